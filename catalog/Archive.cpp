@@ -1,0 +1,109 @@
+#include "catalog/Archive.h"
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr std::uint8_t kByteEscape = 0xFF;
+constexpr std::uint16_t kWordEscape = 0xFFFF;
+constexpr std::size_t kByteLimit = 255;   // lengths below this fit the one-byte prefix
+constexpr std::size_t kWordLimit = 65534; // lengths below this fit the 16-bit prefix
+
+} // namespace
+
+CArchiveException::CArchiveException(const std::string& fileName, const std::string& what)
+    : std::runtime_error(fileName + ": " + what) {}
+
+CArchiveReader::CArchiveReader(std::span<const std::uint8_t> bytes, std::string fileName)
+    : m_bytes(bytes), m_fileName(std::move(fileName)) {}
+
+void CArchiveReader::Fail(const std::string& what) const {
+    throw CArchiveException(m_fileName, what + " at byte " + std::to_string(m_pos));
+}
+
+const std::uint8_t* CArchiveReader::Take(std::size_t count, const char* what) {
+    if (count > Remaining()) {
+        Fail(std::string("unexpected end of file reading ") + what);
+    }
+    const std::uint8_t* start = m_bytes.data() + m_pos;
+    m_pos += count;
+    return start;
+}
+
+std::uint8_t CArchiveReader::ReadByte() {
+    return *Take(1, "a byte");
+}
+
+std::uint16_t CArchiveReader::ReadWord() {
+    const std::uint8_t* p = Take(2, "a 16-bit number");
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::uint32_t CArchiveReader::ReadDword() {
+    const std::uint8_t* p = Take(4, "a 32-bit number");
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::string CArchiveReader::ReadString() {
+    std::size_t length = ReadByte();
+    if (length == kByteEscape) {
+        length = ReadWord();
+        if (length == kWordEscape) {
+            length = ReadDword();
+        }
+    }
+    // Checked before allocating: a damaged length can never ask for more than the file holds.
+    const std::uint8_t* text = Take(length, "a string");
+    return std::string(reinterpret_cast<const char*>(text), length);
+}
+
+void CArchiveReader::ReadBytes(std::span<std::uint8_t> out) {
+    const std::uint8_t* p = Take(out.size(), "a byte block");
+    std::memcpy(out.data(), p, out.size());
+}
+
+void CArchiveWriter::WriteByte(std::uint8_t value) {
+    m_bytes.push_back(value);
+}
+
+void CArchiveWriter::WriteWord(std::uint16_t value) {
+    m_bytes.push_back(static_cast<std::uint8_t>(value));
+    m_bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void CArchiveWriter::WriteDword(std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        m_bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+}
+
+void CArchiveWriter::WriteString(const std::string& text) {
+    const std::size_t length = text.size();
+    if (length < kByteLimit) {
+        WriteByte(static_cast<std::uint8_t>(length));
+    } else if (length < kWordLimit) {
+        WriteByte(kByteEscape);
+        WriteWord(static_cast<std::uint16_t>(length));
+    } else {
+        if (length > std::numeric_limits<std::uint32_t>::max()) {
+            throw std::length_error("string too long for the archive form");
+        }
+        WriteByte(kByteEscape);
+        WriteWord(kWordEscape);
+        WriteDword(static_cast<std::uint32_t>(length));
+    }
+    m_bytes.insert(m_bytes.end(), text.begin(), text.end());
+}
+
+void CArchiveWriter::WriteBytes(std::span<const std::uint8_t> bytes) {
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+}
+
+std::size_t ArchiveStringPrefixSize(std::size_t length) {
+    if (length < kByteLimit) {
+        return 1;
+    }
+    return length < kWordLimit ? 3 : 7;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// Whole-file access for the per-user data files.
+
+// The full path of a data file in a folder; adds the separator when the folder lacks one.
+std::string DataFilePath(const std::string& folder, const std::string& fileName);
+
+// The file's bytes, or nothing when it cannot be opened or read.
+std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::string& path);
+
+// Replaces the file crash-safely: the bytes go to a temporary file in the same folder, which is
+// flushed to disk and then renamed over the old file. Returns false when any step fails; the old
+// file is then left as it was.
+bool WriteDataFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);

@@ -1,0 +1,22 @@
+#include <cstdio>
+#include <exception>
+
+#include "cli/CommandFailure.h"
+#include "cli/Commands.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"orvane: inspect and change a handheld's catalog as the desktop program does"};
+    app.require_subcommand(1);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    } catch (const CCommandFailure& failure) {
+        std::fprintf(stderr, "orvane: %s\n", failure.what());
+        return failure.ExitCode();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "orvane: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
