@@ -17,3 +17,13 @@ inline std::string PalmCodeText(std::uint32_t code) {
     return {static_cast<char>(code >> 24), static_cast<char>(code >> 16),
             static_cast<char>(code >> 8), static_cast<char>(code)};
 }
+
+// The code of up to four characters given at run time; missing characters count as spaces.
+inline std::uint32_t PalmCodeFromText(const std::string& text) {
+    std::uint32_t code = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const char c = i < text.size() ? text[i] : ' ';
+        code = (code << 8) | static_cast<unsigned char>(c);
+    }
+    return code;
+}

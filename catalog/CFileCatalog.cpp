@@ -1,0 +1,281 @@
+#include "catalog/CFileCatalog.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "catalog/DataFile.h"
+#include "catalog/EntryFlags.h"
+#include "catalog/FilesDatFormat.h"
+#include "catalog/PalmCode.h"
+#include "catalog/PcId.h"
+#include "catalog/TextCompare.h"
+
+namespace {
+
+std::unique_ptr<CFileCatalog>& OpenCatalog() {
+    static std::unique_ptr<CFileCatalog> catalog;
+    return catalog;
+}
+
+// The file name part of a path: after the last backslash, else after the last slash.
+std::string BaseName(const std::string& path) {
+    std::size_t cut = path.rfind('\\');
+    if (cut == std::string::npos) {
+        cut = path.rfind('/');
+    }
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The name a file will have on the target storage: RAM databases have no extension, and a RAM
+// database becomes a .prc, .pqa or .pdb file on a card.
+std::string NameOnTarget(const std::string& nameOrPath, std::uint32_t type, int sourceStorage,
+                         int targetStorage) {
+    std::string name = BaseName(nameOrPath);
+    if (targetStorage == kStorageRam) {
+        const std::size_t dot = name.rfind('.');
+        if (dot != std::string::npos) {
+            name.erase(dot);
+        }
+    }
+    if (sourceStorage == kStorageRam && name.find('.') == std::string::npos && type != 0) {
+        if (type == PalmCode("appl")) {
+            name += ".prc";
+        } else if (type == PalmCode("pqa ")) {
+            name += ".pqa";
+        } else {
+            name += ".pdb";
+        }
+    }
+    return name;
+}
+
+} // namespace
+
+CFileCatalog::CFileCatalog(std::string folder) : m_path(DataFilePath(folder, "files.dat")) {}
+
+bool CFileCatalog::Load() {
+    const auto bytes = ReadDataFile(m_path);
+    if (!bytes) {
+        return false;
+    }
+    try {
+        ReadFilesDat(*bytes, m_path, [&](CFileEntry&& record) {
+            auto entry = std::make_unique<CFileEntry>(std::move(record));
+            if ((entry->m_dwFlags & OV_ENTRY_DELETED) != 0) {
+                m_deleteList.push_back(std::move(entry));
+            } else {
+                m_groups.Append(std::move(entry));
+            }
+        });
+    } catch (...) {
+        DestroyEntries();
+        throw;
+    }
+    m_groups.SortAllByName();
+    return true;
+}
+
+bool CFileCatalog::Save() {
+    const std::size_t count = m_groups.EntryCount() + m_deleteList.size();
+    CFilesDatWriter writer(static_cast<std::uint32_t>(count));
+    m_groups.ForEach([&](const CFileEntry& entry) { writer.Write(entry); });
+    for (const auto& entry : m_deleteList) {
+        writer.Write(*entry);
+    }
+    return WriteDataFileAtomically(m_path, writer.Bytes());
+}
+
+CFileEntry* CFileCatalog::GetFirst() {
+    m_cursorGroup = 0;
+    m_cursorIndex = 0;
+    return NextFromCursor();
+}
+
+CFileEntry* CFileCatalog::GetNext() {
+    return NextFromCursor();
+}
+
+CFileEntry* CFileCatalog::NextFromCursor() {
+    while (m_cursorGroup < m_groups.GroupCount()) {
+        CFolderGroups::Group& group = m_groups.GroupAt(m_cursorGroup);
+        if (m_cursorIndex < group.size()) {
+            return group[m_cursorIndex++].get();
+        }
+        ++m_cursorGroup;
+        m_cursorIndex = 0;
+    }
+    return nullptr;
+}
+
+CFileEntry* CFileCatalog::FindFirstInFolder(std::uint32_t folderId) {
+    CFolderGroups::Group* group = m_groups.Find(folderId);
+    return group == nullptr || group->empty() ? nullptr : group->front().get();
+}
+
+CFileEntry* CFileCatalog::FindNextInFolder(const CFileEntry& entry) {
+    CFolderGroups::Group* group = m_groups.Find(entry.m_dwFolderId);
+    if (group == nullptr) {
+        return nullptr;
+    }
+    // The entry itself when it is filed there; else (a copy) the first of the same id and name.
+    auto found = std::find_if(group->begin(), group->end(),
+                              [&](const auto& held) { return held.get() == &entry; });
+    if (found == group->end()) {
+        found = std::find_if(group->begin(), group->end(), [&](const auto& held) {
+            return held->m_dwEntryId == entry.m_dwEntryId && held->m_strName == entry.m_strName;
+        });
+    }
+    if (found == group->end() || std::next(found) == group->end()) {
+        return nullptr;
+    }
+    return std::next(found)->get();
+}
+
+bool CFileCatalog::IsFileInCatalog(const std::string& nameOrPath, std::uint32_t type,
+                                   int sourceStorage, int targetStorage) {
+    const std::string name = NameOnTarget(nameOrPath, type, sourceStorage, targetStorage);
+    bool found = false;
+    m_groups.ForEach([&](const CFileEntry& entry) {
+        if (found || entry.m_wStorage != targetStorage) {
+            return;
+        }
+        const std::string other =
+            targetStorage == kStorageRam ? entry.m_strName : BaseName(entry.m_strPath);
+        found = EqualsNoCase(name, other);
+    });
+    return found;
+}
+
+CFileEntry* CFileCatalog::AddInstalledEntry(std::uint16_t storage, std::uint32_t folderId,
+                                            std::uint32_t date, std::uint32_t size,
+                                            std::uint32_t creator, std::uint32_t type,
+                                            std::uint16_t attributes, std::uint32_t aux,
+                                            std::uint16_t aux16, const std::string& name,
+                                            const std::string& path) {
+    std::unordered_set<std::uint32_t> taken;
+    m_groups.ForEach([&](const CFileEntry& entry) { taken.insert(entry.m_dwEntryId); });
+    for (const auto& entry : m_deleteList) {
+        taken.insert(entry->m_dwEntryId);
+    }
+    const auto id = DrawPcId([&](std::uint32_t candidate) { return taken.count(candidate) != 0; });
+    if (!id) {
+        return nullptr;
+    }
+    auto entry = std::make_unique<CFileEntry>();
+    entry->m_wStorage = storage;
+    entry->m_dwEntryId = *id;
+    entry->m_dwFolderId = folderId;
+    entry->m_dwDate = date;
+    entry->m_dwSize = size;
+    entry->m_dwCreator = creator;
+    entry->m_dwType = type;
+    entry->m_wAttributes = attributes;
+    entry->m_dwAux = aux;
+    entry->m_wAux = aux16;
+    entry->m_strName = name;
+    entry->m_strPath = path;
+    entry->m_dwFlags = OV_ENTRY_NEW | (storage != 0 ? OV_ENTRY_TO_CARD : OV_ENTRY_TO_RAM);
+    CFileEntry* added = m_groups.Insert(std::move(entry));
+    Save();
+    return added;
+}
+
+bool CFileCatalog::AddEntryCopy(const CFileEntry& entry) {
+    m_groups.Insert(std::make_unique<CFileEntry>(entry));
+    return true;
+}
+
+CFileEntry* CFileCatalog::InsertIntoFolder(std::unique_ptr<CFileEntry> entry) {
+    return m_groups.Insert(std::move(entry));
+}
+
+std::unique_ptr<CFileEntry> CFileCatalog::RemoveFromFolder(CFileEntry* entry) {
+    return m_groups.Take(entry);
+}
+
+void CFileCatalog::MoveToFolder(std::uint32_t folderId, CFileEntry* entry) {
+    std::unique_ptr<CFileEntry> taken = m_groups.Take(entry);
+    if (!taken) {
+        return;
+    }
+    taken->m_dwFolderId = folderId;
+    m_groups.Insert(std::move(taken))->MarkChanged(OV_ENTRY_CHANGED);
+    Save();
+}
+
+void CFileCatalog::UnfileFolder(std::uint32_t folderId) {
+    CFolderGroups::Group* group = m_groups.Find(folderId);
+    if (group == nullptr || folderId == 0) {
+        return;
+    }
+    CFolderGroups::Group entries = std::move(*group);
+    m_groups.Remove(folderId);
+    for (auto& entry : entries) {
+        entry->m_dwFolderId = 0;
+        entry->MarkChanged(OV_ENTRY_CHANGED);
+        m_groups.Insert(std::move(entry));
+    }
+}
+
+void CFileCatalog::MarkDeleted(CFileEntry* entry) {
+    std::unique_ptr<CFileEntry> taken = m_groups.Take(entry);
+    if (!taken) {
+        return;
+    }
+    taken->m_dwFlags = OV_ENTRY_DELETED;
+    m_deleteList.push_back(std::move(taken));
+}
+
+void CFileCatalog::RemoveByDeviceId(std::uint32_t deviceId) {
+    CFileEntry* match = nullptr;
+    m_groups.ForEach([&](const CFileEntry& entry) {
+        if (match == nullptr && entry.m_dwDeviceId == deviceId) {
+            match = const_cast<CFileEntry*>(&entry);
+        }
+    });
+    if (match != nullptr) {
+        m_groups.Take(match);
+    }
+}
+
+CFileEntry* CFileCatalog::DeleteListAt(std::size_t index) {
+    return index < m_deleteList.size() ? m_deleteList[index].get() : nullptr;
+}
+
+void CFileCatalog::ClearAll() {
+    DestroyEntries();
+    Save();
+}
+
+void CFileCatalog::DestroyEntries() {
+    m_listing.Reset();
+    m_groups.Clear();
+    m_deleteList.clear();
+    m_cursorGroup = 0;
+    m_cursorIndex = 0;
+}
+
+CFileCatalog* GetFileCatalog(const std::string& folder, bool create) {
+    auto& open = OpenCatalog();
+    if (open) {
+        return open.get();
+    }
+    auto catalog = std::make_unique<CFileCatalog>(folder);
+    if (!catalog->Load() && !create) {
+        return nullptr;
+    }
+    open = std::move(catalog);
+    return open.get();
+}
+
+CFileCatalog* FileCatalog() {
+    return OpenCatalog().get();
+}
+
+void ReleaseFileCatalog() {
+    auto& open = OpenCatalog();
+    if (open && open->IsLoaded()) {
+        open->Save();
+    }
+    open.reset();
+}

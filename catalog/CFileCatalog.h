@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalog/CCatalogListing.h"
+#include "catalog/CFileEntry.h"
+#include "catalog/CFolderGroups.h"
+#include "catalog/CListFilter.h"
+
+// The per-user catalog of handheld files in files.dat: the filed entries in one group per folder
+// id, and the entries the user deleted in the delete list. One instance per process, reached
+// through GetFileCatalog, FileCatalog and ReleaseFileCatalog below; single-threaded.
+//
+// The catalog owns every entry. Pointers to entries stay valid until an operation destroys
+// entries (RemoveByDeviceId, FreeDeleteList, ClearAll, release). Operations that do not save
+// change memory only; their changes reach the disk at the next save or at release.
+class CFileCatalog {
+public:
+    explicit CFileCatalog(std::string folder);
+    CFileCatalog(const CFileCatalog&) = delete;
+    CFileCatalog& operator=(const CFileCatalog&) = delete;
+
+    // Reads files.dat. False when the file cannot be opened; a damaged file throws
+    // CArchiveException naming it, and leaves the catalog empty.
+    bool Load();
+    // Replaces files.dat crash-safely; false when it could not be written (the old file stays).
+    bool Save();
+
+    const std::string& FilePath() const { return m_path; }
+    // Whether the catalog is written back when released.
+    bool IsLoaded() const { return m_bLoaded; }
+    void SetLoaded(bool loaded) { m_bLoaded = loaded; }
+
+    // Every filed entry, group by group; one shared cursor, so iterations must not be nested.
+    CFileEntry* GetFirst();
+    CFileEntry* GetNext();
+    CFileEntry* FindFirstInFolder(std::uint32_t folderId);
+    // The entry after the given one in its folder group, or none when it is the last.
+    CFileEntry* FindNextInFolder(const CFileEntry& entry);
+
+    // Whether a filed entry on the target storage has the file name that the given name or path
+    // would get there. Source storage -1 stands for a PC file.
+    bool IsFileInCatalog(const std::string& nameOrPath, std::uint32_t type, int sourceStorage,
+                         int targetStorage);
+
+    // A new entry for a file installed on the PC, filed and saved; none when no id is left.
+    CFileEntry* AddInstalledEntry(std::uint16_t storage, std::uint32_t folderId, std::uint32_t date,
+                                  std::uint32_t size, std::uint32_t creator, std::uint32_t type,
+                                  std::uint16_t attributes, std::uint32_t aux, std::uint16_t aux16,
+                                  const std::string& name, const std::string& path);
+    bool AddEntryCopy(const CFileEntry& entry);
+    CFileEntry* InsertIntoFolder(std::unique_ptr<CFileEntry> entry);
+    // Takes the entry out of its group and hands it to the caller; none when it is not filed.
+    std::unique_ptr<CFileEntry> RemoveFromFolder(CFileEntry* entry);
+    void MoveToFolder(std::uint32_t folderId, CFileEntry* entry);
+    void UnfileFolder(std::uint32_t folderId);
+    void MarkDeleted(CFileEntry* entry);
+    void RemoveByDeviceId(std::uint32_t deviceId);
+
+    std::size_t DeleteListCount() const { return m_deleteList.size(); }
+    CFileEntry* DeleteListAt(std::size_t index);
+    void FreeDeleteList() { m_deleteList.clear(); }
+    // Destroys every entry and saves the empty catalog.
+    void ClearAll();
+
+    // The file list's queries.
+    static bool Matches(const CListFilter& filter, const CFileEntry& entry) {
+        return CCatalogListing::Matches(filter, entry);
+    }
+    int CountVisible(const CListFilter& filter) const { return m_listing.CountVisible(filter); }
+    CFileEntry* GetVisibleAt(const CListFilter& filter, int row) {
+        return m_listing.GetVisibleAt(filter, row);
+    }
+    void BuildFilteredList(const CListFilter& filter) { m_listing.BuildFilteredList(filter); }
+    void ResetListing() { m_listing.Reset(); }
+    void SortVisible(const CListFilter& filter, int direction, int key) {
+        m_listing.SortVisible(filter, direction, key);
+    }
+
+    // Number of filed entries.
+    std::size_t FiledCount() const { return m_groups.EntryCount(); }
+
+private:
+    CFileEntry* NextFromCursor();
+    void DestroyEntries();
+
+    std::string m_path;
+    bool m_bLoaded = true;
+    CFolderGroups m_groups;
+    std::vector<std::unique_ptr<CFileEntry>> m_deleteList;
+    std::size_t m_cursorGroup = 0;
+    std::size_t m_cursorIndex = 0;
+    CCatalogListing m_listing{m_groups};
+};
+
+// The open catalog. When none is open, one is made for the folder and loaded: a file that cannot
+// be opened gives none, or an empty catalog when create is set. A damaged file throws
+// CArchiveException and no catalog is opened, so nothing overwrites it.
+CFileCatalog* GetFileCatalog(const std::string& folder, bool create);
+CFileCatalog* FileCatalog();
+// Saves the open catalog when it was loaded, then destroys it.
+void ReleaseFileCatalog();

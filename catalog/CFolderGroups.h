@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "catalog/CFileEntry.h"
+
+// The filed entries of the catalog, one ordered group per folder id, found through a hash table.
+// A group lives from the first entry filed under its id until it is removed explicitly; it may
+// be empty. Groups are visited in the order they were made, which keeps a load and a save of
+// files.dat in the same order.
+class CFolderGroups {
+public:
+    using Group = std::vector<std::unique_ptr<CFileEntry>>;
+
+    // The group of a folder id, or none.
+    Group* Find(std::uint32_t folderId);
+    const Group* Find(std::uint32_t folderId) const;
+    Group& FindOrMake(std::uint32_t folderId);
+    void Remove(std::uint32_t folderId);
+    void Clear();
+
+    // Puts the entry into the group of its folder id before the first entry whose name compares
+    // greater (case-insensitively), so equal names keep the order they came in.
+    CFileEntry* Insert(std::unique_ptr<CFileEntry> entry);
+    // Appends without ordering; SortAllByName must follow before the groups are used.
+    void Append(std::unique_ptr<CFileEntry> entry);
+    // Orders every group by name, keeping the order of equal names: the same result as
+    // inserting the entries one by one, in linear-logarithmic time.
+    void SortAllByName();
+    // Takes the entry (found by identity) out of its group; none when it is not filed.
+    std::unique_ptr<CFileEntry> Take(const CFileEntry* entry);
+
+    std::size_t GroupCount() const { return m_order.size(); }
+    Group& GroupAt(std::size_t index) { return *m_order[index].second; }
+    const Group& GroupAt(std::size_t index) const { return *m_order[index].second; }
+    std::size_t EntryCount() const;
+
+    // Calls visit(entry) for every filed entry, group by group.
+    template <typename Visit>
+    void ForEach(Visit&& visit) const {
+        for (const auto& [id, group] : m_order) {
+            for (const auto& entry : *group) {
+                visit(*entry);
+            }
+        }
+    }
+
+private:
+    std::unordered_map<std::uint32_t, std::size_t> m_indexById; // folder id -> m_order index
+    std::vector<std::pair<std::uint32_t, std::unique_ptr<Group>>> m_order;
+};

@@ -1,0 +1,65 @@
+#include "catalog/FilesDatFormat.h"
+
+namespace {
+
+// The fixed part of a record plus the smallest string prefixes.
+constexpr std::size_t kSmallestRecord = 42 + 2;
+// Memory set aside at once while reading, whatever the header claims.
+constexpr std::size_t kRecordSize = 64;
+
+} // namespace
+
+FilesDatHeader ReadFilesDat(std::span<const std::uint8_t> bytes, const std::string& fileName,
+                            const std::function<void(CFileEntry&&)>& take) {
+    CArchiveReader in(bytes, fileName);
+    FilesDatHeader header;
+    header.signature = in.ReadString();
+    header.version = in.ReadDword();
+    header.count = in.ReadDword();
+    if (header.count > in.Remaining() / kSmallestRecord) {
+        in.Fail("record count " + std::to_string(header.count) + " exceeds the file's size");
+    }
+    for (std::uint32_t i = 0; i < header.count; ++i) {
+        CFileEntry entry;
+        entry.m_dwDeviceId = in.ReadDword();
+        entry.m_wStorage = in.ReadWord();
+        entry.m_dwEntryId = in.ReadDword();
+        entry.m_dwFolderId = in.ReadDword();
+        entry.m_dwDate = in.ReadDword();
+        entry.m_dwSize = in.ReadDword();
+        entry.m_dwCreator = in.ReadDword();
+        entry.m_dwType = in.ReadDword();
+        entry.m_wAttributes = in.ReadWord();
+        entry.m_dwAux = in.ReadDword();
+        entry.m_wAux = in.ReadWord();
+        entry.m_strName = in.ReadString();
+        entry.m_strPath = in.ReadString();
+        entry.m_dwFlags = in.ReadDword();
+        take(std::move(entry));
+    }
+    return header;
+}
+
+CFilesDatWriter::CFilesDatWriter(std::uint32_t count) {
+    m_archive.Reserve(18 + static_cast<std::size_t>(count) * kRecordSize);
+    m_archive.WriteString(kFilesDatSignature);
+    m_archive.WriteDword(1);
+    m_archive.WriteDword(count);
+}
+
+void CFilesDatWriter::Write(const CFileEntry& entry) {
+    m_archive.WriteDword(entry.m_dwDeviceId);
+    m_archive.WriteWord(entry.m_wStorage);
+    m_archive.WriteDword(entry.m_dwEntryId);
+    m_archive.WriteDword(entry.m_dwFolderId);
+    m_archive.WriteDword(entry.m_dwDate);
+    m_archive.WriteDword(entry.m_dwSize);
+    m_archive.WriteDword(entry.m_dwCreator);
+    m_archive.WriteDword(entry.m_dwType);
+    m_archive.WriteWord(entry.m_wAttributes);
+    m_archive.WriteDword(entry.m_dwAux);
+    m_archive.WriteWord(entry.m_wAux);
+    m_archive.WriteString(entry.m_strName);
+    m_archive.WriteString(entry.m_strPath);
+    m_archive.WriteDword(entry.m_dwFlags);
+}

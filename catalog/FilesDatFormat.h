@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "catalog/Archive.h"
+#include "catalog/CFileEntry.h"
+
+// The byte layout of files.dat, little-endian:
+//   header  1 byte 9, the 9 characters "files.dat", 4 bytes version (written as 1),
+//           4 bytes record count
+//   record  device id 4, storage 2, entry id 4, folder id 4, date 4, size 4, creator 4,
+//           type 4, attributes 2, aux 4, aux16 2, name (archive string), path (archive
+//           string), flags 4 - 42 bytes plus the two strings
+// The reader does not check the signature or the version, as earlier files were not checked
+// either, but every count and length is checked against the bytes present.
+struct FilesDatHeader {
+    std::string signature;
+    std::uint32_t version = 1;
+    std::uint32_t count = 0;
+};
+
+inline constexpr const char* kFilesDatSignature = "files.dat";
+
+// Calls take(entry) for each record in file order; throws CArchiveException naming the file
+// when the data runs out or a length cannot be right.
+FilesDatHeader ReadFilesDat(std::span<const std::uint8_t> bytes, const std::string& fileName,
+                            const std::function<void(CFileEntry&&)>& take);
+
+// Builds files.dat in memory: the header for the given record count, then each record written.
+class CFilesDatWriter {
+public:
+    explicit CFilesDatWriter(std::uint32_t count);
+    void Write(const CFileEntry& entry);
+    const std::vector<std::uint8_t>& Bytes() const { return m_archive.Bytes(); }
+
+private:
+    CArchiveWriter m_archive;
+};
