@@ -22,28 +22,8 @@ void CArchiveReader::Fail(const std::string& what) const {
     throw CArchiveException(m_fileName, what + " at byte " + std::to_string(m_pos));
 }
 
-const std::uint8_t* CArchiveReader::Take(std::size_t count, const char* what) {
-    if (count > Remaining()) {
-        Fail(std::string("unexpected end of file reading ") + what);
-    }
-    const std::uint8_t* start = m_bytes.data() + m_pos;
-    m_pos += count;
-    return start;
-}
-
-std::uint8_t CArchiveReader::ReadByte() {
-    return *Take(1, "a byte");
-}
-
-std::uint16_t CArchiveReader::ReadWord() {
-    const std::uint8_t* p = Take(2, "a 16-bit number");
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t CArchiveReader::ReadDword() {
-    const std::uint8_t* p = Take(4, "a 32-bit number");
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+void CArchiveReader::FailAtEnd(const char* what) const {
+    Fail(std::string("unexpected end of file reading ") + what);
 }
 
 std::string CArchiveReader::ReadString() {

@@ -25,9 +25,16 @@ class CArchiveReader {
 public:
     CArchiveReader(std::span<const std::uint8_t> bytes, std::string fileName);
 
-    std::uint8_t ReadByte();
-    std::uint16_t ReadWord();
-    std::uint32_t ReadDword();
+    std::uint8_t ReadByte() { return *Take(1, "a byte"); }
+    std::uint16_t ReadWord() {
+        const std::uint8_t* p = Take(2, "a 16-bit number");
+        return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    }
+    std::uint32_t ReadDword() {
+        const std::uint8_t* p = Take(4, "a 32-bit number");
+        return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+               (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    }
     std::string ReadString();
     void ReadBytes(std::span<std::uint8_t> out);
 
@@ -38,7 +45,15 @@ public:
     [[noreturn]] void Fail(const std::string& what) const;
 
 private:
-    const std::uint8_t* Take(std::size_t count, const char* what);
+    const std::uint8_t* Take(std::size_t count, const char* what) {
+        if (count > Remaining()) {
+            FailAtEnd(what);
+        }
+        const std::uint8_t* start = m_bytes.data() + m_pos;
+        m_pos += count;
+        return start;
+    }
+    [[noreturn]] void FailAtEnd(const char* what) const;
 
     std::span<const std::uint8_t> m_bytes;
     std::size_t m_pos = 0;

@@ -1,9 +1,9 @@
 #include "catalog/CCatalogListing.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "catalog/ExchangeSort.h"
+#include "catalog/NameOrder.h"
 #include "catalog/TextCompare.h"
 
 namespace {
@@ -47,15 +47,14 @@ std::vector<std::int64_t> SortKeys(const std::vector<const CFileEntry*>& entries
     const std::size_t n = entries.size();
     std::vector<std::int64_t> keys(n);
     if (key == kSortName) {
-        std::vector<std::size_t> byName(n);
-        std::iota(byName.begin(), byName.end(), std::size_t{0});
-        std::sort(byName.begin(), byName.end(), [&](std::size_t a, std::size_t b) {
-            return CompareNoCase(entries[a]->m_strName, entries[b]->m_strName) < 0;
-        });
+        std::vector<const std::string*> names(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            names[i] = &entries[i]->m_strName;
+        }
+        const std::vector<std::size_t> byName = StableNameOrder(names);
         std::int64_t rank = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            if (i > 0 && CompareNoCase(entries[byName[i - 1]]->m_strName,
-                                       entries[byName[i]]->m_strName) != 0) {
+            if (i > 0 && CompareNoCase(*names[byName[i - 1]], *names[byName[i]]) != 0) {
                 ++rank;
             }
             keys[byName[i]] = rank;
@@ -94,13 +93,7 @@ void ExchangeSortPrefix(std::vector<Item>& items, std::size_t n, int direction, 
     for (std::size_t i = 0; i < n; ++i) {
         entries[i] = entryOf(items[i]);
     }
-    const std::vector<std::size_t> order = ExchangeSortOrder(SortKeys(entries, key), direction);
-    std::vector<Item> sorted;
-    sorted.reserve(n);
-    for (std::size_t index : order) {
-        sorted.push_back(std::move(items[index]));
-    }
-    std::move(sorted.begin(), sorted.end(), items.begin());
+    ApplyOrder(items, ExchangeSortOrder(SortKeys(entries, key), direction));
 }
 
 } // namespace
@@ -134,11 +127,13 @@ void CCatalogListing::BuildFilteredList(const CListFilter& filter) {
             m_filtered.push_back(const_cast<CFileEntry*>(&entry));
         }
     });
-    // Stable: entries of equal name keep the order they were visited in, as inserting each
-    // before the first greater name would.
-    std::stable_sort(m_filtered.begin(), m_filtered.end(), [](const auto* a, const auto* b) {
-        return CompareNoCase(a->m_strName, b->m_strName) < 0;
-    });
+    // Entries of equal name keep the order they were visited in, as inserting each before the
+    // first greater name would.
+    std::vector<const std::string*> names(m_filtered.size());
+    for (std::size_t i = 0; i < m_filtered.size(); ++i) {
+        names[i] = &m_filtered[i]->m_strName;
+    }
+    ApplyOrder(m_filtered, StableNameOrder(names));
 }
 
 void CCatalogListing::Reset() {

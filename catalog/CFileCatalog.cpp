@@ -59,8 +59,7 @@ bool CFileCatalog::Load() {
         return false;
     }
     try {
-        ReadFilesDat(*bytes, m_path, [&](CFileEntry&& record) {
-            auto entry = std::make_unique<CFileEntry>(std::move(record));
+        ReadFilesDat(*bytes, m_path, [&](std::unique_ptr<CFileEntry> entry) {
             if ((entry->m_dwFlags & OV_ENTRY_DELETED) != 0) {
                 m_deleteList.push_back(std::move(entry));
             } else {
@@ -71,7 +70,7 @@ bool CFileCatalog::Load() {
         DestroyEntries();
         throw;
     }
-    m_groups.SortAllByName();
+    m_groups.SortAppended();
     return true;
 }
 

@@ -2,15 +2,10 @@
 
 #include <algorithm>
 
+#include "catalog/NameOrder.h"
 #include "catalog/TextCompare.h"
 
-namespace {
-
-bool NameLess(const std::unique_ptr<CFileEntry>& a, const std::unique_ptr<CFileEntry>& b) {
-    return CompareNoCase(a->m_strName, b->m_strName) < 0;
-}
-
-} // namespace
+namespace {} // namespace
 
 CFolderGroups::Group* CFolderGroups::Find(std::uint32_t folderId) {
     const auto found = m_indexById.find(folderId);
@@ -23,12 +18,15 @@ const CFolderGroups::Group* CFolderGroups::Find(std::uint32_t folderId) const {
 }
 
 CFolderGroups::Group& CFolderGroups::FindOrMake(std::uint32_t folderId) {
-    if (Group* group = Find(folderId)) {
-        return *group;
+    return *m_order[IndexOf(folderId)].second;
+}
+
+std::size_t CFolderGroups::IndexOf(std::uint32_t folderId) {
+    const auto [found, made] = m_indexById.emplace(folderId, m_order.size());
+    if (made) {
+        m_order.emplace_back(folderId, std::make_unique<Group>());
     }
-    m_indexById.emplace(folderId, m_order.size());
-    m_order.emplace_back(folderId, std::make_unique<Group>());
-    return *m_order.back().second;
+    return found->second;
 }
 
 void CFolderGroups::Remove(std::uint32_t folderId) {
@@ -38,6 +36,8 @@ void CFolderGroups::Remove(std::uint32_t folderId) {
     }
     m_order.erase(m_order.begin() + static_cast<std::ptrdiff_t>(found->second));
     m_indexById.erase(found);
+    m_appendStates.clear();
+    m_lastAppendIndex = SIZE_MAX;
     for (std::size_t i = 0; i < m_order.size(); ++i) {
         m_indexById[m_order[i].first] = i;
     }
@@ -46,6 +46,8 @@ void CFolderGroups::Remove(std::uint32_t folderId) {
 void CFolderGroups::Clear() {
     m_indexById.clear();
     m_order.clear();
+    m_appendStates.clear();
+    m_lastAppendIndex = SIZE_MAX;
 }
 
 CFileEntry* CFolderGroups::Insert(std::unique_ptr<CFileEntry> entry) {
@@ -57,13 +59,37 @@ CFileEntry* CFolderGroups::Insert(std::unique_ptr<CFileEntry> entry) {
 }
 
 void CFolderGroups::Append(std::unique_ptr<CFileEntry> entry) {
-    FindOrMake(entry->m_dwFolderId).push_back(std::move(entry));
+    // Files list each group's entries together, so the last group is usually the one.
+    if (m_lastAppendIndex >= m_order.size() ||
+        m_order[m_lastAppendIndex].first != entry->m_dwFolderId) {
+        m_lastAppendIndex = IndexOf(entry->m_dwFolderId);
+    }
+    if (m_appendStates.size() <= m_lastAppendIndex) {
+        m_appendStates.resize(m_lastAppendIndex + 1);
+    }
+    AppendState& state = m_appendStates[m_lastAppendIndex];
+    Group& group = *m_order[m_lastAppendIndex].second;
+    if (state.lastName != nullptr && !state.outOfOrder &&
+        CompareNoCase(*state.lastName, entry->m_strName) > 0) {
+        state.outOfOrder = true;
+    }
+    state.lastName = &entry->m_strName;
+    group.push_back(std::move(entry));
 }
 
-void CFolderGroups::SortAllByName() {
-    for (auto& [id, group] : m_order) {
-        std::stable_sort(group->begin(), group->end(), NameLess);
+void CFolderGroups::SortAppended() {
+    for (std::size_t g = 0; g < m_appendStates.size() && g < m_order.size(); ++g) {
+        if (m_appendStates[g].outOfOrder) {
+            Group& group = *m_order[g].second;
+            std::vector<const std::string*> names(group.size());
+            for (std::size_t i = 0; i < group.size(); ++i) {
+                names[i] = &group[i]->m_strName;
+            }
+            ApplyOrder(group, StableNameOrder(names));
+        }
     }
+    m_appendStates.clear();
+    m_lastAppendIndex = SIZE_MAX;
 }
 
 std::unique_ptr<CFileEntry> CFolderGroups::Take(const CFileEntry* entry) {

@@ -26,11 +26,11 @@ public:
     // Puts the entry into the group of its folder id before the first entry whose name compares
     // greater (case-insensitively), so equal names keep the order they came in.
     CFileEntry* Insert(std::unique_ptr<CFileEntry> entry);
-    // Appends without ordering; SortAllByName must follow before the groups are used.
+    // Bulk loading: Append adds entries in the order they come, and SortAppended then orders
+    // every group they went into by name, equal names in the order they came. That is what
+    // inserting them one by one gives, without its quadratic cost.
     void Append(std::unique_ptr<CFileEntry> entry);
-    // Orders every group by name, keeping the order of equal names: the same result as
-    // inserting the entries one by one, in linear-logarithmic time.
-    void SortAllByName();
+    void SortAppended();
     // Takes the entry (found by identity) out of its group; none when it is not filed.
     std::unique_ptr<CFileEntry> Take(const CFileEntry* entry);
 
@@ -50,6 +50,17 @@ public:
     }
 
 private:
+    std::size_t IndexOf(std::uint32_t folderId);
+
     std::unordered_map<std::uint32_t, std::size_t> m_indexById; // folder id -> m_order index
     std::vector<std::pair<std::uint32_t, std::unique_ptr<Group>>> m_order;
+    // While appending, for each group (by m_order index): the key of the name appended last, and
+    // whether a name came that sorts before it. Files as the catalog saves them are in order
+    // already, so they are checked in passing and never sorted.
+    struct AppendState {
+        const std::string* lastName = nullptr;
+        bool outOfOrder = false;
+    };
+    std::vector<AppendState> m_appendStates;
+    std::size_t m_lastAppendIndex = SIZE_MAX;
 };

@@ -9,9 +9,7 @@ constexpr std::size_t kRecordSize = 64;
 
 } // namespace
 
-FilesDatHeader ReadFilesDat(std::span<const std::uint8_t> bytes, const std::string& fileName,
-                            const std::function<void(CFileEntry&&)>& take) {
-    CArchiveReader in(bytes, fileName);
+FilesDatHeader ReadFilesDatHeader(CArchiveReader& in) {
     FilesDatHeader header;
     header.signature = in.ReadString();
     header.version = in.ReadDword();
@@ -19,25 +17,24 @@ FilesDatHeader ReadFilesDat(std::span<const std::uint8_t> bytes, const std::stri
     if (header.count > in.Remaining() / kSmallestRecord) {
         in.Fail("record count " + std::to_string(header.count) + " exceeds the file's size");
     }
-    for (std::uint32_t i = 0; i < header.count; ++i) {
-        CFileEntry entry;
-        entry.m_dwDeviceId = in.ReadDword();
-        entry.m_wStorage = in.ReadWord();
-        entry.m_dwEntryId = in.ReadDword();
-        entry.m_dwFolderId = in.ReadDword();
-        entry.m_dwDate = in.ReadDword();
-        entry.m_dwSize = in.ReadDword();
-        entry.m_dwCreator = in.ReadDword();
-        entry.m_dwType = in.ReadDword();
-        entry.m_wAttributes = in.ReadWord();
-        entry.m_dwAux = in.ReadDword();
-        entry.m_wAux = in.ReadWord();
-        entry.m_strName = in.ReadString();
-        entry.m_strPath = in.ReadString();
-        entry.m_dwFlags = in.ReadDword();
-        take(std::move(entry));
-    }
     return header;
+}
+
+void ReadFilesDatRecord(CArchiveReader& in, CFileEntry& entry) {
+    entry.m_dwDeviceId = in.ReadDword();
+    entry.m_wStorage = in.ReadWord();
+    entry.m_dwEntryId = in.ReadDword();
+    entry.m_dwFolderId = in.ReadDword();
+    entry.m_dwDate = in.ReadDword();
+    entry.m_dwSize = in.ReadDword();
+    entry.m_dwCreator = in.ReadDword();
+    entry.m_dwType = in.ReadDword();
+    entry.m_wAttributes = in.ReadWord();
+    entry.m_dwAux = in.ReadDword();
+    entry.m_wAux = in.ReadWord();
+    entry.m_strName = in.ReadString();
+    entry.m_strPath = in.ReadString();
+    entry.m_dwFlags = in.ReadDword();
 }
 
 CFilesDatWriter::CFilesDatWriter(std::uint32_t count) {

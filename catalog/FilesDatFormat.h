@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,10 +25,25 @@ struct FilesDatHeader {
 
 inline constexpr const char* kFilesDatSignature = "files.dat";
 
-// Calls take(entry) for each record in file order; throws CArchiveException naming the file
-// when the data runs out or a length cannot be right.
+// Reads the header and checks its count against the bytes present.
+FilesDatHeader ReadFilesDatHeader(CArchiveReader& in);
+// Reads the next record into the entry.
+void ReadFilesDatRecord(CArchiveReader& in, CFileEntry& entry);
+
+// Calls take(std::unique_ptr<CFileEntry>) for each record in file order; throws
+// CArchiveException naming the file when the data runs out or a length cannot be right.
+template <typename Take>
 FilesDatHeader ReadFilesDat(std::span<const std::uint8_t> bytes, const std::string& fileName,
-                            const std::function<void(CFileEntry&&)>& take);
+                            Take&& take) {
+    CArchiveReader in(bytes, fileName);
+    const FilesDatHeader header = ReadFilesDatHeader(in);
+    for (std::uint32_t i = 0; i < header.count; ++i) {
+        auto entry = std::make_unique<CFileEntry>();
+        ReadFilesDatRecord(in, *entry);
+        take(std::move(entry));
+    }
+    return header;
+}
 
 // Builds files.dat in memory: the header for the given record count, then each record written.
 class CFilesDatWriter {

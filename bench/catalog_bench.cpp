@@ -1,0 +1,137 @@
+// Load, save and listing costs of the file catalog at 10,000 and 100,000 entries.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "catalog/CFileCatalog.h"
+#include "catalog/DataFile.h"
+#include "catalog/FilesDatFormat.h"
+#include "catalog/PalmCode.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A user data folder holding a files.dat of the given shape, made once per shape. A saved file
+// lists each folder's entries together and in name order, as the catalog writes it; a shuffled
+// one has its records in random order, the worst case for loading.
+std::string PreparedFolder(int entries, int folders, bool shuffled = false) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("orvane-bench-" + std::to_string(entries) + "-" +
+                                     std::to_string(folders) + (shuffled ? "-shuffled" : ""));
+    fs::create_directories(folder);
+    std::mt19937 random(1);
+    std::vector<CFileEntry> records(static_cast<std::size_t>(entries));
+    for (int i = 0; i < entries; ++i) {
+        CFileEntry& entry = records[static_cast<std::size_t>(i)];
+        entry.m_strName = "File " + std::to_string(random() % 1000000);
+        entry.m_dwFolderId = static_cast<std::uint32_t>(i % folders) + 1;
+        entry.m_wStorage = static_cast<std::uint16_t>(i % 2); // half on card 1, with a path
+        if (entry.m_wStorage != 0) {
+            entry.m_strPath = "/PALM/Launcher/" + entry.m_strName + ".pdb";
+        }
+        entry.m_dwType = PalmCode("appl");
+        entry.m_dwSize = static_cast<std::uint32_t>(random());
+    }
+    CFilesDatWriter writer(static_cast<std::uint32_t>(entries));
+    for (const CFileEntry& entry : records) {
+        writer.Write(entry);
+    }
+    const std::string path = (folder / "files.dat").string();
+    WriteDataFileAtomically(path, writer.Bytes());
+    if (!shuffled) {
+        CFileCatalog catalog(folder.string());
+        catalog.Load();
+        catalog.Save();
+    }
+    return folder.string() + "/";
+}
+
+void Shapes(benchmark::internal::Benchmark* b) {
+    for (int shuffled : {0, 1}) {
+        for (int entries : {10000, 100000}) {
+            for (int folders : {1, 1000}) {
+                b->Args({entries, folders, shuffled});
+            }
+        }
+    }
+    b->ArgNames({"entries", "folders", "shuffled"});
+    b->Unit(benchmark::kMillisecond);
+}
+
+std::string FolderFor(const benchmark::State& state) {
+    return PreparedFolder(int(state.range(0)), int(state.range(1)), state.range(2) != 0);
+}
+
+void BM_RawRead(benchmark::State& state) {
+    const std::string folder = FolderFor(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadDataFile(folder + "files.dat"));
+    }
+}
+BENCHMARK(BM_RawRead)->Apply(Shapes);
+
+// Loading alone: freeing the catalog afterwards is not timed.
+void BM_Load(benchmark::State& state) {
+    const std::string folder = FolderFor(state);
+    for (auto _ : state) {
+        auto catalog = std::make_unique<CFileCatalog>(folder);
+        benchmark::DoNotOptimize(catalog->Load());
+        state.PauseTiming();
+        catalog.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Load)->Apply(Shapes);
+
+void BM_Save(benchmark::State& state) {
+    const std::string folder = FolderFor(state);
+    CFileCatalog catalog(folder);
+    catalog.Load();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(catalog.Save());
+    }
+}
+BENCHMARK(BM_Save)->Apply(Shapes);
+
+// Rows 0..n-1 of one folder with the RAM filter, half the entries on a card.
+void BM_WalkFolderRows(benchmark::State& state) {
+    const std::string folder = PreparedFolder(int(state.range(0)), 1);
+    CFileCatalog catalog(folder);
+    catalog.Load();
+    CListFilter filter;
+    filter.m_nKind = kNodeUserFolder;
+    filter.m_dwFolderId = 1;
+    filter.m_nStorage = kStorageRam;
+    for (auto _ : state) {
+        catalog.ResetListing();
+        const int rows = catalog.CountVisible(filter);
+        for (int row = 0; row < rows; ++row) {
+            benchmark::DoNotOptimize(catalog.GetVisibleAt(filter, row));
+        }
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WalkFolderRows)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_BuildFilteredList(benchmark::State& state) {
+    const std::string folder = PreparedFolder(int(state.range(0)), 1000);
+    CFileCatalog catalog(folder);
+    catalog.Load();
+    CListFilter filter;
+    filter.m_nKind = kNodeApplications;
+    for (auto _ : state) {
+        catalog.BuildFilteredList(filter);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_BuildFilteredList)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+
+} // namespace
