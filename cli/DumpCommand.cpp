@@ -1,0 +1,78 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "catalog/FilesDatFormat.h"
+#include "catalog/TextCompare.h"
+#include "cli/CommandFailure.h"
+#include "cli/Commands.h"
+#include "cli/DataFileInput.h"
+#include "cli/JsonFields.h"
+#include "cli/RecordPrinter.h"
+
+namespace {
+
+Json DecodeFilesDat(const std::vector<std::uint8_t>& bytes, const std::string& path) {
+    Json entries = Json::array();
+    const FilesDatHeader header = ReadFilesDat(bytes, path, [&](std::unique_ptr<CFileEntry> entry) {
+        entries.push_back(EntryJson(*entry));
+    });
+    return {{"signature", header.signature},
+            {"version", header.version},
+            {"count", header.count},
+            {"entries", std::move(entries)}};
+}
+
+// A data file kind: its --format name, the file name that implies it, and its decoder.
+struct DataFileKind {
+    const char* format;
+    const char* fileName;
+    Json (*decode)(const std::vector<std::uint8_t>&, const std::string&);
+};
+
+const DataFileKind kKinds[] = {
+    {"files", "files.dat", DecodeFilesDat},
+};
+
+std::string FormatNames() {
+    std::string names;
+    for (const DataFileKind& kind : kKinds) {
+        names += (names.empty() ? "" : ", ") + std::string(kind.format);
+    }
+    return names;
+}
+
+const DataFileKind& KindOf(const std::string& path, const std::string& format) {
+    const std::string base = path.substr(path.find_last_of('/') + 1);
+    for (const DataFileKind& kind : kKinds) {
+        if (format.empty() ? EqualsNoCase(base, kind.fileName) : format == kind.format) {
+            return kind;
+        }
+    }
+    if (!format.empty()) {
+        throw CCommandFailure("unknown format " + format + " (known: " + FormatNames() + ")", 2);
+    }
+    throw CCommandFailure(path + ": cannot tell the kind of file from its name; use --format (" +
+                              FormatNames() + ")",
+                          2);
+}
+
+} // namespace
+
+void AddDumpCommand(CLI::App& app) {
+    auto* command = app.add_subcommand(
+        "dump", "Decode a desktop data file and print its records in file order");
+    auto path = std::make_shared<std::string>();
+    auto format = std::make_shared<std::string>();
+    auto json = std::make_shared<bool>(false);
+    command->add_option("FILE", *path, "files.dat, folder.dat, ovdskc.dat or iconList.dat")
+        ->required();
+    command->add_option("--format", *format,
+                        "the file's kind when its name does not tell (" + FormatNames() + ")");
+    command->add_flag("--json", *json, "print JSON");
+    command->callback([=] {
+        const DataFileKind& kind = KindOf(*path, *format);
+        const std::vector<std::uint8_t> bytes = ReadInputFile(*path);
+        PrintRecords(kind.decode(bytes, *path), *json);
+    });
+}

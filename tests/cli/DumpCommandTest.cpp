@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/catalog/FilesDatFixture.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+CommandResult Orvane(const std::vector<std::string>& args) {
+    return RunCommand(ORVANE_ORVANE_PATH, args);
+}
+
+TEST(DumpCommandTest, FilesDatRecordsInFileOrderAsJson) {
+    CTempDir dir;
+    FilesDatRecord card;
+    card.name = "Caf\xe9.pdb";
+    card.storage = 1;
+    card.folderId = 7;
+    card.creator = "memo";
+    card.type = "appl";
+    card.path = "/PALM/Launcher/Caf\xe9.pdb";
+    card.flags = 0x0082;
+    FilesDatRecord deleted;
+    deleted.name = "Zed";
+    deleted.flags = 0x0004;
+    WriteBytes(dir.File("files.dat"), FilesDatBytes({deleted, card}));
+
+    const CommandResult result = Orvane({"dump", dir.File("files.dat"), "--json"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto document = nlohmann::json::parse(result.out);
+    ASSERT_EQ(document["entries"].size(), 2u);
+    EXPECT_EQ(document["entries"][0]["name"], "Zed");
+    const auto& entry = document["entries"][1];
+    EXPECT_EQ(entry["name"], "Caf\xc3\xa9.pdb");
+    EXPECT_EQ(entry["creator"], "memo");
+    EXPECT_EQ(entry["type"], "appl");
+    EXPECT_EQ(entry["storage"], 1);
+    EXPECT_EQ(entry["folderId"], 7);
+    EXPECT_EQ(entry["flags"], 0x82);
+    for (const char* key :
+         {"deviceId", "entryId", "date", "size", "attributes", "aux", "aux16", "path"}) {
+        EXPECT_TRUE(entry.contains(key)) << key;
+    }
+}
+
+TEST(DumpCommandTest, BadInputEndsWithOneLineNamingTheFile) {
+    CTempDir dir;
+    auto bytes = FilesDatBytes({FilesDatRecord{}});
+    bytes.resize(bytes.size() - 2);
+    WriteBytes(dir.File("files.dat"), bytes);
+    WriteBytes(dir.File("mystery.bin"), {1, 2, 3});
+    const std::vector<std::vector<std::string>> calls = {
+        {"dump", dir.File("files.dat")},
+        {"dump", dir.File("missing/files.dat")},
+        {"dump", dir.File("mystery.bin")},
+    };
+    for (const auto& call : calls) {
+        const CommandResult result = Orvane(call);
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(call[1]), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
+    // A forced format reads a file of any name.
+    EXPECT_EQ(Orvane({"dump", dir.File("mystery.bin"), "--format", "files"}).exitCode, 1);
+}
+
+} // namespace
