@@ -30,8 +30,8 @@ public:
     static constexpr std::size_t kBucketCount = 17;
 
     // Loads the folder's iconList.dat. A missing or unreadable file gives an empty list; a
-    // damaged or truncated one throws CArchiveException naming it, so no list exists that
-    // could save over it.
+    // damaged, truncated or empty one throws CArchiveException naming it, so no list exists
+    // that could save over it.
     explicit CIconList(std::string folder);
     CIconList(const CIconList&) = delete;
     CIconList& operator=(const CIconList&) = delete;
