@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
-constexpr std::uint32_t kInfoWithMasksSize = 52;     // the colour masks are inside from here
 constexpr std::uint32_t kInfoWithAlphaMaskSize = 56; // and the alpha mask from here
 constexpr std::uint32_t kCompressionNone = 0;        // BI_RGB
 constexpr std::uint32_t kCompressionBitFields = 3;   // BI_BITFIELDS
@@ -88,7 +87,7 @@ bool ReadMasks(std::span<const std::uint8_t> bytes, std::uint32_t infoSize,
         masks = layout.bitCount == 16 ? std::array<std::uint32_t, 4>{0x7C00, 0x03E0, 0x001F, 0}
                                       : std::array<std::uint32_t, 4>{0xFF0000, 0xFF00, 0xFF, 0};
     } else {
-        // A 40-byte header is followed by the three masks; later headers hold them.
+        // The masks follow the first 40 header bytes: after a 40-byte header, inside a longer one.
         const std::size_t at = kFileHeaderSize + kInfoHeaderSize;
         if (at + 12 > bytes.size()) {
             return false;
