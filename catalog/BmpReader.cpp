@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
-constexpr std::uint32_t kInfoWithAlphaMaskSize = 56; // and the alpha mask from here
+constexpr std::uint32_t kInfoWithAlphaMaskSize = 56; // headers this long hold an alpha mask
 constexpr std::uint32_t kCompressionNone = 0;        // BI_RGB
 constexpr std::uint32_t kCompressionBitFields = 3;   // BI_BITFIELDS
 constexpr std::uint32_t kOpaque = 0xFF000000;
