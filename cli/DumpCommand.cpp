@@ -2,7 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "catalog/DisplayText.h"
 #include "catalog/FilesDatFormat.h"
+#include "catalog/IconListDatFormat.h"
+#include "catalog/OVDeskConfigFormat.h"
 #include "catalog/TextCompare.h"
 #include "cli/CommandFailure.h"
 #include "cli/Commands.h"
@@ -23,6 +26,24 @@ Json DecodeFilesDat(const std::vector<std::uint8_t>& bytes, const std::string& p
             {"entries", std::move(entries)}};
 }
 
+// An empty ovdskc.dat holds no record: it shows the values a record starts with, as version 0.
+Json DecodeOvdskcDat(const std::vector<std::uint8_t>& bytes, const std::string& path) {
+    COVDeskConfigFields settings;
+    const std::uint32_t version = bytes.empty() ? 0 : ReadOvdskcDat(bytes, path, settings);
+    return SettingsJson(version, settings);
+}
+
+Json DecodeIconListDat(const std::vector<std::uint8_t>& bytes, const std::string& path) {
+    Json items = Json::array();
+    const IconListDatHeader header =
+        ReadIconListDat(bytes, path, [&](std::uint32_t creator, std::string&& name) {
+            items.push_back(IconItemJson(creator, name));
+        });
+    return {{"name", DisplayText(header.storedFileName)},
+            {"version", header.version},
+            {"items", std::move(items)}};
+}
+
 // A data file kind: its --format name, the file name that implies it, and its decoder.
 struct DataFileKind {
     const char* format;
@@ -32,6 +53,8 @@ struct DataFileKind {
 
 const DataFileKind kKinds[] = {
     {"files", "files.dat", DecodeFilesDat},
+    {"settings", "ovdskc.dat", DecodeOvdskcDat},
+    {"icons", "iconList.dat", DecodeIconListDat},
 };
 
 std::string FormatNames() {

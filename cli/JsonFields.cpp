@@ -1,6 +1,7 @@
 #include "cli/JsonFields.h"
 
 #include "catalog/CFileEntry.h"
+#include "catalog/COVDeskConfigFields.h"
 #include "catalog/DisplayText.h"
 #include "catalog/PalmCode.h"
 
@@ -21,4 +22,29 @@ Json EntryJson(const CFileEntry& entry) {
         {"path", DisplayText(entry.m_strPath)},
         {"flags", entry.m_dwFlags},
     };
+}
+
+Json SettingsJson(std::uint32_t version, const COVDeskConfigFields& settings) {
+    return {
+        {"version", version},
+        {"ramTotal", settings.m_dwRamTotal},
+        {"ramFree", settings.m_dwRamFree},
+        {"card1Total", settings.m_dwCard1Total},
+        {"card1Free", settings.m_dwCard1Free},
+        {"card2Total", settings.m_dwCard2Total},
+        {"card2Free", settings.m_dwCard2Free},
+        {"card1Kind", settings.m_wCard1Kind},
+        {"card2Kind", settings.m_wCard2Kind},
+        {"card1Name", DisplayText(settings.m_strCard1Name)},
+        {"card2Name", DisplayText(settings.m_strCard2Name)},
+        {"viewMode", settings.m_nViewMode},
+        {"storageFilter", settings.m_nStorageFilter},
+        {"selectedNodeId", settings.m_dwSelectedNodeId},
+        {"selectedNodeKind", settings.m_nSelectedNodeKind},
+        {"showHidden", settings.m_nShowHidden},
+    };
+}
+
+Json IconItemJson(std::uint32_t creator, const std::string& name) {
+    return {{"creator", DisplayText(PalmCodeText(creator))}, {"name", DisplayText(name)}};
 }
