@@ -1,6 +1,7 @@
 #include "cli/JsonFields.h"
 
 #include "catalog/CFileEntry.h"
+#include "catalog/CFolderNode.h"
 #include "catalog/COVDeskConfigFields.h"
 #include "catalog/DisplayText.h"
 #include "catalog/PalmCode.h"
@@ -47,4 +48,19 @@ Json SettingsJson(std::uint32_t version, const COVDeskConfigFields& settings) {
 
 Json IconItemJson(std::uint32_t creator, const std::string& name) {
     return {{"creator", DisplayText(PalmCodeText(creator))}, {"name", DisplayText(name)}};
+}
+
+Json FolderJson(const CFolderNode& node) {
+    return {
+        {"folderId", node.m_dwFolderId},
+        {"parentId", node.m_dwParentId},
+        {"nextId", node.m_dwNextId},
+        {"prevId", node.m_dwPrevId},
+        {"depth", node.m_wDepth},
+        {"aux", node.m_bAux},
+        {"hasChildren", node.m_bHasChildren},
+        {"state", node.m_dwState},
+        {"deviceId", node.m_dwDeviceId},
+        {"name", DisplayText(node.m_strName)},
+    };
 }

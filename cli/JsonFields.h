@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CFileEntry;
+class CFolderNode;
 struct COVDeskConfigFields;
 
 // Objects keep their keys in the order written.
@@ -17,3 +18,4 @@ using Json = nlohmann::ordered_json;
 Json EntryJson(const CFileEntry& entry);
 Json SettingsJson(std::uint32_t version, const COVDeskConfigFields& settings);
 Json IconItemJson(std::uint32_t creator, const std::string& name);
+Json FolderJson(const CFolderNode& node);
