@@ -1,5 +1,7 @@
 #include "cli/DataFolder.h"
 
+#include <filesystem>
+
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
 #include "catalog/COVDeskConfig.h"
@@ -26,6 +28,9 @@ std::unique_ptr<CFolderTree> OpenFolderTreeOrFail(const std::string& dataFolder)
 
 CardNames ReadCardNames(const std::string& dataFolder) {
     CardNames names;
+    if (!std::filesystem::exists(DataFilePath(dataFolder, "ovdskc.dat"))) {
+        return names;
+    }
     COVDeskConfig settings(dataFolder);
     if (IsCardPresent(settings.m_wCard1Kind) || !settings.m_strCard1Name.empty()) {
         names.card1 = settings.m_strCard1Name.empty() ? CardDisplayName(settings.m_wCard1Kind)

@@ -72,6 +72,15 @@ Json ListRows(const ListOptions& options) {
     return rows;
 }
 
+// The text padded with spaces to a width in characters (not bytes) of UTF-8.
+std::string Padded(const std::string& text, std::size_t width) {
+    std::size_t characters = 0;
+    for (char c : text) {
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return characters < width ? text + std::string(width - characters, ' ') : text;
+}
+
 // The details view's columns, for people.
 void PrintTable(const Json& rows, const std::string& data) {
     const CardNames cards = ReadCardNames(data);
@@ -80,13 +89,13 @@ void PrintTable(const Json& rows, const std::string& data) {
     for (const Json& row : rows) {
         const std::string name = row["name"].get<std::string>();
         if (row["kind"] == "folder") {
-            std::printf("%-5d %-32s\n", row["row"].get<int>(), (name + "/").c_str());
+            std::printf("%-5d %s\n", row["row"].get<int>(), (name + "/").c_str());
             continue;
         }
         CFileEntry entry;
         entry.m_dwDate = row["date"].get<std::uint32_t>();
         std::printf(
-            "%-5d %-32s %-5s %10s %-8s %s\n", row["row"].get<int>(), name.c_str(),
+            "%-5d %s %-5s %10s %-8s %s\n", row["row"].get<int>(), Padded(name, 32).c_str(),
             row["folderId"].get<std::uint32_t>() != 0 ? "yes" : "",
             SizeText(row["size"].get<std::uint32_t>()).c_str(), DateText(entry).c_str(),
             DisplayText(StorageText(row["storage"].get<std::uint16_t>(), cards.card1, cards.card2))
