@@ -31,8 +31,7 @@ std::string LowerExtension(const std::string& fileName) {
 // false when the file does not start with one.
 bool ReadHeaderFields(const std::string& hostPath, COrvaneRecord& record) {
     std::ifstream in(hostPath, std::ios::binary);
-    std::vector<std::uint8_t> header(CPalmDatabaseReader::kHeaderSize +
-                                     CPalmDatabaseReader::kListHeaderSize);
+    std::vector<std::uint8_t> header(CPalmDatabaseReader::kHeaderSize);
     if (!in.read(reinterpret_cast<char*>(header.data()),
                  static_cast<std::streamsize>(header.size()))) {
         return false;

@@ -10,7 +10,7 @@ void CPalmDatabaseReader::Fail(const std::string& what) const {
 }
 
 CPalmDatabase CPalmDatabaseReader::Read() {
-    if (m_bytes.size() < kHeaderSize + kListHeaderSize) {
+    if (m_bytes.size() < kHeaderSize) {
         Fail("too short for a Palm database header (" + std::to_string(m_bytes.size()) + " bytes)");
     }
     CPalmDatabase db;

@@ -12,8 +12,8 @@
 // naming the file and the fault.
 class CPalmDatabaseReader {
 public:
+    // The header ends with the list's own header: next list id (4) and entry count (2).
     static constexpr std::size_t kHeaderSize = 78;
-    static constexpr std::size_t kListHeaderSize = 6;
     static constexpr std::size_t kRecordEntrySize = 8;
     static constexpr std::size_t kResourceEntrySize = 10;
 

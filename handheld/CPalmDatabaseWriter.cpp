@@ -44,8 +44,7 @@ std::size_t CPalmDatabaseWriter::DataStart() const {
     const std::size_t entrySize = m_db.IsResourceDatabase()
                                       ? CPalmDatabaseReader::kResourceEntrySize
                                       : CPalmDatabaseReader::kRecordEntrySize;
-    return CPalmDatabaseReader::kHeaderSize + CPalmDatabaseReader::kListHeaderSize +
-           m_db.EntryCount() * entrySize + kPadBytes;
+    return CPalmDatabaseReader::kHeaderSize + m_db.EntryCount() * entrySize + kPadBytes;
 }
 
 std::vector<std::uint8_t> CPalmDatabaseWriter::Write() const {
