@@ -7,6 +7,7 @@
 #include "catalog/PalmCode.h"
 #include "handheld/CPalmDatabase.h"
 #include "handheld/PalmDatabaseFile.h"
+#include "tests/handheld/DeviceFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -133,6 +134,22 @@ TEST(PalmPdbInteropTest, WeReadFilesPalmPdbWrites) {
     EXPECT_EQ(app.m_resources[0].m_data, (std::vector<std::uint8_t>{'a', 'b', 'c'}));
     EXPECT_EQ(app.m_resources[1].m_wId, 1000);
     EXPECT_EQ(app.m_resources[1].m_data, (std::vector<std::uint8_t>{0x10, 0x20}));
+}
+
+TEST(PalmPdbInteropTest, PalmPdbReadsEveryStockDatabase) {
+    CDeviceFixture fixture;
+    std::string args;
+    std::string expected;
+    for (const CRamDatabaseInfo& info : fixture.Device().Ram().List()) {
+        args += " '" + info.m_strHostPath + "'";
+        expected += info.m_strName + "\n";
+    }
+    const char script[] = R"perl(
+use strict; use Palm::PDB; use Palm::Raw;
+Palm::PDB::RegisterPRCHandlers("Palm::Raw", ["", ""]);
+for my $file (@ARGV) { my $pdb = Palm::PDB->new; $pdb->Load($file) or die; print "$pdb->{name}\n"; }
+)perl";
+    EXPECT_EQ(RunPerl(fixture.Dir(), script, args), expected);
 }
 
 } // namespace
