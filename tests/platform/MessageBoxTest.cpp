@@ -82,6 +82,11 @@ struct TerminalCase {
     EMessageBoxAnswer answer;
 };
 
+void PrintTo(const TerminalCase& c, std::ostream* out) {
+    *out << (c.kind == EMessageBoxKind::Ok ? "OK box" : "Yes/No box") << " input of "
+         << std::string(c.input).size() << " bytes";
+}
+
 class TerminalMessageBoxTest : public ::testing::TestWithParam<TerminalCase> {};
 
 TEST_P(TerminalMessageBoxTest, ReadsTheAnswer) {
