@@ -2,11 +2,12 @@
 
 #include <cerrno>
 #include <dirent.h>
-#include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
+#include "platform/AtomicFile.h"
 #include "platform/CFrameReader.h"
 #include "platform/CFrameWriter.h"
 #include "platform/CIpcError.h"
@@ -17,43 +18,6 @@ namespace {
 constexpr std::uint32_t kEntryMagic = 0x4E57564F; // "OVWN"
 constexpr std::size_t kMaxEntrySize = 64 * 1024;
 const std::string kEntrySuffix = ".entry";
-
-std::optional<std::vector<std::uint8_t>> ReadSmallFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes(kMaxEntrySize + 1);
-    std::size_t size = 0;
-    ssize_t got = 0;
-    while (size < bytes.size() &&
-           (got = ::read(fd, bytes.data() + size, bytes.size() - size)) > 0) {
-        size += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    if (got < 0 || size > kMaxEntrySize) {
-        return std::nullopt;
-    }
-    bytes.resize(size);
-    return bytes;
-}
-
-bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (count <= 0) {
-            break;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    return ::close(fd) == 0 && written == bytes.size();
-}
 
 } // namespace
 
@@ -86,7 +50,7 @@ std::vector<std::string> CWindowEntry::ListIds(const std::string& folder) {
     }
     while (const dirent* item = ::readdir(dir)) {
         const std::string name = item->d_name;
-        if (name.size() > kEntrySuffix.size() && name.front() != '.' &&
+        if (name.size() > kEntrySuffix.size() &&
             name.compare(name.size() - kEntrySuffix.size(), kEntrySuffix.size(), kEntrySuffix) ==
                 0) {
             std::string id = name.substr(0, name.size() - kEntrySuffix.size());
@@ -103,12 +67,17 @@ std::optional<CWindowEntry> CWindowEntry::Read(const std::string& folder, const 
     if (!IsWellFormedId(id)) {
         return std::nullopt;
     }
-    const auto bytes = ReadSmallFile(EntryPath(folder, id));
-    if (!bytes) {
+    std::string bytes;
+    try {
+        if (!ReadWholeFile(EntryPath(folder, id), bytes) || bytes.size() > kMaxEntrySize) {
+            return std::nullopt;
+        }
+    } catch (const std::system_error&) {
         return std::nullopt;
     }
     try {
-        CFrameReader reader(*bytes);
+        CFrameReader reader(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
         if (reader.Dword() != kEntryMagic) {
             return std::nullopt;
         }
@@ -130,14 +99,15 @@ bool CWindowEntry::Write(const std::string& folder) const {
     if (writer.Bytes().size() > kMaxEntrySize) {
         return false;
     }
-    // The leading dot keeps the half-written file out of ListIds.
-    const std::string temporary = folder + "/." + m_strId + ".tmp";
-    if (!WriteWholeFile(temporary, writer.Bytes()) ||
-        ::rename(temporary.c_str(), EntryPath(folder, m_strId).c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    try {
+        const auto& bytes = writer.Bytes();
+        ReplaceFileAtomically(
+            EntryPath(folder, m_strId),
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        return true;
+    } catch (const std::system_error&) {
         return false;
     }
-    return true;
 }
 
 void CWindowEntry::Remove(const std::string& folder, const std::string& id) {

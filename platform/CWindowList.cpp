@@ -6,17 +6,8 @@
 #include "platform/CIpcError.h"
 #include "platform/CLocalSocket.h"
 #include "platform/CWindowEntry.h"
+#include "platform/NameCompare.h"
 #include "platform/WindowMessages.h"
-
-namespace {
-
-bool SameClassName(const std::string& left, const std::string& right) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    return std::equal(left.begin(), left.end(), right.begin(), right.end(),
-                      [&](unsigned char a, unsigned char b) { return lower(a) == lower(b); });
-}
-
-} // namespace
 
 CWindowList::CWindowList(std::chrono::milliseconds closeBound)
     : m_strFolder(CWindowEntry::Folder()), m_closeBound(closeBound) {}
@@ -39,7 +30,7 @@ std::vector<CWindowHandle> CWindowList::EnumWindows() const {
 std::optional<CWindowHandle> CWindowList::FindWindowByClass(const std::string& className) const {
     for (const CWindowHandle& window : EnumWindows()) {
         const auto windowClass = GetWindowClass(window);
-        if (windowClass && SameClassName(*windowClass, className)) {
+        if (windowClass && NamesEqualNoCase(*windowClass, className)) {
             return window;
         }
     }
