@@ -1,20 +1,19 @@
 #include "platform/CAutomationServer.h"
 
 #include <condition_variable>
-#include <fcntl.h>
 #include <list>
 #include <map>
 #include <mutex>
 #include <poll.h>
 #include <stdexcept>
 #include <thread>
-#include <unistd.h>
 
 #include "platform/CFrameReader.h"
 #include "platform/CFrameWriter.h"
 #include "platform/CIpcError.h"
 #include "platform/CLocalListener.h"
 #include "platform/CRunningObjectTable.h"
+#include "platform/CWakePipe.h"
 #include "platform/LockFile.h"
 
 namespace {
@@ -42,18 +41,12 @@ struct CAutomationServer::State : std::enable_shared_from_this<State> {
     std::shared_ptr<CDispatchObject> m_root;
     std::unique_ptr<CLocalListener> m_listener; // server thread only, after construction
     std::list<CClient> m_clients;               // server thread only
-    int m_wakeRead = -1;
-    int m_wakeWrite = -1;
+    CWakePipe m_wake;
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_stoppedSignal;
     bool m_bStopRequested = false; // guarded by m_mutex
     bool m_bStopped = false;       // guarded by m_mutex
-
-    ~State() {
-        ::close(m_wakeRead);
-        ::close(m_wakeWrite);
-    }
 
     bool StopRequested() {
         std::lock_guard lock(m_mutex);
@@ -62,7 +55,8 @@ struct CAutomationServer::State : std::enable_shared_from_this<State> {
 
     void Serve() {
         while (!StopRequested()) {
-            std::vector<pollfd> waits = {{m_wakeRead, POLLIN, 0}, {m_listener->Fd(), POLLIN, 0}};
+            std::vector<pollfd> waits = {{m_wake.ReadFd(), POLLIN, 0},
+                                         {m_listener->Fd(), POLLIN, 0}};
             for (const CClient& client : m_clients) {
                 waits.push_back({client.m_socket.Fd(), POLLIN, 0});
             }
@@ -181,12 +175,6 @@ CAutomationServer::CAutomationServer(std::string classId, std::shared_ptr<CDispa
         throw std::runtime_error("cannot publish an object under the class id " + classId);
     }
     m_state->m_root = std::move(root);
-    int wake[2];
-    if (::pipe2(wake, O_CLOEXEC) != 0) {
-        throw std::runtime_error("cannot make the automation server's wake-up pipe");
-    }
-    m_state->m_wakeRead = wake[0];
-    m_state->m_wakeWrite = wake[1];
     // Two servers starting at once must not both find the name free and replace each other.
     CLockFile publishing(CRunningObjectTable::LockPath(classId));
     publishing.Lock(CLockFile::EMode::Exclusive);
@@ -197,11 +185,7 @@ CAutomationServer::CAutomationServer(std::string classId, std::shared_ptr<CDispa
 
 CAutomationServer::~CAutomationServer() {
     Stop();
-    if (m_state->m_thread.get_id() == std::this_thread::get_id()) {
-        m_state->m_thread.detach();
-    } else {
-        m_state->m_thread.join();
-    }
+    JoinOrDetach(m_state->m_thread);
 }
 
 void CAutomationServer::Stop() {
@@ -209,8 +193,7 @@ void CAutomationServer::Stop() {
         std::lock_guard lock(m_state->m_mutex);
         m_state->m_bStopRequested = true;
     }
-    const char wake = 'x';
-    [[maybe_unused]] const ssize_t ignored = ::write(m_state->m_wakeWrite, &wake, 1);
+    m_state->m_wake.Wake();
 }
 
 bool CAutomationServer::WaitUntilStopped(std::chrono::milliseconds timeout) {

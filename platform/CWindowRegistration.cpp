@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <fcntl.h>
 #include <mutex>
 #include <poll.h>
 #include <random>
@@ -13,6 +12,7 @@
 #include "platform/CFrameReader.h"
 #include "platform/CIpcError.h"
 #include "platform/CLocalListener.h"
+#include "platform/CWakePipe.h"
 #include "platform/CWindowEntry.h"
 #include "platform/WindowMessages.h"
 
@@ -41,18 +41,12 @@ struct CWindowRegistration::State : std::enable_shared_from_this<State> {
     std::shared_ptr<const CloseHandler> m_handler; // guarded by m_mutex
     DeliveryHook m_deliver;
     std::unique_ptr<CLocalListener> m_listener; // used by the listener thread only
-    int m_wakeRead = -1;
-    int m_wakeWrite = -1;
+    CWakePipe m_wake;
     std::thread m_thread;
-
-    ~State() {
-        ::close(m_wakeRead);
-        ::close(m_wakeWrite);
-    }
 
     void Serve() {
         for (;;) {
-            pollfd waits[2] = {{m_listener->Fd(), POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
+            pollfd waits[2] = {{m_listener->Fd(), POLLIN, 0}, {m_wake.ReadFd(), POLLIN, 0}};
             if (::poll(waits, 2, -1) < 0) {
                 continue; // EINTR
             }
@@ -121,12 +115,6 @@ CWindowRegistration::CWindowRegistration(std::string className, std::string titl
     state.m_entry.m_strTitle = std::move(title);
     state.m_handler = std::make_shared<const CloseHandler>(std::move(onClose));
     state.m_deliver = std::move(deliver);
-    int wake[2];
-    if (::pipe2(wake, O_CLOEXEC) != 0) {
-        throw std::runtime_error("cannot make the window's wake-up pipe");
-    }
-    state.m_wakeRead = wake[0];
-    state.m_wakeWrite = wake[1];
     // The socket listens before the entry appears: a listed window always takes messages.
     state.m_listener = std::make_unique<CLocalListener>(
         CWindowEntry::SocketPath(state.m_strFolder, state.m_entry.m_strId));
@@ -143,15 +131,10 @@ CWindowRegistration::~CWindowRegistration() {
         state.m_bAlive = false;
         ::unlink(CWindowEntry::EntryPath(state.m_strFolder, state.m_entry.m_strId).c_str());
     }
-    const char wake = 'x';
-    [[maybe_unused]] const ssize_t ignored = ::write(state.m_wakeWrite, &wake, 1);
-    // From inside a close handler run on the listener thread the thread cannot be joined; it
-    // ends by itself and the shared state goes with it.
-    if (state.m_thread.get_id() == std::this_thread::get_id()) {
-        state.m_thread.detach();
-    } else {
-        state.m_thread.join();
-    }
+    state.m_wake.Wake();
+    // Inside a close handler run on the listener thread, the thread ends by itself and the
+    // shared state goes with it.
+    JoinOrDetach(state.m_thread);
 }
 
 bool CWindowRegistration::SetTitle(std::string title) {

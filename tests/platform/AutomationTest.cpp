@@ -4,11 +4,15 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
 #include "platform/CAutomationClassRegistry.h"
 #include "platform/CAutomationServer.h"
+#include "platform/CIpcError.h"
+#include "platform/CLocalSocket.h"
+#include "platform/CRunningObjectTable.h"
 #include "tests/platform/ForkedChild.h"
 #include "tests/support/TempDir.h"
 
@@ -187,6 +191,25 @@ TEST_F(AutomationTest, ServerThatDiesMidCallGivesAnError) {
     EXPECT_FALSE(infoObject.Call("InstalledQuickword").Ok());
     EXPECT_EQ(server->Wait(), 3);
     EXPECT_FALSE(client.GetActiveObject(kClassId).Ok());
+}
+
+TEST_F(AutomationTest, ClientWithImpossibleFramesIsDroppedAndOthersServed) {
+    const auto server = StartForkedServer();
+    const std::string path = CRunningObjectTable::SocketPath(kClassId);
+    const std::vector<std::vector<std::uint8_t>> badFrames = {
+        {0xFF, 0xFF, 0xFF, 0xFF},                // length far beyond the limit
+        {0x05, 0x00, 0x00, 0x00, 2, 1, 0, 0, 0}, // invoke cut short inside a field
+        {0x05, 0x00, 0x00, 0x00, 9, 1, 0, 0, 0}, // unknown request
+        {0x0D, 0x00, 0x00, 0x00, 2, 1, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}, // huge count
+    };
+    for (const auto& frame : badFrames) {
+        CLocalSocket socket = CLocalSocket::Connect(path, 1s);
+        ::send(socket.Fd(), frame.data(), frame.size(), MSG_NOSIGNAL);
+        EXPECT_THROW(socket.ReceiveFrame(5s), CIpcError);
+    }
+    auto session = CAutomationClient().GetActiveObject(kClassId);
+    ASSERT_TRUE(session.Ok()) << session.Error();
+    EXPECT_EQ(CallForString(session.Value(), "Echo", {"x"}), "[x]");
 }
 
 TEST_F(AutomationTest, ServerThatDoesNotAnswerIsReportedAtTheCallBound) {
