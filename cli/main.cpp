@@ -7,6 +7,7 @@
 int main(int argc, char** argv) {
     CLI::App app{"orvane: inspect and change a handheld's catalog as the desktop program does"};
     app.require_subcommand(1);
+    AddRegCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -49,13 +49,16 @@ ERegResult CRegistryKey::Update(const std::function<ERegResult(CRegistryTree&)>&
     }
 }
 
+ERegResult CRegistryKey::LoadForPath(std::string_view subkey, KeyPath& path,
+                                     CRegistryTree& tree) const {
+    const ERegResult parsed = ParsePath(subkey, path);
+    return parsed == ERegResult::Success ? Load(tree) : parsed;
+}
+
 ERegResult CRegistryKey::Create(std::string_view subkey) {
     KeyPath path;
     CRegistryTree tree;
-    if (const ERegResult parsed = ParsePath(subkey, path); parsed != ERegResult::Success) {
-        return parsed;
-    }
-    if (const ERegResult loaded = Load(tree); loaded != ERegResult::Success) {
+    if (const ERegResult loaded = LoadForPath(subkey, path, tree); loaded != ERegResult::Success) {
         return loaded;
     }
     // An existing key needs no write, and so no write access.
@@ -75,10 +78,7 @@ ERegResult CRegistryKey::Create(std::string_view subkey) {
 ERegResult CRegistryKey::Open(std::string_view subkey) {
     KeyPath path;
     CRegistryTree tree;
-    if (const ERegResult parsed = ParsePath(subkey, path); parsed != ERegResult::Success) {
-        return parsed;
-    }
-    if (const ERegResult loaded = Load(tree); loaded != ERegResult::Success) {
+    if (const ERegResult loaded = LoadForPath(subkey, path, tree); loaded != ERegResult::Success) {
         return loaded;
     }
     if (!tree.KeyExists(path)) {
@@ -99,8 +99,7 @@ std::string CRegistryKey::OpenKeyPath() const {
 bool CRegistryKey::KeyExists(std::string_view subkey) const {
     KeyPath path;
     CRegistryTree tree;
-    return ParsePath(subkey, path) == ERegResult::Success && Load(tree) == ERegResult::Success &&
-           tree.KeyExists(path);
+    return LoadForPath(subkey, path, tree) == ERegResult::Success && tree.KeyExists(path);
 }
 
 ERegResult CRegistryKey::DeleteKey(std::string_view subkey) {

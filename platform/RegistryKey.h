@@ -86,6 +86,8 @@ private:
     ERegResult WriteValue(SRegistryValue value);
     ERegResult Fail(ERegResult result, std::string text) const;
     ERegResult ParsePath(std::string_view subkey, KeyPath& path) const;
+    // Parses the key path and loads the file.
+    ERegResult LoadForPath(std::string_view subkey, KeyPath& path, CRegistryTree& tree) const;
 
     CRegistryFile m_file;
     std::optional<KeyPath> m_openKey;

@@ -10,6 +10,10 @@ struct MalformedCase {
     const char* what;
 };
 
+void PrintTo(const MalformedCase& c, std::ostream* out) {
+    *out << "line " << c.line << ": " << c.what;
+}
+
 class RegistryTextMalformedTest : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(RegistryTextMalformedTest, NamesFileAndLine) {
