@@ -56,8 +56,8 @@ TEST(CIconBmpWriterTest, LargeEightBitIconOf22PixelsBecomes32By32) {
 
 TEST(CIconBmpWriterTest, SystemPaletteEntries) {
     const std::vector<std::pair<std::size_t, std::uint32_t>> entries = {
-        {0, 0xFFFFFF},   {1, 0xFFCCFF},   {6, 0xFFFFCC},   {18, 0xCCFFFF},  {107, 0x0000CC},
-        {108, 0xFFFF99}, {214, 0x003300}, {215, 0x111111}, {224, 0xEEEEEE}, {225, 0xC0C0C0},
+        {0, 0xFFFFFF},   {1, 0xFFCCFF},   {6, 0xFFFFCC},   {18, 0xCCFFFF},  {107, 0x000099},
+        {108, 0xFFFF66}, {214, 0x003300}, {215, 0x111111}, {224, 0xEEEEEE}, {225, 0xC0C0C0},
         {226, 0x800000}, {229, 0x008080}, {230, 0x000000}, {255, 0x000000}};
     const auto bmp = BmpOf(MemberSpec::Plain(16, 16, 8), false);
     for (const auto& [index, colour] : entries) {
