@@ -8,14 +8,6 @@
 
 namespace {
 
-std::uint32_t LittleEndian(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) {
-        value = (value << 8) | bytes.at(at + static_cast<std::size_t>(i));
-    }
-    return value;
-}
-
 struct ChoiceCase {
     const char* name;
     std::vector<MemberSpec> members;

@@ -12,14 +12,6 @@ namespace {
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 constexpr std::uint32_t kBlack = 0xFF000000;
 
-std::uint32_t LittleEndian(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) {
-        value = (value << 8) | bytes.at(at + static_cast<std::size_t>(i));
-    }
-    return value;
-}
-
 // The BMP of a member given by its header and rows.
 std::vector<std::uint8_t> BmpOf(const MemberSpec& spec, bool large) {
     CBitmapWorkArea area;

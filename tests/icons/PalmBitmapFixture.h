@@ -33,6 +33,16 @@ inline void AppendBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value,
 
 std::vector<std::uint8_t> PalmMember(const MemberSpec& spec);
 
+// A little-endian number of 2 or 4 bytes in a BMP file.
+inline std::uint32_t LittleEndian(const std::vector<std::uint8_t>& bytes, std::size_t at,
+                                  int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = (value << 8) | bytes.at(at + static_cast<std::size_t>(i));
+    }
+    return value;
+}
+
 // The members one after another, each padded to 4 bytes and pointing at the next.
 std::vector<std::uint8_t> PalmFamily(std::vector<MemberSpec> members);
 
