@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "conduit/icons/CBitmapMemberParser.h"
 

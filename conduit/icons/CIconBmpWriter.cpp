@@ -174,6 +174,9 @@ void AppendHeader(std::vector<std::uint8_t>& out, std::uint32_t side, std::uint3
 } // namespace
 
 std::vector<std::uint8_t> CIconBmpWriter::Write(const CBitmapWorkArea& member, bool large) {
+    if (std::size_t{member.m_dwRowBytes} * member.m_dwHeight > kBitmapWorkAreaSize) {
+        return {}; // not a work area the member parser filled
+    }
     CIconRows rows = RowsOf(member);
     if (rows.pixelSize != 1 && rows.pixelSize != 2 && rows.pixelSize != 4 && rows.pixelSize != 8) {
         return {};

@@ -20,6 +20,7 @@ public:
     static constexpr int kLargeCanvas = 32;
     static constexpr std::uint32_t kHeaderSize = 54;
 
-    // The file's bytes; empty for a member of 16 bits per pixel, which has no palette form.
+    // The file's bytes; empty for a member of 16 bits per pixel, which has no palette form, or
+    // one whose rows exceed the work area.
     static std::vector<std::uint8_t> Write(const CBitmapWorkArea& member, bool large);
 };
