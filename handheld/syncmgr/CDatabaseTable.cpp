@@ -54,17 +54,21 @@ SyncResult CDatabaseTable::Place(std::unique_ptr<COpenDatabase> db, std::uint8_t
     return Fail(kSyncErrTooMany, "no free database handle");
 }
 
-SyncResult CDatabaseTable::Open(const char* name, int card, std::uint8_t mode,
-                                std::uint8_t& handle) {
-    std::string dbName;
+SyncResult CDatabaseTable::ClosedDatabaseName(const char* name, int card, std::string& dbName) {
     if (!ReadName(name, kPalmDbNameMax + 1, dbName)) {
         return Fail(kSyncErrBadArgument, "no database name");
     }
     if (card != 0) {
         return Fail(kSyncErrNotFound, "no databases on card " + std::to_string(card));
     }
-    if (IsOpen(dbName)) {
-        return Fail(kSyncErrInUse, dbName + " is open already");
+    return IsOpen(dbName) ? Fail(kSyncErrInUse, dbName + " is open already") : kSyncOk;
+}
+
+SyncResult CDatabaseTable::Open(const char* name, int card, std::uint8_t mode,
+                                std::uint8_t& handle) {
+    std::string dbName;
+    if (SyncResult result = ClosedDatabaseName(name, card, dbName); result != kSyncOk) {
+        return result;
     }
     try {
         std::optional<CPalmDatabase> db = m_ram.Load(dbName);
@@ -127,14 +131,8 @@ SyncResult CDatabaseTable::Close(std::uint8_t handle) {
 
 SyncResult CDatabaseTable::Delete(const char* name, int card) {
     std::string dbName;
-    if (!ReadName(name, kPalmDbNameMax + 1, dbName)) {
-        return Fail(kSyncErrBadArgument, "no database name");
-    }
-    if (card != 0) {
-        return Fail(kSyncErrNotFound, "no databases on card " + std::to_string(card));
-    }
-    if (IsOpen(dbName)) {
-        return Fail(kSyncErrInUse, dbName + " is open");
+    if (SyncResult result = ClosedDatabaseName(name, card, dbName); result != kSyncOk) {
+        return result;
     }
     const std::optional<CRamDatabaseInfo> info = m_ram.Find(dbName);
     if (!info) {

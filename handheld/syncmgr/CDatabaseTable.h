@@ -37,6 +37,8 @@ public:
 
 private:
     bool IsOpen(const std::string& name) const;
+    // The name of a database in RAM that is not open, read from a conduit's text.
+    SyncResult ClosedDatabaseName(const char* name, int card, std::string& dbName);
     SyncResult Place(std::unique_ptr<COpenDatabase> db, std::uint8_t& handle);
     SyncResult WriteBack(COpenDatabase& db);
     SyncResult Fail(SyncResult result, const std::string& why);
