@@ -1,6 +1,8 @@
 // The entry points of the test conduit. OpenConduit reports the sync properties and runs the
 // tour of Sync Manager calls; CfgConduit reports the configuration record and answers with
 // ORVANE_TESTCONDUIT_CONFIG ("ACTION:KIND"), or writes nothing without it.
+// ORVANE_TESTCONDUIT_RESULT forces OpenConduit's result; ORVANE_TESTCONDUIT_CRASH=1 makes it
+// end the process while MemoDB is open with a change not yet written back.
 
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +32,20 @@ void WriteLe32(std::uint8_t* bytes, std::int32_t value) {
 std::string Text(const std::uint8_t* bytes, std::size_t size) {
     const char* text = reinterpret_cast<const char*>(bytes);
     return std::string(text, ::strnlen(text, size));
+}
+
+[[noreturn]] void CrashWithMemoDbOpen() {
+    std::uint8_t handle = 0;
+    SmOpenDatabase("MemoDB", 0, &handle, kSyncModeRead | kSyncModeWrite);
+    std::uint8_t data[] = {'l', 'o', 's', 't'};
+    SyncRecordBlock block{};
+    block.dbHandle = handle;
+    block.buffer = data;
+    block.bufferCapacity = sizeof data;
+    block.dataSize = sizeof data;
+    SmWriteRecord(&block);
+    SmPurgeAllRecords(handle);
+    std::abort();
 }
 
 std::string Code(std::int32_t value) {
@@ -102,6 +118,9 @@ __attribute__((visibility("default"))) std::int32_t OpenConduit(ConduitProgressF
     std::uint32_t handle = 0;
     if (report.Step("register", SmRegisterConduit(&handle)) != kSyncOk) {
         return static_cast<std::int32_t>(kSyncErrGeneric);
+    }
+    if (const char* crash = std::getenv("ORVANE_TESTCONDUIT_CRASH"); crash != nullptr) {
+        CrashWithMemoDbOpen();
     }
     progress("Test conduit: touring the Sync Manager");
     std::uint32_t result = kSyncOk;

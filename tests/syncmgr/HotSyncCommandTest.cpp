@@ -57,6 +57,7 @@ protected:
         ::setenv("ORVANE_TESTCONDUIT_REPORT", (m_home.Path() + "/report.txt").c_str(), 1);
         ::unsetenv("ORVANE_TESTCONDUIT_CONFIG");
         ::unsetenv("ORVANE_TESTCONDUIT_RESULT");
+        ::unsetenv("ORVANE_TESTCONDUIT_CRASH");
         ASSERT_EQ(HotSync({"user", "add", kUser, "--id", "4242"}).exitCode, 0);
         ASSERT_EQ(
             HotSync({"device", "create", Device(), "--user", kUser, "--card1", "sd:8192"}).exitCode,
@@ -315,6 +316,20 @@ TEST_F(HotSyncCommandTest, SyncRefusesWhatItCannotDo) {
     EXPECT_NE(failed.out.find("Test Conduit: failed with 0x4001"), std::string::npos);
     EXPECT_NE(HotSync({"log", "--user", kUser}).out.find("HotSync completed with errors"),
               std::string::npos);
+}
+
+TEST_F(HotSyncCommandTest, ACrashedHotSyncLeavesTheDeviceWhole) {
+    ::setenv("ORVANE_TESTCONDUIT_CRASH", "1", 1);
+    const CommandResult crashed = Sync({"--device", Device()});
+    EXPECT_GE(crashed.exitCode, 128); // ended by a signal
+    ::unsetenv("ORVANE_TESTCONDUIT_CRASH");
+
+    CTempDir scratch;
+    const std::string memos = ReadWithPalmPdb(scratch, Device() + "/ram/MemoDB.pdb");
+    EXPECT_EQ(memos.substr(0, memos.find('\n')), "name=MemoDB type=DATA creator=memo");
+    EXPECT_NE(memos.find("record=Shopping"), std::string::npos) << memos; // not purged
+    EXPECT_EQ(memos.find("record=lost"), std::string::npos);
+    EXPECT_EQ(Sync().exitCode, 0); // the lock went with the crashed process
 }
 
 } // namespace
