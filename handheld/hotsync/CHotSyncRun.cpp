@@ -123,40 +123,44 @@ bool CHotSyncRun::RunConduit(const std::string& path, std::int32_t action) const
     return false;
 }
 
+bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::string>& conduits,
+                             std::int32_t action) const {
+    CSessionGuard session(device, m_user.folderPath + kLogFileName);
+    LogAddEntry(("HotSync started for " + m_user.name + " with " + device).c_str(),
+                kLogActivityText, 1);
+    std::string queue;
+    if (GetInstallQueueFolder(m_user.id, queue) >= 0) {
+        CQueueInstaller(queue, OpenDeviceOrFail(device)).Run();
+    }
+    bool allDone = true;
+    for (const std::string& path : conduits) {
+        allDone = RunConduit(path, action) && allDone;
+    }
+    LogAddEntry(allDone ? "HotSync completed" : "HotSync completed with errors", kLogActivityText,
+                1);
+    if (!session.End()) {
+        std::printf("Databases left open could not be written back; see the HotSync log\n");
+        allDone = false;
+    }
+    return allDone;
+}
+
 int CHotSyncRun::Run() {
     const std::string device = ChooseDevice();
+    const std::vector<std::string> conduits = ConduitModulePaths(m_request.conduits);
     const CHotSyncLock lock;
     if (!lock.IsHeld()) {
         throw CHotSyncFailure("a HotSync is in progress already");
     }
     ClaimDevice(device);
-    const std::vector<std::string> conduits = ConduitModulePaths(m_request.conduits);
     const std::int32_t action = m_request.action.value_or(m_settings.NextAction());
+    const bool allDone = RunSession(device, conduits, action);
+
     m_settings.m_strDevice = device;
     if (!m_request.action) {
-        m_settings.m_temporaryAction.reset(); // used by this HotSync
+        m_settings.m_temporaryAction.reset(); // this HotSync used it
     }
     m_settings.Save(m_user.folderPath);
-
-    bool allDone = true;
-    {
-        CSessionGuard session(device, m_user.folderPath + kLogFileName);
-        LogAddEntry(("HotSync started for " + m_user.name + " with " + device).c_str(),
-                    kLogActivityText, 1);
-        std::string queue;
-        if (GetInstallQueueFolder(m_user.id, queue) >= 0) {
-            CQueueInstaller(queue, OpenDeviceOrFail(device)).Run();
-        }
-        for (const std::string& path : conduits) {
-            allDone = RunConduit(path, action) && allDone;
-        }
-        LogAddEntry(allDone ? "HotSync completed" : "HotSync completed with errors",
-                    kLogActivityText, 1);
-        if (!session.End()) {
-            std::printf("Databases left open could not be written back; see the HotSync log\n");
-            allDone = false;
-        }
-    }
     std::printf("HotSync %s\n", allDone ? "completed" : "completed with errors");
     return allDone ? 0 : 1;
 }

@@ -31,7 +31,11 @@ public:
 private:
     std::string ChooseDevice() const;
     void ClaimDevice(const std::string& folder) const;
-    // The conduit's result, or a failure when it could not be run.
+    // Installs the queue and runs the conduits in a Sync Manager session; true when every
+    // conduit answered 0 and everything was written back.
+    bool RunSession(const std::string& device, const std::vector<std::string>& conduits,
+                    std::int32_t action) const;
+    // True when the conduit answered 0; a conduit that cannot be loaded counts as failed.
     bool RunConduit(const std::string& path, std::int32_t action) const;
 
     SSyncRequest m_request;

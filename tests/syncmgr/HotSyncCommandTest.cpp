@@ -329,7 +329,7 @@ TEST_F(HotSyncCommandTest, ACrashedHotSyncLeavesTheDeviceWhole) {
     EXPECT_EQ(memos.substr(0, memos.find('\n')), "name=MemoDB type=DATA creator=memo");
     EXPECT_NE(memos.find("record=Shopping"), std::string::npos) << memos; // not purged
     EXPECT_EQ(memos.find("record=lost"), std::string::npos);
-    EXPECT_EQ(Sync().exitCode, 0); // the lock went with the crashed process
+    EXPECT_EQ(Sync({"--device", Device()}).exitCode, 0); // the lock went with the process
 }
 
 } // namespace
