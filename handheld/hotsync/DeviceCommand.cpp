@@ -1,7 +1,10 @@
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "catalog/DisplayText.h"
 #include "handheld/AppDatabases.h"

@@ -1,5 +1,7 @@
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "handheld/hotsync/CHotSyncFailure.h"

@@ -287,6 +287,13 @@ TEST_F(HotSyncCommandTest, ConfigureStoresTemporaryAndPermanentActions) {
 }
 
 TEST_F(HotSyncCommandTest, SyncRefusesWhatItCannotDo) {
+    const CommandResult unreadable =
+        HotSync({"install", "--user", kUser, m_home.Path() + "/missing.prc"});
+    EXPECT_NE(unreadable.exitCode, 0);
+    EXPECT_NE(unreadable.err.find("cannot queue " + m_home.Path() + "/missing.prc"),
+              std::string::npos)
+        << unreadable.err;
+
     const CommandResult noDevice = Sync();
     EXPECT_NE(noDevice.exitCode, 0);
     EXPECT_NE(noDevice.err.find("give --device DIR"), std::string::npos) << noDevice.err;
