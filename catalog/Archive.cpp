@@ -27,6 +27,12 @@ void CArchiveReader::FailAtEnd(const char* what) const {
 }
 
 std::string CArchiveReader::ReadString() {
+    std::string text;
+    ReadString(text);
+    return text;
+}
+
+void CArchiveReader::ReadString(std::string& out) {
     std::size_t length = ReadByte();
     if (length == kByteEscape) {
         length = ReadWord();
@@ -36,7 +42,7 @@ std::string CArchiveReader::ReadString() {
     }
     // Checked before allocating: a damaged length can never ask for more than the file holds.
     const std::uint8_t* text = Take(length, "a string");
-    return std::string(reinterpret_cast<const char*>(text), length);
+    out.assign(reinterpret_cast<const char*>(text), length);
 }
 
 void CArchiveReader::ReadBytes(std::span<std::uint8_t> out) {

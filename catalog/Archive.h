@@ -36,6 +36,8 @@ public:
                (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
     }
     std::string ReadString();
+    // Reads a string into out, reusing its storage.
+    void ReadString(std::string& out);
     void ReadBytes(std::span<std::uint8_t> out);
 
     std::size_t Remaining() const { return m_bytes.size() - m_pos; }

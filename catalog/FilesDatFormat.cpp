@@ -32,8 +32,8 @@ void ReadFilesDatRecord(CArchiveReader& in, CFileEntry& entry) {
     entry.m_wAttributes = in.ReadWord();
     entry.m_dwAux = in.ReadDword();
     entry.m_wAux = in.ReadWord();
-    entry.m_strName = in.ReadString();
-    entry.m_strPath = in.ReadString();
+    in.ReadString(entry.m_strName);
+    in.ReadString(entry.m_strPath);
     entry.m_dwFlags = in.ReadDword();
 }
 

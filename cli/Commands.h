@@ -5,3 +5,5 @@
 // Each subcommand of orvane adds itself to the application; its callback runs the command and
 // throws CCommandFailure to end with an error.
 void AddDumpCommand(CLI::App& app);
+void AddListCommand(CLI::App& app);
+void AddFoldersCommand(CLI::App& app);

@@ -2,7 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "catalog/DisplayText.h"
 #include "catalog/FilesDatFormat.h"
+#include "catalog/FolderDatFormat.h"
+#include "catalog/IconListDatFormat.h"
+#include "catalog/OVDeskConfigFormat.h"
 #include "catalog/TextCompare.h"
 #include "cli/CommandFailure.h"
 #include "cli/Commands.h"
@@ -17,10 +21,40 @@ Json DecodeFilesDat(const std::vector<std::uint8_t>& bytes, const std::string& p
     const FilesDatHeader header = ReadFilesDat(bytes, path, [&](std::unique_ptr<CFileEntry> entry) {
         entries.push_back(EntryJson(*entry));
     });
-    return {{"signature", header.signature},
+    return {{"signature", DisplayText(header.signature)},
             {"version", header.version},
             {"count", header.count},
             {"entries", std::move(entries)}};
+}
+
+Json DecodeFolderDat(const std::vector<std::uint8_t>& bytes, const std::string& path) {
+    const CFolderDatContent content = ReadFolderDat(bytes, path);
+    Json folders = Json::array();
+    for (const CFolderNode& node : content.m_nodes) {
+        folders.push_back(FolderJson(node));
+    }
+    return {{"signature", DisplayText(content.m_header.m_strSignature)},
+            {"version", content.m_header.m_dwVersion},
+            {"count", content.m_header.m_dwCount},
+            {"folders", std::move(folders)}};
+}
+
+// An empty ovdskc.dat holds no record: it shows the values a record starts with, as version 0.
+Json DecodeOvdskcDat(const std::vector<std::uint8_t>& bytes, const std::string& path) {
+    COVDeskConfigFields settings;
+    const std::uint32_t version = bytes.empty() ? 0 : ReadOvdskcDat(bytes, path, settings);
+    return SettingsJson(version, settings);
+}
+
+Json DecodeIconListDat(const std::vector<std::uint8_t>& bytes, const std::string& path) {
+    Json items = Json::array();
+    const IconListDatHeader header =
+        ReadIconListDat(bytes, path, [&](std::uint32_t creator, std::string&& name) {
+            items.push_back(IconItemJson(creator, name));
+        });
+    return {{"name", DisplayText(header.storedFileName)},
+            {"version", header.version},
+            {"items", std::move(items)}};
 }
 
 // A data file kind: its --format name, the file name that implies it, and its decoder.
@@ -32,6 +66,9 @@ struct DataFileKind {
 
 const DataFileKind kKinds[] = {
     {"files", "files.dat", DecodeFilesDat},
+    {"folders", "folder.dat", DecodeFolderDat},
+    {"settings", "ovdskc.dat", DecodeOvdskcDat},
+    {"icons", "iconList.dat", DecodeIconListDat},
 };
 
 std::string FormatNames() {

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+
 class CFileEntry;
+class CFolderNode;
+struct COVDeskConfigFields;
 
 // Objects keep their keys in the order written.
 using Json = nlohmann::ordered_json;
@@ -10,3 +16,6 @@ using Json = nlohmann::ordered_json;
 // The JSON forms scripts read. Key names are fixed: scripts rely on them. Strings are the
 // stored bytes shown as UTF-8 (DisplayText), codes as their four characters.
 Json EntryJson(const CFileEntry& entry);
+Json SettingsJson(std::uint32_t version, const COVDeskConfigFields& settings);
+Json IconItemJson(std::uint32_t creator, const std::string& name);
+Json FolderJson(const CFolderNode& node);

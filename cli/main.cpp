@@ -8,6 +8,8 @@ int main(int argc, char** argv) {
     CLI::App app{"orvane: inspect and change a handheld's catalog as the desktop program does"};
     app.require_subcommand(1);
     AddDumpCommand(app);
+    AddListCommand(app);
+    AddFoldersCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "tests/catalog/FilesDatFixture.h"
+#include "tests/support/ByteBuilder.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
@@ -64,6 +67,48 @@ TEST(DumpCommandTest, BadInputEndsWithOneLineNamingTheFile) {
     }
     // A forced format reads a file of any name.
     EXPECT_EQ(Orvane({"dump", dir.File("mystery.bin"), "--format", "files"}).exitCode, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DumpCommandTest, SettingsAndIconListWithTheirKeys) {
+    CTempDir dir;
+    CByteBuilder settings; // a version-1 file: items 1 to 13 only
+    settings.U32(1).U32(8192).U32(4096).U32(65536).U32(1000).U32(0).U32(0);
+    settings.U16(0xFFFF).U16(2).Str("SD Card").Str("Memory Stick");
+    for (int i = 0; i < 40; ++i) {
+        settings.U8(0);
+    }
+    WriteBytes(dir.File("ovdskc.dat"), settings.Bytes());
+    CommandResult result = Orvane({"dump", dir.File("ovdskc.dat"), "--json"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    auto document = nlohmann::json::parse(result.out);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : document.items()) {
+        keys.push_back(key);
+    }
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"card1Free", "card1Kind", "card1Name", "card1Total",
+                                        "card2Free", "card2Kind", "card2Name", "card2Total",
+                                        "ramFree", "ramTotal", "selectedNodeId", "selectedNodeKind",
+                                        "showHidden", "storageFilter", "version", "viewMode"}));
+    EXPECT_EQ(document["card1Kind"], 0xFFFF);
+    EXPECT_EQ(document["card2Name"], "Memory Stick");
+    EXPECT_EQ(document["storageFilter"], -1); // a version-1 file keeps the view defaults
+
+    CByteBuilder icons;
+    icons.Str("iconList.dat").U32(1).U32(1).Code("memo").Str("Memo Pad");
+    WriteBytes(dir.File("iconList.dat"), icons.Bytes());
+    result = Orvane({"dump", dir.File("iconList.dat"), "--json"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    document = nlohmann::json::parse(result.out);
+    EXPECT_EQ(document["name"], "iconList.dat");
+    EXPECT_EQ(document["version"], 1);
+    EXPECT_EQ(document["items"][0]["creator"], "memo");
+    EXPECT_EQ(document["items"][0]["name"], "Memo Pad");
 }
 
 } // namespace

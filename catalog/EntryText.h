@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CFileEntry;
+
+// The texts the file list shows for an entry's columns.
+
+// "N KB" with the size divided by 1024, but "1 KB" for anything below 1024 bytes.
+std::string SizeText(std::uint32_t size);
+// The entry's date as a local date, "%m/%d/%y".
+std::string DateText(const CFileEntry& entry);
+// "Ram" for RAM, else the display name of the entry's card.
+std::string StorageText(std::uint16_t storage, const std::string& card1Name,
+                        const std::string& card2Name);

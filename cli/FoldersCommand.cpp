@@ -1,0 +1,35 @@
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "catalog/CFolderTree.h"
+#include "catalog/DisplayText.h"
+#include "cli/Commands.h"
+#include "cli/DataFolder.h"
+#include "cli/JsonFields.h"
+#include "cli/RecordPrinter.h"
+
+void AddFoldersCommand(CLI::App& app) {
+    auto* command = app.add_subcommand("folders", "Print the folder tree in tree order");
+    auto data = std::make_shared<std::string>();
+    auto json = std::make_shared<bool>(false);
+    command->add_option("--data", *data, "the user data folder (holds folder.dat)")->required();
+    command->add_flag("--json", *json, "print JSON");
+    command->callback([=] {
+        const auto tree = OpenFolderTreeOrFail(*data);
+        Json folders = Json::array();
+        for (const CFolderNode* node = tree->GetFirst(); node != nullptr; node = tree->GetNext()) {
+            folders.push_back(FolderJson(*node));
+        }
+        if (*json) {
+            PrintRecords(folders, true);
+            return;
+        }
+        for (const Json& folder : folders) {
+            const std::string indent(2 * folder["depth"].get<std::size_t>(), ' ');
+            std::printf("%s%s  (id %u)\n", indent.c_str(),
+                        folder["name"].get<std::string>().c_str(),
+                        folder["folderId"].get<unsigned>());
+        }
+    });
+}

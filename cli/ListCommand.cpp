@@ -1,0 +1,149 @@
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "catalog/CFileCatalog.h"
+#include "catalog/CFolderTree.h"
+#include "catalog/COVDeskConfig.h"
+#include "catalog/DataFile.h"
+#include "catalog/DisplayText.h"
+#include "catalog/EntryText.h"
+#include "cli/CommandFailure.h"
+#include "cli/Commands.h"
+#include "cli/DataFolder.h"
+#include "cli/JsonFields.h"
+#include "cli/RecordPrinter.h"
+
+namespace {
+
+struct ListOptions {
+    std::string data;
+    int kind = kNodeUserFolder;
+    std::uint32_t folderId = 0;
+    int storage = kStorageEverywhere;
+    bool hidden = false;
+    std::optional<int> sortKey;
+    int direction = 0;
+    bool json = false;
+};
+
+// The rows the file list shows: folder rows first for user folders and the Device node, then
+// the entries the filter lets through, fetched row by row as the list would.
+Json ListRows(const ListOptions& options) {
+    const auto catalogStore = OpenCatalogOrFail(options.data);
+    CFileCatalog& catalog = *catalogStore;
+    CListFilter filter;
+    filter.m_nKind = options.kind;
+    filter.m_nStorage = options.storage;
+    filter.m_dwFolderId = options.kind == kNodeUnassigned ? 0 : options.folderId;
+    filter.m_bShowHidden = options.hidden ? 1 : 0;
+
+    Json rows = Json::array();
+    if (options.kind == kNodeUserFolder || options.kind == kNodeDevice) {
+        const auto treeStore = OpenFolderTreeOrFail(options.data);
+        const CFolderTree& tree = *treeStore;
+        const std::uint32_t parent = options.kind == kNodeDevice ? 0 : filter.m_dwFolderId;
+        for (const CFolderNode* node = tree.FirstChild(parent); node != nullptr;
+             node = tree.NextSibling(*node)) {
+            rows.push_back({{"row", rows.size()},
+                            {"kind", "folder"},
+                            {"folderId", node->m_dwFolderId},
+                            {"name", DisplayText(node->m_strName)}});
+        }
+    }
+    catalog.ResetListing();
+    if (!filter.ListsFolderGroup()) {
+        catalog.BuildFilteredList(filter);
+    }
+    if (options.sortKey) {
+        catalog.SortVisible(filter, options.direction, *options.sortKey);
+    }
+    const int count = catalog.CountVisible(filter);
+    for (int i = 0; i < count; ++i) {
+        const CFileEntry* entry = catalog.GetVisibleAt(filter, i);
+        if (entry == nullptr) {
+            continue;
+        }
+        Json row = {{"row", rows.size()}, {"kind", "file"}};
+        row.update(EntryJson(*entry));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The text padded with spaces to a width in characters (not bytes) of UTF-8.
+std::string Padded(const std::string& text, std::size_t width) {
+    std::size_t characters = 0;
+    for (char c : text) {
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return characters < width ? text + std::string(width - characters, ' ') : text;
+}
+
+// The details view's columns, for people.
+void PrintTable(const Json& rows, const std::string& data) {
+    const CardNames cards = ReadCardNames(data);
+    std::printf("%-5s %-32s %-5s %10s %-8s %s\n", "ROW", "NAME", "FILED", "SIZE", "DATE",
+                "STORAGE");
+    for (const Json& row : rows) {
+        const std::string name = row["name"].get<std::string>();
+        if (row["kind"] == "folder") {
+            std::printf("%-5d %s\n", row["row"].get<int>(), (name + "/").c_str());
+            continue;
+        }
+        CFileEntry entry;
+        entry.m_dwDate = row["date"].get<std::uint32_t>();
+        std::printf(
+            "%-5d %s %-5s %10s %-8s %s\n", row["row"].get<int>(), Padded(name, 32).c_str(),
+            row["folderId"].get<std::uint32_t>() != 0 ? "yes" : "",
+            SizeText(row["size"].get<std::uint32_t>()).c_str(), DateText(entry).c_str(),
+            DisplayText(StorageText(row["storage"].get<std::uint16_t>(), cards.card1, cards.card2))
+                .c_str());
+    }
+}
+
+} // namespace
+
+void AddListCommand(CLI::App& app) {
+    auto* command = app.add_subcommand(
+        "list", "Print the rows the file list shows for a tree node, storage place and sort");
+    auto options = std::make_shared<ListOptions>();
+    auto sortName = std::make_shared<std::string>();
+    command->add_option("--data", options->data, "the user data folder (holds files.dat)")
+        ->required();
+    command
+        ->add_option("--kind", options->kind,
+                     "node kind: 0 folder, 1 Applications, 2 Documents, 3 Memos, 4 Spreadsheets, "
+                     "5 Databases, 6 Palm.Net, 7 Outlines, 8 Other Files, 9 Unassigned, "
+                     "10 Filters, 11 Device (default 0)")
+        ->transform(CLI::CheckedTransformer(NodeKindNames(), CLI::ignore_case).description(""))
+        ->check(CLI::Range(0, 11));
+    command->add_option("--folder", options->folderId,
+                        "folder id for kind 0 (default 0: the top level and unfiled files)");
+    command
+        ->add_option("--storage", options->storage,
+                     "0 RAM, 1 card 1, 2 card 2, 3 everywhere (default 3)")
+        ->transform(CLI::CheckedTransformer(StorageNames(), CLI::ignore_case).description(""));
+    command->add_flag("--hidden", options->hidden, "list hidden files too");
+    command
+        ->add_option("--sort", *sortName,
+                     "sort once before listing: name, filed, size, date or storage")
+        ->check(CLI::IsMember({"name", "filed", "size", "date", "storage"}, CLI::ignore_case));
+    command
+        ->add_option("--direction", options->direction,
+                     "0 or 1, as the sort flag (default 0: names Z to A, numbers ascending)")
+        ->check(CLI::Range(0, 1));
+    command->add_flag("--json", options->json, "print JSON");
+    command->callback([=] {
+        if (!sortName->empty()) {
+            options->sortKey = SortKeyOf(*sortName);
+        }
+        const Json rows = ListRows(*options);
+        if (options->json) {
+            PrintRecords(rows, true);
+        } else {
+            PrintTable(rows, options->data);
+        }
+    });
+}

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "catalog/CFolderTree.h"
+#include "catalog/DataFile.h"
+#include "catalog/PcId.h"
+#include "tests/catalog/FilesDatFixture.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// A user data folder: folders Apps (with Work below it) and Games; files in Apps, Work and
+// unfiled, on RAM and card 1, one of them hidden.
+class ListCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::uint32_t next = 100;
+        SetPcIdGeneratorForTesting([&] { return next++; });
+        CFolderTree tree(DataFilePath(m_dir.Path(), "folder.dat"));
+        m_games = tree.CreateFolder(0, "Games");
+        m_apps = tree.CreateFolder(0, "Apps");
+        m_work = tree.CreateFolder(m_apps, "Work");
+        SetPcIdGeneratorForTesting({});
+        WriteBytes(
+            m_dir.File("files.dat"),
+            FilesDatBytes(
+                {File("zeta", m_apps, 0, "appl", 100), File("Alpha", m_apps, 1, "appl", 3000),
+                 File("memo", m_apps, 0, "DATA", 50), File("report", m_work, 0, "REAd", 70),
+                 File("loose", 0, 0, "appl", 10), File("secret", m_apps, 0, "appl", 1, 0x0100)}));
+    }
+    static FilesDatRecord File(const std::string& name, std::uint32_t folder, std::uint16_t storage,
+                               const std::string& type, std::uint32_t size,
+                               std::uint16_t attributes = 0) {
+        FilesDatRecord r;
+        r.name = name;
+        r.folderId = folder;
+        r.storage = storage;
+        r.type = type;
+        r.size = size;
+        r.attributes = attributes;
+        return r;
+    }
+    // "folder:Name" / "file:Name" for each row, in row order.
+    std::vector<std::string> Rows(std::vector<std::string> args) {
+        args.insert(args.begin(), {"list", "--data", m_dir.Path(), "--json"});
+        const CommandResult result = RunCommand(ORVANE_ORVANE_PATH, args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        std::vector<std::string> rows;
+        int expectedRow = 0;
+        for (const auto& row : nlohmann::json::parse(result.out)) {
+            EXPECT_EQ(row["row"], expectedRow++);
+            rows.push_back(row["kind"].get<std::string>() + ":" + row["name"].get<std::string>());
+        }
+        return rows;
+    }
+
+    CTempDir m_dir;
+    std::uint32_t m_games = 0, m_apps = 0, m_work = 0;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(ListCommandTest, RowsOfEachNodeKind) {
+    EXPECT_EQ(Rows({"--kind", "11"}), (Names{"folder:Apps", "folder:Games"}));
+    EXPECT_EQ(Rows({"--kind", "10"}), Names{});
+    EXPECT_EQ(Rows({"--kind", "0", "--folder", std::to_string(m_apps)}),
+              (Names{"folder:Work", "file:Alpha", "file:memo", "file:zeta"}));
+    EXPECT_EQ(Rows({"--kind", "0", "--folder", std::to_string(m_apps), "--hidden"}),
+              (Names{"folder:Work", "file:Alpha", "file:memo", "file:secret", "file:zeta"}));
+    EXPECT_EQ(Rows({"--kind", "0"}), (Names{"folder:Apps", "folder:Games", "file:loose"}));
+    EXPECT_EQ(Rows({"--kind", "unassigned"}), Names{"file:loose"});
+    EXPECT_EQ(Rows({"--kind", "applications"}), (Names{"file:Alpha", "file:loose", "file:zeta"}));
+    EXPECT_EQ(Rows({"--kind", "1", "--storage", "card1"}), Names{"file:Alpha"});
+    EXPECT_EQ(Rows({"--kind", "2"}), Names{"file:report"});
+    EXPECT_EQ(Rows({"--kind", "8"}), Names{"file:memo"});
+}
+
+TEST_F(ListCommandTest, SortAppliesOnceBeforeListing) {
+    const std::string apps = std::to_string(m_apps);
+    EXPECT_EQ(Rows({"--folder", apps, "--sort", "size", "--direction", "1"}),
+              (Names{"folder:Work", "file:Alpha", "file:zeta", "file:memo"}));
+    EXPECT_EQ(Rows({"--folder", apps, "--sort", "name"}),
+              (Names{"folder:Work", "file:zeta", "file:memo", "file:Alpha"}));
+    // Listing does not save: the stored order is unchanged afterwards.
+    EXPECT_EQ(Rows({"--folder", apps}),
+              (Names{"folder:Work", "file:Alpha", "file:memo", "file:zeta"}));
+}
+
+TEST_F(ListCommandTest, FoldersInTreeOrderAndMissingFiles) {
+    CommandResult result =
+        RunCommand(ORVANE_ORVANE_PATH, {"folders", "--data", m_dir.Path(), "--json"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto folders = nlohmann::json::parse(result.out);
+    ASSERT_EQ(folders.size(), 3u);
+    EXPECT_EQ(folders[0]["name"], "Apps");
+    EXPECT_EQ(folders[1]["name"], "Work");
+    EXPECT_EQ(folders[1]["depth"], 1);
+    EXPECT_EQ(folders[1]["parentId"], m_apps);
+    EXPECT_EQ(folders[0]["hasChildren"], 1);
+    EXPECT_EQ(folders[2]["name"], "Games");
+    EXPECT_EQ(folders[2]["nextId"], 0);
+
+    CTempDir empty;
+    result = RunCommand(ORVANE_ORVANE_PATH, {"list", "--data", empty.Path()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("files.dat"), std::string::npos) << result.err;
+    result = RunCommand(ORVANE_ORVANE_PATH, {"list", "--data", empty.Path(), "--kind", "40"});
+    EXPECT_NE(result.exitCode, 0);
+}
+
+} // namespace
