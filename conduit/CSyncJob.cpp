@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "catalog/CFileCatalog.h"
+#include "catalog/CFolderTree.h"
 #include "conduit/CHotSyncConfig.h"
 #include "conduit/ConduitResults.h"
 #include "conduit/SyncAction.h"
@@ -57,6 +58,9 @@ bool CSyncJob::CheckFirstSync() const {
     if (GetFileCatalog(m_properties.Folder(), false) != nullptr) {
         ReleaseFileCatalog();
         return false;
+    }
+    if (GetFolderTree(m_properties.Folder(), false) != nullptr) {
+        ReleaseFolderTree();
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "catalog/CFileEntry.h"
+#include "catalog/CFolderNode.h"
 #include "conduit/CSyncRecord.h"
 #include "conduit/SyncAction.h"
 #include "conduit/SyncLog.h"
@@ -252,4 +253,5 @@ SyncResult CSyncStage<TObject>::PackResult(const CRecordWriter& writer,
 }
 
 template class CSyncStage<CFileEntry>;
+template class CSyncStage<CFolderNode>;
 template class CSyncStage<COVDeskConfig>;

@@ -1,4 +1,4 @@
-#include "CFakeSyncManager.h"
+#include "tests/conduit/CFakeSyncManager.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,6 @@
-#include "ConduitFixture.h"
+#include "tests/conduit/ConduitFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "catalog/CFileCatalog.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "CFakeSyncManager.h"
+#include "tests/conduit/CFakeSyncManager.h"
 #include "catalog/CFileEntry.h"
 #include "conduit/CSyncProperties.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 // A temporary HOME with a user data folder, an in-memory handheld, and the process-wide stores
 // and sync log reset after each test.
