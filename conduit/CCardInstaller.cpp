@@ -43,7 +43,7 @@ void CCardInstaller::Install(const CFileEntry& entry) {
             return;
         }
         m_block.SetChunk(static_cast<std::uint32_t>(count), last);
-        m_app.Call(CHandheldApp::kInstallCardFilesVfs, m_block.Bytes());
+        m_app.Call(CRemoteCaller::kInstallCardFilesVfs, m_block.Bytes());
         remaining -= count;
     }
 }

@@ -2,7 +2,7 @@
 
 #include "catalog/CFileEntry.h"
 #include "conduit/CCardInstallBlock.h"
-#include "conduit/CHandheldApp.h"
+#include "conduit/CRemoteCaller.h"
 
 // Transfers the PC file of a queued card install (the entry's m_strPath) onto the card in
 // chunks of 32,000 bytes, one request 60006 each; the last chunk carries the last-chunk flag.
@@ -11,11 +11,11 @@
 // not sent.
 class CCardInstaller {
 public:
-    explicit CCardInstaller(CHandheldApp& app) : m_app(app) {}
+    explicit CCardInstaller(CRemoteCaller& app) : m_app(app) {}
 
     void Install(const CFileEntry& entry);
 
 private:
-    CHandheldApp& m_app;
+    CRemoteCaller& m_app;
     CCardInstallBlock m_block;
 };

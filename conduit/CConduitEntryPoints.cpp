@@ -39,8 +39,7 @@ std::int32_t CConduitEntryPoints::GetConduitName(char* name, std::uint16_t capac
 }
 
 std::int32_t CConduitEntryPoints::GetConduitInfo(std::int32_t infoType, const void* input,
-                                                 void* output,
-                                                 std::uint32_t* outputSize) const {
+                                                 void* output, std::uint32_t* outputSize) const {
     if (output == nullptr) {
         return kCondErrNoOutputBuffer;
     }
@@ -56,9 +55,8 @@ std::int32_t CConduitEntryPoints::GetConduitInfo(std::int32_t infoType, const vo
         if (LoadLe32(request) != 1 || LoadLe32(request + 4) != kNameRequestSize) {
             return kCondErrBadInput;
         }
-        return LoadConduitName(static_cast<char*>(output), *outputSize) == 0
-                   ? kCondErrNameNotLoaded
-                   : kConduitOk;
+        return LoadConduitName(static_cast<char*>(output), *outputSize) == 0 ? kCondErrNameNotLoaded
+                                                                             : kConduitOk;
     }
     case kInfoDefaultAction:
     case kInfoLibraryVersion:
@@ -146,15 +144,14 @@ std::int32_t CConduitEntryPoints::ConfigureConduit(void* prefRecord) const {
 std::int32_t CConduitEntryPoints::OpenConduit(const void* progressCallback,
                                               const void* syncProperties) const {
     if (progressCallback == nullptr || syncProperties == nullptr ||
-        m_services.syncManager == nullptr || m_services.questions == nullptr) {
+        m_services.syncManager == nullptr) {
         return kConduitErrGeneric;
     }
     try {
         if (m_services.windows != nullptr) {
             m_services.windows->CloseWindowsTitled(kDesktopWindowTitle);
         }
-        CSyncJob job(*m_services.syncManager, *m_services.questions,
-                     CSyncProperties(syncProperties));
+        CSyncJob job(*m_services.syncManager, CSyncProperties(syncProperties));
         return static_cast<std::int32_t>(job.Run());
     } catch (const std::exception&) {
         return kConduitErrGeneric;

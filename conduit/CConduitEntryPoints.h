@@ -5,15 +5,14 @@
 #include "conduit/IConduitDialogs.h"
 #include "conduit/IDesktopWindows.h"
 #include "conduit/ISyncManager.h"
-#include "conduit/ISyncQuestions.h"
 
 // What the six exports do, with the services they reach given from outside: the module binds
-// them to the Sync Manager library and the platform, tests to fakes. Results are the HotSync
+// them to the Sync Manager library and the platform, tests to fakes. Questions go to the
+// platform's message box service. Results are the HotSync
 // Manager's conduit error values (ConduitResults.h). No exception leaves these functions. The
 // object keeps no state between calls.
 struct ConduitServices {
     ISyncManager* syncManager = nullptr; // none: OpenConduit has no handheld and fails
-    ISyncQuestions* questions = nullptr;
     IConduitDialogs* dialogs = nullptr;
     IDesktopWindows* windows = nullptr; // none: no window is closed
 };

@@ -49,20 +49,20 @@ void CFileSync::PreSyncProcess() {
 
 void CFileSync::PalmCall_FileScan() {
     CSyncLogSection section("PalmCall_FileScan");
-    m_app.Call(CHandheldApp::kFileScan);
+    m_app.Call(CRemoteCaller::kFileScan);
 }
 
 void CFileSync::PalmCall_FolderInit() {
     CSyncLogSection section("PalmCall_FolderInit");
-    m_app.Call(CHandheldApp::kFolderInit);
+    m_app.Call(CRemoteCaller::kFolderInit);
 }
 
 void CFileSync::SendFileRequest(std::uint16_t actionCode, const FileRequest& request) {
     bool nameCut = false;
     const FileRequestBlock block = MakeFileRequestBlock(request, nameCut);
     if (nameCut) {
-        SyncLogLine("Request " + std::to_string(actionCode) + ": name cut to 255 bytes: " +
-                    request.name);
+        SyncLogLine("Request " + std::to_string(actionCode) +
+                    ": name cut to 255 bytes: " + request.name);
     }
     m_app.Call(actionCode, block);
 }
@@ -72,7 +72,7 @@ void CFileSync::PalmCall_DeleteFiles() {
     for (std::size_t i = 0; i < m_catalog->DeleteListCount(); ++i) {
         FileRequest request;
         request.deviceId = m_catalog->DeleteListAt(i)->m_dwDeviceId;
-        SendFileRequest(CHandheldApp::kDeleteFiles, request);
+        SendFileRequest(CRemoteCaller::kDeleteFiles, request);
     }
     m_catalog->FreeDeleteList();
 }
@@ -97,7 +97,7 @@ void CFileSync::PalmCall_InstallCardFiles() {
 
 void CFileSync::PalmCall_InstallCardFilesHSFlash(const CFileEntry& entry) {
     CSyncLogSection section("PalmCall_InstallCardFilesHSFlash");
-    SendFileRequest(CHandheldApp::kInstallCardFilesHsFlash,
+    SendFileRequest(CRemoteCaller::kInstallCardFilesHsFlash,
                     {0, entry.m_wStorage, entry.m_dwFolderId, entry.m_strName});
 }
 
@@ -109,7 +109,7 @@ void CFileSync::PalmCall_UpdateInstalledFiles() {
             continue;
         }
         const std::string& name = entry->m_wStorage == 0 ? entry->m_strName : entry->m_strPath;
-        SendFileRequest(CHandheldApp::kUpdateInstalledFiles,
+        SendFileRequest(CRemoteCaller::kUpdateInstalledFiles,
                         {0, entry->m_wStorage, entry->m_dwFolderId, name});
         entry->m_dwFlags = OV_ENTRY_SENT;
     }
@@ -124,7 +124,7 @@ void CFileSync::PalmCall_MoveFiles() {
         if ((entry->m_dwFlags & kMoves) == 0) {
             continue;
         }
-        SendFileRequest(CHandheldApp::kMoveFiles,
+        SendFileRequest(CRemoteCaller::kMoveFiles,
                         {entry->m_dwDeviceId, entry->m_wStorage, entry->m_dwFolderId, {}});
         entry->m_dwFlags = OV_ENTRY_SENT;
     }

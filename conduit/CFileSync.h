@@ -5,7 +5,7 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFileEntry.h"
 #include "conduit/CCardInstaller.h"
-#include "conduit/CHandheldApp.h"
+#include "conduit/CRemoteCaller.h"
 #include "conduit/CSyncStage.h"
 #include "conduit/FileRequestBlock.h"
 
@@ -67,6 +67,6 @@ private:
     void SendFileRequest(std::uint16_t actionCode, const FileRequest& request);
 
     CFileCatalog* m_catalog = nullptr;
-    CHandheldApp m_app;
+    CRemoteCaller m_app;
     CCardInstaller m_cardInstaller;
 };

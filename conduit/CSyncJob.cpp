@@ -10,6 +10,7 @@
 #include "conduit/ConduitResults.h"
 #include "conduit/SyncAction.h"
 #include "conduit/SyncLog.h"
+#include "platform/MessageBoxService.h"
 
 namespace {
 
@@ -17,10 +18,9 @@ constexpr const char* kLogEntryText = "Orvane";
 
 } // namespace
 
-CSyncJob::CSyncJob(ISyncManager& manager, ISyncQuestions& questions,
-                   const CSyncProperties& properties, std::vector<SyncStageSpec> stages)
-    : m_manager(manager), m_questions(questions), m_properties(properties),
-      m_stages(std::move(stages)) {}
+CSyncJob::CSyncJob(ISyncManager& manager, const CSyncProperties& properties,
+                   std::vector<SyncStageSpec> stages)
+    : m_manager(manager), m_properties(properties), m_stages(std::move(stages)) {}
 
 SyncResult CSyncJob::Run() {
     std::uint32_t handle = 0;
@@ -68,7 +68,7 @@ bool CSyncJob::CheckFirstSync() const {
 SyncResult CSyncJob::RunStages(bool askFirst) {
     SyncResult err = kSyncOk;
     for (const SyncStageSpec& stage : m_stages) {
-        if (askFirst && !m_questions.AskYesNo(stage.question)) {
+        if (askFirst && !AskYesNo(stage.question)) {
             continue;
         }
         if (err != kSyncOk) {

@@ -6,7 +6,6 @@
 
 #include "conduit/CSyncProperties.h"
 #include "conduit/ISyncManager.h"
-#include "conduit/ISyncQuestions.h"
 #include "conduit/SyncStageTable.h"
 
 // One HotSync of the conduit: made by OpenConduit from a copy of the sync properties, run once
@@ -15,7 +14,8 @@
 // slow HotSync, and runs the stages in order; the first failing stage stops the later ones.
 class CSyncJob {
 public:
-    CSyncJob(ISyncManager& manager, ISyncQuestions& questions, const CSyncProperties& properties,
+    // The support dialogs' questions go to the process-wide message box service.
+    CSyncJob(ISyncManager& manager, const CSyncProperties& properties,
              std::vector<SyncStageSpec> stages = DefaultSyncStages());
 
     // 0, the Sync Manager's register result, kConduitErrGeneric, or the failing stage's result.
@@ -34,7 +34,6 @@ private:
     void Finish(std::uint32_t handle);
 
     ISyncManager& m_manager;
-    ISyncQuestions& m_questions;
     CSyncProperties m_properties;
     std::vector<SyncStageSpec> m_stages;
 };

@@ -233,8 +233,8 @@ bool CSyncStage<TObject>::RecordFits(const CRecordReader& reader,
         return false;
     }
     if (reader.WasTextCut()) {
-        SyncLogLine(where + ": text cut to " +
-                    std::to_string(CRecordReader::kTextScratchSize - 1) + " bytes");
+        SyncLogLine(where + ": text cut to " + std::to_string(CRecordReader::kTextScratchSize - 1) +
+                    " bytes");
     }
     return true;
 }

@@ -1,15 +1,14 @@
 #include "conduit/OVSyncExports.h"
 
 #include "conduit/CConduitEntryPoints.h"
-#include "conduit/CTerminalQuestions.h"
 #ifdef ORVANE_HAVE_SYNCMGR
 #include "conduit/CSyncManagerLibrary.h"
 #endif
 
 namespace {
 
-// The services of the module: the Sync Manager library the HotSync Manager loaded, questions
-// on the terminal, and dialogs that cancel until a GUI backend is bound.
+// The services of the module: the Sync Manager library the HotSync Manager loaded, and dialogs
+// that cancel until a GUI backend is bound.
 const CConduitEntryPoints& EntryPoints() {
 #ifdef ORVANE_HAVE_SYNCMGR
     static CSyncManagerLibrary syncManager;
@@ -17,9 +16,8 @@ const CConduitEntryPoints& EntryPoints() {
 #else
     static ISyncManager* const manager = nullptr;
 #endif
-    static CTerminalQuestions questions;
     static CCancellingDialogs dialogs;
-    static const CConduitEntryPoints entryPoints({manager, &questions, &dialogs, nullptr});
+    static const CConduitEntryPoints entryPoints({manager, &dialogs, nullptr});
     return entryPoints;
 }
 

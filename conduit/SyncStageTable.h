@@ -12,8 +12,7 @@
 struct SyncStageSpec {
     const char* question;
     const char* failureLine;
-    std::unique_ptr<ISyncStage> (*create)(ISyncManager& manager,
-                                          const CSyncProperties& properties);
+    std::unique_ptr<ISyncStage> (*create)(ISyncManager& manager, const CSyncProperties& properties);
 };
 
 // The stages of every HotSync, in the order they run: files, folders, preferences, icons.

@@ -188,9 +188,8 @@ SyncResult CFakeSyncManager::DeleteRecord(SyncRecordBlock* block) {
     if (open == nullptr) {
         return kSyncErrBadArgument;
     }
-    const auto erased = std::erase_if(databases[open->name].records, [&](const FakeRecord& r) {
-        return r.id == block->recordId;
-    });
+    const auto erased = std::erase_if(databases[open->name].records,
+                                      [&](const FakeRecord& r) { return r.id == block->recordId; });
     return erased == 1 ? kSyncOk : kSyncErrNotFound;
 }
 

@@ -28,8 +28,7 @@ std::vector<std::string> ConduitFixture::LogLines() const {
     const std::string text(bytes.begin(), bytes.end());
     std::vector<std::string> lines;
     std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
-         start = end + 2) {
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
         lines.push_back(text.substr(start, end - start));
     }
     EXPECT_EQ(start, text.size()) << "the log's last line has no CR LF";
@@ -65,8 +64,7 @@ std::vector<CFileEntry> ConduitFixture::ReadCatalog() const {
     return entries;
 }
 
-CFileEntry HandheldEntry(std::uint32_t deviceId, const std::string& name,
-                         std::uint32_t folderId) {
+CFileEntry HandheldEntry(std::uint32_t deviceId, const std::string& name, std::uint32_t folderId) {
     CFileEntry entry;
     entry.m_dwDeviceId = deviceId;
     entry.m_dwFolderId = folderId;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/conduit/CFakeSyncManager.h"
 #include "catalog/CFileEntry.h"
 #include "conduit/CSyncProperties.h"
+#include "tests/conduit/CFakeSyncManager.h"
 #include "tests/support/TempDir.h"
 
 // A temporary HOME with a user data folder, an in-memory handheld, and the process-wide stores

@@ -85,8 +85,8 @@ TEST_F(FileSyncTest, RemoteCallsOfEachActionInOrder) {
         CFileEntry moved = HandheldEntry(42, "Moved");
         moved.m_dwFlags = 0x0082;
         moved.m_wStorage = 1;
-        WriteCatalog({gone, moved, Queued("Guide.pdf", 0x0011, 1, pcFile),
-                      Queued("Notes", 0x0021)});
+        WriteCatalog(
+            {gone, moved, Queued("Guide.pdf", 0x0011, 1, pcFile), Queued("Notes", 0x0021)});
         m_handheld.remoteCalls.clear();
         RunStage(c.action);
         EXPECT_EQ(m_handheld.RemoteActions(), c.calls) << "action " << c.action;
@@ -143,11 +143,11 @@ TEST_F(FileSyncTest, StepsWriteBeginAndEndLines) {
     WriteCatalog({});
     RunStage(kSyncActionHandheldOverwrites);
     const std::vector<std::string> expected = {
-        "PreSyncProcess: Begin",           "PalmCall_FolderInit: Begin",
-        "PalmCall_FolderInit: End",        "PalmCall_InstallCardFiles: Begin",
-        "PalmCall_InstallCardFiles: End",  "PalmCall_FileScan: Begin",
-        "PalmCall_FileScan: End",          "DeleteFilesToSync: Begin",
-        "DeleteFilesToSync: End",          "PreSyncProcess: End"};
+        "PreSyncProcess: Begin",          "PalmCall_FolderInit: Begin",
+        "PalmCall_FolderInit: End",       "PalmCall_InstallCardFiles: Begin",
+        "PalmCall_InstallCardFiles: End", "PalmCall_FileScan: Begin",
+        "PalmCall_FileScan: End",         "DeleteFilesToSync: Begin",
+        "DeleteFilesToSync: End",         "PreSyncProcess: End"};
     const auto lines = LogLines();
     ASSERT_GE(lines.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
@@ -157,8 +157,7 @@ TEST_F(FileSyncTest, CardInstallsGoInChunksOf32000Bytes) {
     const struct {
         std::size_t size;
         std::vector<std::uint32_t> counts;
-    } cases[] = {
-        {64000, {32000, 32000}}, {32000, {32000}}, {32001, {32000, 1}}, {1, {1}}, {0, {}}};
+    } cases[] = {{64000, {32000, 32000}}, {32000, {32000}}, {32001, {32000, 1}}, {1, {1}}, {0, {}}};
     for (const auto& c : cases) {
         const std::string path = WritePcFile("Card File.bin", c.size);
         CFileEntry install = Queued("Card File.bin", 0x0011, 1, path);

@@ -13,7 +13,15 @@
 namespace {
 
 std::vector<std::uint8_t> FolderDbRecord(std::uint32_t folderId, const std::string& name) {
-    return CBeRecordBuilder().U32(folderId).U32(0).U32(0).U32(0).U16(0).U8(5).U8(0).Text(name)
+    return CBeRecordBuilder()
+        .U32(folderId)
+        .U32(0)
+        .U32(0)
+        .U32(0)
+        .U16(0)
+        .U8(5)
+        .U8(0)
+        .Text(name)
         .Bytes();
 }
 

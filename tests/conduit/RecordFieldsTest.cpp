@@ -28,8 +28,8 @@ TEST(RecordFieldsTest, WritersAppendBigEndianAndCountTheBytes) {
     out.WriteBytes(raw);
     out.WriteText("A\r\nB");
     out.WriteText("");
-    const std::vector<std::uint8_t> expected = {1, 2, 3, 4, 0xCC, 0xDD, 0x7F, 9,
-                                                8, 'A', '\n', 'B', 0, 0};
+    const std::vector<std::uint8_t> expected = {1, 2, 3,   4,    0xCC, 0xDD, 0x7F,
+                                                9, 8, 'A', '\n', 'B',  0,    0};
     EXPECT_EQ(block.dataSize, expected.size());
     EXPECT_EQ(std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + 14), expected);
     EXPECT_FALSE(out.Overflowed());

@@ -8,7 +8,7 @@
 // The handheld application 'OVRQ' as the conduit reaches it: requests by action code with a
 // parameter block that goes to the application byte for byte. The conduit never reads an
 // answer: what the handheld could not do shows only in its next rescan.
-class CHandheldApp {
+class CRemoteCaller {
 public:
     static constexpr std::uint16_t kFileScan = 60000;
     static constexpr std::uint16_t kFolderInit = 60001;
@@ -19,7 +19,7 @@ public:
     static constexpr std::uint16_t kInstallCardFilesHsFlash = 60007;
     static constexpr std::uint16_t kFetchIcons = 60008;
 
-    explicit CHandheldApp(ISyncManager& manager);
+    explicit CRemoteCaller(ISyncManager& manager);
 
     void Call(std::uint16_t actionCode, std::span<const std::uint8_t> params = {});
 

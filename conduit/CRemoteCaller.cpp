@@ -1,13 +1,13 @@
-#include "conduit/CHandheldApp.h"
+#include "conduit/CRemoteCaller.h"
 
 #include "catalog/PalmCode.h"
 
-CHandheldApp::CHandheldApp(ISyncManager& manager) : m_manager(manager) {
+CRemoteCaller::CRemoteCaller(ISyncManager& manager) : m_manager(manager) {
     m_block.creator = PalmCode("OVRQ");
     m_block.type = PalmCode("appl");
 }
 
-void CHandheldApp::Call(std::uint16_t actionCode, std::span<const std::uint8_t> params) {
+void CRemoteCaller::Call(std::uint16_t actionCode, std::span<const std::uint8_t> params) {
     m_block.actionCode = actionCode;
     m_block.paramSize = static_cast<std::uint32_t>(params.size());
     m_block.params = params.empty() ? nullptr : params.data();
