@@ -1,14 +1,35 @@
 #include "conduit/OVSyncExports.h"
 
+#include <dlfcn.h>
+#include <string>
+
 #include "conduit/CConduitEntryPoints.h"
+#ifdef ORVANE_CONDUIT_GUI
+#include "conduit/gui/CQtConduitDialogs.h"
+#endif
 #ifdef ORVANE_HAVE_SYNCMGR
 #include "conduit/CSyncManagerLibrary.h"
 #endif
 
 namespace {
 
-// The services of the module: the Sync Manager library the HotSync Manager loaded, and dialogs
-// that cancel until a GUI backend is bound.
+#ifdef ORVANE_CONDUIT_GUI
+// The folder this module was loaded from, where its help file lives.
+std::string ModuleFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&GetConduitVersion), &info) == 0 ||
+        info.dli_fname == nullptr) {
+        return ".";
+    }
+    const std::string path = info.dli_fname;
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+#endif
+
+// The services of the module: the Sync Manager library the HotSync Manager loaded, and the Qt
+// dialogs (dialogs that cancel in a build without the GUI). The desktop program's window is not
+// closed yet: the platform's window list is still to come.
 const CConduitEntryPoints& EntryPoints() {
 #ifdef ORVANE_HAVE_SYNCMGR
     static CSyncManagerLibrary syncManager;
@@ -16,7 +37,11 @@ const CConduitEntryPoints& EntryPoints() {
 #else
     static ISyncManager* const manager = nullptr;
 #endif
+#ifdef ORVANE_CONDUIT_GUI
+    static CQtConduitDialogs dialogs(ModuleFolder());
+#else
     static CCancellingDialogs dialogs;
+#endif
     static const CConduitEntryPoints entryPoints({manager, &dialogs, nullptr});
     return entryPoints;
 }
