@@ -4,6 +4,7 @@
 #include <string>
 
 #include "conduit/CConduitEntryPoints.h"
+#include "conduit/CPlatformDesktopWindows.h"
 #ifdef ORVANE_CONDUIT_GUI
 #include "conduit/gui/CQtConduitDialogs.h"
 #endif
@@ -27,9 +28,8 @@ std::string ModuleFolder() {
 }
 #endif
 
-// The services of the module: the Sync Manager library the HotSync Manager loaded, and the Qt
-// dialogs (dialogs that cancel in a build without the GUI). The desktop program's window is not
-// closed yet: the platform's window list is still to come.
+// The services of the module: the Sync Manager library the HotSync Manager loaded, the Qt
+// dialogs (dialogs that cancel in a build without the GUI) and the platform's window list.
 const CConduitEntryPoints& EntryPoints() {
 #ifdef ORVANE_HAVE_SYNCMGR
     static CSyncManagerLibrary syncManager;
@@ -42,7 +42,8 @@ const CConduitEntryPoints& EntryPoints() {
 #else
     static CCancellingDialogs dialogs;
 #endif
-    static const CConduitEntryPoints entryPoints({manager, &dialogs, nullptr});
+    static CPlatformDesktopWindows windows;
+    static const CConduitEntryPoints entryPoints({manager, &dialogs, &windows});
     return entryPoints;
 }
 
