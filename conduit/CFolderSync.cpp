@@ -1,5 +1,7 @@
 #include "conduit/CFolderSync.h"
 
+#include <vector>
+
 #include "conduit/SyncLog.h"
 
 CFolderSync::CFolderSync(ISyncManager& manager, const CSyncProperties& properties)
@@ -40,12 +42,24 @@ SyncResult CFolderSync::SlowSync() {
 }
 
 SyncResult CFolderSync::HandheldOverwrites() {
+    std::vector<CFolderNode> desktopTree;
+    for (CFolderNode* node = m_tree->GetFirst(); node != nullptr; node = m_tree->GetNext()) {
+        desktopTree.push_back(*node);
+    }
     m_tree->ClearAll();
     const SyncResult result = ReadAllFromHandheld();
-    if (const auto fault = m_tree->FindChainFault()) {
-        SyncLogLine("FolderDB: the handheld's folder tree is inconsistent: " + *fault);
+    const auto fault = m_tree->FindChainFault();
+    if (!fault) {
+        return result;
     }
-    return result;
+    // A tree whose chain is broken could be saved but never loaded again: keep the desktop's.
+    SyncLogLine("FolderDB: the handheld's folder tree is broken (" + *fault +
+                "); the desktop's tree is kept");
+    m_tree->ClearAll();
+    for (const CFolderNode& node : desktopTree) {
+        m_tree->AddNodeCopy(node);
+    }
+    return kSyncErrGeneric;
 }
 
 SyncResult CFolderSync::AddFromHandheld(CFolderNode& scratch) {

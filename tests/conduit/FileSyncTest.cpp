@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "catalog/CFileCatalog.h"
@@ -191,6 +193,20 @@ TEST_F(FileSyncTest, UnreadableCardInstallEndsWithALogLineAndIsDropped) {
     RunStage(kSyncActionSynchronize);
     EXPECT_TRUE(CallsOf(60006).empty());
     EXPECT_TRUE(LogHas("InstallToVFS: " + missing + ": cannot be opened; not installed"));
+    EXPECT_TRUE(ReadCatalog().empty());
+}
+
+TEST_F(FileSyncTest, CardInstallThatReadsShortEndsTheTransfer) {
+    // A folder opens but yields no bytes: the read comes up short at once.
+    const std::string folder = m_home.Path() + "/a folder";
+    std::filesystem::create_directories(folder);
+    WriteCatalog({Queued("a folder", 0x0011, 1, folder)});
+    RunStage(kSyncActionSynchronize);
+    EXPECT_TRUE(CallsOf(60006).empty());
+    const auto lines = LogLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.starts_with("InstallToVFS: " + folder + ": read ended after 0 of ");
+    }));
     EXPECT_TRUE(ReadCatalog().empty());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "catalog/CFolderTree.h"
@@ -137,6 +138,19 @@ TEST_F(FolderSyncTest, HandheldRecordsFillEveryNodeField) {
     EXPECT_EQ(top->m_bHasChildren, 1);
     EXPECT_EQ(sub->m_dwParentId, 7u);
     EXPECT_EQ(sub->m_wDepth, 1);
+}
+
+TEST_F(FolderSyncTest, BrokenHandheldTreeLeavesTheDesktopTreeReadable) {
+    MakeDesktopTree(false);
+    // Two nodes that both claim to be first: no sound chain.
+    m_handheld.AddRecord("FolderDB", 0x301, kSyncRecordModified, FolderDbRecord(7, "A"));
+    m_handheld.AddRecord("FolderDB", 0x302, kSyncRecordModified, FolderDbRecord(8, "B"));
+    EXPECT_EQ(RunStage(kSyncActionSynchronize), static_cast<SyncResult>(0x4001));
+    EXPECT_EQ(DesktopNames(), std::vector<std::string>{"PC Folder"});
+    const auto lines = LogLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("FolderDB: the handheld's folder tree is broken");
+    }));
 }
 
 } // namespace
