@@ -84,7 +84,8 @@ void* CEntryPool::Allocate(std::size_t size) {
 
 void CEntryPool::Free(void* pointer, std::size_t size) noexcept {
 #ifdef ORVANE_POOL_BYPASS
-    ::operator delete(pointer, size);
+    static_cast<void>(size);
+    ::operator delete(pointer);
 #else
     if (pointer == nullptr) {
         return;
@@ -92,7 +93,7 @@ void CEntryPool::Free(void* pointer, std::size_t size) noexcept {
     if (size == sizeof(CFileEntry)) {
         Pool().Give(pointer);
     } else {
-        ::operator delete(pointer, size);
+        ::operator delete(pointer);
     }
 #endif
 }
