@@ -339,4 +339,26 @@ TEST_F(HotSyncCommandTest, ACrashedHotSyncLeavesTheDeviceWhole) {
     EXPECT_EQ(Sync({"--device", Device()}).exitCode, 0); // the lock went with the process
 }
 
+#ifdef ORVANE_OVSYNC_PATH
+// The conduit built in this tree is the one a HotSync runs by default; what the handheld holds
+// and what was changed on it reaches the desktop's data files.
+TEST_F(HotSyncCommandTest, TheBuiltConduitBringsTheHandheldToTheDesktop) {
+    ASSERT_EQ(HotSync({"device", "folder", "create", Device(), "Games"}).exitCode, 0);
+    ASSERT_EQ(HotSync({"device", "file", Device(), "Puzzle", "--folder", "1"}).exitCode, 0);
+    const CommandResult sync = HotSync({"sync", "--user", kUser, "--device", Device()});
+    ASSERT_EQ(sync.exitCode, 0) << sync.out << sync.err;
+    EXPECT_NE(sync.out.find("(" ORVANE_OVSYNC_PATH ")"), std::string::npos) << sync.out;
+
+    const std::string data = UserFolder() + "/Orvane/";
+    const Json folders =
+        Json::parse(RunCommand(ORVANE_ORVANE_PATH, {"folders", "--data", data, "--json"}).out);
+    ASSERT_EQ(folders.size(), 1u) << folders;
+    EXPECT_EQ(folders[0]["name"], "Games");
+    const Json filed = Json::parse(
+        RunCommand(ORVANE_ORVANE_PATH, {"list", "--data", data, "--folder", "1", "--json"}).out);
+    ASSERT_EQ(filed.size(), 1u) << filed;
+    EXPECT_EQ(filed[0]["name"], "Puzzle");
+}
+#endif
+
 } // namespace
