@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include <QStatusBar>
+
+#include "desktop/CStatusBarPanes.h"
+
+class QLabel;
+
+// The main window's status bar: the message pane (command prompts) and, to its right, one
+// fixed-width pane per indicator.
+class CFrameStatusBar : public QStatusBar {
+    Q_OBJECT
+
+public:
+    explicit CFrameStatusBar(QWidget* parent = nullptr);
+
+    // Replaces the panes after the message pane by the indicators' panes (SStatusPane ids,
+    // texts, widths); the message pane (id 0) is always there.
+    void SetIndicators(const std::vector<SStatusPane>& panes);
+    // Sets the texts and widths of the panes that exist; others are ignored.
+    void SetPanes(const std::vector<SStatusPane>& panes);
+
+    // The indicator ids in order after the message pane, and a pane's text and width.
+    std::vector<int> PaneIds() const;
+    QString PaneText(int id) const;
+    int PaneWidth(int id) const;
+
+private:
+    QLabel* Pane(int id) const;
+
+    std::vector<QLabel*> m_panes;
+};
