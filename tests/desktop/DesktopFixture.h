@@ -29,6 +29,14 @@ public:
     // Adds a HotSync user; with `synchronised` its data folder gets an empty files.dat and
     // folder.dat, as after a first HotSync.
     void AddUser(const std::string& name, std::uint32_t id, bool synchronised);
+    // Fills a synchronised user's catalog with `count` applications in RAM, unfiled, named
+    // "App00000", "App00001", ...
+    void WriteCatalog(const std::string& name, int count);
+    // Adds a top-level folder to a synchronised user's tree; its id.
+    std::uint32_t AddFolder(const std::string& name, const std::string& folderName);
+    // Writes a synchronised user's settings record with these card kinds (kCardKindNone for
+    // an empty slot) and memory figures.
+    void WriteCards(const std::string& name, std::uint16_t card1Kind, std::uint16_t card2Kind);
     // The user's data folder, ending in '/'.
     std::string DataFolder(const std::string& name) const;
     // Stores the user as current in the registry.

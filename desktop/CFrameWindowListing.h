@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class CWindowRegistration;
+
+// The main window's entry in the platform's window list, under its title: a HotSync finds it
+// there and sends the close message. The close handler runs on the GUI thread; the sender
+// waits until it has returned, so the handler must have saved everything by then.
+class CFrameWindowListing {
+public:
+    static constexpr const char* kClassName = "OVDesktopMainFrame";
+
+    // Without a usable runtime folder the window is not listed; the reason goes to standard
+    // error and the program goes on.
+    explicit CFrameWindowListing(std::function<void()> onClose);
+    ~CFrameWindowListing();
+    CFrameWindowListing(const CFrameWindowListing&) = delete;
+    CFrameWindowListing& operator=(const CFrameWindowListing&) = delete;
+
+    bool IsListed() const { return m_registration != nullptr; }
+
+private:
+    std::unique_ptr<CWindowRegistration> m_registration;
+};
