@@ -80,7 +80,8 @@ void CFilesView::BuildPresentations() {
     m_hooks->m_deleteKey = [this] { OnDeleteKey(); };
     m_hooks->m_startDrag = [this] { StartDragOut(); };
     m_hooks->m_dragOver = [this](const QMimeData& data, Qt::DropAction& action) {
-        return AcceptsDrag(data, action);
+        action = ShellDragEffect(data);
+        return action != Qt::IgnoreAction;
     };
     m_hooks->m_drop = [this](const QMimeData& data) { DropShellFiles(data); };
 
@@ -138,6 +139,8 @@ void CFilesView::SetFilter(const CListFilter& filter) {
         return;
     }
     m_model->Rebuild([&] { m_rows->SetFilter(filter); });
+    m_listView->scrollToTop();
+    m_detailsView->scrollToTop();
     m_host.UpdateCommandStates();
 }
 
@@ -147,6 +150,9 @@ const CListFilter& CFilesView::Filter() const {
 
 void CFilesView::Refill() {
     m_model->Rebuild([&] { m_rows->Refill(); });
+    // The rows are new: the list starts again at its top, as callers of RestoreTopRow expect.
+    m_listView->scrollToTop();
+    m_detailsView->scrollToTop();
     m_host.UpdateCommandStates();
 }
 
@@ -349,9 +355,8 @@ void CFilesView::StartDragOut() {
     RestoreTopRow(topRow);
 }
 
-bool CFilesView::AcceptsDrag(const QMimeData& data, Qt::DropAction& action) const {
-    action = ToQt(CDropRules::ListFeedback(Filter().m_nKind, data.hasUrls()));
-    return action != Qt::IgnoreAction;
+Qt::DropAction CFilesView::ShellDragEffect(const QMimeData& data) const {
+    return ToQt(CDropRules::ListFeedback(Filter().m_nKind, data.hasUrls()));
 }
 
 void CFilesView::DropShellFiles(const QMimeData& data) {
