@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     AddDumpCommand(app);
     AddListCommand(app);
     AddFoldersCommand(app);
+    AddRegCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

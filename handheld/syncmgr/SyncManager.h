@@ -19,7 +19,7 @@ inline constexpr SyncResult kSyncErrGeneric = 0x4001; // also the conduit's own 
 inline constexpr SyncResult kSyncErrNotFound = 0x4003;
 inline constexpr SyncResult kSyncErrNotConnected = 0x4010;
 inline constexpr SyncResult kSyncErrBadArgument = 0x4011;
-inline constexpr SyncResult kSyncErrTooMany = 0x4012;  // no free database handle
+inline constexpr SyncResult kSyncErrTooMany = 0x4012; // no free database handle
 inline constexpr SyncResult kSyncErrBufferTooSmall = 0x4013;
 inline constexpr SyncResult kSyncErrReadOnly = 0x4014; // the database is in ROM
 inline constexpr SyncResult kSyncErrExists = 0x4015;   // create: a database of that name exists
@@ -115,6 +115,6 @@ void LogAddEntry(const char* text, int activity, int timeStamp);
 } // extern "C"
 
 // Activity codes of LogAddEntry.
-inline constexpr int kLogActivityText = 0;        // plain text
-inline constexpr int kLogActivitySyncDone = 2;    // the conduit finished without error
-inline constexpr int kLogActivitySyncFailed = 3;  // the conduit failed
+inline constexpr int kLogActivityText = 0;       // plain text
+inline constexpr int kLogActivitySyncDone = 2;   // the conduit finished without error
+inline constexpr int kLogActivitySyncFailed = 3; // the conduit failed

@@ -1,0 +1,24 @@
+#include "handheld/AppDatabases.h"
+
+#include "handheld/PalmDate.h"
+
+namespace AppDatabases {
+
+bool IsAppDatabase(const std::string& name) {
+    return name == kCatalog || name == kFolders || name == kPrefs || name == kIconTemp;
+}
+
+CPalmDatabase LoadOrCreate(const CRamStore& ram, const std::string& name) {
+    if (std::optional<CPalmDatabase> db = ram.Load(name)) {
+        return std::move(*db);
+    }
+    CPalmDatabase db;
+    db.m_strName = name;
+    db.m_wAttributes = PalmDbAttr::kBackup;
+    db.m_dwCreationDate = db.m_dwModificationDate = PalmDateNow();
+    db.m_dwType = kDataType;
+    db.m_dwCreator = kAppCreator;
+    return db;
+}
+
+} // namespace AppDatabases

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "handheld/CCardChunkBlock.h"
+#include "handheld/CHandheldDevice.h"
+
+// Assembles a file installed onto a card in chunks (request 60006). The chunks collect in a
+// hidden file at the card's root; the last one renames it into /PALM/Launcher/<name>. A chunk
+// for another file or card starts over, and an install that never completes is removed when
+// the object goes. The file may not outgrow the card's free space (nor kMaxFileBytes).
+class CCardInstall {
+public:
+    static constexpr const char kInstallFolder[] = "/PALM/Launcher/";
+
+    explicit CCardInstall(const CHandheldDevice& device) : m_device(device) {}
+    ~CCardInstall();
+    CCardInstall(const CCardInstall&) = delete;
+    CCardInstall& operator=(const CCardInstall&) = delete;
+
+    // Adds a chunk; answers the complete file's card path after the last one. Throws
+    // CAppRefusal (no such card, a name that is not a plain file name, no room) and drops the
+    // partial file then.
+    std::optional<std::string> AddChunk(const CCardChunkBlock& chunk);
+
+private:
+    struct CPartial {
+        std::uint16_t m_wStorage = 0;
+        std::string m_strName;
+        std::string m_strHostPath;
+        std::uint64_t m_qwBytes = 0;
+    };
+
+    void Discard();
+    void Append(const CCardChunkBlock& chunk);
+
+    const CHandheldDevice& m_device;
+    std::optional<CPartial> m_partial;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// A file on an expansion card.
+struct CCardFile {
+    std::string m_strCardPath; // as the handheld sees it: "/PALM/Launcher/Chess.prc"
+    std::string m_strHostPath; // where it lives in the slot's folder
+    std::uint64_t m_qwSize = 0;
+    std::uint32_t m_dwDate = 0; // Palm date of the last change
+};
+
+// The files of one card slot, kept in a folder as a real card holds them. Card paths start with
+// "/" and use "/" between parts; a path with an empty, "." or ".." part, a backslash, or one
+// that leads out of the slot's folder (through a link, say) is refused, so no name from the
+// PC can reach outside the card.
+class CCardStore {
+public:
+    // The hidden file where a card install collects its chunks until the last one arrives.
+    static constexpr const char* kPartialInstallName = ".ovrq-install.part";
+
+    CCardStore(std::string rootFolder, std::uint16_t slot, std::uint64_t sizeBytes);
+
+    std::uint16_t Slot() const { return m_wSlot; }
+    const std::string& RootFolder() const { return m_strRoot; }
+    std::uint64_t SizeBytes() const { return m_qwSize; }
+
+    // Every regular file on the card, sorted by card path; links are not followed and the
+    // partial install file is left out.
+    std::vector<CCardFile> List() const;
+    std::uint64_t UsedBytes() const;
+    std::uint64_t FreeBytes() const;
+
+    // The file's place in the slot's folder; nothing when the card path is refused.
+    std::optional<std::string> HostPath(const std::string& cardPath) const;
+    static bool IsSafeCardPath(const std::string& cardPath);
+    // A single name (no separators) that can stand as the last part of a card path.
+    static bool IsSafeFileName(const std::string& name);
+
+    std::optional<CCardFile> Find(const std::string& cardPath) const;
+    // Writes the file crash-safely, making its folders. Throws CPalmFileError; refuses paths
+    // that HostPath refuses.
+    void Write(const std::string& cardPath, std::span<const std::uint8_t> bytes) const;
+    bool Remove(const std::string& cardPath) const;
+
+private:
+    std::string m_strRoot;
+    std::uint16_t m_wSlot;
+    std::uint64_t m_qwSize;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// Card kinds as the handheld reports them.
+namespace CardKind {
+constexpr std::uint16_t kNone = 0xFFFF;
+constexpr std::uint16_t kSd = 1;
+constexpr std::uint16_t kMemoryStick = 2;
+constexpr std::uint16_t kCompactFlash = 3;
+constexpr std::uint16_t kHsFlash = 4;
+} // namespace CardKind
+
+struct CCardSlot {
+    std::uint16_t m_wKind = CardKind::kNone;
+    std::uint32_t m_dwSizeKb = 0;
+    // The folder holding the card's files: relative to the device folder, or absolute (for
+    // instance a mounted real card).
+    std::string m_strPath;
+
+    bool IsPresent() const { return m_wKind != CardKind::kNone; }
+};
+
+// The device folder's settings file, "device.conf": one "key = value" per line, '#' starts a
+// comment. Keys: user-name, user-id, ram-kb, and per slot N (1 or 2) cardN-kind (1 to 4, sd, ms,
+// cf, hsflash, or none), cardN-kb, cardN-path. docs/simulated-handheld.md describes it.
+class CDeviceSettings {
+public:
+    static constexpr const char* kFileName = "device.conf";
+    static constexpr std::size_t kSlotCount = 2;
+
+    std::string m_strUserName;
+    std::uint32_t m_dwUserId = 0;
+    std::uint32_t m_dwRamKb = 16384;
+    std::array<CCardSlot, kSlotCount> m_cards;
+
+    // Throws CPalmFileError naming the file and the line.
+    static CDeviceSettings Load(const std::string& path);
+    void Save(const std::string& path) const;
+
+    // A kind given as 1 to 4, "sd", "ms", "cf", "hsflash" or "none"; nothing when not a kind.
+    static bool ParseCardKind(const std::string& text, std::uint16_t& kind);
+};

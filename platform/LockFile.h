@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+// An flock on a file that is opened (and created when missing) for the object's lifetime. The
+// kernel drops the lock when the descriptor closes, also when the process dies, so a crash never
+// leaves a stale lock behind. Two CLockFile objects conflict even inside one process, because
+// each opens the file anew.
+class CLockFile {
+public:
+    enum class EMode { Shared, Exclusive };
+
+    // Throws std::system_error naming the file when it cannot be opened or created.
+    explicit CLockFile(std::string path);
+    ~CLockFile();
+    CLockFile(const CLockFile&) = delete;
+    CLockFile& operator=(const CLockFile&) = delete;
+
+    // Waits until the lock is granted; throws std::system_error on failure.
+    void Lock(EMode mode);
+    // Does not wait: false when another open file holds a conflicting lock.
+    bool TryLock(EMode mode);
+    void Unlock();
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+};

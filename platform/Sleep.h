@@ -1,0 +1,4 @@
+#pragma once
+
+// Blocks the calling thread for the given number of milliseconds.
+void SleepMilliseconds(unsigned milliseconds);

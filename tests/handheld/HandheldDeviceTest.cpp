@@ -1,0 +1,141 @@
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+
+#include "catalog/PalmCode.h"
+#include "handheld/CCardStore.h"
+#include "handheld/CPalmFileError.h"
+#include "handheld/PalmDatabaseFile.h"
+#include "handheld/ScanLineCodec.h"
+#include "tests/handheld/DeviceFixture.h"
+
+namespace {
+
+TEST(HandheldDeviceTest, SettingsRoundTripAndOpen) {
+    CDeviceFixture fixture;
+    CDeviceSettings settings = fixture.Device().Settings();
+    settings.m_cards[1] = CCardSlot{CardKind::kHsFlash, 4096, "/mnt/elsewhere"};
+    fixture.Device().ChangeSettings(settings);
+
+    const CHandheldDevice opened = CHandheldDevice::Open(fixture.Device().Folder());
+    EXPECT_EQ(opened.Settings().m_strUserName, "Ann Example");
+    EXPECT_EQ(opened.Settings().m_dwUserId, 4242u);
+    EXPECT_EQ(opened.Settings().m_dwRamKb, 16384u);
+    EXPECT_EQ(opened.Settings().m_cards[0].m_wKind, CardKind::kSd);
+    EXPECT_EQ(opened.Settings().m_cards[0].m_strPath, "card1");
+    EXPECT_EQ(opened.Settings().m_cards[1].m_wKind, CardKind::kHsFlash);
+    ASSERT_NE(opened.Card(2), nullptr);
+    EXPECT_EQ(opened.Card(2)->RootFolder(), "/mnt/elsewhere"); // a slot may point anywhere
+    EXPECT_EQ(opened.Card(3), nullptr);
+}
+
+TEST(HandheldDeviceTest, BadSettingsAreNamedWithTheLine) {
+    CTempDir dir;
+    std::ofstream(dir.File(CDeviceSettings::kFileName)) << "user-name = A\ncard1-kind = 7\n";
+    try {
+        CHandheldDevice::Open(dir.Path());
+        FAIL();
+    } catch (const CPalmFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("device.conf: line 2"), std::string::npos);
+    }
+    EXPECT_THROW(CHandheldDevice::Open(dir.File("nothing")), CPalmFileError);
+}
+
+TEST(HandheldDeviceTest, NewDeviceHasTheStockDatabases) {
+    CDeviceFixture fixture;
+    const auto infos = fixture.Device().Ram().List();
+    std::set<std::string> rom, hidden, apps;
+    bool memos = false, document = false, spreadsheet = false;
+    for (const CRamDatabaseInfo& info : infos) {
+        if (info.m_wAttributes & PalmDbAttr::kReadOnly) {
+            rom.insert(info.m_strName);
+        }
+        if (info.m_wAttributes & PalmDbAttr::kHidden) {
+            hidden.insert(info.m_strName);
+        }
+        if (info.m_dwType == PalmCode("appl")) {
+            apps.insert(info.m_strName);
+        }
+        memos |= info.m_dwType == PalmCode("DATA") && info.m_dwCreator == PalmCode("memo") &&
+                 info.m_dwEntryCount > 0;
+        document |= info.m_dwType == PalmCode("TEXt") && info.m_dwCreator == PalmCode("REAd");
+        spreadsheet |= info.m_dwType == PalmCode("Dat2") && info.m_dwCreator == PalmCode("TsH2");
+    }
+    EXPECT_TRUE(rom.contains("Memo Pad") && rom.contains("System"));
+    EXPECT_TRUE(apps.contains("Orvane") && !rom.contains("Orvane"));
+    EXPECT_GE(hidden.size(), 2u);
+    EXPECT_TRUE(memos && document && spreadsheet);
+
+    const std::vector<CCardFile> cardFiles = fixture.Device().Card(1)->List();
+    ASSERT_FALSE(cardFiles.empty());
+    for (const CCardFile& file : cardFiles) {
+        EXPECT_TRUE(file.m_strCardPath.starts_with("/PALM/Launcher/")) << file.m_strCardPath;
+    }
+}
+
+// Walks a bitmap family's members: depth, and for compressed ones that the scan-line data
+// decodes to exactly the rows.
+TEST(HandheldDeviceTest, ApplicationIconsAreBitmapFamilies) {
+    CDeviceFixture fixture;
+    const CPalmDatabase app = *fixture.Device().Ram().Load("Orvane");
+    for (std::uint16_t id : {1000, 1001}) {
+        const CPalmResource* icon = app.FindResource(PalmCode("tAIB"), id);
+        ASSERT_NE(icon, nullptr);
+        const std::vector<std::uint8_t>& d = icon->m_data;
+        std::vector<int> depths;
+        bool compressed = false;
+        for (std::size_t at = 0;;) {
+            ASSERT_LE(at + 16, d.size());
+            const std::size_t width = d[at] << 8 | d[at + 1], height = d[at + 2] << 8 | d[at + 3];
+            const std::size_t rowBytes = d[at + 4] << 8 | d[at + 5];
+            EXPECT_EQ(width, id == 1000 ? 32u : 15u);
+            EXPECT_EQ(height, id == 1000 ? 22u : 9u);
+            depths.push_back(d[at + 8]);
+            if (d[at + 6] & 0x80) {
+                compressed = true;
+                const std::size_t size = d[at + 16] << 8 | d[at + 17];
+                const auto data = std::span(d).subspan(at + 18, size - 2);
+                EXPECT_EQ(ScanLineDecompress(data, rowBytes, height).size(), rowBytes * height);
+            }
+            const std::size_t next = d[at + 10] << 8 | d[at + 11];
+            if (next == 0) {
+                break;
+            }
+            at += next * 4;
+        }
+        EXPECT_EQ(depths, (std::vector<int>{1, 8}));
+        EXPECT_TRUE(compressed);
+    }
+}
+
+TEST(HandheldDeviceTest, ScanLineCodecRoundTrip) {
+    const std::vector<std::uint8_t> rows{1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
+                                         1, 2, 0, 4, 5, 6, 7, 8, 9, 11};
+    const auto packed = ScanLineCompress(rows, 10, 2);
+    // Row 1: two flag bytes (8 + 2 bytes), all new; row 2: only bytes 2 and 9 change.
+    EXPECT_EQ(packed.size(), 1 + 8 + 1 + 2 + 1 + 1 + 1 + 1u);
+    EXPECT_EQ(ScanLineDecompress(packed, 10, 2), rows);
+}
+
+TEST(HandheldDeviceTest, CardPathsStayInsideTheCard) {
+    CDeviceFixture fixture;
+    const CCardStore& card = *fixture.Device().Card(1);
+    for (const char* bad : {"", "/", "PALM/x", "/../x", "/PALM/../../x", "/a//b", "/a/./b", "/a\\b",
+                            "/a/", "/.ovrq-install.part"}) {
+        EXPECT_FALSE(card.HostPath(bad).has_value()) << bad;
+    }
+    // A link inside the card that leads out is refused too.
+    std::filesystem::create_symlink(fixture.Dir().Path(), card.RootFolder() + "/out");
+    EXPECT_FALSE(card.HostPath("/out/device/device.conf").has_value());
+    EXPECT_THROW(card.Write("/out/evil", {}), CPalmFileError);
+    EXPECT_TRUE(card.HostPath("/PALM/Launcher/New File.prc").has_value());
+}
+
+TEST(HandheldDeviceTest, RamFileNamesCannotEscapeTheFolder) {
+    EXPECT_EQ(CRamStore::FileNameFor("a/b", false), "a%2Fb.pdb");
+    EXPECT_EQ(CRamStore::FileNameFor("..", true), "%2E..prc");
+    EXPECT_EQ(CRamStore::FileNameFor("Memo Pad", true), "Memo Pad.prc");
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include "platform/ChildProcess.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/ShellOpen.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(ChildProcessTest, ArgumentsReachTheProgramUnchanged) {
+    CTempDir dir;
+    const std::string out = dir.File("args");
+    // The shell is the program under test here, not a helper that builds the command line.
+    CChildProcess child = CChildProcess::Start(
+        {"sh", "-c", "printf '%s|' \"$@\" > \"$0\"", out, "a b", "$(id)", "'\";*"});
+    ASSERT_TRUE(child.Started()) << child.ErrorText();
+    EXPECT_EQ(child.Wait(), 0);
+    EXPECT_EQ(ReadText(out), "a b|$(id)|'\";*|");
+    EXPECT_EQ(child.Wait(), -1);
+}
+
+TEST(ChildProcessTest, ExitCodesAndFailuresToStart) {
+    EXPECT_EQ(CChildProcess::Start({"sh", "-c", "exit 3"}).Wait(), 3);
+    EXPECT_EQ(CChildProcess::Start({"sh", "-c", "kill -9 $$"}).Wait(), 128 + 9);
+    const CChildProcess missing = CChildProcess::Start({"/no/such/program"});
+    EXPECT_FALSE(missing.Started());
+    EXPECT_NE(missing.ErrorText().find("/no/such/program"), std::string::npos);
+    EXPECT_FALSE(CChildProcess::Start({}).Started());
+}
+
+TEST(ShellOpenTest, UsesTheConfiguredCommandAsAnArgumentVector) {
+    CTempHome home;
+    ::unsetenv("ORVANE_OPEN_COMMAND");
+    EXPECT_EQ(ShellOpenCommand("/a b.txt"), (std::vector<std::string>{"xdg-open", "/a b.txt"}));
+    EXPECT_EQ(ShellOpenCommand("-rf"), (std::vector<std::string>{"xdg-open", "./-rf"}));
+
+    const std::string script = home.Path() + "/opener";
+    const std::string out = home.Path() + "/opened";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s|' \"$@\" > \"" << out << ".tmp\"\nmv \"" << out
+                          << ".tmp\" \"" << out << "\"\n";
+    ::chmod(script.c_str(), 0755);
+    ::setenv("ORVANE_OPEN_COMMAND", (script + "  --flag").c_str(), 1);
+    EXPECT_EQ(ShellOpenCommand("x;y"), (std::vector<std::string>{script, "--flag", "x;y"}));
+    ASSERT_TRUE(ShellOpenPath("/tmp/My File;rm -rf.txt"));
+    for (int i = 0; i < 500 && ReadText(out).empty(); ++i) {
+        ::usleep(10000);
+    }
+    EXPECT_EQ(ReadText(out), "--flag|/tmp/My File;rm -rf.txt|");
+
+    ::setenv("ORVANE_OPEN_COMMAND", "/no/such/opener", 1);
+    std::string error;
+    EXPECT_FALSE(ShellOpenPath("x", &error));
+    EXPECT_NE(error.find("/no/such/opener"), std::string::npos);
+    ::unsetenv("ORVANE_OPEN_COMMAND");
+}
+
+TEST(DynamicLibraryTest, ResolvesEntryPointsByNameAndCarriesLoaderMessages) {
+    CDynamicLibrary library;
+    EXPECT_FALSE(library.Load("/no/such/library.so"));
+    EXPECT_NE(library.ErrorText().find("/no/such/library.so"), std::string::npos);
+    EXPECT_EQ(library.Resolve("cos"), nullptr);
+
+    ASSERT_TRUE(library.Load("libm.so.6")) << library.ErrorText();
+    const auto cosine = library.Entry<double (*)(double)>("cos");
+    ASSERT_NE(cosine, nullptr);
+    EXPECT_DOUBLE_EQ(cosine(0.0), 1.0);
+    EXPECT_EQ(library.Resolve("OV_NoSuchEntry"), nullptr);
+    EXPECT_NE(library.ErrorText().find("OV_NoSuchEntry"), std::string::npos);
+
+    CDynamicLibrary moved = std::move(library);
+    EXPECT_FALSE(library.IsLoaded());
+    EXPECT_TRUE(moved.IsLoaded());
+    moved.Release();
+    EXPECT_FALSE(moved.IsLoaded());
+}
+
+} // namespace
