@@ -26,8 +26,8 @@
 #include "desktop/views/CHookedItemView.h"
 #include "desktop/views/CommandId.h"
 #include "desktop/views/IViewHost.h"
-#include "desktop/views/ViewMessageBox.h"
 #include "desktop/views/ViewQtText.h"
+#include "platform/MessageBoxService.h"
 
 namespace {
 
@@ -364,7 +364,7 @@ void CFilesView::DropShellFiles(const QMimeData& data) {
         return;
     }
     if (!CDropRules::ListInstalls(Filter().m_nKind)) {
-        ShowViewMessage(CDropRules::ListFilterMessage());
+        ShowMessageBox(CDropRules::ListFilterMessage());
         return;
     }
     // Installing PC files into the listed folder belongs to the installer module; the drop is

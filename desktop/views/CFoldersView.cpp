@@ -23,8 +23,8 @@
 #include "desktop/views/CommandId.h"
 #include "desktop/views/IViewHost.h"
 #include "desktop/views/ViewImages.h"
-#include "desktop/views/ViewMessageBox.h"
 #include "desktop/views/ViewQtText.h"
+#include "platform/MessageBoxService.h"
 
 namespace {
 
@@ -417,7 +417,7 @@ void CFoldersView::DeleteFolder(QTreeWidgetItem* target) {
     if (!node || node->m_nKind != kNodeUserFolder || tree == nullptr) {
         return;
     }
-    if (!AskViewYesNo("Delete Folder(s)?")) {
+    if (!AskYesNo("Delete Folder(s)?")) {
         return;
     }
     std::vector<std::uint32_t> removed;
@@ -608,7 +608,7 @@ void CFoldersView::DropAt(const QPoint& pos, const QMimeData& data) {
     switch (action.m_kind) {
     case CTreeDropAction::kRefuse:
         if (!action.m_strMessage.empty()) {
-            ShowViewMessage(action.m_strMessage);
+            ShowMessageBox(action.m_strMessage);
         }
         break;
     case CTreeDropAction::kFileEntries:

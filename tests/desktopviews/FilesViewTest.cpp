@@ -161,14 +161,14 @@ TEST_F(FilesViewTest, ShellFilesAreRefusedWithTheRulesWhileAFilterIsListed) {
         EXPECT_EQ(FeedbackFor(shellFiles), Qt::MoveAction);
         DropUrls({QUrl::fromLocalFile("/tmp/a.prc")});
     }
-    ASSERT_EQ(m_messages.m_texts.size(), 3u);
-    EXPECT_TRUE(m_messages.m_texts[0].starts_with(
+    ASSERT_EQ(m_messages->Texts().size(), 3u);
+    EXPECT_TRUE(m_messages->Texts()[0].starts_with(
         "You cannot drag & drop files onto the main list when a Filter is active!"));
     Show(m_games);
     EXPECT_EQ(FeedbackFor(shellFiles), Qt::CopyAction);
     EXPECT_EQ(FeedbackFor(text), Qt::IgnoreAction);
     DropUrls({QUrl::fromLocalFile("/tmp/a.prc")});
-    EXPECT_EQ(m_messages.m_texts.size(), 3u);
+    EXPECT_EQ(m_messages->Texts().size(), 3u);
 }
 
 TEST_F(FilesViewTest, RestoreTopRowScrollsBackInDetails) {

@@ -154,12 +154,12 @@ TEST_F(FoldersViewTest, NewFolderIsRefusedOnFilterNodes) {
 TEST_F(FoldersViewTest, DeletedFolderTakesItsSubfoldersAndUnfilesTheirFiles) {
     MakeViews();
     m_folders->SelectFolderById(m_work);
-    m_messages.m_bAnswerYes = false;
+    m_messages->QueueAnswer(false);
     m_folders->RunCommand(kCmdDeleteFolder);
     EXPECT_EQ(ChildLabels(Device()), (Names{"Games", "Work"}));
-    m_messages.m_bAnswerYes = true;
+    m_messages->QueueAnswer(true);
     m_folders->RunCommand(kCmdDeleteFolder);
-    EXPECT_EQ(m_messages.m_texts, (std::vector<std::string>(2, "Delete Folder(s)?")));
+    EXPECT_EQ(m_messages->Texts(), (std::vector<std::string>(2, "Delete Folder(s)?")));
     EXPECT_EQ(ChildLabels(Device()), (Names{"Games"}));
     EXPECT_EQ(FolderTree()->FindNode(m_reports), nullptr);
     m_folders->SelectNodeOfKind(kNodeUnassigned);
@@ -192,7 +192,7 @@ TEST_F(FoldersViewTest, FolderDroppedOnItsSubfolderIsRefused) {
     EXPECT_EQ(FeedbackOver(Folder(m_reports), *payload), Qt::CopyAction);
     EXPECT_EQ(m_folders->DropHighlightItem(), Folder(m_reports));
     Drop(Folder(m_reports), *payload);
-    EXPECT_EQ(m_messages.m_texts,
+    EXPECT_EQ(m_messages->Texts(),
               (std::vector<std::string>{"Cannot move folder: The destination folder is a subfolder "
                                         "of the source folder."}));
     EXPECT_EQ(m_folders->DropHighlightItem(), nullptr);
@@ -205,7 +205,7 @@ TEST_F(FoldersViewTest, FolderDroppedOnDeviceBecomesTopLevel) {
     EXPECT_EQ(FeedbackOver(Device(), *payload), Qt::MoveAction);
     EXPECT_EQ(FeedbackOver(m_folders->topLevelItem(1), *payload), Qt::IgnoreAction);
     Drop(Device(), *payload);
-    EXPECT_TRUE(m_messages.m_texts.empty());
+    EXPECT_TRUE(m_messages->Texts().empty());
     EXPECT_EQ(FolderTree()->FindNode(m_reports)->m_dwParentId, 0u);
     EXPECT_EQ(ChildLabels(m_folders->topLevelItem(0)), (Names{"Games", "Reports", "Work"}));
 }
@@ -218,16 +218,16 @@ TEST_F(FoldersViewTest, DroppedEntriesAreRefiledAndFilterNodesRefuseThem) {
     Drop(Folder(m_games), files);
     EXPECT_EQ(Entry("Loose")->m_dwFolderId, m_games);
     EXPECT_EQ(Entry("Zeta")->m_dwFolderId, m_games);
-    EXPECT_TRUE(m_messages.m_texts.empty());
+    EXPECT_TRUE(m_messages->Texts().empty());
 
     Drop(m_folders->FindNodeItem(kNodeMemos), files);
     QMimeData shellFiles;
     shellFiles.setUrls({QUrl::fromLocalFile("/tmp/a.prc")});
     EXPECT_EQ(FeedbackOver(m_folders->FindNodeItem(kNodeUnassigned), shellFiles), Qt::MoveAction);
     Drop(m_folders->FindNodeItem(kNodeUnassigned), shellFiles);
-    ASSERT_EQ(m_messages.m_texts.size(), 2u);
+    ASSERT_EQ(m_messages->Texts().size(), 2u);
     EXPECT_TRUE(
-        m_messages.m_texts[1].starts_with("You cannot drag & drop files onto a Filter node!"));
+        m_messages->Texts()[1].starts_with("You cannot drag & drop files onto a Filter node!"));
     EXPECT_EQ(Entry("Loose")->m_dwFolderId, m_games);
 }
 
@@ -235,10 +235,11 @@ TEST_F(FoldersViewTest, DeleteKeyDeletesTheSelectedFolderOnly) {
     MakeViews();
     m_folders->SelectNodeOfKind(kNodeMemos);
     QTest::keyRelease(m_folders, Qt::Key_Delete);
-    EXPECT_TRUE(m_messages.m_texts.empty());
+    EXPECT_TRUE(m_messages->Texts().empty());
     m_folders->SelectFolderById(m_games);
     QTest::keyRelease(m_folders, Qt::Key_Delete, Qt::KeypadModifier); // the keypad's Del
-    EXPECT_TRUE(m_messages.m_texts.empty());
+    EXPECT_TRUE(m_messages->Texts().empty());
+    m_messages->QueueAnswer(true);
     QTest::keyRelease(m_folders, Qt::Key_Delete);
     EXPECT_EQ(ChildLabels(Device()), (Names{"Work"}));
 }

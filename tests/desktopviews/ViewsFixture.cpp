@@ -7,10 +7,11 @@
 #include "catalog/PalmCode.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
+#include "platform/MessageBoxService.h"
 
 CViewsFixture::CViewsFixture() {
     m_host.m_strFolder = m_dir.Path();
-    SetViewMessageBox(&m_messages);
+    CMessageBoxService::Instance().InstallBackend(m_messages);
     CFolderTree* tree = GetFolderTree(m_dir.Path(), true);
     m_work = tree->CreateFolder(0, "Work");
     m_games = tree->CreateFolder(0, "Games");
@@ -33,7 +34,7 @@ CViewsFixture::~CViewsFixture() {
     if (FolderTree() != nullptr) {
         ReleaseFolderTree();
     }
-    SetViewMessageBox(nullptr);
+    CMessageBoxService::Instance().InstallBackend(nullptr);
 }
 
 CFileEntry* CViewsFixture::AddEntry(std::uint32_t folderId, const std::string& name,

@@ -10,7 +10,7 @@
 #include "catalog/CardKind.h"
 #include "catalog/NodeKind.h"
 #include "desktop/views/IViewHost.h"
-#include "desktop/views/ViewMessageBox.h"
+#include "platform/ScriptedMessageBox.h"
 #include "tests/support/TempDir.h"
 
 class CFileEntry;
@@ -44,19 +44,6 @@ public:
     int m_nStateUpdates = 0;
 };
 
-// Message boxes answered from a script, with every text kept.
-class CScriptedMessageBox : public IViewMessageBox {
-public:
-    void ShowMessage(const std::string& text) override { m_texts.push_back(text); }
-    bool AskYesNo(const std::string& text) override {
-        m_texts.push_back(text);
-        return m_bAnswerYes;
-    }
-
-    std::vector<std::string> m_texts;
-    bool m_bAnswerYes = true;
-};
-
 // A user data folder with a small folder tree and catalog:
 //   Games (Chess, hidden application)
 //   Work  (Zeta 2048 bytes application in RAM, alpha 1023 bytes document on card 1,
@@ -80,7 +67,8 @@ protected:
 
     CTempDir m_dir;
     CFakeViewHost m_host;
-    CScriptedMessageBox m_messages;
+    // Every box the panes show; questions are answered No unless a test queues a Yes.
+    std::shared_ptr<CScriptedMessageBox> m_messages = std::make_shared<CScriptedMessageBox>();
     std::uint32_t m_games = 0;
     std::uint32_t m_work = 0;
     std::uint32_t m_archive = 0;
