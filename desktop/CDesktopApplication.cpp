@@ -12,7 +12,6 @@
 #include "desktop/CMainFrame.h"
 #include "desktop/CPlatformUserLibrary.h"
 #include "desktop/CQtMessageBoxBackend.h"
-#include "desktop/CServiceViewMessageBox.h"
 #include "desktop/CStartupGate.h"
 #include "desktop/DesktopMessages.h"
 #include "platform/MessageBoxService.h"
@@ -27,8 +26,6 @@ CDesktopApplication::~CDesktopApplication() {
 int CDesktopApplication::Run(const std::optional<std::string>& screenshotFile) {
     CMessageBoxService::Instance().InstallInteractiveBackend(
         std::make_shared<CQtMessageBoxBackend>());
-    CServiceViewMessageBox viewBoxes;
-    SetViewMessageBox(&viewBoxes);
 
     CStartupGate gate;
     switch (gate.Check()) {
@@ -46,7 +43,6 @@ int CDesktopApplication::Run(const std::optional<std::string>& screenshotFile) {
     CDesktopUsers users(library, chooser);
     m_frame = CMainFrame::Create(users);
     if (m_frame == nullptr) {
-        SetViewMessageBox(nullptr);
         return 1;
     }
     m_listing = std::make_unique<CFrameWindowListing>([this] { CloseForHotSync(); });
@@ -62,7 +58,6 @@ int CDesktopApplication::Run(const std::optional<std::string>& screenshotFile) {
     const int loopResult = QApplication::exec();
     m_listing.reset();
     m_frame.reset();
-    SetViewMessageBox(nullptr);
     return result != 0 ? result : loopResult;
 }
 

@@ -26,8 +26,8 @@
 #include "desktop/views/CHookedItemView.h"
 #include "desktop/views/CommandId.h"
 #include "desktop/views/IViewHost.h"
-#include "desktop/views/ViewMessageBox.h"
 #include "desktop/views/ViewQtText.h"
+#include "platform/MessageBoxService.h"
 
 namespace {
 
@@ -80,7 +80,8 @@ void CFilesView::BuildPresentations() {
     m_hooks->m_deleteKey = [this] { OnDeleteKey(); };
     m_hooks->m_startDrag = [this] { StartDragOut(); };
     m_hooks->m_dragOver = [this](const QMimeData& data, Qt::DropAction& action) {
-        return AcceptsDrag(data, action);
+        action = ShellDragEffect(data);
+        return action != Qt::IgnoreAction;
     };
     m_hooks->m_drop = [this](const QMimeData& data) { DropShellFiles(data); };
 
@@ -138,6 +139,8 @@ void CFilesView::SetFilter(const CListFilter& filter) {
         return;
     }
     m_model->Rebuild([&] { m_rows->SetFilter(filter); });
+    m_listView->scrollToTop();
+    m_detailsView->scrollToTop();
     m_host.UpdateCommandStates();
 }
 
@@ -147,6 +150,9 @@ const CListFilter& CFilesView::Filter() const {
 
 void CFilesView::Refill() {
     m_model->Rebuild([&] { m_rows->Refill(); });
+    // The rows are new: the list starts again at its top, as callers of RestoreTopRow expect.
+    m_listView->scrollToTop();
+    m_detailsView->scrollToTop();
     m_host.UpdateCommandStates();
 }
 
@@ -349,9 +355,8 @@ void CFilesView::StartDragOut() {
     RestoreTopRow(topRow);
 }
 
-bool CFilesView::AcceptsDrag(const QMimeData& data, Qt::DropAction& action) const {
-    action = ToQt(CDropRules::ListFeedback(Filter().m_nKind, data.hasUrls()));
-    return action != Qt::IgnoreAction;
+Qt::DropAction CFilesView::ShellDragEffect(const QMimeData& data) const {
+    return ToQt(CDropRules::ListFeedback(Filter().m_nKind, data.hasUrls()));
 }
 
 void CFilesView::DropShellFiles(const QMimeData& data) {
@@ -359,7 +364,7 @@ void CFilesView::DropShellFiles(const QMimeData& data) {
         return;
     }
     if (!CDropRules::ListInstalls(Filter().m_nKind)) {
-        ShowViewMessage(CDropRules::ListFilterMessage());
+        ShowMessageBox(CDropRules::ListFilterMessage());
         return;
     }
     // Installing PC files into the listed folder belongs to the installer module; the drop is

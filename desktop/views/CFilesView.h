@@ -79,6 +79,11 @@ public:
     // which means that no menu opens.
     std::vector<CMenuItem> ContextMenuItems() const;
 
+    // Shell files dragged over the list: the effect shown (IgnoreAction: refused); and their
+    // drop. The drag events come here.
+    Qt::DropAction ShellDragEffect(const QMimeData& data) const;
+    void DropShellFiles(const QMimeData& data);
+
     // What the rows show, for the frame's other panes and for tests.
     int RowCount() const;
     std::vector<int> SelectedRows() const;
@@ -93,8 +98,6 @@ private:
     void OnDoubleClicked(int row);
     void OnRightPress(const QPoint& globalPos, bool hadSelection);
     void StartDragOut();
-    bool AcceptsDrag(const QMimeData& data, Qt::DropAction& action) const;
-    void DropShellFiles(const QMimeData& data);
     void OnDeleteKey();
 
     IViewHost& m_host;

@@ -23,8 +23,8 @@
 #include "desktop/views/CommandId.h"
 #include "desktop/views/IViewHost.h"
 #include "desktop/views/ViewImages.h"
-#include "desktop/views/ViewMessageBox.h"
 #include "desktop/views/ViewQtText.h"
+#include "platform/MessageBoxService.h"
 
 namespace {
 
@@ -132,6 +132,7 @@ CFoldersView::CFoldersView(IViewHost& host, QWidget* parent) : QTreeWidget(paren
 }
 
 CFoldersView::~CFoldersView() {
+    blockSignals(true); // the file list may already be gone
     m_bFilling = true;
     clear();
     if (m_bTreeOk) {
@@ -416,7 +417,7 @@ void CFoldersView::DeleteFolder(QTreeWidgetItem* target) {
     if (!node || node->m_nKind != kNodeUserFolder || tree == nullptr) {
         return;
     }
-    if (!AskViewYesNo("Delete Folder(s)?")) {
+    if (!AskYesNo("Delete Folder(s)?")) {
         return;
     }
     std::vector<std::uint32_t> removed;
@@ -486,6 +487,9 @@ void CFoldersView::SetDropHighlight(QTreeWidgetItem* item) {
     if (item == m_dropHighlight) {
         return;
     }
+    // Colouring an item is no label edit.
+    const bool wasFilling = m_bFilling;
+    m_bFilling = true;
     if (m_dropHighlight != nullptr) {
         m_dropHighlight->setData(0, Qt::BackgroundRole, QVariant());
         m_dropHighlight->setData(0, Qt::ForegroundRole, QVariant());
@@ -495,6 +499,7 @@ void CFoldersView::SetDropHighlight(QTreeWidgetItem* item) {
         item->setBackground(0, palette().highlight());
         item->setForeground(0, palette().highlightedText());
     }
+    m_bFilling = wasFilling;
 }
 
 void CFoldersView::mousePressEvent(QMouseEvent* event) {
@@ -503,15 +508,11 @@ void CFoldersView::mousePressEvent(QMouseEvent* event) {
         const std::vector<CMenuItem> items = ContextMenuItems(target);
         if (!items.empty()) {
             const auto node = NodeData(target);
-            m_bFilling = true; // the highlight is not an edit
             SetDropHighlight(node->m_nKind == kNodeUserFolder ? target : nullptr);
-            m_bFilling = false;
             QMenu menu(this);
             AddMenuItems(menu, items);
             QAction* chosen = menu.exec(event->globalPosition().toPoint());
-            m_bFilling = true;
             SetDropHighlight(nullptr);
-            m_bFilling = false;
             if (chosen != nullptr) {
                 RunOnTarget(chosen->data().toInt(), target);
             }
@@ -546,19 +547,22 @@ void CFoldersView::startDrag(Qt::DropActions) {
     drag->exec(Qt::MoveAction, Qt::MoveAction);
 }
 
-void CFoldersView::ShowFeedback(QDragMoveEvent* event) {
-    QTreeWidgetItem* item = itemAt(event->position().toPoint());
+Qt::DropAction CFoldersView::DragEffectAt(const QPoint& pos, const QMimeData& data) {
+    QTreeWidgetItem* item = itemAt(pos);
     const auto node = NodeData(item);
-    const CTreeFeedback feedback = CDropRules::TreeFeedback(
-        node.has_value(), node ? node->m_nKind : 0, OfferOf(*event->mimeData()));
-    m_bFilling = true;
+    const CTreeFeedback feedback =
+        CDropRules::TreeFeedback(node.has_value(), node ? node->m_nKind : 0, OfferOf(data));
     SetDropHighlight(feedback.m_bHighlight ? item : nullptr);
-    m_bFilling = false;
-    if (feedback.m_effect == DropEffect::kNone) {
+    return ToQt(feedback.m_effect);
+}
+
+void CFoldersView::ShowFeedback(QDragMoveEvent* event) {
+    const Qt::DropAction action = DragEffectAt(event->position().toPoint(), *event->mimeData());
+    if (action == Qt::IgnoreAction) {
         event->ignore();
         return;
     }
-    event->setDropAction(ToQt(feedback.m_effect));
+    event->setDropAction(action);
     event->accept();
 }
 
@@ -573,24 +577,19 @@ void CFoldersView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void CFoldersView::dragLeaveEvent(QDragLeaveEvent*) {
-    m_bFilling = true;
     SetDropHighlight(nullptr);
-    m_bFilling = false;
 }
 
 void CFoldersView::dropEvent(QDropEvent* event) {
-    QTreeWidgetItem* item = itemAt(event->position().toPoint());
-    DropOn(item, *event->mimeData());
+    DropAt(event->position().toPoint(), *event->mimeData());
     event->setDropAction(Qt::MoveAction);
     event->accept();
 }
 
-void CFoldersView::DropOn(QTreeWidgetItem* item, const QMimeData& data) {
-    const auto node = NodeData(item);
+void CFoldersView::DropAt(const QPoint& pos, const QMimeData& data) {
+    const auto node = NodeData(itemAt(pos));
     CFolderTree* tree = FolderTree();
-    m_bFilling = true;
     SetDropHighlight(nullptr);
-    m_bFilling = false;
     if (!node || tree == nullptr) {
         return;
     }
@@ -609,7 +608,7 @@ void CFoldersView::DropOn(QTreeWidgetItem* item, const QMimeData& data) {
     switch (action.m_kind) {
     case CTreeDropAction::kRefuse:
         if (!action.m_strMessage.empty()) {
-            ShowViewMessage(action.m_strMessage);
+            ShowMessageBox(action.m_strMessage);
         }
         break;
     case CTreeDropAction::kFileEntries:

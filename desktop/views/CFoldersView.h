@@ -65,6 +65,11 @@ public:
     QTreeWidgetItem* DropHighlightItem() const { return m_dropHighlight; }
     static std::optional<CTreeNodeData> NodeData(const QTreeWidgetItem* item);
 
+    // What a drag over the point (in viewport coordinates) shows, setting the drop-target
+    // highlight; and the drop there. The drag events come here.
+    Qt::DropAction DragEffectAt(const QPoint& pos, const QMimeData& data);
+    void DropAt(const QPoint& pos, const QMimeData& data);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -88,7 +93,6 @@ private:
     void ResortRenameParent();
     void SetDropHighlight(QTreeWidgetItem* item);
     void ShowFeedback(QDragMoveEvent* event);
-    void DropOn(QTreeWidgetItem* item, const QMimeData& data);
 
     IViewHost& m_host;
     bool m_bTreeOk = false;

@@ -36,7 +36,9 @@ protected:
         }
     }
     void keyReleaseEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Delete && m_hooks.m_deleteKey) {
+        // The Delete key of the editing block; the keypad's Del carries the keypad modifier.
+        if (event->key() == Qt::Key_Delete && !(event->modifiers() & Qt::KeypadModifier) &&
+            m_hooks.m_deleteKey) {
             m_hooks.m_deleteKey();
         }
         TBase::keyReleaseEvent(event);
