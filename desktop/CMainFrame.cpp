@@ -291,9 +291,7 @@ bool CMainFrame::RunFrameCommand(int id) {
         m_actions->SetChecked(ID_VIEW_STATUS_BAR, m_statusBar->isVisible());
         return true;
     case ID_WINDOW_SPLIT:
-        // The divider moves with the mouse; the keyboard reaches it through the panes' sizes.
-        m_splitter->setFocus();
-        return true;
+        // The divider moves with the mouse; there is no keyboard mode for it.
     case ID_EXPORT_CSV:
     case ID_FILE_TYPES:
         // The CSV export and the extension associations come with their own modules.
