@@ -207,15 +207,28 @@ void CMainFrame::AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card) {
 }
 
 bool CMainFrame::ReloadViews() {
+    // The record still belongs to the user whose tree is shown: its selection is kept now, as
+    // the reloaded tree belongs to the next user.
+    SaveViewState();
+    m_state.Discard();
     const bool catalogOk = m_files->ReloadCatalog();
     const bool treeOk = m_folders->ReloadTree();
     return catalogOk && treeOk;
 }
 
 void CMainFrame::LoadUserState() {
-    if (ApplyUserState()) {
-        m_folders->RefreshList();
+    if (!ApplyUserState()) {
+        return;
     }
+    // The tree was filled before this user's record was read: its saved selection and marks
+    // apply now.
+    const COVDeskConfig& record = m_state.Record();
+    if (record.m_nSelectedNodeKind == kNodeUserFolder) {
+        m_folders->SelectFolderById(record.m_dwSelectedNodeId);
+    } else {
+        m_folders->SelectNodeOfKind(record.m_nSelectedNodeKind);
+    }
+    m_folders->RefreshList();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -260,11 +260,18 @@ TEST_F(CMainFrameTest, ChangeUserToAnUnsynchronisedUserComesBack) {
 
 TEST_F(CMainFrameTest, ChangeUserShowsTheOtherUsersData) {
     SetUpAlice(kCardKindSd, kCardKindNone);
+    const std::uint32_t aliceFolder = m_fixture.AddFolder("Alice", "Mine");
     m_fixture.AddUser("Bob", 12, true);
     m_fixture.WriteCards("Bob", kCardKindNone, kCardKindNone);
     m_fixture.WriteCatalog("Bob", 4);
+    {
+        COVDeskConfig bob(m_fixture.DataFolder("Bob"));
+        bob.m_nSelectedNodeKind = kNodeOtherFiles;
+        ASSERT_TRUE(bob.Save());
+    }
     auto frame = Create();
     ASSERT_NE(frame, nullptr);
+    frame->FoldersPane()->SelectFolderById(aliceFolder);
     m_chooser.m_picks = {"Bob"};
     frame->RunCommand(ID_CHANGE_USER);
     EXPECT_TRUE(m_fixture.Boxes().Texts().empty());
@@ -272,7 +279,11 @@ TEST_F(CMainFrameTest, ChangeUserShowsTheOtherUsersData) {
     EXPECT_EQ(frame->StatusBar().PaneIds(), (std::vector<int>{ID_PANE_USER, ID_PANE_RAM}));
     EXPECT_EQ(frame->CommandText(ID_VIEW_CARD1), "No Card");
     EXPECT_FALSE(ToolbarButtonVisible(*frame, ID_MOVE_TO_CARD));
+    EXPECT_EQ(frame->FoldersPane()->GetSelectedNode(), (CTreeNodeData{kNodeOtherFiles, 0}));
+    frame->FoldersPane()->SelectNodeOfKind(kNodeApplications);
     EXPECT_EQ(frame->FilesPane()->RowCount(), 4);
+    COVDeskConfig alice(m_fixture.DataFolder("Alice"));
+    EXPECT_EQ(alice.m_dwSelectedNodeId, aliceFolder) << "Alice keeps her own selection";
 }
 
 TEST_F(CMainFrameTest, StartUpWithoutUsersEndsAfterTheEmptyDialog) {
