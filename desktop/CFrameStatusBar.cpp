@@ -36,7 +36,9 @@ void CFrameStatusBar::SetPanes(const std::vector<SStatusPane>& panes) {
     for (const SStatusPane& pane : panes) {
         if (QLabel* label = Pane(pane.nId)) {
             label->setText(TextFromBytes(pane.strText));
-            label->setFixedWidth(pane.nWidth);
+            // The width the text's length gives is the least: a wider font widens the pane
+            // rather than cut its text.
+            label->setMinimumWidth(pane.nWidth);
         }
     }
 }

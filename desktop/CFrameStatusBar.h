@@ -9,7 +9,8 @@
 class QLabel;
 
 // The main window's status bar: the message pane (command prompts) and, to its right, one
-// fixed-width pane per indicator.
+// pane per indicator, as wide as its text's length gives (SStatusPane::nWidth) or, in a font
+// wider than that, as its text needs.
 class CFrameStatusBar : public QStatusBar {
     Q_OBJECT
 
@@ -22,7 +23,8 @@ public:
     // Sets the texts and widths of the panes that exist; others are ignored.
     void SetPanes(const std::vector<SStatusPane>& panes);
 
-    // The indicator ids in order after the message pane, and a pane's text and width.
+    // The indicator ids in order after the message pane, a pane's text, and the width its text's
+    // length gives it.
     std::vector<int> PaneIds() const;
     QString PaneText(int id) const;
     int PaneWidth(int id) const;

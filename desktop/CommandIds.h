@@ -1,18 +1,20 @@
 #pragma once
 
+#include "desktop/views/CommandId.h"
+
 // Command identifiers of the main window's menus, toolbar and drop-down menu, and the menu and
-// status bar pane resources. The numbers are fixed: the views' context menus and the settings
-// of other programs refer to them.
+// status bar pane resources. The commands the views handle take their numbers from the views'
+// own list, so both sides name the same command by the same number.
 enum ECommandId : int {
-    ID_FOLDER_NEW = 32777,
-    ID_FOLDER_EXPAND_ALL = 32778,
-    ID_FOLDER_COLLAPSE_ALL = 32779,
-    ID_MOVE_TO_RAM = 32780,
-    ID_MOVE_TO_CARD1 = 32781,
-    ID_FOLDER_RENAME = 32782,
-    ID_FOLDER_DELETE = 32783,
-    ID_FILE_DELETE = 32784,
-    ID_INSTALL_FILE = 32787,
+    ID_FOLDER_NEW = kCmdNewFolder,
+    ID_FOLDER_EXPAND_ALL = kCmdExpandAll,
+    ID_FOLDER_COLLAPSE_ALL = kCmdCollapseAll,
+    ID_MOVE_TO_RAM = kCmdMoveToRam,
+    ID_MOVE_TO_CARD1 = kCmdMoveToCard,
+    ID_FOLDER_RENAME = kCmdRenameFolder,
+    ID_FOLDER_DELETE = kCmdDeleteFolder,
+    ID_FILE_DELETE = kCmdDeleteFile,
+    ID_INSTALL_FILE = kCmdInstallFile,
     ID_VIEW_RAM = 32788,
     ID_VIEW_CARD1 = 32789,
     ID_VIEW_CARD2 = 32790,
@@ -22,8 +24,8 @@ enum ECommandId : int {
     ID_VIEW_LIST = 32794,
     ID_VIEW_DETAILS = 32795,
     ID_CHANGE_USER = 32796,
-    ID_MOVE_TO_CARD2 = 32797,
-    ID_MOVE_TO_CARD = 32798,
+    ID_MOVE_TO_CARD2 = kCmdMoveToCard2,
+    ID_MOVE_TO_CARD = kCmdMoveToCardButton,
     ID_SORT_BY_NAME = 32801,
     ID_SORT_BY_FILED = 32802,
     ID_SORT_BY_SIZE = 32803,
@@ -31,11 +33,11 @@ enum ECommandId : int {
     ID_SORT_BY_STORAGE = 32805,
     ID_SHOW_HIDDEN = 32806,
     ID_EXPORT_CSV = 32807,
-    ID_TREE_MOVE_TO_CARD1 = 32808,
-    ID_TREE_MOVE_TO_RAM = 32809,
-    ID_TREE_MOVE_TO_CARD2 = 32810,
-    ID_FILE_PROPERTIES = 32811,
-    ID_LAUNCH_PC_FILE = 32812,
+    ID_TREE_MOVE_TO_CARD1 = kCmdTreeMoveToCard,
+    ID_TREE_MOVE_TO_RAM = kCmdTreeMoveToRam,
+    ID_TREE_MOVE_TO_CARD2 = kCmdTreeMoveToCard2,
+    ID_FILE_PROPERTIES = kCmdProperties,
+    ID_LAUNCH_PC_FILE = kCmdLaunchPcFile,
     ID_FILE_TYPES = 32813,
     ID_WINDOW_SPLIT = 57653,
     ID_APP_ABOUT = 57664,
