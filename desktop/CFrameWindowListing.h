@@ -6,8 +6,10 @@
 class CWindowRegistration;
 
 // The main window's entry in the platform's window list, under its title: a HotSync finds it
-// there and sends the close message. The close handler runs on the GUI thread; the sender
-// waits until it has returned, so the handler must have saved everything by then.
+// there and sends the close message. The close handler runs on the GUI thread, in the
+// program's own event loop: a dialog or menu that is open then is cancelled first, and the
+// handler runs once its loop has ended. The sender waits until the handler has returned, so the
+// handler must have saved everything by then.
 class CFrameWindowListing {
 public:
     static constexpr const char* kClassName = "OVDesktopMainFrame";

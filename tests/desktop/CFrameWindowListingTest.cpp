@@ -4,6 +4,9 @@
 #include <thread>
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -54,4 +57,33 @@ TEST(CFrameWindowListingTest, CloseRequestRunsOnTheGuiThreadBeforeTheAnswer) {
     EXPECT_TRUE(handled);
     EXPECT_TRUE(onGuiThread);
     EXPECT_STREQ(CMainFrame::kTitle, "Orvane Pro - Desktop 1.04");
+}
+
+TEST(CFrameWindowListingTest, OpenDialogIsCancelledBeforeTheHandlerRuns) {
+    CTempHome home;
+    QEventLoop programLoop;
+    bool dialogEnded = false;
+    bool handledAfterDialog = false;
+    CFrameWindowListing listing([&] { handledAfterDialog = dialogEnded; });
+    ASSERT_TRUE(listing.IsListed());
+
+    std::vector<WindowCloseResult> results;
+    std::thread hotSync;
+    QTimer::singleShot(0, [&] {
+        QDialog dialog;
+        // Should the close request not cancel it, the dialog ends by itself, as accepted.
+        QTimer::singleShot(5000, &dialog, &QDialog::accept);
+        QTimer::singleShot(0, [&] {
+            hotSync = std::thread([&] {
+                results = CloseDesktopWindows();
+                QMetaObject::invokeMethod(&programLoop, &QEventLoop::quit, Qt::QueuedConnection);
+            });
+        });
+        EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+        dialogEnded = true;
+    });
+    programLoop.exec();
+    hotSync.join();
+    EXPECT_EQ(results, std::vector<WindowCloseResult>{WindowCloseResult::Closed});
+    EXPECT_TRUE(handledAfterDialog);
 }
