@@ -96,17 +96,6 @@ std::vector<QTreeWidgetItem*> ExpandedBelow(QTreeWidgetItem* item) {
     return expanded;
 }
 
-Qt::DropAction ToQt(DropEffect effect) {
-    switch (effect) {
-    case DropEffect::kCopy:
-        return Qt::CopyAction;
-    case DropEffect::kMove:
-        return Qt::MoveAction;
-    default:
-        return Qt::IgnoreAction;
-    }
-}
-
 } // namespace
 
 CFoldersView::CFoldersView(IViewHost& host, QWidget* parent) : QTreeWidget(parent), m_host(host) {
@@ -553,7 +542,7 @@ Qt::DropAction CFoldersView::DragEffectAt(const QPoint& pos, const QMimeData& da
     const CTreeFeedback feedback =
         CDropRules::TreeFeedback(node.has_value(), node ? node->m_nKind : 0, OfferOf(data));
     SetDropHighlight(feedback.m_bHighlight ? item : nullptr);
-    return ToQt(feedback.m_effect);
+    return ToDropAction(feedback.m_effect);
 }
 
 void CFoldersView::ShowFeedback(QDragMoveEvent* event) {
