@@ -165,6 +165,20 @@ TEST_F(FilesViewTest, ContextMenuNeedsASelectionAndNamesTheCards) {
     EXPECT_EQ(m_files->CommandState(kCmdNewFolder), std::nullopt);
 }
 
+TEST_F(FilesViewTest, RightPressOpensTheMenuOnlyOverASelection) {
+    MakeViews();
+    m_files->SetViewMode(CFilesView::kDetails);
+    Show(m_work);
+    QAbstractItemView* view = m_files->CurrentItemView();
+    QCoreApplication::processEvents();
+    const QPoint onAlpha = view->visualRect(m_files->Model()->index(2, 0)).center();
+    EXPECT_TRUE(MenuOnRightPress(view->viewport(), onAlpha).empty());
+    // That press selected the row, so the next one opens the menu.
+    EXPECT_EQ(m_files->SelectedRows(), std::vector<int>{2});
+    EXPECT_EQ(MenuOnRightPress(view->viewport(), onAlpha),
+              (Names{"Launch PC File...", "Properties...", "-", "Delete..."}));
+}
+
 TEST_F(FilesViewTest, DoubleClickOnAFolderRowOpensIt) {
     MakeViews();
     m_files->SetViewMode(CFilesView::kDetails);
