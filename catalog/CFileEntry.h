@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ public:
     std::string m_strName;       // database name in RAM, file name on a card
     std::string m_strPath;       // full card path, or the PC source file of an installation
     std::uint32_t m_dwFlags = 0; // queued operation, catalog/EntryFlags.h
+
+    // Entries come from a pool of blocks (catalog/CEntryPool.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     std::string GetName() const { return m_strName; }
     std::string GetPath() const { return m_strPath; }

@@ -13,6 +13,7 @@
 #include "cli/DataFileInput.h"
 #include "cli/JsonFields.h"
 #include "cli/RecordPrinter.h"
+#include "conduit/HotSyncConfigFormat.h"
 
 namespace {
 
@@ -57,6 +58,16 @@ Json DecodeIconListDat(const std::vector<std::uint8_t>& bytes, const std::string
             {"items", std::move(items)}};
 }
 
+// An empty ovhsc.dat holds no options: it shows the defaults, as version 0.
+Json DecodeOvhscDat(const std::vector<std::uint8_t>& bytes, const std::string& path) {
+    HotSyncConfigFields options;
+    const std::uint32_t version = bytes.empty() ? 0 : ReadOvhscDat(bytes, path, options);
+    return {{"version", version},
+            {"folderPalmWins", options.m_dwFolderPalmWins},
+            {"filePalmWins", options.m_dwFilePalmWins},
+            {"showSupportDialogs", options.m_dwShowSupportDialogs}};
+}
+
 // A data file kind: its --format name, the file name that implies it, and its decoder.
 struct DataFileKind {
     const char* format;
@@ -65,10 +76,9 @@ struct DataFileKind {
 };
 
 const DataFileKind kKinds[] = {
-    {"files", "files.dat", DecodeFilesDat},
-    {"folders", "folder.dat", DecodeFolderDat},
-    {"settings", "ovdskc.dat", DecodeOvdskcDat},
-    {"icons", "iconList.dat", DecodeIconListDat},
+    {"files", "files.dat", DecodeFilesDat},      {"folders", "folder.dat", DecodeFolderDat},
+    {"settings", "ovdskc.dat", DecodeOvdskcDat}, {"icons", "iconList.dat", DecodeIconListDat},
+    {"conduit", "ovhsc.dat", DecodeOvhscDat},
 };
 
 std::string FormatNames() {
@@ -102,7 +112,8 @@ void AddDumpCommand(CLI::App& app) {
     auto path = std::make_shared<std::string>();
     auto format = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
-    command->add_option("FILE", *path, "files.dat, folder.dat, ovdskc.dat or iconList.dat")
+    command
+        ->add_option("FILE", *path, "files.dat, folder.dat, ovdskc.dat, iconList.dat or ovhsc.dat")
         ->required();
     command->add_option("--format", *format,
                         "the file's kind when its name does not tell (" + FormatNames() + ")");

@@ -112,3 +112,27 @@ TEST(DumpCommandTest, SettingsAndIconListWithTheirKeys) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DumpCommandTest, ConduitOptionsOfBothVersions) {
+    CTempDir dir;
+    const std::pair<std::vector<std::uint8_t>, int> files[] = {
+        {CByteBuilder().U32(1).U32(1).U32(0).Bytes(), 0},        // version 1: no dialogs field
+        {CByteBuilder().U32(2).U32(0).U32(1).U32(1).Bytes(), 1}, // version 2
+    };
+    for (const auto& [bytes, showSupportDialogs] : files) {
+        WriteBytes(dir.File("ovhsc.dat"), bytes);
+        const CommandResult result = Orvane({"dump", dir.File("ovhsc.dat"), "--json"});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const auto document = nlohmann::json::parse(result.out);
+        EXPECT_EQ(document["version"], bytes[0]);
+        EXPECT_EQ(document["folderPalmWins"], bytes[0] == 1 ? 1 : 0);
+        EXPECT_EQ(document["filePalmWins"], bytes[0] == 1 ? 0 : 1);
+        EXPECT_EQ(document["showSupportDialogs"], showSupportDialogs);
+    }
+    WriteBytes(dir.File("ovhsc.dat"), {2, 0, 0});
+    EXPECT_EQ(Orvane({"dump", dir.File("ovhsc.dat")}).exitCode, 1);
+}
+
+} // namespace

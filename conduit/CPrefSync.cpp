@@ -1,0 +1,86 @@
+#include "conduit/CPrefSync.h"
+
+CPrefSync::CPrefSync(ISyncManager& manager, const CSyncProperties& properties)
+    : CSyncStage(manager, properties) {}
+
+SyncResult CPrefSync::Prepare() {
+    Database().SetName("PrefsDB");
+    return kSyncOk;
+}
+
+SyncResult CPrefSync::AddFromHandheld(COVDeskConfig& scratch) {
+    if (scratch.m_strDeviceTag == kSignature) {
+        scratch.Save();
+    }
+    return kSyncOk;
+}
+
+SyncResult CPrefSync::ChangeFromHandheld(COVDeskConfig&) {
+    return kSyncOk;
+}
+
+SyncResult CPrefSync::DeleteFromHandheld(COVDeskConfig&) {
+    return kSyncOk;
+}
+
+bool CPrefSync::Unpack(const SyncRecordBlock& record, COVDeskConfig& scratch) {
+    CRecordReader in(record);
+    std::string tag = in.ReadPaddedText(2);
+    COVDeskConfigFields figures = scratch;
+    figures.m_dwRamTotal = in.ReadLong();
+    figures.m_dwRamFree = in.ReadLong();
+    figures.m_dwCard1Total = in.ReadLong();
+    figures.m_dwCard1Free = in.ReadLong();
+    figures.m_dwCard2Total = in.ReadLong();
+    figures.m_dwCard2Free = in.ReadLong();
+    figures.m_wCard1Kind = in.ReadWord();
+    figures.m_wCard2Kind = in.ReadWord();
+    in.ReadBytes(figures.m_abDeviceBlock1);
+    in.ReadBytes(figures.m_abDeviceBlock2);
+    if (!RecordFits(in, record)) {
+        return false;
+    }
+    static_cast<COVDeskConfigFields&>(scratch) = figures;
+    scratch.m_strDeviceTag = std::move(tag);
+    return true;
+}
+
+SyncResult CPrefSync::Pack(COVDeskConfig&, SyncRecordBlock&) {
+    return kSyncOk;
+}
+
+std::unique_ptr<COVDeskConfig> CPrefSync::NewScratch() {
+    return std::make_unique<COVDeskConfig>(Folder());
+}
+
+COVDeskConfig* CPrefSync::First() {
+    return nullptr;
+}
+
+COVDeskConfig* CPrefSync::Next() {
+    return nullptr;
+}
+
+SyncResult CPrefSync::SetRecordId(COVDeskConfig&, std::uint32_t) {
+    return kSyncOk;
+}
+
+std::uint32_t CPrefSync::GetRecordId(const COVDeskConfig&) {
+    return 0;
+}
+
+std::uint32_t& CPrefSync::FlagWord(COVDeskConfig&) {
+    return m_dwNoFlags;
+}
+
+SyncResult CPrefSync::FastSync() {
+    return HandheldOverwrites();
+}
+
+SyncResult CPrefSync::SlowSync() {
+    return HandheldOverwrites();
+}
+
+SyncResult CPrefSync::DesktopOverwrites() {
+    return HandheldOverwrites();
+}

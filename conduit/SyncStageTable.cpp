@@ -1,0 +1,22 @@
+#include "conduit/SyncStageTable.h"
+
+#include "conduit/CFileSync.h"
+#include "conduit/CFolderSync.h"
+#include "conduit/CPrefSync.h"
+
+namespace {
+
+template <class TStage>
+std::unique_ptr<ISyncStage> MakeStage(ISyncManager& manager, const CSyncProperties& properties) {
+    return std::make_unique<TStage>(manager, properties);
+}
+
+} // namespace
+
+std::vector<SyncStageSpec> DefaultSyncStages() {
+    return {
+        {"Run Stage 1?", "File Sync Failed", MakeStage<CFileSync>},
+        {"Run Stage 2?", "Folder Sync Failed", MakeStage<CFolderSync>},
+        {"Run Stage 3?", "Pref Sync Failed", MakeStage<CPrefSync>},
+    };
+}

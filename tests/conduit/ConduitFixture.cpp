@@ -1,0 +1,80 @@
+#include "tests/conduit/ConduitFixture.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "catalog/CFileCatalog.h"
+#include "catalog/PalmCode.h"
+#include "conduit/SyncLog.h"
+
+ConduitFixture::ConduitFixture() : m_folder(m_home.Path() + "/hotsync/Jo/Orvane/") {
+    std::filesystem::create_directories(m_folder);
+}
+
+ConduitFixture::~ConduitFixture() {
+    if (FileCatalog() != nullptr) {
+        FileCatalog()->SetLoaded(false);
+        ReleaseFileCatalog();
+    }
+    SyncLogStop();
+}
+
+CSyncProperties ConduitFixture::Properties(std::int32_t action) const {
+    return CSyncProperties::Make(action, m_folder, PalmCode("OVRQ"), 0, PalmCode("DATA"));
+}
+
+std::vector<std::string> ConduitFixture::LogLines() const {
+    const std::vector<std::uint8_t> bytes = ReadBytes(m_folder + "OVSyncLog.txt");
+    const std::string text(bytes.begin(), bytes.end());
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    EXPECT_EQ(start, text.size()) << "the log's last line has no CR LF";
+    return lines;
+}
+
+bool ConduitFixture::LogHas(const std::string& line) const {
+    const auto lines = LogLines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+void ConduitFixture::WriteCatalog(const std::vector<CFileEntry>& entries) const {
+    CFileCatalog catalog(m_folder);
+    for (const CFileEntry& entry : entries) {
+        if ((entry.m_dwFlags & 0x0004) != 0) {
+            auto copy = std::make_unique<CFileEntry>(entry);
+            catalog.InsertIntoFolder(std::move(copy));
+            catalog.MarkDeleted(catalog.FindFirstInFolder(entry.m_dwFolderId));
+        } else {
+            catalog.AddEntryCopy(entry);
+        }
+    }
+    ASSERT_TRUE(catalog.Save());
+}
+
+std::vector<CFileEntry> ConduitFixture::ReadCatalog() const {
+    CFileCatalog catalog(m_folder);
+    EXPECT_TRUE(catalog.Load());
+    std::vector<CFileEntry> entries;
+    for (CFileEntry* entry = catalog.GetFirst(); entry != nullptr; entry = catalog.GetNext()) {
+        entries.push_back(*entry);
+    }
+    return entries;
+}
+
+CFileEntry HandheldEntry(std::uint32_t deviceId, const std::string& name, std::uint32_t folderId) {
+    CFileEntry entry;
+    entry.m_dwDeviceId = deviceId;
+    entry.m_dwFolderId = folderId;
+    entry.m_dwDate = 3'600'000'000u;
+    entry.m_dwSize = 1234;
+    entry.m_dwCreator = PalmCode("memo");
+    entry.m_dwType = PalmCode("DATA");
+    entry.m_wAttributes = 0x0008;
+    entry.m_dwAux = 7;
+    entry.m_wAux = 3;
+    entry.m_strName = name;
+    return entry;
+}

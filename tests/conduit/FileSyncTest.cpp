@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "catalog/CFileCatalog.h"
+#include "catalog/COVDeskConfig.h"
+#include "catalog/CardKind.h"
+#include "catalog/EntryFlags.h"
+#include "catalog/PalmCode.h"
+#include "conduit/ByteOrder.h"
+#include "conduit/CFileSync.h"
+#include "conduit/SyncAction.h"
+#include "conduit/SyncLog.h"
+#include "tests/conduit/BeRecordBuilder.h"
+#include "tests/conduit/ConduitFixture.h"
+
+namespace {
+
+class FileSyncTest : public ConduitFixture {
+protected:
+    SyncResult RunStage(std::int32_t action) {
+        SyncLogStart(m_folder);
+        return CFileSync(m_handheld, Properties(action)).Run();
+    }
+    void SetPalmWins(std::uint32_t filePalmWins) {
+        CHotSyncConfig config(m_folder);
+        config.m_dwFilePalmWins = filePalmWins;
+        ASSERT_TRUE(config.Save());
+    }
+    void SetCard1Kind(std::uint16_t kind) {
+        COVDeskConfig desk(m_folder);
+        desk.m_wCard1Kind = kind;
+        ASSERT_TRUE(desk.Save());
+    }
+    void AddHandheldFile(const CFileEntry& entry, std::uint8_t attributes) {
+        m_handheld.AddRecord("OrvaneDB", entry.m_dwDeviceId, attributes, OrvaneDbRecord(entry));
+    }
+    std::vector<FakeRemoteCall> CallsOf(std::uint16_t action) const {
+        std::vector<FakeRemoteCall> calls;
+        for (const FakeRemoteCall& call : m_handheld.remoteCalls) {
+            if (call.action == action) {
+                calls.push_back(call);
+            }
+        }
+        return calls;
+    }
+    std::string WritePcFile(const std::string& name, std::size_t size) const {
+        std::vector<std::uint8_t> bytes(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
+        }
+        const std::string path = m_home.Path() + "/" + name;
+        WriteBytes(path, bytes);
+        return path;
+    }
+    static CFileEntry Queued(const std::string& name, std::uint32_t flags,
+                             std::uint16_t storage = 0, const std::string& path = {}) {
+        CFileEntry entry = HandheldEntry(0, name, 0);
+        entry.m_dwFlags = flags;
+        entry.m_wStorage = storage;
+        entry.m_strPath = path;
+        return entry;
+    }
+};
+
+std::string NameField(const FakeRemoteCall& call, std::size_t offset) {
+    return reinterpret_cast<const char*>(call.params.data() + offset);
+}
+
+TEST_F(FileSyncTest, RemoteCallsOfEachActionInOrder) {
+    const struct {
+        std::int32_t action;
+        std::vector<std::uint16_t> calls;
+    } cases[] = {
+        {kSyncActionSynchronize, {60001, 60000, 60005, 60006, 60004, 60003}},
+        {kSyncActionSlowSync, {60001, 60000, 60005, 60006, 60004, 60003}},
+        {kSyncActionHandheldOverwrites, {60001, 60006, 60000}},
+        {kSyncActionDesktopOverwrites, {}},
+        {kSyncActionDoNothing, {}},
+    };
+    const std::string pcFile = WritePcFile("Guide.pdf", 10);
+    for (const auto& c : cases) {
+        CFileEntry gone = HandheldEntry(41, "Gone");
+        gone.m_dwFlags = OV_ENTRY_DELETED;
+        CFileEntry moved = HandheldEntry(42, "Moved");
+        moved.m_dwFlags = 0x0082;
+        moved.m_wStorage = 1;
+        WriteCatalog(
+            {gone, moved, Queued("Guide.pdf", 0x0011, 1, pcFile), Queued("Notes", 0x0021)});
+        m_handheld.remoteCalls.clear();
+        RunStage(c.action);
+        EXPECT_EQ(m_handheld.RemoteActions(), c.calls) << "action " << c.action;
+        for (const FakeRemoteCall& call : m_handheld.remoteCalls) {
+            EXPECT_EQ(call.creator, PalmCode("OVRQ"));
+            EXPECT_EQ(call.type, PalmCode("appl"));
+        }
+    }
+}
+
+TEST_F(FileSyncTest, RequestBlocksCarryBigEndianFieldsAndEntriesSentAreDropped) {
+    CFileEntry gone = HandheldEntry(0x01020304, "Gone");
+    gone.m_dwFlags = OV_ENTRY_DELETED;
+    CFileEntry moved = HandheldEntry(0x0A0B0C0D, "Moved", 0x11223344);
+    moved.m_dwFlags = 0x0082;
+    moved.m_wStorage = 2;
+    CFileEntry ramInstall = Queued("Notes", 0x0021);
+    ramInstall.m_dwFolderId = 9;
+    CFileEntry converted = Queued("Sheet.pdb", 0x0201, 1, "/PALM/Programs/Sheet.pdb");
+    WriteCatalog({gone, moved, ramInstall, converted, HandheldEntry(50, "Kept")});
+    ASSERT_EQ(RunStage(kSyncActionSynchronize), kSyncOk);
+
+    const auto deletes = CallsOf(60005);
+    ASSERT_EQ(deletes.size(), 1u);
+    ASSERT_EQ(deletes[0].params.size(), 280u);
+    EXPECT_EQ(LoadBe32(deletes[0].params.data() + 2), 0x01020304u);
+
+    const auto moves = CallsOf(60003);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(LoadBe32(moves[0].params.data() + 2), 0x0A0B0C0Du);
+    EXPECT_EQ(LoadBe16(moves[0].params.data() + 6), 2);
+    EXPECT_EQ(LoadBe32(moves[0].params.data() + 12), 0x11223344u);
+
+    const auto updates = CallsOf(60004);
+    ASSERT_EQ(updates.size(), 2u);
+    for (const FakeRemoteCall& update : updates) {
+        const std::uint16_t storage = LoadBe16(update.params.data() + 6);
+        EXPECT_EQ(NameField(update, 24), storage == 0 ? "Notes" : "/PALM/Programs/Sheet.pdb");
+    }
+    const std::vector<std::uint8_t> zeros(2, 0);
+    EXPECT_EQ(std::vector<std::uint8_t>(moves[0].params.begin(), moves[0].params.begin() + 2),
+              zeros);
+
+    // The sent entries and the delete list are gone; the untouched one stays.
+    const auto left = ReadCatalog();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].m_strName, "Kept");
+    CFileCatalog reread(m_folder);
+    ASSERT_TRUE(reread.Load());
+    EXPECT_EQ(reread.DeleteListCount(), 0u);
+}
+
+TEST_F(FileSyncTest, StepsWriteBeginAndEndLines) {
+    WriteCatalog({});
+    RunStage(kSyncActionHandheldOverwrites);
+    const std::vector<std::string> expected = {
+        "PreSyncProcess: Begin",          "PalmCall_FolderInit: Begin",
+        "PalmCall_FolderInit: End",       "PalmCall_InstallCardFiles: Begin",
+        "PalmCall_InstallCardFiles: End", "PalmCall_FileScan: Begin",
+        "PalmCall_FileScan: End",         "DeleteFilesToSync: Begin",
+        "DeleteFilesToSync: End",         "PreSyncProcess: End"};
+    const auto lines = LogLines();
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
+}
+
+TEST_F(FileSyncTest, CardInstallsGoInChunksOf32000Bytes) {
+    const struct {
+        std::size_t size;
+        std::vector<std::uint32_t> counts;
+    } cases[] = {{64000, {32000, 32000}}, {32000, {32000}}, {32001, {32000, 1}}, {1, {1}}, {0, {}}};
+    for (const auto& c : cases) {
+        const std::string path = WritePcFile("Card File.bin", c.size);
+        CFileEntry install = Queued("Card File.bin", 0x0011, 1, path);
+        install.m_dwFolderId = 0x00050006;
+        WriteCatalog({install});
+        m_handheld.remoteCalls.clear();
+        RunStage(kSyncActionSynchronize);
+
+        const auto chunks = CallsOf(60006);
+        ASSERT_EQ(chunks.size(), c.counts.size()) << c.size;
+        std::vector<std::uint8_t> received;
+        for (std::size_t i = 0; i < chunks.size(); ++i) {
+            const std::uint8_t* block = chunks[i].params.data();
+            ASSERT_EQ(chunks[i].params.size(), 32268u);
+            EXPECT_EQ(LoadBe16(block), 1);
+            EXPECT_EQ(LoadBe32(block + 2), 0x00050006u);
+            EXPECT_EQ(LoadBe16(block + 6), i + 1 == chunks.size() ? 1 : 0) << c.size;
+            EXPECT_EQ(LoadBe32(block + 8), c.counts[i]);
+            EXPECT_EQ(NameField(chunks[i], 12), "Card File.bin");
+            received.insert(received.end(), block + 268, block + 268 + c.counts[i]);
+        }
+        EXPECT_EQ(received, ReadBytes(path)) << c.size;
+        EXPECT_TRUE(LogHas("InstallToVFS: " + path + "; Len: " + std::to_string(c.size)));
+        EXPECT_TRUE(ReadCatalog().empty()) << "sent and dropped even when empty";
+    }
+}
+
+TEST_F(FileSyncTest, UnreadableCardInstallEndsWithALogLineAndIsDropped) {
+    const std::string missing = m_home.Path() + "/no such file.bin";
+    WriteCatalog({Queued("no such file.bin", 0x0011, 1, missing)});
+    RunStage(kSyncActionSynchronize);
+    EXPECT_TRUE(CallsOf(60006).empty());
+    EXPECT_TRUE(LogHas("InstallToVFS: " + missing + ": cannot be opened; not installed"));
+    EXPECT_TRUE(ReadCatalog().empty());
+}
+
+TEST_F(FileSyncTest, CardInstallThatReadsShortEndsTheTransfer) {
+    // A folder opens but yields no bytes: the read comes up short at once.
+    const std::string folder = m_home.Path() + "/a folder";
+    std::filesystem::create_directories(folder);
+    WriteCatalog({Queued("a folder", 0x0011, 1, folder)});
+    RunStage(kSyncActionSynchronize);
+    EXPECT_TRUE(CallsOf(60006).empty());
+    const auto lines = LogLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.starts_with("InstallToVFS: " + folder + ": read ended after 0 of ");
+    }));
+    EXPECT_TRUE(ReadCatalog().empty());
+}
+
+TEST_F(FileSyncTest, HsFlashCardInstallsAreRequestsWithTheName) {
+    SetCard1Kind(kCardKindHsFlash);
+    WriteCatalog({Queued("Flash.prc", 0x0011, 1, WritePcFile("Flash.prc", 100))});
+    RunStage(kSyncActionSynchronize);
+    EXPECT_TRUE(CallsOf(60006).empty());
+    const auto requests = CallsOf(60007);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(LoadBe16(requests[0].params.data() + 6), 1);
+    EXPECT_EQ(NameField(requests[0], 24), "Flash.prc");
+}
+
+TEST_F(FileSyncTest, OverlongNamesAreCutInBlocksAndRecords) {
+    const std::string longName(300, 'n');
+    CFileEntry moved = HandheldEntry(5, longName);
+    moved.m_dwFlags = 0x0021;
+    CFileEntry refiled = HandheldEntry(6, std::string(40, 'r'), 3);
+    refiled.m_dwFlags = OV_ENTRY_CHANGED;
+    WriteCatalog({moved, refiled});
+    RunStage(kSyncActionSynchronize);
+
+    const auto updates = CallsOf(60004);
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(NameField(updates[0], 24), longName.substr(0, 255));
+    EXPECT_TRUE(LogHas("Request 60004: name cut to 255 bytes: " + longName));
+
+    const auto& records = m_handheld.databases["OrvaneDB"].records;
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(std::string(records[0].data.begin() + 34, records[0].data.begin() + 66),
+              std::string(32, 'r'));
+    EXPECT_TRUE(LogHas("OrvaneDB: text of " + std::string(40, 'r') + " cut to fit its record"));
+}
+
+TEST_F(FileSyncTest, DesktopFirstWritesPcChangesThenTakesTheHandheldsRest) {
+    SetPalmWins(0);
+    CFileEntry bothSides = HandheldEntry(10, "Both", 1);
+    bothSides.m_dwFlags = OV_ENTRY_CHANGED;
+    WriteCatalog({bothSides, HandheldEntry(11, "Other")});
+    CFileEntry onHandheld = HandheldEntry(10, "Both", 2);
+    AddHandheldFile(onHandheld, kSyncRecordModified);
+    AddHandheldFile(HandheldEntry(11, "Other", 4), kSyncRecordModified);
+    ASSERT_EQ(RunStage(kSyncActionSynchronize), kSyncOk);
+
+    // The PC's folder went to the handheld first; the handheld's modified record then came back.
+    ASSERT_EQ(m_handheld.recordWrites, 1);
+    const auto& written = m_handheld.databases["OrvaneDB"].records[0];
+    EXPECT_EQ(LoadBe32(written.data.data() + 6), 1u);
+    const auto entries = ReadCatalog();
+    ASSERT_EQ(entries.size(), 2u);
+    for (const CFileEntry& entry : entries) {
+        EXPECT_EQ(entry.m_dwFlags, 0u);
+        EXPECT_EQ(entry.m_dwFolderId, entry.m_strName == "Other" ? 4u : 1u);
+    }
+}
+
+TEST_F(FileSyncTest, HandheldFirstReplacesTheEntryAndDropsItsPendingChange) {
+    SetPalmWins(1);
+    CFileEntry bothSides = HandheldEntry(10, "Both", 1);
+    bothSides.m_dwFlags = OV_ENTRY_CHANGED;
+    WriteCatalog({bothSides});
+    CFileEntry onHandheld = HandheldEntry(10, "Both", 2);
+    onHandheld.m_dwSize = 999;
+    AddHandheldFile(onHandheld, kSyncRecordModified | kSyncRecordDeleted);
+    ASSERT_EQ(RunStage(kSyncActionSynchronize), kSyncOk);
+
+    EXPECT_EQ(m_handheld.recordWrites, 0);
+    const auto entries = ReadCatalog();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].m_dwFolderId, 2u);
+    EXPECT_EQ(entries[0].m_dwSize, 999u);
+    EXPECT_EQ(entries[0].m_dwFlags, 0u);
+}
+
+TEST_F(FileSyncTest, HandheldChangesAddAndDeleteEntries) {
+    WriteCatalog({HandheldEntry(20, "Old"), HandheldEntry(21, "Stays")});
+    m_handheld.AddRecord("OrvaneDB", 20, kSyncRecordDeleted, {});
+    CFileEntry added = HandheldEntry(22, "New", 0);
+    added.m_strPath = "/PALM/Launcher/New.prc";
+    AddHandheldFile(added, kSyncRecordModified);
+    AddHandheldFile(HandheldEntry(23, "Untouched"), 0);
+    ASSERT_EQ(RunStage(kSyncActionSynchronize), kSyncOk);
+
+    std::vector<std::string> names;
+    for (const CFileEntry& entry : ReadCatalog()) {
+        names.push_back(entry.m_strName);
+        if (entry.m_strName == "New") {
+            EXPECT_EQ(entry.m_dwDeviceId, 22u);
+            EXPECT_EQ(entry.m_strPath, "/PALM/Launcher/New.prc");
+        }
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"New", "Stays"}));
+    // The end-of-pass housekeeping left no marks and no deleted record.
+    for (const FakeRecord& record : m_handheld.databases["OrvaneDB"].records) {
+        EXPECT_EQ(record.attributes, 0);
+    }
+    EXPECT_EQ(m_handheld.OpenHandles(), 0);
+}
+
+TEST_F(FileSyncTest, HandheldOverwritesRebuildsTheCatalogFromEveryRecord) {
+    CFileEntry pending = HandheldEntry(30, "Pending");
+    pending.m_dwFlags = OV_ENTRY_CHANGED;
+    CFileEntry gone = HandheldEntry(31, "Deleted");
+    gone.m_dwFlags = OV_ENTRY_DELETED;
+    WriteCatalog({pending, gone});
+    AddHandheldFile(HandheldEntry(32, "A"), 0);
+    AddHandheldFile(HandheldEntry(33, "B", 7), kSyncRecordModified);
+    ASSERT_EQ(RunStage(kSyncActionHandheldOverwrites), kSyncOk);
+
+    EXPECT_TRUE(CallsOf(60005).empty());
+    EXPECT_TRUE(CallsOf(60003).empty());
+    EXPECT_TRUE(CallsOf(60004).empty());
+    const auto entries = ReadCatalog();
+    ASSERT_EQ(entries.size(), 2u);
+    CFileCatalog reread(m_folder);
+    ASSERT_TRUE(reread.Load());
+    EXPECT_EQ(reread.DeleteListCount(), 0u);
+}
+
+TEST_F(FileSyncTest, HandheldOverwritesWithoutOrvaneDbFailsAndCreatesNothing) {
+    WriteCatalog({HandheldEntry(30, "A")});
+    EXPECT_EQ(RunStage(kSyncActionHandheldOverwrites), kSyncErrNotFound);
+    EXPECT_EQ(m_handheld.databases.count("OrvaneDB"), 0u);
+    EXPECT_TRUE(ReadCatalog().empty());
+}
+
+TEST_F(FileSyncTest, DesktopOverwritesEmptiesOrvaneDbAndWritesEveryEntry) {
+    WriteCatalog({HandheldEntry(40, "A"), HandheldEntry(41, "B")});
+    AddHandheldFile(HandheldEntry(99, "Stale"), 0);
+    ASSERT_EQ(RunStage(kSyncActionDesktopOverwrites), kSyncOk);
+    EXPECT_TRUE(m_handheld.remoteCalls.empty());
+    const auto& records = m_handheld.databases["OrvaneDB"].records;
+    ASSERT_EQ(records.size(), 2u);
+    for (const FakeRecord& record : records) {
+        EXPECT_NE(record.id, 99u);
+    }
+}
+
+TEST_F(FileSyncTest, MissingOrvaneDbIsCreatedWithThePropertiesCodes) {
+    ASSERT_EQ(RunStage(kSyncActionSynchronize), kSyncOk);
+    const FakeDatabase& created = m_handheld.databases.at("OrvaneDB");
+    EXPECT_TRUE(created.created);
+    EXPECT_EQ(created.creator, PalmCode("OVRQ"));
+    EXPECT_EQ(created.type, PalmCode("DATA"));
+}
+
+TEST_F(FileSyncTest, NewEntryIsAddedAndGetsItsRecordId) {
+    // Flags 3 (new and changed): added, not changed.
+    CFileEntry entry = HandheldEntry(0, "Fresh", 8);
+    entry.m_dwFlags = 0x0003;
+    WriteCatalog({entry});
+    ASSERT_EQ(RunStage(kSyncActionSynchronize), kSyncOk);
+    const auto& records = m_handheld.databases["OrvaneDB"].records;
+    ASSERT_EQ(records.size(), 1u);
+    const auto entries = ReadCatalog();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].m_dwDeviceId, records[0].id);
+    EXPECT_EQ(entries[0].m_dwFlags, 0u);
+    CFileEntry expected = entry;
+    expected.m_dwDeviceId = 0;
+    EXPECT_EQ(records[0].data, OrvaneDbRecord(expected));
+}
+
+TEST_F(FileSyncTest, ShortRecordIsRejectedWithALogLine) {
+    std::vector<std::uint8_t> shortRecord = OrvaneDbRecord(HandheldEntry(60, "Cut"));
+    shortRecord.resize(40);
+    m_handheld.AddRecord("OrvaneDB", 60, kSyncRecordModified, shortRecord);
+    AddHandheldFile(HandheldEntry(61, "Whole"), kSyncRecordModified);
+    ASSERT_EQ(RunStage(kSyncActionSynchronize), kSyncOk);
+    const auto entries = ReadCatalog();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].m_strName, "Whole");
+    EXPECT_TRUE(LogHas("OrvaneDB: record 0000003C is shorter than its layout; skipped"));
+}
+
+} // namespace
