@@ -29,20 +29,7 @@
 #include "desktop/views/ViewQtText.h"
 #include "platform/MessageBoxService.h"
 
-namespace {
-
-Qt::DropAction ToQt(DropEffect effect) {
-    switch (effect) {
-    case DropEffect::kCopy:
-        return Qt::CopyAction;
-    case DropEffect::kMove:
-        return Qt::MoveAction;
-    default:
-        return Qt::IgnoreAction;
-    }
-}
-
-} // namespace
+namespace {} // namespace
 
 CFilesView::CFilesView(IViewHost& host, QWidget* parent)
     : QWidget(parent), m_host(host), m_rows(std::make_unique<CFileRows>()),
@@ -356,7 +343,7 @@ void CFilesView::StartDragOut() {
 }
 
 Qt::DropAction CFilesView::ShellDragEffect(const QMimeData& data) const {
-    return ToQt(CDropRules::ListFeedback(Filter().m_nKind, data.hasUrls()));
+    return ToDropAction(CDropRules::ListFeedback(Filter().m_nKind, data.hasUrls()));
 }
 
 void CFilesView::DropShellFiles(const QMimeData& data) {

@@ -96,17 +96,6 @@ std::vector<QTreeWidgetItem*> ExpandedBelow(QTreeWidgetItem* item) {
     return expanded;
 }
 
-Qt::DropAction ToQt(DropEffect effect) {
-    switch (effect) {
-    case DropEffect::kCopy:
-        return Qt::CopyAction;
-    case DropEffect::kMove:
-        return Qt::MoveAction;
-    default:
-        return Qt::IgnoreAction;
-    }
-}
-
 } // namespace
 
 CFoldersView::CFoldersView(IViewHost& host, QWidget* parent) : QTreeWidget(parent), m_host(host) {
@@ -503,25 +492,26 @@ void CFoldersView::SetDropHighlight(QTreeWidgetItem* item) {
 }
 
 void CFoldersView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::RightButton) {
-        QTreeWidgetItem* target = itemAt(event->position().toPoint());
-        const std::vector<CMenuItem> items = ContextMenuItems(target);
-        if (!items.empty()) {
-            const auto node = NodeData(target);
-            SetDropHighlight(node->m_nKind == kNodeUserFolder ? target : nullptr);
-            QMenu menu(this);
-            AddMenuItems(menu, items);
-            QAction* chosen = menu.exec(event->globalPosition().toPoint());
-            SetDropHighlight(nullptr);
-            if (chosen != nullptr) {
-                RunOnTarget(chosen->data().toInt(), target);
-            }
-            // The command may have removed the item under the pointer.
-            QTreeWidget::mousePressEvent(event);
-            return;
-        }
+    // A right press never moves the selection: the list keeps showing the selected node while
+    // the menu acts on the item under the pointer, which the drop-target highlight marks.
+    if (event->button() != Qt::RightButton) {
+        QTreeWidget::mousePressEvent(event);
+        return;
     }
-    QTreeWidget::mousePressEvent(event);
+    QTreeWidgetItem* target = itemAt(event->position().toPoint());
+    const std::vector<CMenuItem> items = ContextMenuItems(target);
+    if (items.empty()) {
+        return;
+    }
+    const auto node = NodeData(target);
+    SetDropHighlight(node->m_nKind == kNodeUserFolder ? target : nullptr);
+    QMenu menu(this);
+    AddMenuItems(menu, items);
+    QAction* chosen = menu.exec(event->globalPosition().toPoint());
+    SetDropHighlight(nullptr);
+    if (chosen != nullptr) {
+        RunOnTarget(chosen->data().toInt(), target);
+    }
 }
 
 void CFoldersView::keyReleaseEvent(QKeyEvent* event) {
@@ -553,7 +543,7 @@ Qt::DropAction CFoldersView::DragEffectAt(const QPoint& pos, const QMimeData& da
     const CTreeFeedback feedback =
         CDropRules::TreeFeedback(node.has_value(), node ? node->m_nKind : 0, OfferOf(data));
     SetDropHighlight(feedback.m_bHighlight ? item : nullptr);
-    return ToQt(feedback.m_effect);
+    return ToDropAction(feedback.m_effect);
 }
 
 void CFoldersView::ShowFeedback(QDragMoveEvent* event) {

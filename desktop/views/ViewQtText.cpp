@@ -21,3 +21,14 @@ void AddMenuItems(QMenu& menu, const std::vector<CMenuItem>& items) {
         action->setEnabled(item.m_bEnabled);
     }
 }
+
+Qt::DropAction ToDropAction(DropEffect effect) {
+    switch (effect) {
+    case DropEffect::kCopy:
+        return Qt::CopyAction;
+    case DropEffect::kMove:
+        return Qt::MoveAction;
+    default:
+        return Qt::IgnoreAction;
+    }
+}

@@ -1,4 +1,5 @@
 // The file list pane as a user sees it.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/CIconList.h"
+#include "catalog/IconFileName.h"
+#include "catalog/PalmCode.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
 #include "desktop/views/CommandId.h"
@@ -22,6 +25,32 @@
 namespace {
 
 using Names = std::vector<std::string>;
+
+void PutLittleEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) {
+        bytes.push_back(i < 4 ? static_cast<std::uint8_t>(value >> (8 * i)) : 0);
+    }
+}
+
+// A square 24-bit bitmap of one colour, as the conduit stores icons.
+void WriteIcon(const std::string& path, int side, std::uint32_t rgb) {
+    const std::uint32_t rowBytes = static_cast<std::uint32_t>(side) * 3; // a multiple of 4 here
+    std::vector<std::uint8_t> bytes{'B', 'M'};
+    PutLittleEndian(bytes, 54 + rowBytes * static_cast<std::uint32_t>(side), 4);
+    PutLittleEndian(bytes, 0, 4);
+    PutLittleEndian(bytes, 54, 4);
+    // The information header: size, width, height, planes, bits, then six zero fields.
+    const std::uint32_t width = static_cast<std::uint32_t>(side);
+    const std::vector<std::pair<std::uint32_t, int>> fields{{40, 4}, {width, 4}, {width, 4},
+                                                            {1, 2},  {24, 2},    {0, 24}};
+    for (const auto& [value, count] : fields) {
+        PutLittleEndian(bytes, value, count);
+    }
+    for (int pixel = 0; pixel < side * side; ++pixel) {
+        PutLittleEndian(bytes, rgb, 3); // 0xRRGGBB stored as blue, green, red
+    }
+    WriteBytes(path, bytes);
+}
 
 class FilesViewTest : public CViewsFixture {
 protected:
@@ -136,6 +165,20 @@ TEST_F(FilesViewTest, ContextMenuNeedsASelectionAndNamesTheCards) {
     EXPECT_EQ(m_files->CommandState(kCmdNewFolder), std::nullopt);
 }
 
+TEST_F(FilesViewTest, RightPressOpensTheMenuOnlyOverASelection) {
+    MakeViews();
+    m_files->SetViewMode(CFilesView::kDetails);
+    Show(m_work);
+    QAbstractItemView* view = m_files->CurrentItemView();
+    QCoreApplication::processEvents();
+    const QPoint onAlpha = view->visualRect(m_files->Model()->index(2, 0)).center();
+    EXPECT_TRUE(MenuOnRightPress(view->viewport(), onAlpha).empty());
+    // That press selected the row, so the next one opens the menu.
+    EXPECT_EQ(m_files->SelectedRows(), std::vector<int>{2});
+    EXPECT_EQ(MenuOnRightPress(view->viewport(), onAlpha),
+              (Names{"Launch PC File...", "Properties...", "-", "Delete..."}));
+}
+
 TEST_F(FilesViewTest, DoubleClickOnAFolderRowOpensIt) {
     MakeViews();
     m_files->SetViewMode(CFilesView::kDetails);
@@ -184,6 +227,34 @@ TEST_F(FilesViewTest, RestoreTopRowScrollsBackInDetails) {
     EXPECT_EQ(m_files->TopRow(), 0);
     m_files->RestoreTopRow(100000); // beyond the rows: nothing
     EXPECT_EQ(m_files->TopRow(), 0);
+}
+
+TEST_F(FilesViewTest, IconsFollowTheUserAfterReload) {
+    {
+        CIconList icons(m_dir.Path());
+        icons.Add(PalmCode("tEst"), "Tester");
+        ASSERT_TRUE(icons.Save());
+    }
+    WriteIcon(*IconBitmapPath(m_dir.Path(), "Tester", kIconSmall), 16, 0xFF0000);
+    WriteIcon(*IconBitmapPath(m_dir.Path(), "Tester", kIconLarge), 32, 0xFF0000);
+    MakeViews();
+    m_files->SetViewMode(CFilesView::kSmallIcons);
+    const auto pixel = [&] {
+        m_folders->SelectNodeOfKind(kNodeUnassigned);
+        const QPixmap image =
+            m_files->Model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>();
+        return image.toImage().pixel(8, 8);
+    };
+    EXPECT_EQ(pixel(), qRgb(0xFF, 0, 0));
+
+    // Another user whose icon list lacks the creator: the same entry shows the default image.
+    CTempDir other;
+    m_folders->SelectNodeOfKind(kNodeUnassigned);
+    FileCatalog()->Save();
+    std::filesystem::copy_file(m_dir.File("files.dat"), other.File("files.dat"));
+    m_host.m_strFolder = other.Path();
+    ASSERT_TRUE(m_files->ReloadCatalog());
+    EXPECT_NE(pixel(), qRgb(0xFF, 0, 0));
 }
 
 TEST_F(FilesViewTest, ReloadCatalogFailsForAnUnsynchronisedUser) {

@@ -186,6 +186,24 @@ TEST_F(FoldersViewTest, ContextMenusOnlyForFoldersAndDevice) {
     EXPECT_TRUE(folder[6].m_bEnabled);
 }
 
+TEST_F(FoldersViewTest, RightPressShowsTheMenuWithTheTargetHighlighted) {
+    m_host.m_wCard1 = kCardKindSd;
+    MakeViews();
+    const auto pressOn = [&](QTreeWidgetItem* item, const std::function<void()>& whileOpen = {}) {
+        return MenuOnRightPress(m_folders->viewport(), m_folders->visualItemRect(item).center(),
+                                whileOpen);
+    };
+    QTreeWidgetItem* highlighted = nullptr;
+    EXPECT_EQ(pressOn(Folder(m_games), [&] { highlighted = m_folders->DropHighlightItem(); }),
+              (Names{"New Folder", "Rename", "Delete", "-", "Move To RAM", "Move To SD Card"}));
+    EXPECT_EQ(highlighted, Folder(m_games));
+    EXPECT_EQ(m_folders->DropHighlightItem(), nullptr);
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeApplications, 0}));
+    EXPECT_EQ(pressOn(Device(), [&] { highlighted = m_folders->DropHighlightItem(); }).size(), 6u);
+    EXPECT_EQ(highlighted, nullptr);
+    EXPECT_TRUE(pressOn(m_folders->FindNodeItem(kNodeMemos)).empty());
+}
+
 TEST_F(FoldersViewTest, FolderDroppedOnItsSubfolderIsRefused) {
     MakeViews();
     const auto payload = FolderPayload(m_work);

@@ -1,6 +1,10 @@
 #include "tests/desktopviews/ViewsFixture.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QSplitter>
+#include <QTest>
+#include <QTimer>
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
@@ -75,4 +79,25 @@ void CViewsFixture::MakeViews() {
     m_splitter->resize(900, 600);
     m_splitter->show();
     m_folders->PopulateTree();
+}
+
+std::vector<std::string> MenuOnRightPress(QWidget* viewport, const QPoint& at,
+                                          const std::function<void()>& whileOpen) {
+    std::vector<std::string> texts;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        for (const QAction* action : menu->actions()) {
+            texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+        }
+        if (whileOpen) {
+            whileOpen();
+        }
+        menu->close();
+    });
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents(); // the timer, when no menu opened
+    return texts;
 }

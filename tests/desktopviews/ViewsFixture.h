@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,15 @@
 #include "tests/support/TempDir.h"
 
 class CFileEntry;
+class QPoint;
 class QSplitter;
+class QWidget;
+
+// Presses the right button at the point and returns the texts of the menu that opens ("-" for
+// a separator; empty when none opens). whileOpen runs while the menu is shown; the menu is then
+// closed without a choice.
+std::vector<std::string> MenuOnRightPress(QWidget* viewport, const QPoint& at,
+                                          const std::function<void()>& whileOpen = {});
 
 // The main frame as the views see it, with every answer settable by a test.
 class CFakeViewHost : public IViewHost {
