@@ -1,0 +1,360 @@
+#include "desktop/views/CFilesView.h"
+
+#include <algorithm>
+
+#include <QDrag>
+#include <QHeaderView>
+#include <QListView>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "catalog/Archive.h"
+#include "catalog/CFileCatalog.h"
+#include "catalog/NodeKind.h"
+#include "desktop/views/CContextMenuChoice.h"
+#include "desktop/views/CDragPayload.h"
+#include "desktop/views/CDropRules.h"
+#include "desktop/views/CFileImages.h"
+#include "desktop/views/CFileRows.h"
+#include "desktop/views/CFilesModel.h"
+#include "desktop/views/CFoldersView.h"
+#include "desktop/views/CHookedItemView.h"
+#include "desktop/views/CommandId.h"
+#include "desktop/views/IViewHost.h"
+#include "desktop/views/ViewQtText.h"
+#include "platform/MessageBoxService.h"
+
+namespace {} // namespace
+
+CFilesView::CFilesView(IViewHost& host, QWidget* parent)
+    : QWidget(parent), m_host(host), m_rows(std::make_unique<CFileRows>()),
+      m_images(std::make_unique<CFileImages>()), m_hooks(std::make_unique<CItemViewHooks>()) {
+    m_bCatalogOk = OpenCatalog();
+    m_model = new CFilesModel(*m_rows, *m_images, m_host, this);
+    BuildPresentations();
+    if (m_bCatalogOk) {
+        m_images->Build(m_host.UserDataFolder());
+    }
+    ApplyViewStyle(kLargeIcons);
+}
+
+CFilesView::~CFilesView() {
+    if (m_rows->Catalog() != nullptr) {
+        ReleaseFileCatalog();
+    }
+}
+
+bool CFilesView::OpenCatalog() {
+    CFileCatalog* catalog = nullptr;
+    try {
+        catalog = GetFileCatalog(m_host.UserDataFolder(), false);
+    } catch (const CArchiveException&) {
+        catalog = nullptr; // a damaged files.dat stays as it is; the view is not created
+    }
+    m_rows->SetCatalog(catalog);
+    return catalog != nullptr;
+}
+
+void CFilesView::BuildPresentations() {
+    m_hooks->m_rightPress = [this](const QPoint& pos, bool hadSelection) {
+        OnRightPress(pos, hadSelection);
+    };
+    m_hooks->m_deleteKey = [this] { OnDeleteKey(); };
+    m_hooks->m_startDrag = [this] { StartDragOut(); };
+    m_hooks->m_dragOver = [this](const QMimeData& data, Qt::DropAction& action) {
+        action = ShellDragEffect(data);
+        return action != Qt::IgnoreAction;
+    };
+    m_hooks->m_drop = [this](const QMimeData& data) { DropShellFiles(data); };
+
+    auto* listView = new CHookedItemView<QListView>(*m_hooks);
+    listView->setModel(m_model);
+    listView->setUniformItemSizes(true);
+    listView->setResizeMode(QListView::Adjust);
+    listView->setLayoutMode(QListView::Batched);
+    m_listView = listView;
+
+    auto* detailsView = new CHookedItemView<QTreeView>(*m_hooks);
+    detailsView->setModel(m_model);
+    detailsView->setSelectionModel(m_listView->selectionModel());
+    detailsView->setRootIsDecorated(false);
+    detailsView->setItemsExpandable(false);
+    detailsView->setUniformRowHeights(true);
+    detailsView->setAllColumnsShowFocus(true);
+    detailsView->header()->setSectionsClickable(true);
+    detailsView->header()->setSortIndicatorShown(false);
+    detailsView->header()->setStretchLastSection(false);
+    for (int column = 0; column < CFileRows::kColumnCount; ++column) {
+        detailsView->header()->resizeSection(column, CFilesModel::ColumnWidth(column));
+    }
+    connect(detailsView->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { SortBy(column); });
+    m_detailsView = detailsView;
+
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_listView),
+                                    static_cast<QAbstractItemView*>(m_detailsView)}) {
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setDragEnabled(true);
+        view->setAcceptDrops(true);
+        view->setDropIndicatorShown(false);
+        view->setDragDropMode(QAbstractItemView::DragDrop);
+        view->setDefaultDropAction(Qt::MoveAction);
+        connect(view, &QAbstractItemView::doubleClicked, this,
+                [this](const QModelIndex& index) { OnDoubleClicked(index.row()); });
+    }
+    connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { m_host.UpdateCommandStates(); });
+
+    m_stack = new QStackedWidget(this);
+    m_stack->addWidget(m_listView);
+    m_stack->addWidget(m_detailsView);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_stack);
+    setAcceptDrops(true);
+}
+
+void CFilesView::SetFilter(const CListFilter& filter) {
+    if (m_rows->Catalog() == nullptr) {
+        return;
+    }
+    m_model->Rebuild([&] { m_rows->SetFilter(filter); });
+    m_listView->scrollToTop();
+    m_detailsView->scrollToTop();
+    m_host.UpdateCommandStates();
+}
+
+const CListFilter& CFilesView::Filter() const {
+    return m_rows->Filter();
+}
+
+void CFilesView::Refill() {
+    m_model->Rebuild([&] { m_rows->Refill(); });
+    // The rows are new: the list starts again at its top, as callers of RestoreTopRow expect.
+    m_listView->scrollToTop();
+    m_detailsView->scrollToTop();
+    m_host.UpdateCommandStates();
+}
+
+void CFilesView::SetViewMode(int mode) {
+    ApplyViewStyle(mode);
+    Refill();
+}
+
+void CFilesView::ApplyViewStyle(int mode) {
+    m_nViewMode = mode;
+    m_model->SetLargeImages(mode == kLargeIcons);
+    if (mode == kDetails) {
+        m_stack->setCurrentWidget(m_detailsView);
+        return;
+    }
+    const int size = mode == kLargeIcons ? CFileImages::kLargeSize : CFileImages::kSmallSize;
+    m_listView->setIconSize(QSize(size, size));
+    m_listView->setViewMode(mode == kList ? QListView::ListMode : QListView::IconMode);
+    m_listView->setFlow(mode == kList ? QListView::TopToBottom : QListView::LeftToRight);
+    m_listView->setWrapping(true);
+    m_listView->setGridSize(mode == kLargeIcons ? QSize(80, 64) : QSize());
+    m_listView->setMovement(QListView::Static);
+    m_stack->setCurrentWidget(m_listView);
+}
+
+void CFilesView::SortBy(int column) {
+    m_model->Rebuild([&] { m_rows->SortBy(column); });
+}
+
+bool CFilesView::ReloadCatalog() {
+    if (m_rows->Catalog() != nullptr) {
+        m_model->Rebuild([&] {
+            ReleaseFileCatalog();
+            m_rows->SetCatalog(nullptr);
+            m_rows->Refill();
+        });
+    }
+    m_images->Clear();
+    m_bCatalogOk = OpenCatalog();
+    if (m_bCatalogOk) {
+        m_images->Build(m_host.UserDataFolder());
+    }
+    return m_bCatalogOk;
+}
+
+void CFilesView::RestoreTopRow(int row) {
+    if (m_nViewMode != kDetails || row < 0 || row >= RowCount()) {
+        return;
+    }
+    const QModelIndex index = m_model->index(row, 0);
+    m_detailsView->scrollTo(index, QAbstractItemView::PositionAtTop);
+}
+
+int CFilesView::TopRow() const {
+    const QModelIndex index = CurrentItemView()->indexAt(QPoint(1, 1));
+    return index.isValid() ? index.row() : 0;
+}
+
+// The storage moves and deletions are queued by the catalog's move rules, which this
+// program does not carry yet; the commands are offered and enabled as they will be.
+void CFilesView::MoveSelectedToRam() {}
+
+void CFilesView::MoveSelectedToCard(int) {}
+
+void CFilesView::DeleteSelected() {}
+
+std::optional<bool> CFilesView::CommandState(int id) const {
+    switch (id) {
+    case kCmdMoveToRam:
+    case kCmdMoveToCardButton:
+    case kCmdDeleteFile:
+        return !SelectedRows().empty();
+    case kCmdMoveToCard:
+    case kCmdMoveToCard2:
+    case kCmdProperties:
+    case kCmdLaunchPcFile:
+        return true;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool CFilesView::RunCommand(int id) {
+    switch (id) {
+    case kCmdMoveToRam:
+        MoveSelectedToRam();
+        return true;
+    case kCmdMoveToCard:
+    case kCmdMoveToCardButton:
+        MoveSelectedToCard(1);
+        return true;
+    case kCmdMoveToCard2:
+        MoveSelectedToCard(2);
+        return true;
+    case kCmdDeleteFile:
+        DeleteSelected();
+        return true;
+    case kCmdProperties:
+    case kCmdLaunchPcFile:
+        // The properties dialog and PC links come with their own modules; the command acts on
+        // FirstSelectedFileRow.
+        return true;
+    default:
+        return false;
+    }
+}
+
+CCardSlots CFilesView::Cards() const {
+    return {m_host.CardKind(1), m_host.CardKind(2), m_host.CardName(1), m_host.CardName(2)};
+}
+
+std::vector<CMenuItem> CFilesView::ContextMenuItems() const {
+    if (SelectedRows().empty()) {
+        return {};
+    }
+    return CContextMenuChoice::FilesMenu(Cards());
+}
+
+int CFilesView::RowCount() const {
+    return m_rows->RowCount();
+}
+
+std::vector<int> CFilesView::SelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_listView->selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int CFilesView::FirstSelectedFileRow() const {
+    for (int row : SelectedRows()) {
+        if (!m_rows->IsFolderRow(row)) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+QAbstractItemModel* CFilesView::Model() const {
+    return m_model;
+}
+
+QAbstractItemView* CFilesView::CurrentItemView() const {
+    return m_nViewMode == kDetails ? static_cast<QAbstractItemView*>(m_detailsView)
+                                   : static_cast<QAbstractItemView*>(m_listView);
+}
+
+void CFilesView::OnDoubleClicked(int row) {
+    if (row < 0 || row >= RowCount()) {
+        return;
+    }
+    if (m_rows->IsFolderRow(row)) {
+        if (CFoldersView* folders = m_host.FoldersPane()) {
+            folders->OpenChildFolder(m_rows->FolderIdAt(row));
+        }
+    }
+    // A file row opens its linked PC file once PC links exist in this program.
+}
+
+void CFilesView::OnRightPress(const QPoint& globalPos, bool hadSelection) {
+    if (!hadSelection) {
+        return;
+    }
+    const std::vector<CMenuItem> items = ContextMenuItems();
+    if (items.empty()) {
+        return;
+    }
+    QMenu menu(this);
+    AddMenuItems(menu, items);
+    if (QAction* chosen = menu.exec(globalPos)) {
+        RunCommand(chosen->data().toInt());
+    }
+}
+
+void CFilesView::OnDeleteKey() {
+    if (!SelectedRows().empty()) {
+        DeleteSelected();
+    }
+}
+
+void CFilesView::StartDragOut() {
+    std::vector<CFileEntry*> entries;
+    for (int row : SelectedRows()) {
+        if (CFileEntry* entry = m_rows->EntryAt(row)) {
+            entries.push_back(entry);
+        }
+    }
+    if (entries.empty()) {
+        return;
+    }
+    auto* data = new QMimeData;
+    data->setData(CDragPayload::kFilesMimeType, ToByteArray(CDragPayload::EncodeFiles(entries)));
+    const int topRow = TopRow();
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::MoveAction, Qt::MoveAction);
+    SetFilter(Filter());
+    RestoreTopRow(topRow);
+}
+
+Qt::DropAction CFilesView::ShellDragEffect(const QMimeData& data) const {
+    return ToDropAction(CDropRules::ListFeedback(Filter().m_nKind, data.hasUrls()));
+}
+
+void CFilesView::DropShellFiles(const QMimeData& data) {
+    if (!data.hasUrls()) {
+        return;
+    }
+    if (!CDropRules::ListInstalls(Filter().m_nKind)) {
+        ShowMessageBox(CDropRules::ListFilterMessage());
+        return;
+    }
+    // Installing PC files into the listed folder belongs to the installer module; the drop is
+    // accepted and the list shows the folder's current state.
+    SetFilter(Filter());
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QWidget>
+
+#include "catalog/CListFilter.h"
+#include "desktop/views/CMenuItem.h"
+
+class QAbstractItemModel;
+class QAbstractItemView;
+class QListView;
+class QMimeData;
+class QStackedWidget;
+class QTreeView;
+class CFileRows;
+class CFileImages;
+class CFilesModel;
+class IViewHost;
+struct CCardSlots;
+struct CItemViewHooks;
+
+// The right-hand pane: what the node selected in the folder tree holds, first its sub-folders,
+// then the catalog entries its filter lets through. The rows are virtual: the model computes
+// every cell from the catalog and the folder tree when it is painted.
+//
+// Construction opens the current user's catalog; the frame must not show a view whose
+// IsCatalogOk is false. The list stays empty until the tree hands it a filter.
+class CFilesView : public QWidget {
+    Q_OBJECT
+
+public:
+    // View modes, the numbers the settings record keeps.
+    enum ViewMode : int { kLargeIcons = 0, kDetails = 1, kSmallIcons = 2, kList = 3 };
+
+    explicit CFilesView(IViewHost& host, QWidget* parent = nullptr);
+    ~CFilesView() override;
+
+    bool IsCatalogOk() const { return m_bCatalogOk; }
+
+    // Takes over the filter, rebuilds the catalog's listing for it and refills the rows.
+    void SetFilter(const CListFilter& filter);
+    const CListFilter& Filter() const;
+    // Rebuilds the rows for the current filter; the list is back at its top afterwards.
+    void Refill();
+
+    void SetViewMode(int mode);
+    // Switches the presentation only; the rows stay as they are.
+    void ApplyViewStyle(int mode);
+    int ViewMode() const { return m_nViewMode; }
+
+    // Sorts the file rows by column 0-4. One direction flag is shared by every column and flips
+    // on each call, so the first sort after start-up is ascending by name, largest first by size.
+    void SortBy(int column);
+
+    // Releases the catalog (saving files.dat) and opens the current user's; false when that
+    // fails. The rows are rebuilt when the tree next applies a selection.
+    bool ReloadCatalog();
+
+    // In details mode, scrolls so that the given row is at the top again after a rebuild.
+    void RestoreTopRow(int row);
+    // The first row visible in the current presentation.
+    int TopRow() const;
+
+    // The storage moves and deletions of the selected file rows.
+    void MoveSelectedToRam();
+    void MoveSelectedToCard(int card);
+    void DeleteSelected();
+
+    // Commands: none when the view does not handle the id (a routed command is then disabled),
+    // otherwise whether it is enabled. RunCommand returns false for an id it does not handle.
+    std::optional<bool> CommandState(int id) const;
+    bool RunCommand(int id);
+
+    // The items of the context menu for the current selection; empty when nothing is selected,
+    // which means that no menu opens.
+    std::vector<CMenuItem> ContextMenuItems() const;
+
+    // Shell files dragged over the list: the effect shown (IgnoreAction: refused); and their
+    // drop. The drag events come here.
+    Qt::DropAction ShellDragEffect(const QMimeData& data) const;
+    void DropShellFiles(const QMimeData& data);
+
+    // What the rows show, for the frame's other panes and for tests.
+    int RowCount() const;
+    std::vector<int> SelectedRows() const;
+    QAbstractItemModel* Model() const;
+    QAbstractItemView* CurrentItemView() const;
+
+private:
+    void BuildPresentations();
+    bool OpenCatalog();
+    CCardSlots Cards() const;
+    int FirstSelectedFileRow() const;
+    void OnDoubleClicked(int row);
+    void OnRightPress(const QPoint& globalPos, bool hadSelection);
+    void StartDragOut();
+    void OnDeleteKey();
+
+    IViewHost& m_host;
+    bool m_bCatalogOk = false;
+    int m_nViewMode = kLargeIcons;
+    std::unique_ptr<CFileRows> m_rows;
+    std::unique_ptr<CFileImages> m_images;
+    std::unique_ptr<CItemViewHooks> m_hooks;
+    CFilesModel* m_model = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QListView* m_listView = nullptr;
+    QTreeView* m_detailsView = nullptr;
+};

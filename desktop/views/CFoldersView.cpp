@@ -1,0 +1,625 @@
+#include "desktop/views/CFoldersView.h"
+
+#include <array>
+#include <unordered_map>
+
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include "catalog/Archive.h"
+#include "catalog/CFileCatalog.h"
+#include "catalog/CFolderTree.h"
+#include "catalog/DisplayText.h"
+#include "desktop/views/CContextMenuChoice.h"
+#include "desktop/views/CDragPayload.h"
+#include "desktop/views/CDropRules.h"
+#include "desktop/views/CFilesView.h"
+#include "desktop/views/CSiblingOrder.h"
+#include "desktop/views/CommandId.h"
+#include "desktop/views/IViewHost.h"
+#include "desktop/views/ViewImages.h"
+#include "desktop/views/ViewQtText.h"
+#include "platform/MessageBoxService.h"
+
+namespace {
+
+constexpr int kKindRole = Qt::UserRole;
+constexpr int kIdRole = Qt::UserRole + 1;
+constexpr int kIconSize = 16;
+constexpr const char* kNewFolderName = "New Folder";
+
+enum TreeIcon : int {
+    kIconOpenFolder = 103,
+    kIconClosedFolder = 128,
+    kIconFilters = 130,
+    kIconDevice = 131,
+};
+
+struct CFilterNode {
+    int m_nKind;
+    const char* m_szLabel;
+    int m_nIconId;
+};
+
+constexpr std::array<CFilterNode, 9> kFilterNodes{{
+    {kNodeApplications, "Applications", 133},
+    {kNodeDocuments, "Documents", 136},
+    {kNodeMemos, "Memos", 134},
+    {kNodeSpreadsheets, "Spreadsheets", 135},
+    {kNodeDatabases, "Databases", 139},
+    {kNodePalmNet, "Palm.Net", 137},
+    {kNodeOutlines, "Outlines", 140},
+    {kNodeOtherFiles, "Other Files", 138},
+    {kNodeUnassigned, "Unassigned", 141},
+}};
+
+QIcon NodeIcon(int iconId) {
+    return QIcon(QPixmap::fromImage(TreeNodeImage(iconId, kIconSize)));
+}
+
+// A closed folder that shows the open folder while it is selected.
+QIcon FolderIcon() {
+    QIcon icon = NodeIcon(kIconClosedFolder);
+    icon.addPixmap(QPixmap::fromImage(TreeNodeImage(kIconOpenFolder, kIconSize)), QIcon::Selected);
+    return icon;
+}
+
+std::string LabelBytes(const QTreeWidgetItem* item) {
+    return item->text(0).toStdString();
+}
+
+CDragOffer OfferOf(const QMimeData& data) {
+    return {data.hasFormat(CDragPayload::kFilesMimeType),
+            data.hasFormat(CDragPayload::kFolderMimeType), data.hasUrls()};
+}
+
+// The expanded items of the subtrees below the item.
+std::vector<QTreeWidgetItem*> ExpandedBelow(QTreeWidgetItem* item) {
+    std::vector<QTreeWidgetItem*> expanded;
+    std::vector<QTreeWidgetItem*> pending{item};
+    while (!pending.empty()) {
+        QTreeWidgetItem* next = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < next->childCount(); ++i) {
+            QTreeWidgetItem* child = next->child(i);
+            if (child->isExpanded()) {
+                expanded.push_back(child);
+            }
+            pending.push_back(child);
+        }
+    }
+    return expanded;
+}
+
+} // namespace
+
+CFoldersView::CFoldersView(IViewHost& host, QWidget* parent) : QTreeWidget(parent), m_host(host) {
+    m_bTreeOk = OpenTree();
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(true);
+    setItemsExpandable(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setIconSize(QSize(kIconSize, kIconSize));
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (const auto node = GetSelectedNode()) {
+            ApplySelection(*node);
+        }
+        m_host.UpdateCommandStates();
+    });
+    connect(this, &QTreeWidget::itemChanged, this, &CFoldersView::OnItemChanged);
+}
+
+CFoldersView::~CFoldersView() {
+    blockSignals(true); // the file list may already be gone
+    m_bFilling = true;
+    clear();
+    if (m_bTreeOk) {
+        ReleaseFolderTree();
+    }
+}
+
+bool CFoldersView::OpenTree() {
+    try {
+        return GetFolderTree(m_host.UserDataFolder(), false) != nullptr;
+    } catch (const CArchiveException&) {
+        return false; // a damaged folder.dat stays as it is; the view is not created
+    }
+}
+
+std::optional<CTreeNodeData> CFoldersView::NodeData(const QTreeWidgetItem* item) {
+    if (item == nullptr || !item->data(0, kKindRole).isValid()) {
+        return std::nullopt;
+    }
+    return CTreeNodeData{item->data(0, kKindRole).toInt(),
+                         item->data(0, kIdRole).value<std::uint32_t>()};
+}
+
+QTreeWidgetItem* CFoldersView::AddNodeItem(QTreeWidgetItem* parent, const CTreeNodeData& node,
+                                           const QString& label, int iconId) {
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, label);
+    item->setData(0, kKindRole, node.m_nKind);
+    item->setData(0, kIdRole, QVariant::fromValue(node.m_dwId));
+    item->setIcon(0, node.m_nKind == kNodeUserFolder ? FolderIcon() : NodeIcon(iconId));
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
+    if (node.m_nKind == kNodeUserFolder) {
+        flags |= Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
+    }
+    item->setFlags(flags);
+    if (parent != nullptr) {
+        parent->addChild(item);
+    } else {
+        addTopLevelItem(item);
+    }
+    item->setExpanded(true);
+    return item;
+}
+
+QTreeWidgetItem* CFoldersView::InsertFolderItem(QTreeWidgetItem* parent, std::uint32_t folderId,
+                                                const std::string& name) {
+    const QString label = QString::fromStdString(DisplayText(name));
+    std::vector<std::string> siblings;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        siblings.push_back(LabelBytes(parent->child(i)));
+    }
+    const std::size_t position = CSiblingOrder::InsertPosition(siblings, label.toStdString());
+    QTreeWidgetItem* item = AddNodeItem(parent, {kNodeUserFolder, folderId}, label, 0);
+    parent->removeChild(item);
+    parent->insertChild(static_cast<int>(position), item);
+    item->setExpanded(true);
+    return item;
+}
+
+void CFoldersView::PopulateTree() {
+    CFolderTree* tree = FolderTree();
+    if (tree == nullptr) {
+        return;
+    }
+    m_bFilling = true;
+    m_deviceItem = AddNodeItem(nullptr, {kNodeDevice, 0}, "Device", kIconDevice);
+    std::unordered_map<std::uint32_t, QTreeWidgetItem*> items;
+    for (CFolderNode* node = tree->GetFirst(); node != nullptr; node = tree->GetNext()) {
+        // A parent not seen before (a damaged folder.dat) puts the folder at the top level.
+        const auto parent = items.find(node->m_dwParentId);
+        QTreeWidgetItem* parentItem = parent != items.end() ? parent->second : m_deviceItem;
+        items[node->m_dwFolderId] =
+            InsertFolderItem(parentItem, node->m_dwFolderId, node->m_strName);
+    }
+    QTreeWidgetItem* filters = AddNodeItem(nullptr, {kNodeFilters, 0}, "Filters", kIconFilters);
+    for (const CFilterNode& node : kFilterNodes) {
+        AddNodeItem(filters, {node.m_nKind, 0}, QString::fromLatin1(node.m_szLabel),
+                    node.m_nIconId);
+    }
+    m_bFilling = false;
+    SelectNodeOfKind(kNodeApplications);
+    if (m_host.SavedNodeKind() == kNodeUserFolder) {
+        SelectFolderById(m_host.SavedNodeId());
+    } else {
+        SelectNodeOfKind(m_host.SavedNodeKind());
+    }
+}
+
+bool CFoldersView::ReloadTree() {
+    m_bFilling = true;
+    clear();
+    m_deviceItem = nullptr;
+    m_dropHighlight = nullptr;
+    m_renameParent = nullptr;
+    m_bFilling = false;
+    if (m_bTreeOk) {
+        ReleaseFolderTree();
+    }
+    m_bTreeOk = OpenTree();
+    if (m_bTreeOk) {
+        PopulateTree();
+    }
+    return m_bTreeOk;
+}
+
+void CFoldersView::ApplySelection(const CTreeNodeData& node) {
+    CFilesView* files = m_host.FilesPane();
+    if (files == nullptr) {
+        return;
+    }
+    const int storage = m_host.StorageSelector();
+    CListFilter filter;
+    filter.m_nKind = node.m_nKind;
+    filter.m_nStorage =
+        storage >= kStorageRam && storage <= kStorageCard2 ? storage : kStorageEverywhere;
+    filter.m_bShowHidden = m_host.ShowHidden() ? 1 : 0;
+    filter.m_dwFolderId = node.m_dwId;
+    m_currentFilter = filter;
+    files->SetFilter(filter);
+}
+
+void CFoldersView::RefreshList() {
+    if (const auto node = GetSelectedNode()) {
+        ApplySelection(*node);
+    }
+}
+
+std::optional<CTreeNodeData> CFoldersView::GetSelectedNode() const {
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? std::nullopt : NodeData(selected.front());
+}
+
+QTreeWidgetItem* CFoldersView::FindVisible(const CTreeNodeData& node) const {
+    // Depth first in display order, entering only expanded items.
+    std::vector<QTreeWidgetItem*> pending;
+    for (int i = topLevelItemCount() - 1; i >= 0; --i) {
+        pending.push_back(topLevelItem(i));
+    }
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = pending.back();
+        pending.pop_back();
+        const auto data = NodeData(item);
+        if (data && data->m_nKind == node.m_nKind &&
+            (node.m_nKind != kNodeUserFolder || data->m_dwId == node.m_dwId)) {
+            return item;
+        }
+        if (item->isExpanded()) {
+            for (int i = item->childCount() - 1; i >= 0; --i) {
+                pending.push_back(item->child(i));
+            }
+        }
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem* CFoldersView::FindFolderItem(std::uint32_t folderId) const {
+    return FindVisible({kNodeUserFolder, folderId});
+}
+
+QTreeWidgetItem* CFoldersView::FindNodeItem(int kind) const {
+    return FindVisible({kind, 0});
+}
+
+void CFoldersView::SelectFolderById(std::uint32_t folderId) {
+    if (QTreeWidgetItem* item = FindFolderItem(folderId)) {
+        setCurrentItem(item);
+    }
+}
+
+void CFoldersView::SelectNodeOfKind(int kind) {
+    if (QTreeWidgetItem* item = FindNodeItem(kind)) {
+        setCurrentItem(item);
+    }
+}
+
+void CFoldersView::OpenChildFolder(std::uint32_t folderId) {
+    QTreeWidgetItem* selected = currentItem();
+    if (selected == nullptr) {
+        return;
+    }
+    for (int i = 0; i < selected->childCount(); ++i) {
+        QTreeWidgetItem* child = selected->child(i);
+        const auto data = NodeData(child);
+        if (data && data->m_nKind == kNodeUserFolder && data->m_dwId == folderId) {
+            ApplySelection(*data);
+            setCurrentItem(child);
+            return;
+        }
+    }
+}
+
+std::optional<bool> CFoldersView::CommandState(int id) const {
+    const auto node = GetSelectedNode();
+    const bool folder = node && node->m_nKind == kNodeUserFolder;
+    switch (id) {
+    case kCmdNewFolder:
+        return folder || (node && node->m_nKind == kNodeDevice);
+    case kCmdRenameFolder:
+    case kCmdDeleteFolder:
+    case kCmdInstallFile:
+    case kCmdMoveToRam:
+    case kCmdMoveToCardButton:
+    case kCmdTreeMoveToRam:
+    case kCmdTreeMoveToCard:
+    case kCmdTreeMoveToCard2:
+        return folder;
+    case kCmdExpandAll:
+    case kCmdCollapseAll:
+    case kCmdMoveToCard:
+    case kCmdMoveToCard2:
+        return true;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool CFoldersView::RunCommand(int id) {
+    if (!CommandState(id).has_value()) {
+        return false;
+    }
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    RunOnTarget(id, selected.isEmpty() ? nullptr : selected.front());
+    return true;
+}
+
+void CFoldersView::RunOnTarget(int id, QTreeWidgetItem* target) {
+    const auto node = NodeData(target);
+    if (!node) {
+        return;
+    }
+    switch (id) {
+    case kCmdNewFolder:
+        NewFolder(target);
+        break;
+    case kCmdRenameFolder:
+        if (node->m_nKind == kNodeUserFolder) {
+            editItem(target);
+        }
+        break;
+    case kCmdDeleteFolder:
+        DeleteFolder(target);
+        break;
+    default:
+        // Expand All and Collapse All do nothing; moving a folder's files and installing PC
+        // files belong to the storage and installer modules.
+        break;
+    }
+}
+
+std::vector<CMenuItem> CFoldersView::ContextMenuItems(const QTreeWidgetItem* item) const {
+    const auto node = NodeData(item);
+    if (!node || (node->m_nKind != kNodeUserFolder && node->m_nKind != kNodeDevice)) {
+        return {};
+    }
+    const CCardSlots cards{m_host.CardKind(1), m_host.CardKind(2), m_host.CardName(1),
+                           m_host.CardName(2)};
+    return CContextMenuChoice::FoldersMenu(cards, node->m_nKind == kNodeDevice);
+}
+
+void CFoldersView::NewFolder(QTreeWidgetItem* target) {
+    const auto node = NodeData(target);
+    CFolderTree* tree = FolderTree();
+    if (!node || tree == nullptr ||
+        (node->m_nKind != kNodeUserFolder && node->m_nKind != kNodeDevice)) {
+        return;
+    }
+    const std::uint32_t folderId = tree->CreateFolder(node->m_dwId, kNewFolderName);
+    if (folderId == 0) {
+        return;
+    }
+    m_bFilling = true;
+    QTreeWidgetItem* item = InsertFolderItem(target, folderId, kNewFolderName);
+    m_bFilling = false;
+    target->setExpanded(true);
+    scrollToItem(item);
+    editItem(item);
+}
+
+void CFoldersView::DeleteFolder(QTreeWidgetItem* target) {
+    const auto node = NodeData(target);
+    CFolderTree* tree = FolderTree();
+    if (!node || node->m_nKind != kNodeUserFolder || tree == nullptr) {
+        return;
+    }
+    if (!AskYesNo("Delete Folder(s)?")) {
+        return;
+    }
+    std::vector<std::uint32_t> removed;
+    tree->DeleteFolder(node->m_dwId, removed);
+    if (target == m_dropHighlight) {
+        m_dropHighlight = nullptr;
+    }
+    if (target == m_renameParent) {
+        m_renameParent = nullptr;
+    }
+    delete target;
+    if (CFileCatalog* catalog = FileCatalog()) {
+        for (std::uint32_t id : removed) {
+            catalog->UnfileFolder(id);
+        }
+    }
+    RefreshList();
+}
+
+void CFoldersView::OnItemChanged(QTreeWidgetItem* item, int) {
+    const auto node = NodeData(item);
+    CFolderTree* tree = FolderTree();
+    if (m_bFilling || !node || node->m_nKind != kNodeUserFolder || tree == nullptr) {
+        return;
+    }
+    const CFolderNode* folder = tree->FindNode(node->m_dwId);
+    const std::string text = LabelBytes(item);
+    if (folder == nullptr || DisplayText(folder->m_strName) == text) {
+        return;
+    }
+    tree->RenameFolder(node->m_dwId, text);
+    m_renameParent = item->parent();
+    QMetaObject::invokeMethod(this, &CFoldersView::ResortRenameParent, Qt::QueuedConnection);
+}
+
+void CFoldersView::ResortRenameParent() {
+    QTreeWidgetItem* parent = m_renameParent;
+    m_renameParent = nullptr;
+    if (parent == nullptr) {
+        return;
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        names.push_back(LabelBytes(parent->child(i)));
+    }
+    const std::vector<std::size_t> order = CSiblingOrder::SortedOrder(names);
+    QTreeWidgetItem* selected = currentItem();
+    const std::vector<QTreeWidgetItem*> expanded = ExpandedBelow(parent);
+    const QList<QTreeWidgetItem*> children = parent->takeChildren();
+    QList<QTreeWidgetItem*> sorted;
+    for (std::size_t index : order) {
+        sorted.push_back(children[static_cast<qsizetype>(index)]);
+    }
+    m_bFilling = true;
+    parent->addChildren(sorted);
+    // Taking the children out collapses them; they are shown as they were.
+    for (QTreeWidgetItem* item : expanded) {
+        item->setExpanded(true);
+    }
+    m_bFilling = false;
+    if (selected != nullptr) {
+        setCurrentItem(selected);
+    }
+}
+
+void CFoldersView::SetDropHighlight(QTreeWidgetItem* item) {
+    if (item == m_dropHighlight) {
+        return;
+    }
+    // Colouring an item is no label edit.
+    const bool wasFilling = m_bFilling;
+    m_bFilling = true;
+    if (m_dropHighlight != nullptr) {
+        m_dropHighlight->setData(0, Qt::BackgroundRole, QVariant());
+        m_dropHighlight->setData(0, Qt::ForegroundRole, QVariant());
+    }
+    m_dropHighlight = item;
+    if (item != nullptr) {
+        item->setBackground(0, palette().highlight());
+        item->setForeground(0, palette().highlightedText());
+    }
+    m_bFilling = wasFilling;
+}
+
+void CFoldersView::mousePressEvent(QMouseEvent* event) {
+    // A right press never moves the selection: the list keeps showing the selected node while
+    // the menu acts on the item under the pointer, which the drop-target highlight marks.
+    if (event->button() != Qt::RightButton) {
+        QTreeWidget::mousePressEvent(event);
+        return;
+    }
+    QTreeWidgetItem* target = itemAt(event->position().toPoint());
+    const std::vector<CMenuItem> items = ContextMenuItems(target);
+    if (items.empty()) {
+        return;
+    }
+    const auto node = NodeData(target);
+    SetDropHighlight(node->m_nKind == kNodeUserFolder ? target : nullptr);
+    QMenu menu(this);
+    AddMenuItems(menu, items);
+    QAction* chosen = menu.exec(event->globalPosition().toPoint());
+    SetDropHighlight(nullptr);
+    if (chosen != nullptr) {
+        RunOnTarget(chosen->data().toInt(), target);
+    }
+}
+
+void CFoldersView::keyReleaseEvent(QKeyEvent* event) {
+    const auto node = GetSelectedNode();
+    if (event->key() == Qt::Key_Delete && !(event->modifiers() & Qt::KeypadModifier) && node &&
+        node->m_nKind == kNodeUserFolder && state() != QAbstractItemView::EditingState) {
+        DeleteFolder(selectedItems().front());
+        return;
+    }
+    QTreeWidget::keyReleaseEvent(event);
+}
+
+void CFoldersView::startDrag(Qt::DropActions) {
+    const auto node = NodeData(currentItem());
+    if (!node || node->m_nKind != kNodeUserFolder) {
+        return;
+    }
+    auto* data = new QMimeData;
+    data->setData(CDragPayload::kFolderMimeType,
+                  ToByteArray(CDragPayload::EncodeFolder(node->m_dwId)));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::MoveAction, Qt::MoveAction);
+}
+
+Qt::DropAction CFoldersView::DragEffectAt(const QPoint& pos, const QMimeData& data) {
+    QTreeWidgetItem* item = itemAt(pos);
+    const auto node = NodeData(item);
+    const CTreeFeedback feedback =
+        CDropRules::TreeFeedback(node.has_value(), node ? node->m_nKind : 0, OfferOf(data));
+    SetDropHighlight(feedback.m_bHighlight ? item : nullptr);
+    return ToDropAction(feedback.m_effect);
+}
+
+void CFoldersView::ShowFeedback(QDragMoveEvent* event) {
+    const Qt::DropAction action = DragEffectAt(event->position().toPoint(), *event->mimeData());
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void CFoldersView::dragEnterEvent(QDragEnterEvent* event) {
+    // Entering is always accepted, so that moving over other items keeps asking for feedback.
+    ShowFeedback(event);
+    event->accept();
+}
+
+void CFoldersView::dragMoveEvent(QDragMoveEvent* event) {
+    ShowFeedback(event);
+}
+
+void CFoldersView::dragLeaveEvent(QDragLeaveEvent*) {
+    SetDropHighlight(nullptr);
+}
+
+void CFoldersView::dropEvent(QDropEvent* event) {
+    DropAt(event->position().toPoint(), *event->mimeData());
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void CFoldersView::DropAt(const QPoint& pos, const QMimeData& data) {
+    const auto node = NodeData(itemAt(pos));
+    CFolderTree* tree = FolderTree();
+    SetDropHighlight(nullptr);
+    if (!node || tree == nullptr) {
+        return;
+    }
+    const CDragOffer offer = OfferOf(data);
+    std::uint32_t draggedFolder = 0;
+    if (offer.m_bFolder) {
+        const auto decoded =
+            CDragPayload::DecodeFolder(ToStdString(data.data(CDragPayload::kFolderMimeType)));
+        if (!decoded) {
+            return; // another process's folder id means nothing here
+        }
+        draggedFolder = *decoded;
+    }
+    const CTreeDropAction action =
+        CDropRules::TreeDrop(node->m_nKind, node->m_dwId, offer, draggedFolder, *tree);
+    switch (action.m_kind) {
+    case CTreeDropAction::kRefuse:
+        if (!action.m_strMessage.empty()) {
+            ShowMessageBox(action.m_strMessage);
+        }
+        break;
+    case CTreeDropAction::kFileEntries:
+        if (CFileCatalog* catalog = FileCatalog()) {
+            const auto entries = CDragPayload::DecodeFiles(
+                ToStdString(data.data(CDragPayload::kFilesMimeType)), *catalog);
+            for (CFileEntry* entry : entries.value_or(std::vector<CFileEntry*>{})) {
+                catalog->MoveToFolder(node->m_dwId, entry);
+            }
+        }
+        break;
+    case CTreeDropAction::kMoveFolder:
+        if (tree->MoveFolder(draggedFolder, node->m_nKind == kNodeDevice ? 0 : node->m_dwId)) {
+            setUpdatesEnabled(false);
+            ReloadTree();
+            setUpdatesEnabled(true);
+        }
+        break;
+    case CTreeDropAction::kSameFolder:
+    case CTreeDropAction::kInstall:
+        // Installing the shell's files into the folder belongs to the installer module.
+        break;
+    }
+}

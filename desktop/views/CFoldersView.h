@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QTreeWidget>
+
+#include "catalog/CListFilter.h"
+#include "desktop/views/CMenuItem.h"
+#include "desktop/views/CTreeNodeData.h"
+
+class QMimeData;
+class IViewHost;
+
+// The left-hand pane: the user's folders under "Device", then "Filters" with its nine category
+// nodes. Selecting a node hands the file list the filter for it. Folders are created, renamed,
+// deleted and moved here, and entries dragged from the list are filed by dropping them on one.
+//
+// Construction opens the current user's folder tree; the frame must not show a view whose
+// IsTreeOk is false. The frame calls PopulateTree once both panes exist.
+class CFoldersView : public QTreeWidget {
+    Q_OBJECT
+
+public:
+    explicit CFoldersView(IViewHost& host, QWidget* parent = nullptr);
+    ~CFoldersView() override;
+
+    bool IsTreeOk() const { return m_bTreeOk; }
+
+    // Fills the tree, selects "Applications", then the selection saved in the settings record.
+    void PopulateTree();
+    // Releases the folder tree (saving folder.dat) and opens the current user's; false when
+    // that fails.
+    bool ReloadTree();
+
+    // Builds the filter for the node from the View menu marks and hands it to the file list.
+    void ApplySelection(const CTreeNodeData& node);
+    // ApplySelection for the selected item; nothing without one.
+    void RefreshList();
+    std::optional<CTreeNodeData> GetSelectedNode() const;
+    // The last filter handed to the file list.
+    const CListFilter& CurrentFilter() const { return m_currentFilter; }
+
+    // Select the first item, in display order among the visible items, of that folder id or of
+    // that node kind; nothing when there is none.
+    void SelectFolderById(std::uint32_t folderId);
+    void SelectNodeOfKind(int kind);
+    // Selects the direct child of the selected item that carries the folder id.
+    void OpenChildFolder(std::uint32_t folderId);
+
+    // Commands: none when the view does not handle the id, otherwise whether it is enabled.
+    // RunCommand acts on the selected item and returns false for an id it does not handle.
+    std::optional<bool> CommandState(int id) const;
+    bool RunCommand(int id);
+
+    // The context menu items for the item; empty when that item gets no menu.
+    std::vector<CMenuItem> ContextMenuItems(const QTreeWidgetItem* item) const;
+
+    // The item of a folder or of another node; none when there is no such item.
+    QTreeWidgetItem* FindFolderItem(std::uint32_t folderId) const;
+    QTreeWidgetItem* FindNodeItem(int kind) const;
+    // The item shown with the drop-target highlight, or none.
+    QTreeWidgetItem* DropHighlightItem() const { return m_dropHighlight; }
+    static std::optional<CTreeNodeData> NodeData(const QTreeWidgetItem* item);
+
+    // What a drag over the point (in viewport coordinates) shows, setting the drop-target
+    // highlight; and the drop there. The drag events come here.
+    Qt::DropAction DragEffectAt(const QPoint& pos, const QMimeData& data);
+    void DropAt(const QPoint& pos, const QMimeData& data);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool OpenTree();
+    QTreeWidgetItem* AddNodeItem(QTreeWidgetItem* parent, const CTreeNodeData& node,
+                                 const QString& label, int iconId);
+    QTreeWidgetItem* FindVisible(const CTreeNodeData& node) const;
+    QTreeWidgetItem* InsertFolderItem(QTreeWidgetItem* parent, std::uint32_t folderId,
+                                      const std::string& name);
+    void NewFolder(QTreeWidgetItem* target);
+    void DeleteFolder(QTreeWidgetItem* target);
+    void RunOnTarget(int id, QTreeWidgetItem* target);
+    void OnItemChanged(QTreeWidgetItem* item, int column);
+    void ResortRenameParent();
+    void SetDropHighlight(QTreeWidgetItem* item);
+    void ShowFeedback(QDragMoveEvent* event);
+
+    IViewHost& m_host;
+    bool m_bTreeOk = false;
+    CListFilter m_currentFilter;
+    QTreeWidgetItem* m_deviceItem = nullptr;
+    QTreeWidgetItem* m_dropHighlight = nullptr;
+    QTreeWidgetItem* m_renameParent = nullptr;
+    bool m_bFilling = false;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+
+#include <QAbstractItemView>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+// What the file list does with the events of its presentations; each hook may be empty.
+struct CItemViewHooks {
+    // A right button press, after the view handled it; hadSelection tells whether rows were
+    // selected before the press.
+    std::function<void(const QPoint& globalPos, bool hadSelection)> m_rightPress;
+    std::function<void()> m_deleteKey;
+    std::function<void()> m_startDrag;
+    // Returns whether the drag is accepted and sets the effect to show.
+    std::function<bool(const QMimeData&, Qt::DropAction&)> m_dragOver;
+    std::function<void(const QMimeData&)> m_drop;
+};
+
+// A Qt item view whose mouse, key and drag events go to the file list's hooks, so that the
+// list and the details presentation behave alike.
+template <class TBase>
+class CHookedItemView : public TBase {
+public:
+    explicit CHookedItemView(const CItemViewHooks& hooks) : m_hooks(hooks) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        const bool hadSelection = this->selectionModel()->hasSelection();
+        TBase::mousePressEvent(event);
+        if (event->button() == Qt::RightButton && m_hooks.m_rightPress) {
+            m_hooks.m_rightPress(event->globalPosition().toPoint(), hadSelection);
+        }
+    }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        // The Delete key of the editing block; the keypad's Del carries the keypad modifier.
+        if (event->key() == Qt::Key_Delete && !(event->modifiers() & Qt::KeypadModifier) &&
+            m_hooks.m_deleteKey) {
+            m_hooks.m_deleteKey();
+        }
+        TBase::keyReleaseEvent(event);
+    }
+    void startDrag(Qt::DropActions) override {
+        if (m_hooks.m_startDrag) {
+            m_hooks.m_startDrag();
+        }
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override { DragOver(event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { DragOver(event); }
+    void dropEvent(QDropEvent* event) override {
+        if (m_hooks.m_drop) {
+            m_hooks.m_drop(*event->mimeData());
+        }
+        event->acceptProposedAction();
+    }
+
+private:
+    void DragOver(QDragMoveEvent* event) {
+        Qt::DropAction action = Qt::IgnoreAction;
+        if (m_hooks.m_dragOver && m_hooks.m_dragOver(*event->mimeData(), action)) {
+            event->setDropAction(action);
+            event->accept();
+        } else {
+            event->ignore();
+        }
+    }
+
+    const CItemViewHooks& m_hooks;
+};

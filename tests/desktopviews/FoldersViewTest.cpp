@@ -1,0 +1,265 @@
+// The folder tree pane as a user sees it.
+#include <string>
+#include <vector>
+
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QTreeWidgetItem>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "catalog/CFileCatalog.h"
+#include "catalog/CFolderTree.h"
+#include "desktop/views/CDragPayload.h"
+#include "desktop/views/CFilesView.h"
+#include "desktop/views/CFoldersView.h"
+#include "desktop/views/CommandId.h"
+#include "desktop/views/ViewQtText.h"
+#include "tests/desktopviews/ViewsFixture.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+Names ChildLabels(const QTreeWidgetItem* item) {
+    Names labels;
+    for (int i = 0; i < item->childCount(); ++i) {
+        labels.push_back(item->child(i)->text(0).toStdString());
+    }
+    return labels;
+}
+
+class FoldersViewTest : public CViewsFixture {
+protected:
+    QTreeWidgetItem* Device() const { return m_folders->topLevelItem(0); }
+    QTreeWidgetItem* Folder(std::uint32_t id) const { return m_folders->FindFolderItem(id); }
+    void Drop(QTreeWidgetItem* item, const QMimeData& data) {
+        m_folders->DropAt(m_folders->visualItemRect(item).center(), data);
+    }
+    Qt::DropAction FeedbackOver(QTreeWidgetItem* item, const QMimeData& data) {
+        return m_folders->DragEffectAt(m_folders->visualItemRect(item).center(), data);
+    }
+    static std::unique_ptr<QMimeData> FolderPayload(std::uint32_t id) {
+        auto data = std::make_unique<QMimeData>();
+        data->setData(CDragPayload::kFolderMimeType, ToByteArray(CDragPayload::EncodeFolder(id)));
+        return data;
+    }
+};
+
+TEST_F(FoldersViewTest, TreeShowsDeviceFoldersAndFilters) {
+    MakeViews();
+    ASSERT_EQ(m_folders->topLevelItemCount(), 2);
+    EXPECT_EQ(Device()->text(0), "Device");
+    EXPECT_EQ(ChildLabels(Device()), (Names{"Games", "Work"}));
+    EXPECT_EQ(ChildLabels(Folder(m_work)), (Names{"Archive", "Reports"}));
+    EXPECT_TRUE(Folder(m_work)->isExpanded());
+    QTreeWidgetItem* filters = m_folders->topLevelItem(1);
+    EXPECT_EQ(filters->text(0), "Filters");
+    EXPECT_EQ(ChildLabels(filters),
+              (Names{"Applications", "Documents", "Memos", "Spreadsheets", "Databases", "Palm.Net",
+                     "Outlines", "Other Files", "Unassigned"}));
+    EXPECT_EQ(CFoldersView::NodeData(filters->child(8)), (CTreeNodeData{kNodeUnassigned, 0}));
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeApplications, 0}));
+}
+
+TEST_F(FoldersViewTest, SavedSelectionIsRestoredWhenItStillExists) {
+    m_host.m_nSavedKind = kNodeUserFolder;
+    m_host.m_dwSavedId = m_reports;
+    MakeViews();
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_reports}));
+    EXPECT_EQ(m_files->Filter().m_dwFolderId, m_reports);
+
+    m_host.m_dwSavedId = 9999;
+    ASSERT_TRUE(m_folders->ReloadTree());
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeApplications, 0}));
+    m_host.m_nSavedKind = kNodeMemos;
+    ASSERT_TRUE(m_folders->ReloadTree());
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeMemos, 0}));
+}
+
+TEST_F(FoldersViewTest, SelectionBuildsTheFilterFromTheMenuMarks) {
+    MakeViews();
+    m_host.m_nStorage = kStorageCard1;
+    m_host.m_bShowHidden = true;
+    m_folders->SelectFolderById(m_work);
+    const CListFilter& filter = m_files->Filter();
+    EXPECT_EQ(filter.m_nKind, kNodeUserFolder);
+    EXPECT_EQ(filter.m_dwFolderId, m_work);
+    EXPECT_EQ(filter.m_nStorage, kStorageCard1);
+    EXPECT_EQ(filter.m_bShowHidden, 1);
+    m_host.m_nStorage = -1; // no radio item marked
+    m_folders->RefreshList();
+    EXPECT_EQ(m_folders->CurrentFilter().m_nStorage, kStorageEverywhere);
+}
+
+TEST_F(FoldersViewTest, SelectionsOnlyFindVisibleItems) {
+    MakeViews();
+    Folder(m_work)->setExpanded(false);
+    m_folders->SelectFolderById(m_reports);
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeApplications, 0}));
+    m_folders->SelectFolderById(m_work);
+    m_folders->OpenChildFolder(m_reports); // a child is opened even inside a collapsed folder
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_reports}));
+    m_folders->OpenChildFolder(m_games); // not a child of Reports
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_reports}));
+}
+
+TEST_F(FoldersViewTest, OnlyFoldersCanBeRenamed) {
+    MakeViews();
+    EXPECT_FALSE(Device()->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(m_folders->topLevelItem(1)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(m_folders->topLevelItem(1)->child(0)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(Folder(m_games)->flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(FoldersViewTest, RenamedFolderMovesToItsPlaceAfterTheEdit) {
+    MakeViews();
+    Folder(m_reports)->setText(0, "Accounts"); // the edit control commits the text
+    EXPECT_EQ(FolderTree()->FindNode(m_reports)->m_strName, "Accounts");
+    EXPECT_EQ(ChildLabels(Folder(m_work)), (Names{"Archive", "Accounts"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ChildLabels(Folder(m_work)), (Names{"Accounts", "Archive"}));
+    EXPECT_EQ(ChildLabels(Device()), (Names{"Games", "Work"})); // one level only
+}
+
+TEST_F(FoldersViewTest, NewFolderUnderDeviceIsTopLevelAndEditedAtOnce) {
+    MakeViews();
+    m_folders->SelectNodeOfKind(kNodeDevice);
+    EXPECT_EQ(m_folders->CommandState(kCmdNewFolder), true);
+    EXPECT_EQ(m_folders->CommandState(kCmdRenameFolder), false);
+    ASSERT_TRUE(m_folders->RunCommand(kCmdNewFolder));
+    EXPECT_EQ(ChildLabels(Device()), (Names{"Games", "New Folder", "Work"}));
+    QTreeWidgetItem* added = Device()->child(1);
+    const auto node = CFoldersView::NodeData(added);
+    ASSERT_TRUE(node);
+    const CFolderNode* folder = FolderTree()->FindNode(node->m_dwId);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->m_strName, "New Folder");
+    EXPECT_EQ(folder->m_dwParentId, 0u);
+    const auto* editor = m_folders->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "New Folder");
+}
+
+TEST_F(FoldersViewTest, NewFolderIsRefusedOnFilterNodes) {
+    MakeViews();
+    m_folders->SelectNodeOfKind(kNodeMemos);
+    EXPECT_EQ(m_folders->CommandState(kCmdNewFolder), false);
+    m_folders->RunCommand(kCmdNewFolder);
+    EXPECT_EQ(ChildLabels(Device()), (Names{"Games", "Work"}));
+}
+
+TEST_F(FoldersViewTest, DeletedFolderTakesItsSubfoldersAndUnfilesTheirFiles) {
+    MakeViews();
+    m_folders->SelectFolderById(m_work);
+    m_messages->QueueAnswer(false);
+    m_folders->RunCommand(kCmdDeleteFolder);
+    EXPECT_EQ(ChildLabels(Device()), (Names{"Games", "Work"}));
+    m_messages->QueueAnswer(true);
+    m_folders->RunCommand(kCmdDeleteFolder);
+    EXPECT_EQ(m_messages->Texts(), (std::vector<std::string>(2, "Delete Folder(s)?")));
+    EXPECT_EQ(ChildLabels(Device()), (Names{"Games"}));
+    EXPECT_EQ(FolderTree()->FindNode(m_reports), nullptr);
+    m_folders->SelectNodeOfKind(kNodeUnassigned);
+    const QAbstractItemModel* model = m_files->Model();
+    Names listed;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        listed.push_back(model->index(row, 0).data().toString().toStdString());
+    }
+    EXPECT_EQ(listed, (Names{"alpha", "Loose", "Mid", "Report", "Zeta"}));
+}
+
+TEST_F(FoldersViewTest, ContextMenusOnlyForFoldersAndDevice) {
+    m_host.m_wCard1 = kCardKindSd;
+    m_host.m_wCard2 = kCardKindCompactFlash;
+    MakeViews();
+    EXPECT_TRUE(m_folders->ContextMenuItems(m_folders->topLevelItem(1)).empty());
+    EXPECT_TRUE(m_folders->ContextMenuItems(m_folders->topLevelItem(1)->child(0)).empty());
+    const auto device = m_folders->ContextMenuItems(Device());
+    ASSERT_EQ(device.size(), 7u);
+    EXPECT_TRUE(device[0].m_bEnabled);
+    EXPECT_FALSE(device[1].m_bEnabled);
+    EXPECT_EQ(device[6].m_strText, "Move To CompactFlash");
+    const auto folder = m_folders->ContextMenuItems(Folder(m_work));
+    EXPECT_TRUE(folder[6].m_bEnabled);
+}
+
+TEST_F(FoldersViewTest, RightPressShowsTheMenuWithTheTargetHighlighted) {
+    m_host.m_wCard1 = kCardKindSd;
+    MakeViews();
+    const auto pressOn = [&](QTreeWidgetItem* item, const std::function<void()>& whileOpen = {}) {
+        return MenuOnRightPress(m_folders->viewport(), m_folders->visualItemRect(item).center(),
+                                whileOpen);
+    };
+    QTreeWidgetItem* highlighted = nullptr;
+    EXPECT_EQ(pressOn(Folder(m_games), [&] { highlighted = m_folders->DropHighlightItem(); }),
+              (Names{"New Folder", "Rename", "Delete", "-", "Move To RAM", "Move To SD Card"}));
+    EXPECT_EQ(highlighted, Folder(m_games));
+    EXPECT_EQ(m_folders->DropHighlightItem(), nullptr);
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeApplications, 0}));
+    EXPECT_EQ(pressOn(Device(), [&] { highlighted = m_folders->DropHighlightItem(); }).size(), 6u);
+    EXPECT_EQ(highlighted, nullptr);
+    EXPECT_TRUE(pressOn(m_folders->FindNodeItem(kNodeMemos)).empty());
+}
+
+TEST_F(FoldersViewTest, FolderDroppedOnItsSubfolderIsRefused) {
+    MakeViews();
+    const auto payload = FolderPayload(m_work);
+    EXPECT_EQ(FeedbackOver(Folder(m_reports), *payload), Qt::CopyAction);
+    EXPECT_EQ(m_folders->DropHighlightItem(), Folder(m_reports));
+    Drop(Folder(m_reports), *payload);
+    EXPECT_EQ(m_messages->Texts(),
+              (std::vector<std::string>{"Cannot move folder: The destination folder is a subfolder "
+                                        "of the source folder."}));
+    EXPECT_EQ(m_folders->DropHighlightItem(), nullptr);
+    EXPECT_EQ(FolderTree()->FindNode(m_work)->m_dwParentId, 0u);
+}
+
+TEST_F(FoldersViewTest, FolderDroppedOnDeviceBecomesTopLevel) {
+    MakeViews();
+    const auto payload = FolderPayload(m_reports);
+    EXPECT_EQ(FeedbackOver(Device(), *payload), Qt::MoveAction);
+    EXPECT_EQ(FeedbackOver(m_folders->topLevelItem(1), *payload), Qt::IgnoreAction);
+    Drop(Device(), *payload);
+    EXPECT_TRUE(m_messages->Texts().empty());
+    EXPECT_EQ(FolderTree()->FindNode(m_reports)->m_dwParentId, 0u);
+    EXPECT_EQ(ChildLabels(m_folders->topLevelItem(0)), (Names{"Games", "Reports", "Work"}));
+}
+
+TEST_F(FoldersViewTest, DroppedEntriesAreRefiledAndFilterNodesRefuseThem) {
+    MakeViews();
+    QMimeData files;
+    files.setData(CDragPayload::kFilesMimeType,
+                  ToByteArray(CDragPayload::EncodeFiles({Entry("Loose"), Entry("Zeta")})));
+    Drop(Folder(m_games), files);
+    EXPECT_EQ(Entry("Loose")->m_dwFolderId, m_games);
+    EXPECT_EQ(Entry("Zeta")->m_dwFolderId, m_games);
+    EXPECT_TRUE(m_messages->Texts().empty());
+
+    Drop(m_folders->FindNodeItem(kNodeMemos), files);
+    QMimeData shellFiles;
+    shellFiles.setUrls({QUrl::fromLocalFile("/tmp/a.prc")});
+    EXPECT_EQ(FeedbackOver(m_folders->FindNodeItem(kNodeUnassigned), shellFiles), Qt::MoveAction);
+    Drop(m_folders->FindNodeItem(kNodeUnassigned), shellFiles);
+    ASSERT_EQ(m_messages->Texts().size(), 2u);
+    EXPECT_TRUE(
+        m_messages->Texts()[1].starts_with("You cannot drag & drop files onto a Filter node!"));
+    EXPECT_EQ(Entry("Loose")->m_dwFolderId, m_games);
+}
+
+TEST_F(FoldersViewTest, DeleteKeyDeletesTheSelectedFolderOnly) {
+    MakeViews();
+    m_folders->SelectNodeOfKind(kNodeMemos);
+    QTest::keyRelease(m_folders, Qt::Key_Delete);
+    EXPECT_TRUE(m_messages->Texts().empty());
+    m_folders->SelectFolderById(m_games);
+    QTest::keyRelease(m_folders, Qt::Key_Delete, Qt::KeypadModifier); // the keypad's Del
+    EXPECT_TRUE(m_messages->Texts().empty());
+    m_messages->QueueAnswer(true);
+    QTest::keyRelease(m_folders, Qt::Key_Delete);
+    EXPECT_EQ(ChildLabels(Device()), (Names{"Work"}));
+}
+
+} // namespace
