@@ -7,6 +7,7 @@
 #include "conduit/CSyncRecord.h"
 #include "conduit/SyncAction.h"
 #include "conduit/SyncLog.h"
+#include "conduit/icons/CIconTempRecord.h"
 
 namespace {
 
@@ -227,16 +228,25 @@ bool CSyncStage<TObject>::HandheldHasChanges() {
 template <class TObject>
 bool CSyncStage<TObject>::RecordFits(const CRecordReader& reader,
                                      const SyncRecordBlock& record) const {
-    const std::string where = m_database.Name() + ": record " + RecordIdText(record.recordId);
     if (reader.IsShort()) {
-        SyncLogLine(where + " is shorter than its layout; skipped");
+        LogShortRecord(record);
         return false;
     }
     if (reader.WasTextCut()) {
-        SyncLogLine(where + ": text cut to " + std::to_string(CRecordReader::kTextScratchSize - 1) +
-                    " bytes");
+        SyncLogLine(RecordPlace(record) + ": text cut to " +
+                    std::to_string(CRecordReader::kTextScratchSize - 1) + " bytes");
     }
     return true;
+}
+
+template <class TObject>
+void CSyncStage<TObject>::LogShortRecord(const SyncRecordBlock& record) const {
+    SyncLogLine(RecordPlace(record) + " is shorter than its layout; skipped");
+}
+
+template <class TObject>
+std::string CSyncStage<TObject>::RecordPlace(const SyncRecordBlock& record) const {
+    return m_database.Name() + ": record " + RecordIdText(record.recordId);
 }
 
 template <class TObject>
@@ -255,3 +265,4 @@ SyncResult CSyncStage<TObject>::PackResult(const CRecordWriter& writer,
 template class CSyncStage<CFileEntry>;
 template class CSyncStage<CFolderNode>;
 template class CSyncStage<COVDeskConfig>;
+template class CSyncStage<CIconTempRecord>;

@@ -79,6 +79,8 @@ protected:
     // For Unpack: whether the reader stayed inside the record; logs a short record (which is
     // then rejected) and a text cut to fit the text scratch.
     bool RecordFits(const CRecordReader& reader, const SyncRecordBlock& record) const;
+    // The sync-log line of a record shorter than its layout, which is skipped.
+    void LogShortRecord(const SyncRecordBlock& record) const;
     // For Pack: logs a name or text cut to fit its field; an overflowed record answers
     // kSyncErrGeneric.
     SyncResult PackResult(const CRecordWriter& writer, const std::string& what) const;
@@ -93,6 +95,9 @@ protected:
     void SetHandheldFirst(bool handheldFirst) { m_bHandheldFirst = handheldFirst; }
 
 private:
+    // "<database>: record <id in hex>", the head of a record's sync-log lines.
+    std::string RecordPlace(const SyncRecordBlock& record) const;
+
     ISyncManager& m_manager;
     CSyncProperties m_properties;
     CSyncDatabase m_database;

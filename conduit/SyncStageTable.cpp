@@ -2,6 +2,7 @@
 
 #include "conduit/CFileSync.h"
 #include "conduit/CFolderSync.h"
+#include "conduit/CIconSync.h"
 #include "conduit/CPrefSync.h"
 
 namespace {
@@ -18,5 +19,6 @@ std::vector<SyncStageSpec> DefaultSyncStages() {
         {"Run Stage 1?", "File Sync Failed", MakeStage<CFileSync>},
         {"Run Stage 2?", "Folder Sync Failed", MakeStage<CFolderSync>},
         {"Run Stage 3?", "Pref Sync Failed", MakeStage<CPrefSync>},
+        {"Run Stage 4?", "Icon Sync Failed", MakeStage<CIconSync>},
     };
 }

@@ -3,8 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "catalog/PalmCode.h"
+#include "conduit/ByteOrder.h"
+
 FakeDatabase& CFakeSyncManager::AddDatabase(const std::string& name) {
     return databases[name];
+}
+
+FakeDatabase& CFakeSyncManager::AddApplication(const std::string& name, std::uint32_t creator) {
+    FakeDatabase& database = databases[name];
+    database.creator = creator;
+    database.type = PalmCode("appl");
+    return database;
 }
 
 void CFakeSyncManager::AddRecord(const std::string& database, std::uint32_t id,
@@ -201,15 +211,53 @@ SyncResult CFakeSyncManager::CallRemoteModule(SyncRemoteCallBlock* block) {
         call.params.assign(params, params + block->paramSize);
     }
     remoteCalls.push_back(call);
+    ExportIcons(call);
     if (onRemoteCall) {
         onRemoteCall(remoteCalls.back());
     }
     return kSyncOk;
 }
 
-SyncResult CFakeSyncManager::FindDbByTypeCreator(std::uint8_t, std::uint8_t, std::uint32_t,
-                                                 std::uint32_t, SyncFoundDb*) {
+void CFakeSyncManager::ExportIcons(const FakeRemoteCall& call) {
+    if (call.action != 60008 || call.params.size() < 4) {
+        return;
+    }
+    const std::uint32_t count = LoadBe32(call.params.data());
+    for (std::uint32_t i = 0; i < count && 8 + 4 * i <= call.params.size(); ++i) {
+        const auto found = iconExports.find(LoadBe32(call.params.data() + 4 + 4 * i));
+        if (found == iconExports.end()) {
+            continue;
+        }
+        for (const std::vector<std::uint8_t>& record : found->second) {
+            AddRecord("OVIconTemp", m_nextRecordId++, kSyncRecordModified, record);
+        }
+    }
+}
+
+SyncResult CFakeSyncManager::FindDbByTypeCreator(std::uint8_t optionFlags, std::uint8_t searchFlags,
+                                                 std::uint32_t type, std::uint32_t creator,
+                                                 SyncFoundDb* found) {
     calls.push_back("FindDbByTypeCreator");
+    if ((optionFlags & (kSyncFindRam | kSyncFindRom)) == 0) {
+        return kSyncErrBadArgument;
+    }
+    if ((searchFlags & kSyncFindNewSearch) != 0) {
+        m_findCursor = 0;
+    }
+    auto database = databases.begin();
+    std::advance(database, std::min(m_findCursor, databases.size()));
+    for (; database != databases.end(); ++database) {
+        ++m_findCursor;
+        const FakeDatabase& db = database->second;
+        if (db.type == type && (creator == 0 || db.creator == creator)) {
+            *found = SyncFoundDb{};
+            std::strncpy(found->name, database->first.c_str(), sizeof found->name - 1);
+            found->creator = db.creator;
+            found->type = db.type;
+            found->card = db.card;
+            return kSyncOk;
+        }
+    }
     return kSyncErrNotFound;
 }
 

@@ -9,7 +9,8 @@
 #include "conduit/ISyncManager.h"
 
 // An in-memory handheld behind the conduit's Sync Manager interface: databases of records with
-// modified and deleted marks, every remote call and HotSync log entry recorded.
+// modified and deleted marks, every remote call and HotSync log entry recorded. The handheld
+// application's icon export (60008) is served from iconExports.
 struct FakeRecord {
     std::uint32_t id = 0;
     std::uint8_t attributes = 0;
@@ -49,8 +50,12 @@ public:
     int recordWrites = 0;
     // Runs for each remote call, as the handheld application would.
     std::function<void(const FakeRemoteCall&)> onRemoteCall;
+    // What request 60008 adds to OVIconTemp (made when absent) for each creator it names.
+    std::map<std::uint32_t, std::vector<std::vector<std::uint8_t>>> iconExports;
 
     FakeDatabase& AddDatabase(const std::string& name);
+    // An application database ('appl') of that creator.
+    FakeDatabase& AddApplication(const std::string& name, std::uint32_t creator);
     void AddRecord(const std::string& database, std::uint32_t id, std::uint8_t attributes,
                    std::vector<std::uint8_t> data);
     std::vector<std::uint16_t> RemoteActions() const;
@@ -84,7 +89,9 @@ private:
     OpenDb* Find(std::uint8_t handle);
     std::uint8_t NewHandle(const std::string& name);
     static SyncResult Deliver(const FakeRecord& record, SyncRecordBlock* block);
+    void ExportIcons(const FakeRemoteCall& call);
 
     std::map<std::uint8_t, OpenDb> m_open;
     std::uint32_t m_nextRecordId = 0x00A00000;
+    std::size_t m_findCursor = 0; // databases passed by the current search
 };

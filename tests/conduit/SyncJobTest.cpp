@@ -6,8 +6,11 @@
 #include <memory>
 #include <stdexcept>
 
+#include "catalog/BmpReader.h"
 #include "catalog/CFileCatalog.h"
+#include "catalog/CIconList.h"
 #include "catalog/COVDeskConfig.h"
+#include "catalog/PalmCode.h"
 #include "conduit/CHotSyncConfig.h"
 #include "conduit/CSyncJob.h"
 #include "conduit/ConduitResults.h"
@@ -16,6 +19,7 @@
 #include "platform/ScriptedMessageBox.h"
 #include "tests/conduit/BeRecordBuilder.h"
 #include "tests/conduit/ConduitFixture.h"
+#include "tests/conduit/IconRecords.h"
 
 namespace {
 
@@ -196,12 +200,16 @@ TEST_F(SyncJobTest, FirstHotSyncFillsTheDataFilesAndASecondWritesNoRecord) {
     prefs.Padded("DI", 2).U32(16384).U32(8000).U32(0).U32(0).U32(0).U32(0).U16(0xFFFF).U16(0xFFFF);
     prefs.Padded("", 40);
     m_handheld.AddRecord("PrefsDB", 0x30, 0, prefs.Bytes());
+    m_handheld.AddApplication("MemoPad", PalmCode("memo"));
+    m_handheld.iconExports[PalmCode("memo")] = ApplicationIconRecords(PalmCode("memo"), "memo");
 
     EXPECT_EQ(CSyncJob(m_handheld, Properties(kSyncActionSynchronize)).Run(), kSyncOk);
     ASSERT_EQ(ReadCatalog().size(), 1u);
     EXPECT_EQ(ReadCatalog()[0].m_dwDeviceId, 0x10u);
     EXPECT_TRUE(std::filesystem::exists(DataFile("folder.dat")));
     EXPECT_EQ(COVDeskConfig(m_folder).m_dwRamTotal, 16384u);
+    EXPECT_TRUE(CIconList(m_folder).Contains(PalmCode("memo")));
+    EXPECT_EQ(LoadBmpFile(DataFile("memo_L.bmp")).Width(), 32);
     EXPECT_EQ(m_handheld.recordWrites, 0);
 
     for (auto& [name, database] : m_handheld.databases) {
@@ -209,8 +217,11 @@ TEST_F(SyncJobTest, FirstHotSyncFillsTheDataFilesAndASecondWritesNoRecord) {
             EXPECT_EQ(record.attributes, 0) << name;
         }
     }
+    m_handheld.remoteCalls.clear();
     EXPECT_EQ(CSyncJob(m_handheld, Properties(kSyncActionSynchronize)).Run(), kSyncOk);
     EXPECT_EQ(m_handheld.recordWrites, 0);
+    const std::vector<std::uint16_t> actions = m_handheld.RemoteActions();
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), 60008), 0);
     EXPECT_EQ(ReadCatalog().size(), 1u);
     EXPECT_EQ(m_handheld.OpenHandles(), 0);
 }

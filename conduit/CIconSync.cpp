@@ -1,0 +1,130 @@
+#include "conduit/CIconSync.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "catalog/PalmCode.h"
+#include "conduit/ByteOrder.h"
+#include "conduit/CSyncLogSink.h"
+#include "conduit/icons/CIconBitmapFile.h"
+
+CIconSync::CIconSync(ISyncManager& manager, const CSyncProperties& properties)
+    : CSyncStage(manager, properties), m_iconList(GetIconList(Folder())), m_app(manager) {}
+
+CIconSync::~CIconSync() {
+    if (m_iconList != nullptr) {
+        ReleaseIconList();
+    }
+}
+
+SyncResult CIconSync::Prepare() {
+    Database().SetName(kTempDatabase);
+    return kSyncOk;
+}
+
+SyncResult CIconSync::HandheldOverwrites() {
+    DeleteTempDatabase();
+    RequestIcons(CreatorsWithoutIcon());
+    const SyncResult result = ReadAllFromHandheld();
+    DeleteTempDatabase();
+    return result;
+}
+
+SyncResult CIconSync::FastSync() {
+    return HandheldOverwrites();
+}
+
+SyncResult CIconSync::SlowSync() {
+    return HandheldOverwrites();
+}
+
+SyncResult CIconSync::DesktopOverwrites() {
+    return HandheldOverwrites();
+}
+
+std::vector<std::uint32_t> CIconSync::CreatorsWithoutIcon() {
+    std::vector<std::uint32_t> creators;
+    SyncFoundDb found;
+    std::uint8_t searchFlags = kSyncFindNewSearch;
+    while (Manager().FindDbByTypeCreator(kSyncFindRam | kSyncFindRom, searchFlags, PalmCode("appl"),
+                                         0, &found) == kSyncOk) {
+        searchFlags = 0;
+        if (!m_iconList->Contains(found.creator)) {
+            creators.push_back(found.creator);
+        }
+    }
+    return creators;
+}
+
+void CIconSync::RequestIcons(const std::vector<std::uint32_t>& creators) {
+    // Count (always one), then the creator.
+    std::array<std::uint8_t, 8> request{};
+    StoreBe32(request.data(), 1);
+    for (const std::uint32_t creator : creators) {
+        StoreBe32(request.data() + 4, creator);
+        m_app.Call(CRemoteCaller::kFetchIcons, request);
+    }
+}
+
+void CIconSync::DeleteTempDatabase() {
+    Manager().DeleteDatabase(kTempDatabase, 0);
+}
+
+SyncResult CIconSync::AddFromHandheld(CIconTempRecord& scratch) {
+    CSyncLogSink log;
+    const std::int32_t converted = CIconBitmapFile::Write(Folder(), scratch, log);
+    // Recorded whatever the conversion gave, so that an icon that cannot be used is not asked
+    // for at every HotSync.
+    m_iconList->Add(scratch.m_dwCreator, scratch.m_strName);
+    return converted == kIconRecordDone ? kSyncOk : kIconUnusable;
+}
+
+SyncResult CIconSync::ChangeFromHandheld(CIconTempRecord&) {
+    return kSyncOk;
+}
+
+SyncResult CIconSync::DeleteFromHandheld(CIconTempRecord&) {
+    return kSyncOk;
+}
+
+bool CIconSync::Unpack(const SyncRecordBlock& record, CIconTempRecord& scratch) {
+    const std::size_t size = record.buffer == nullptr
+                                 ? 0
+                                 : std::min<std::size_t>(record.dataSize, record.bufferCapacity);
+    std::optional<CIconTempRecord> parsed = CIconTempRecord::Parse({record.buffer, size});
+    if (!parsed) {
+        LogShortRecord(record);
+        return false;
+    }
+    scratch = std::move(*parsed);
+    return true;
+}
+
+SyncResult CIconSync::Pack(CIconTempRecord&, SyncRecordBlock&) {
+    return kSyncOk;
+}
+
+std::unique_ptr<CIconTempRecord> CIconSync::NewScratch() {
+    return std::make_unique<CIconTempRecord>();
+}
+
+CIconTempRecord* CIconSync::First() {
+    return nullptr;
+}
+
+CIconTempRecord* CIconSync::Next() {
+    return nullptr;
+}
+
+SyncResult CIconSync::SetRecordId(CIconTempRecord&, std::uint32_t) {
+    return kSyncOk;
+}
+
+std::uint32_t CIconSync::GetRecordId(const CIconTempRecord&) {
+    return 0;
+}
+
+std::uint32_t& CIconSync::FlagWord(CIconTempRecord&) {
+    return m_dwNoFlags;
+}

@@ -1,0 +1,171 @@
+#include "tests/e2e/HotSyncFixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "handheld/PalmDatabaseFile.h"
+
+namespace {
+
+// ovhsc.dat: version 2, then folderPalmWins, filePalmWins and showSupportDialogs, each 32-bit
+// little-endian.
+std::vector<std::uint8_t> OvhscDat(std::initializer_list<std::uint32_t> fields) {
+    std::vector<std::uint8_t> bytes;
+    for (const std::uint32_t field : fields) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes.push_back(static_cast<std::uint8_t>(field >> shift));
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+HotSyncFixture::HotSyncFixture() {
+    ::setenv("ORVANE_NONINTERACTIVE", "1", 1);
+    EXPECT_EQ(HotSync({"user", "add", kUser, "--id", "4242"}).exitCode, 0);
+    const CommandResult made = HotSync(
+        {"device", "create", Device(), "--user", kUser, "--card1", "sd:8192", "--sample-folders"});
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+}
+
+CommandResult HotSyncFixture::HotSync(const std::vector<std::string>& args) const {
+    return RunCommand(ORVANE_HOTSYNC_PATH, args);
+}
+
+CommandResult HotSyncFixture::Sync(const std::vector<std::string>& extra) const {
+    std::vector<std::string> args = {"sync", "--user", kUser, "--device", Device()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return HotSync(args);
+}
+
+void HotSyncFixture::SyncOk(const std::vector<std::string>& extra) const {
+    const CommandResult sync = Sync(extra);
+    ASSERT_EQ(sync.exitCode, 0) << sync.out << sync.err;
+    ASSERT_NE(sync.out.find("Orvane: OK"), std::string::npos) << sync.out;
+}
+
+std::string HotSyncFixture::DataFolder() const {
+    return m_home.Path() + "/.local/share/hotsync/" + kUser + "/Orvane/";
+}
+
+std::vector<std::string> HotSyncFixture::SyncLogLines() const {
+    const std::vector<std::uint8_t> bytes = ReadBytes(DataFile("OVSyncLog.txt"));
+    const std::string text(bytes.begin(), bytes.end());
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    EXPECT_EQ(start, text.size()) << "the sync log's last line has no CR LF";
+    return lines;
+}
+
+bool HotSyncFixture::SyncLogHas(const std::string& line) const {
+    const std::vector<std::string> lines = SyncLogLines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+std::string HotSyncFixture::HotSyncLog() const {
+    return HotSync({"log", "--user", kUser}).out;
+}
+
+nlohmann::json HotSyncFixture::Listing() const {
+    const CommandResult ls = HotSync({"device", "ls", Device(), "--json"});
+    EXPECT_EQ(ls.exitCode, 0) << ls.err;
+    return nlohmann::json::parse(ls.out);
+}
+
+nlohmann::json HotSyncFixture::ListedFile(const std::string& name,
+                                          const std::string& storage) const {
+    for (const nlohmann::json& file : Listing()["files"]) {
+        if (file["name"] == name && file["storage"] == storage) {
+            return file;
+        }
+    }
+    return nullptr;
+}
+
+std::uint32_t HotSyncFixture::HandheldFolderId(const std::string& name) const {
+    for (const nlohmann::json& folder : Listing()["folders"]) {
+        if (folder["name"] == name) {
+            return folder["id"].get<std::uint32_t>();
+        }
+    }
+    return 0;
+}
+
+std::vector<CFileEntry> HotSyncFixture::Catalog() const {
+    CFileCatalog catalog(DataFolder());
+    EXPECT_TRUE(catalog.Load());
+    std::vector<CFileEntry> entries;
+    for (CFileEntry* entry = catalog.GetFirst(); entry != nullptr; entry = catalog.GetNext()) {
+        entries.push_back(*entry);
+    }
+    return entries;
+}
+
+const CFileEntry* FindEntry(const std::vector<CFileEntry>& entries, const std::string& name,
+                            std::uint16_t storage) {
+    const auto found = std::find_if(entries.begin(), entries.end(), [&](const CFileEntry& e) {
+        return e.m_strName == name && e.m_wStorage == storage;
+    });
+    return found == entries.end() ? nullptr : &*found;
+}
+
+CFileEntry HotSyncFixture::CatalogEntry(const std::string& name, std::uint16_t storage) const {
+    const std::vector<CFileEntry> entries = Catalog();
+    const CFileEntry* entry = FindEntry(entries, name, storage);
+    EXPECT_NE(entry, nullptr) << name << " on storage " << storage;
+    return entry != nullptr ? *entry : CFileEntry{};
+}
+
+bool HotSyncFixture::InCatalog(const std::string& name, std::uint16_t storage) const {
+    return FindEntry(Catalog(), name, storage) != nullptr;
+}
+
+void HotSyncFixture::ChangeCatalog(const std::function<void(CFileCatalog&)>& change) const {
+    CFileCatalog catalog(DataFolder());
+    ASSERT_TRUE(catalog.Load());
+    change(catalog);
+    ASSERT_TRUE(catalog.Save());
+}
+
+void HotSyncFixture::ChangeFolders(const std::function<void(CFolderTree&)>& change) const {
+    CFolderTree tree(DataFile("folder.dat"));
+    ASSERT_TRUE(tree.LoadFile());
+    change(tree);
+    ASSERT_TRUE(tree.Save());
+}
+
+std::vector<std::string> HotSyncFixture::DesktopFolderNames() const {
+    CFolderTree tree(DataFile("folder.dat"));
+    EXPECT_TRUE(tree.LoadFile());
+    std::vector<std::string> names;
+    for (CFolderNode* node = tree.GetFirst(); node != nullptr; node = tree.GetNext()) {
+        names.push_back(node->m_strName);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void HotSyncFixture::SetOptions(std::uint32_t folderPalmWins, std::uint32_t filePalmWins,
+                                std::uint32_t showSupportDialogs) const {
+    std::filesystem::create_directories(DataFolder());
+    WriteBytes(DataFile("ovhsc.dat"),
+               OvhscDat({2, folderPalmWins, filePalmWins, showSupportDialogs}));
+}
+
+CPalmDatabase HotSyncFixture::RamDatabase(const std::string& fileName) const {
+    return LoadPalmDatabaseFile(Device() + "/ram/" + fileName);
+}
+
+std::map<std::string, std::vector<CPalmRecord>> HotSyncFixture::RamRecords() const {
+    std::map<std::string, std::vector<CPalmRecord>> records;
+    for (const auto& file : std::filesystem::directory_iterator(Device() + "/ram")) {
+        const std::string name = file.path().filename().string();
+        records[name] = RamDatabase(name).m_records;
+    }
+    return records;
+}
