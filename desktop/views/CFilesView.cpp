@@ -153,6 +153,7 @@ void CFilesView::ApplyViewStyle(int mode) {
     m_model->SetLargeImages(mode == kLargeIcons);
     if (mode == kDetails) {
         m_stack->setCurrentWidget(m_detailsView);
+        setFocusProxy(m_detailsView);
         return;
     }
     const int size = mode == kLargeIcons ? CFileImages::kLargeSize : CFileImages::kSmallSize;
@@ -163,6 +164,8 @@ void CFilesView::ApplyViewStyle(int mode) {
     m_listView->setGridSize(mode == kLargeIcons ? QSize(80, 64) : QSize());
     m_listView->setMovement(QListView::Static);
     m_stack->setCurrentWidget(m_listView);
+    // The pane has the focus while its presentation has it; the frame routes commands by it.
+    setFocusProxy(m_listView);
 }
 
 void CFilesView::SortBy(int column) {
@@ -239,8 +242,8 @@ bool CFilesView::RunCommand(int id) {
         return true;
     case kCmdProperties:
     case kCmdLaunchPcFile:
-        // The properties dialog and PC links come with their own modules; the command acts on
-        // FirstSelectedFileRow.
+        // The properties dialog and PC links come with their own modules; both act on the
+        // lowest selected file row.
         return true;
     default:
         return false;
@@ -269,15 +272,6 @@ std::vector<int> CFilesView::SelectedRows() const {
     }
     std::sort(rows.begin(), rows.end());
     return rows;
-}
-
-int CFilesView::FirstSelectedFileRow() const {
-    for (int row : SelectedRows()) {
-        if (!m_rows->IsFolderRow(row)) {
-            return row;
-        }
-    }
-    return -1;
 }
 
 QAbstractItemModel* CFilesView::Model() const {

@@ -94,7 +94,6 @@ private:
     void BuildPresentations();
     bool OpenCatalog();
     CCardSlots Cards() const;
-    int FirstSelectedFileRow() const;
     void OnDoubleClicked(int row);
     void OnRightPress(const QPoint& globalPos, bool hadSelection);
     void StartDragOut();

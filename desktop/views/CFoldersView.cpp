@@ -215,7 +215,6 @@ bool CFoldersView::ReloadTree() {
     clear();
     m_deviceItem = nullptr;
     m_dropHighlight = nullptr;
-    m_renameParent = nullptr;
     m_bFilling = false;
     if (m_bTreeOk) {
         ReleaseFolderTree();
@@ -411,12 +410,7 @@ void CFoldersView::DeleteFolder(QTreeWidgetItem* target) {
     }
     std::vector<std::uint32_t> removed;
     tree->DeleteFolder(node->m_dwId, removed);
-    if (target == m_dropHighlight) {
-        m_dropHighlight = nullptr;
-    }
-    if (target == m_renameParent) {
-        m_renameParent = nullptr;
-    }
+    SetDropHighlight(nullptr);
     delete target;
     if (CFileCatalog* catalog = FileCatalog()) {
         for (std::uint32_t id : removed) {
@@ -438,13 +432,13 @@ void CFoldersView::OnItemChanged(QTreeWidgetItem* item, int) {
         return;
     }
     tree->RenameFolder(node->m_dwId, text);
-    m_renameParent = item->parent();
+    m_renameParent = indexFromItem(item->parent());
     QMetaObject::invokeMethod(this, &CFoldersView::ResortRenameParent, Qt::QueuedConnection);
 }
 
 void CFoldersView::ResortRenameParent() {
-    QTreeWidgetItem* parent = m_renameParent;
-    m_renameParent = nullptr;
+    QTreeWidgetItem* parent = m_renameParent.isValid() ? itemFromIndex(m_renameParent) : nullptr;
+    m_renameParent = QPersistentModelIndex();
     if (parent == nullptr) {
         return;
     }

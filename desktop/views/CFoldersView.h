@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QPersistentModelIndex>
 #include <QTreeWidget>
 
 #include "catalog/CListFilter.h"
@@ -99,6 +100,7 @@ private:
     CListFilter m_currentFilter;
     QTreeWidgetItem* m_deviceItem = nullptr;
     QTreeWidgetItem* m_dropHighlight = nullptr;
-    QTreeWidgetItem* m_renameParent = nullptr;
+    // Kept as an index, which forgets an item deleted before the deferred re-sort runs.
+    QPersistentModelIndex m_renameParent;
     bool m_bFilling = false;
 };

@@ -124,6 +124,16 @@ TEST_F(FoldersViewTest, RenamedFolderMovesToItsPlaceAfterTheEdit) {
     EXPECT_EQ(ChildLabels(Device()), (Names{"Games", "Work"})); // one level only
 }
 
+TEST_F(FoldersViewTest, ResortAfterTheParentWasDeletedDoesNothing) {
+    MakeViews();
+    Folder(m_reports)->setText(0, "Accounts");
+    m_folders->SelectFolderById(m_work);
+    m_messages->QueueAnswer(true);
+    m_folders->RunCommand(kCmdDeleteFolder); // before the deferred re-sort
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ChildLabels(Device()), (Names{"Games"}));
+}
+
 TEST_F(FoldersViewTest, NewFolderUnderDeviceIsTopLevelAndEditedAtOnce) {
     MakeViews();
     m_folders->SelectNodeOfKind(kNodeDevice);
