@@ -29,8 +29,6 @@
 #include "desktop/views/ViewQtText.h"
 #include "platform/MessageBoxService.h"
 
-namespace {} // namespace
-
 CFilesView::CFilesView(IViewHost& host, QWidget* parent)
     : QWidget(parent), m_host(host), m_rows(std::make_unique<CFileRows>()),
       m_images(std::make_unique<CFileImages>()), m_hooks(std::make_unique<CItemViewHooks>()) {
@@ -44,6 +42,9 @@ CFilesView::CFilesView(IViewHost& host, QWidget* parent)
 }
 
 CFilesView::~CFilesView() {
+    // The presentations go first, while the rows and the images they show still exist.
+    delete m_stack;
+    delete m_model;
     if (m_rows->Catalog() != nullptr) {
         ReleaseFileCatalog();
     }
@@ -126,9 +127,7 @@ void CFilesView::SetFilter(const CListFilter& filter) {
         return;
     }
     m_model->Rebuild([&] { m_rows->SetFilter(filter); });
-    m_listView->scrollToTop();
-    m_detailsView->scrollToTop();
-    m_host.UpdateCommandStates();
+    AfterRebuild();
 }
 
 const CListFilter& CFilesView::Filter() const {
@@ -137,7 +136,12 @@ const CListFilter& CFilesView::Filter() const {
 
 void CFilesView::Refill() {
     m_model->Rebuild([&] { m_rows->Refill(); });
-    // The rows are new: the list starts again at its top, as callers of RestoreTopRow expect.
+    AfterRebuild();
+}
+
+void CFilesView::AfterRebuild() {
+    // The rows are new: the list starts again at its top, as callers of RestoreTopRow expect,
+    // and nothing is selected any more.
     m_listView->scrollToTop();
     m_detailsView->scrollToTop();
     m_host.UpdateCommandStates();
@@ -170,6 +174,7 @@ void CFilesView::ApplyViewStyle(int mode) {
 
 void CFilesView::SortBy(int column) {
     m_model->Rebuild([&] { m_rows->SortBy(column); });
+    AfterRebuild();
 }
 
 bool CFilesView::ReloadCatalog() {
@@ -250,15 +255,11 @@ bool CFilesView::RunCommand(int id) {
     }
 }
 
-CCardSlots CFilesView::Cards() const {
-    return {m_host.CardKind(1), m_host.CardKind(2), m_host.CardName(1), m_host.CardName(2)};
-}
-
 std::vector<CMenuItem> CFilesView::ContextMenuItems() const {
     if (SelectedRows().empty()) {
         return {};
     }
-    return CContextMenuChoice::FilesMenu(Cards());
+    return CContextMenuChoice::FilesMenu(CCardSlots::Of(m_host));
 }
 
 int CFilesView::RowCount() const {

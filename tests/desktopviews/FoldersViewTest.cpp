@@ -62,6 +62,15 @@ TEST_F(FoldersViewTest, TreeShowsDeviceFoldersAndFilters) {
                      "Outlines", "Other Files", "Unassigned"}));
     EXPECT_EQ(CFoldersView::NodeData(filters->child(8)), (CTreeNodeData{kNodeUnassigned, 0}));
     EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeApplications, 0}));
+    // Folders open while selected; the other nodes look the same either way.
+    const auto changesWhenSelected = [](const QTreeWidgetItem* item) {
+        const QIcon icon = item->icon(0);
+        return icon.pixmap(16, QIcon::Normal).toImage() !=
+               icon.pixmap(16, QIcon::Selected).toImage();
+    };
+    EXPECT_TRUE(changesWhenSelected(Folder(m_games)));
+    EXPECT_FALSE(changesWhenSelected(Device()));
+    EXPECT_FALSE(changesWhenSelected(filters->child(0)));
 }
 
 TEST_F(FoldersViewTest, SavedSelectionIsRestoredWhenItStillExists) {
