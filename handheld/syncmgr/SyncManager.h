@@ -21,9 +21,10 @@ inline constexpr SyncResult kSyncErrNotConnected = 0x4010;
 inline constexpr SyncResult kSyncErrBadArgument = 0x4011;
 inline constexpr SyncResult kSyncErrTooMany = 0x4012; // no free database handle
 inline constexpr SyncResult kSyncErrBufferTooSmall = 0x4013;
-inline constexpr SyncResult kSyncErrReadOnly = 0x4014; // the database is in ROM
+inline constexpr SyncResult kSyncErrReadOnly = 0x4014; // in ROM, or not opened for writing
 inline constexpr SyncResult kSyncErrExists = 0x4015;   // create: a database of that name exists
 inline constexpr SyncResult kSyncErrDevice = 0x4016;   // the device folder could not be written
+inline constexpr SyncResult kSyncErrInUse = 0x4017;    // the database is open already
 
 // Record attributes in SyncRecordBlock::attributes.
 inline constexpr std::uint8_t kSyncRecordDeleted = 0x80;

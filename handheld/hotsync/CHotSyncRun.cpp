@@ -1,0 +1,166 @@
+#include "handheld/hotsync/CHotSyncRun.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "catalog/PalmCode.h"
+#include "handheld/CPalmFileError.h"
+#include "handheld/hotsync/CHotSyncFailure.h"
+#include "handheld/hotsync/CQueueInstaller.h"
+#include "handheld/hotsync/ConduitLocations.h"
+#include "handheld/hotsync/DeviceAccess.h"
+#include "handheld/hotsync/SyncAction.h"
+#include "handheld/syncmgr/SyncManager.h"
+#include "handheld/syncmgr/SyncSession.h"
+#include "platform/HotSyncLock.h"
+#include "platform/InstallAide.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the HotSync Manager tells each conduit about itself: OVSync's creator and data type.
+constexpr std::uint32_t kConduitCreator = PalmCode("OVRQ");
+constexpr std::uint32_t kConduitDbType = PalmCode("DATA");
+constexpr std::uint16_t kConduitCard = 0;
+// The folder a conduit gets in the user's folder.
+constexpr const char* kConduitFolder = "Orvane/";
+constexpr const char* kLogFileName = "HotSync.log";
+
+void ShowProgress(const char* text) {
+    if (text != nullptr) {
+        std::printf("  %s\n", text);
+        std::fflush(stdout);
+    }
+}
+
+void Say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    LogAddEntry(line.c_str(), kLogActivityText, 0);
+}
+
+std::string ResultText(std::int32_t result) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(result));
+    return text;
+}
+
+// Ends the Sync Manager session however the HotSync ends.
+class CSessionGuard {
+public:
+    CSessionGuard(const std::string& device, const std::string& log) {
+        BeginSyncSession(device, log);
+    }
+    ~CSessionGuard() { End(); }
+    // False when a database the conduits left open could not be written back.
+    bool End() { return std::exchange(m_bOpen, false) ? EndSyncSession() : true; }
+    CSessionGuard(const CSessionGuard&) = delete;
+    CSessionGuard& operator=(const CSessionGuard&) = delete;
+
+private:
+    bool m_bOpen = true;
+};
+
+} // namespace
+
+CHotSyncRun::CHotSyncRun(SSyncRequest request)
+    : m_request(std::move(request)), m_user(FindUserOrFail(m_request.user)),
+      m_settings(CUserSyncSettings::Load(m_user.folderPath)) {}
+
+std::string CHotSyncRun::ChooseDevice() const {
+    const std::string chosen = m_request.device.empty() ? m_settings.m_strDevice : m_request.device;
+    if (chosen.empty()) {
+        throw CHotSyncFailure("no device for \"" + m_user.name +
+                              "\" yet: give --device DIR for the first HotSync");
+    }
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(chosen, ec);
+    return ec ? chosen : absolute.lexically_normal().string();
+}
+
+void CHotSyncRun::ClaimDevice(const std::string& folder) const {
+    CHandheldDevice device = OpenDeviceOrFail(folder);
+    CDeviceSettings settings = device.Settings();
+    if (settings.m_strUserName.empty()) {
+        // A handheld that was never synchronized takes the user's name and id.
+        settings.m_strUserName = m_user.name;
+        settings.m_dwUserId = m_user.id;
+        try {
+            device.ChangeSettings(settings);
+        } catch (const CPalmFileError& error) {
+            throw CHotSyncFailure(error.what());
+        }
+    } else if (settings.m_strUserName != m_user.name) {
+        throw CHotSyncFailure("the handheld in " + folder + " belongs to \"" +
+                              settings.m_strUserName + "\", not to \"" + m_user.name + "\"");
+    }
+}
+
+bool CHotSyncRun::RunConduit(const std::string& path, std::int32_t action) const {
+    try {
+        const CConduitModule conduit(path);
+        const std::string name = conduit.Name();
+        const std::uint32_t version = conduit.Version();
+        Say("Conduit " + name + " " + std::to_string(version >> 8) + "." +
+            std::to_string(version & 0xFF) + " (" + path + "), action " + SyncAction::Word(action));
+        const std::string dataFolder = m_user.folderPath + kConduitFolder;
+        std::error_code ec;
+        fs::create_directories(dataFolder, ec);
+        CSyncPropertiesRecord properties(action, dataFolder, kConduitCreator, kConduitCard,
+                                         kConduitDbType);
+        const std::int32_t result = conduit.Open(ShowProgress, properties);
+        if (result == 0) {
+            Say(name + ": OK");
+            return true;
+        }
+        Say(name + ": failed with " + ResultText(result));
+    } catch (const CHotSyncFailure& failure) {
+        Say(failure.what());
+    }
+    return false;
+}
+
+bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::string>& conduits,
+                             std::int32_t action) const {
+    CSessionGuard session(device, m_user.folderPath + kLogFileName);
+    LogAddEntry(("HotSync started for " + m_user.name + " with " + device).c_str(),
+                kLogActivityText, 1);
+    std::string queue;
+    if (GetInstallQueueFolder(m_user.id, queue) >= 0) {
+        CQueueInstaller(queue, OpenDeviceOrFail(device)).Run();
+    }
+    bool allDone = true;
+    for (const std::string& path : conduits) {
+        allDone = RunConduit(path, action) && allDone;
+    }
+    LogAddEntry(allDone ? "HotSync completed" : "HotSync completed with errors", kLogActivityText,
+                1);
+    if (!session.End()) {
+        std::printf("Databases left open could not be written back; see the HotSync log\n");
+        allDone = false;
+    }
+    return allDone;
+}
+
+int CHotSyncRun::Run() {
+    const std::string device = ChooseDevice();
+    const std::vector<std::string> conduits = ConduitModulePaths(m_request.conduits);
+    const CHotSyncLock lock;
+    if (!lock.IsHeld()) {
+        throw CHotSyncFailure("a HotSync is in progress already");
+    }
+    ClaimDevice(device);
+    const std::int32_t action = m_request.action.value_or(m_settings.NextAction());
+    const bool allDone = RunSession(device, conduits, action);
+
+    m_settings.m_strDevice = device;
+    if (!m_request.action) {
+        m_settings.m_temporaryAction.reset(); // this HotSync used it
+    }
+    m_settings.Save(m_user.folderPath);
+    std::printf("HotSync %s\n", allDone ? "completed" : "completed with errors");
+    return allDone ? 0 : 1;
+}

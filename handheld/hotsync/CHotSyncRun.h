@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "handheld/hotsync/CConduitModule.h"
+#include "handheld/hotsync/CUserSyncSettings.h"
+#include "handheld/hotsync/UserPlace.h"
+
+// What `hotsync sync` was asked to do.
+struct SSyncRequest {
+    std::string user;
+    std::string device;                 // empty: the device of the user's last HotSync
+    std::optional<std::int32_t> action; // overrides the user's action for this HotSync
+    std::vector<std::string> conduits;  // module paths; empty: the default conduit
+};
+
+// One HotSync, as the HotSync Manager runs it: holds the HotSync-in-progress lock, opens the
+// Sync Manager session on the device with the user's HotSync log, installs the user's queued
+// files into RAM, then runs each conduit's OpenConduit with the sync properties record. A
+// temporary action is used once and reverts to the permanent one.
+class CHotSyncRun {
+public:
+    explicit CHotSyncRun(SSyncRequest request);
+
+    // The exit code of the command: 0 when every conduit answered 0.
+    int Run();
+
+private:
+    std::string ChooseDevice() const;
+    void ClaimDevice(const std::string& folder) const;
+    // Installs the queue and runs the conduits in a Sync Manager session; true when every
+    // conduit answered 0 and everything was written back.
+    bool RunSession(const std::string& device, const std::vector<std::string>& conduits,
+                    std::int32_t action) const;
+    // True when the conduit answered 0; a conduit that cannot be loaded counts as failed.
+    bool RunConduit(const std::string& path, std::int32_t action) const;
+
+    SSyncRequest m_request;
+    SUserPlace m_user;
+    CUserSyncSettings m_settings;
+};

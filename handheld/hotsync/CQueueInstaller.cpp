@@ -1,0 +1,71 @@
+#include "handheld/hotsync/CQueueInstaller.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "handheld/CFileScanner.h"
+#include "handheld/CPalmFileError.h"
+#include "handheld/PalmDatabaseFile.h"
+#include "handheld/syncmgr/SyncManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Report(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    LogAddEntry(line.c_str(), kLogActivityText, 0);
+}
+
+} // namespace
+
+std::string CQueueInstaller::Install(const std::string& path) const {
+    if (!CFileScanner::IsPalmDatabaseName(fs::path(path).filename().string())) {
+        return "not a Palm database file (.prc, .pdb, .pqa)";
+    }
+    try {
+        const CPalmDatabase db = LoadPalmDatabaseFile(path);
+        const std::optional<CRamDatabaseInfo> old = m_device.Ram().Find(db.m_strName);
+        if (old && (old->m_wAttributes & PalmDbAttr::kReadOnly) != 0) {
+            return "\"" + db.m_strName + "\" is in ROM";
+        }
+        std::error_code ec;
+        const std::uint64_t size = fs::file_size(path, ec);
+        const std::uint64_t freed = old ? old->m_qwSize : 0;
+        if (m_device.RamUsedBytes() - freed + size > m_device.RamSizeBytes()) {
+            return "not enough free memory on the handheld";
+        }
+        m_device.Ram().Save(db);
+    } catch (const CPalmFileError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+int CQueueInstaller::Run() const {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(m_strQueue, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        if (it->is_regular_file(ec)) {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    int kept = 0;
+    for (const fs::path& file : files) {
+        const std::string name = file.filename().string();
+        const std::string problem = Install(file.string());
+        if (problem.empty()) {
+            fs::remove(file, ec);
+            Report("Installed " + name);
+        } else {
+            ++kept;
+            Report("Cannot install " + name + ": " + problem);
+        }
+    }
+    return kept;
+}

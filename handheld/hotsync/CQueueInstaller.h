@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "handheld/CHandheldDevice.h"
+
+// Installs a user's queued files (the install aide's queue folder) into the handheld's RAM, as
+// a HotSync does before its conduits run: each .prc, .pdb or .pqa file becomes a RAM database,
+// replacing one of the same name unless that one is in ROM, and leaves the queue. A file that
+// cannot be installed stays queued. Every outcome goes to the HotSync log and to the terminal.
+class CQueueInstaller {
+public:
+    CQueueInstaller(std::string queueFolder, const CHandheldDevice& device)
+        : m_strQueue(std::move(queueFolder)), m_device(device) {}
+
+    // The number of files that stayed in the queue.
+    int Run() const;
+
+private:
+    // Empty when installed, else why not.
+    std::string Install(const std::string& path) const;
+
+    std::string m_strQueue;
+    const CHandheldDevice& m_device;
+};

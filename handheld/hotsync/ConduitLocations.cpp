@@ -1,0 +1,31 @@
+#include "handheld/hotsync/ConduitLocations.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "handheld/hotsync/CHotSyncFailure.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDefaultConduit = "OVSync.so";
+
+} // namespace
+
+std::vector<std::string> ConduitModulePaths(const std::vector<std::string>& given) {
+    if (!given.empty()) {
+        return given;
+    }
+    std::error_code ec;
+    const fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / kDefaultConduit;
+    if (!ec && fs::exists(beside, ec)) {
+        return {beside.string()};
+    }
+    const std::string built = ORVANE_BUILT_CONDUIT_PATH;
+    if (!built.empty() && fs::exists(built, ec)) {
+        return {built};
+    }
+    throw CHotSyncFailure(std::string("no conduit: ") + kDefaultConduit +
+                          " is neither beside the hotsync command nor built; give --conduit");
+}

@@ -1,0 +1,53 @@
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "handheld/hotsync/CHotSyncFailure.h"
+#include "handheld/hotsync/HotSyncCommands.h"
+#include "handheld/hotsync/UserPlace.h"
+#include "platform/InstallAide.h"
+
+namespace {
+
+std::string InstallAideProblem(int result) {
+    switch (result) {
+    case kInstallAideNoUser:
+        return "no such HotSync user";
+    case kInstallAideBadFile:
+        return "the file cannot be read or its name cannot be queued";
+    default:
+        return "the install queue cannot be written";
+    }
+}
+
+void QueueFiles(const std::string& user, const std::vector<std::string>& files) {
+    FindUserOrFail(user);
+    int failed = 0;
+    for (const std::string& file : files) {
+        const int result = QueueFileForInstall(user, file);
+        if (result == 0) {
+            std::printf("Queued %s for the next HotSync\n", file.c_str());
+        } else {
+            std::fprintf(stderr, "hotsync: cannot queue %s: %s\n", file.c_str(),
+                         InstallAideProblem(result).c_str());
+            ++failed;
+        }
+    }
+    if (failed > 0) {
+        throw CHotSyncFailure(std::to_string(failed) + " of " + std::to_string(files.size()) +
+                              " files were not queued");
+    }
+}
+
+} // namespace
+
+void AddInstallCommand(CLI::App& app) {
+    CLI::App* install = app.add_subcommand(
+        "install", "Queue files for installation into handheld RAM at the next HotSync");
+    auto user = std::make_shared<std::string>();
+    auto files = std::make_shared<std::vector<std::string>>();
+    install->add_option("--user", *user, "The HotSync user")->required();
+    install->add_option("FILE", *files, "The .prc, .pdb or .pqa files")->required();
+    install->callback([=] { QueueFiles(*user, *files); });
+}

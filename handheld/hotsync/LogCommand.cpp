@@ -1,0 +1,22 @@
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "handheld/hotsync/CHotSyncFailure.h"
+#include "handheld/hotsync/HotSyncCommands.h"
+#include "handheld/hotsync/UserPlace.h"
+#include "platform/AtomicFile.h"
+
+void AddLogCommand(CLI::App& app) {
+    CLI::App* log = app.add_subcommand("log", "Show the HotSync log of the user's last HotSync");
+    auto user = std::make_shared<std::string>();
+    log->add_option("--user", *user, "The HotSync user")->required();
+    log->callback([=] {
+        const SUserPlace place = FindUserOrFail(*user);
+        std::string text;
+        if (!ReadWholeFile(place.folderPath + "HotSync.log", text)) {
+            throw CHotSyncFailure("\"" + *user + "\" has no HotSync log yet");
+        }
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    });
+}

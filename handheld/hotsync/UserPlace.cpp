@@ -1,0 +1,16 @@
+#include "handheld/hotsync/UserPlace.h"
+
+#include "handheld/hotsync/CHotSyncFailure.h"
+#include "platform/HotSyncUserData.h"
+
+SUserPlace FindUserOrFail(const std::string& name) {
+    SUserPlace place;
+    place.name = name;
+    if (FindHotSyncUserByName(name, place.id) < 0) {
+        throw CHotSyncFailure("no HotSync user \"" + name + "\" (see hotsync user list)");
+    }
+    if (GetHotSyncUserFolderPath(place.id, place.folderPath) < 0) {
+        throw CHotSyncFailure("the folder of HotSync user \"" + name + "\" is unknown");
+    }
+    return place;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A HotSync user as the HotSync Manager works with it: name, id and the user's folder.
+struct SUserPlace {
+    std::uint32_t id = 0;
+    std::string name;
+    std::string folderPath; // ends in '/'
+};
+
+// The user of exactly that name; throws CHotSyncFailure naming it when there is none.
+SUserPlace FindUserOrFail(const std::string& name);

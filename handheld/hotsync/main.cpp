@@ -1,0 +1,34 @@
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "handheld/hotsync/CHotSyncFailure.h"
+#include "handheld/hotsync/HotSyncCommands.h"
+#include "platform/MessageBoxService.h"
+#include "platform/TerminalMessageBox.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"hotsync: the HotSync Manager for simulated Palm OS handhelds"};
+    app.require_subcommand(1);
+    AddUserCommand(app);
+    AddDeviceCommand(app);
+    AddInstallCommand(app);
+    AddSyncCommand(app);
+    AddConfigureCommand(app);
+    AddLogCommand(app);
+    // Questions are asked on the terminal; ORVANE_NONINTERACTIVE=1 keeps them answered alone.
+    CMessageBoxService::Instance().InstallInteractiveBackend(
+        std::make_shared<CTerminalMessageBox>());
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    } catch (const CHotSyncFailure& failure) {
+        std::fprintf(stderr, "hotsync: %s\n", failure.what());
+        return failure.ExitCode();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "hotsync: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,67 @@
+#include "handheld/syncmgr/CHotSyncLog.h"
+
+#include <ctime>
+#include <fstream>
+
+#include "handheld/syncmgr/SyncManager.h"
+
+namespace {
+
+std::string LocalTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S ", &local);
+    return text;
+}
+
+// Text from a conduit may end its lines in CR LF or CR; the file uses LF.
+std::string WithPlainLineEnds(const std::string& text) {
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            plain += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            plain += text[i];
+        }
+    }
+    return plain;
+}
+
+} // namespace
+
+CHotSyncLog::CHotSyncLog(std::string path) : m_strPath(std::move(path)) {
+    std::ofstream(m_strPath, std::ios::binary | std::ios::trunc);
+}
+
+std::string CHotSyncLog::FormatEntry(const std::string& text, int activity,
+                                     const std::string& stamp) {
+    switch (activity) {
+    case kLogActivityText:
+        return stamp + text;
+    case kLogActivitySyncDone:
+        return stamp + "OK " + text;
+    case kLogActivitySyncFailed:
+        return stamp + "Failed " + text;
+    default:
+        return stamp + text + " (activity " + std::to_string(activity) + ")";
+    }
+}
+
+void CHotSyncLog::Add(const std::string& text, int activity, bool timeStamp) const {
+    std::ofstream out(m_strPath, std::ios::binary | std::ios::app);
+    const std::string stamp = timeStamp ? LocalTimeNow() : std::string();
+    std::string lines = WithPlainLineEnds(text);
+    if (lines.empty() || lines.back() != '\n') {
+        lines += '\n';
+    }
+    for (std::size_t start = 0; start < lines.size();) {
+        const std::size_t end = lines.find('\n', start);
+        out << FormatEntry(lines.substr(start, end - start), activity, stamp) << '\n';
+        start = end + 1;
+    }
+}

@@ -1,0 +1,61 @@
+#include "handheld/syncmgr/CSyncSession.h"
+
+#include <span>
+
+#include "handheld/AppDatabases.h"
+
+CSyncSession::CSyncSession(const std::string& deviceFolder, const std::string& logPath)
+    : m_device(CHandheldDevice::Open(deviceFolder)), m_app(m_device), m_databases(m_device.Ram()),
+      m_log(logPath) {}
+
+SyncResult CSyncSession::Register(std::uint32_t& handle) {
+    handle = m_dwNextConduit++;
+    m_conduits.insert(handle);
+    return kSyncOk;
+}
+
+SyncResult CSyncSession::Unregister(std::uint32_t handle) {
+    return m_conduits.erase(handle) == 1 ? kSyncOk : kSyncErrBadArgument;
+}
+
+SyncResult CSyncSession::Noted(SyncResult result) {
+    if (result == kSyncErrDevice || result == kSyncErrInUse) {
+        m_log.Add(m_databases.LastError(), kLogActivityText, false);
+    }
+    return result;
+}
+
+SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
+    if (block.paramSize > 0 && block.params == nullptr) {
+        return kSyncErrBadArgument;
+    }
+    if (block.creator != AppDatabases::kAppCreator || block.type != AppDatabases::kAppType) {
+        return kSyncErrNotFound; // no other application on the handheld takes remote calls
+    }
+    // The application works on the files in ram/ itself.
+    if (SyncResult written = m_databases.WriteBackAll(); written != kSyncOk) {
+        return Noted(written);
+    }
+    const auto* params = static_cast<const std::uint8_t*>(block.params);
+    const CAppResult result = m_app.CallRemote(block.actionCode, {params, block.paramSize});
+    if (!result.Ok()) {
+        m_log.Add("Remote call " + std::to_string(block.actionCode) + ": " + result.m_strMessage,
+                  kLogActivityText, false);
+    }
+    if (SyncResult reloaded = m_databases.ReloadAll(); reloaded != kSyncOk) {
+        return Noted(reloaded);
+    }
+    return result.m_dwCode;
+}
+
+SyncResult CSyncSession::Find(std::uint8_t optionFlags, std::uint8_t searchFlags,
+                              std::uint32_t type, std::uint32_t creator, SyncFoundDb& found) {
+    if ((searchFlags & kSyncFindNewSearch) != 0) {
+        m_search.Start(m_device.Ram(), optionFlags, type, creator);
+    }
+    return m_search.Next(found);
+}
+
+bool CSyncSession::Finish() {
+    return Noted(m_databases.CloseAll()) == kSyncOk;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "handheld/CHandheldApp.h"
+#include "handheld/CHandheldDevice.h"
+#include "handheld/syncmgr/CDatabaseSearch.h"
+#include "handheld/syncmgr/CDatabaseTable.h"
+#include "handheld/syncmgr/CHotSyncLog.h"
+#include "handheld/syncmgr/SyncManager.h"
+
+// One HotSync as the Sync Manager sees it: the device, the handheld application that serves
+// the whole HotSync, the open databases, the registered conduits, a database search and the
+// HotSync log. The Sync Manager calls of SyncManager.h land here.
+class CSyncSession {
+public:
+    // Throws CPalmFileError when the device folder cannot be opened.
+    CSyncSession(const std::string& deviceFolder, const std::string& logPath);
+    CSyncSession(const CSyncSession&) = delete;
+    CSyncSession& operator=(const CSyncSession&) = delete;
+
+    SyncResult Register(std::uint32_t& handle);
+    SyncResult Unregister(std::uint32_t handle);
+    CDatabaseTable& Databases() { return m_databases; }
+    SyncResult CallRemote(const SyncRemoteCallBlock& block);
+    SyncResult Find(std::uint8_t optionFlags, std::uint8_t searchFlags, std::uint32_t type,
+                    std::uint32_t creator, SyncFoundDb& found);
+    const CHotSyncLog& Log() const { return m_log; }
+
+    // Writes back what is still open; false when some database could not be written.
+    bool Finish();
+
+    // A failed call worth telling the user of goes into the HotSync log.
+    SyncResult Noted(SyncResult result);
+
+private:
+    CHandheldDevice m_device;
+    CHandheldApp m_app;
+    CDatabaseTable m_databases;
+    CDatabaseSearch m_search;
+    CHotSyncLog m_log;
+    std::set<std::uint32_t> m_conduits;
+    std::uint32_t m_dwNextConduit = 1;
+};

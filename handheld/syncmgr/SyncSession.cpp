@@ -1,0 +1,40 @@
+#include "handheld/syncmgr/SyncSession.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "handheld/syncmgr/CSyncSession.h"
+#include "handheld/syncmgr/CurrentSession.h"
+
+namespace {
+
+std::unique_ptr<CSyncSession>& Session() {
+    static std::unique_ptr<CSyncSession> session;
+    return session;
+}
+
+} // namespace
+
+CSyncSession* CurrentSyncSession() {
+    return Session().get();
+}
+
+void BeginSyncSession(const std::string& deviceFolder, const std::string& logPath) {
+    if (Session()) {
+        throw std::logic_error("a HotSync session is open already");
+    }
+    Session() = std::make_unique<CSyncSession>(deviceFolder, logPath);
+}
+
+bool EndSyncSession() {
+    if (!Session()) {
+        return true;
+    }
+    const bool finished = Session()->Finish();
+    Session().reset();
+    return finished;
+}
+
+bool IsSyncSessionOpen() {
+    return Session() != nullptr;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// The HotSync session of this process, opened by the HotSync Manager (the `hotsync` command)
+// around the calls of its conduits. Every Sync Manager call of SyncManager.h works on it.
+
+// Opens the device folder, starts one handheld application for the whole HotSync and starts the
+// HotSync log at logPath (emptied). Throws CPalmFileError when the device cannot be opened and
+// std::logic_error when a session is open already.
+void BeginSyncSession(const std::string& deviceFolder, const std::string& logPath);
+// Closes the databases the conduits left open (writing back their changes) and ends the
+// session. False when one of them could not be written back (the HotSync log says why).
+// Harmless without a session.
+bool EndSyncSession();
+bool IsSyncSessionOpen();

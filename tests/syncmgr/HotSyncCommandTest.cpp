@@ -1,0 +1,364 @@
+// The hotsync command end to end: the built program in a temporary HOME, syncing a simulated
+// handheld through the test conduit module.
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "catalog/PalmCode.h"
+#include "handheld/CPalmDatabase.h"
+#include "handheld/PalmDatabaseFile.h"
+#include "platform/HotSyncLock.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+const std::string kUser = "Ann Example";
+
+CommandResult HotSync(const std::vector<std::string>& args) {
+    return RunCommand(ORVANE_HOTSYNC_PATH, args);
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Prints what Palm::PDB reads of a database file: its name, then each record's data.
+std::string ReadWithPalmPdb(const CTempDir& dir, const std::string& file) {
+    const std::string script = dir.File("dump.pl");
+    std::ofstream(script) << R"perl(
+use strict; use Palm::PDB; use Palm::Raw;
+Palm::PDB::RegisterPRCHandlers("Palm::Raw", ["", ""]);
+my $pdb = Palm::PDB->new; $pdb->Load($ARGV[0]) or die "load failed";
+print "name=$pdb->{name} type=$pdb->{type} creator=$pdb->{creator}\n";
+print "record=$_->{data}\n" for @{$pdb->{records} // []};
+printf "resources=%d\n", scalar @{$pdb->{resources} // []};
+)perl";
+    const CommandResult run = RunCommand("/usr/bin/perl", {script, file});
+    return run.exitCode == 0 ? run.out : "perl failed: " + run.err;
+}
+
+// A HOME with one HotSync user and a stock device with an SD card, and the test conduit
+// reporting into a file.
+class HotSyncCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("ORVANE_TESTCONDUIT_REPORT", (m_home.Path() + "/report.txt").c_str(), 1);
+        ::unsetenv("ORVANE_TESTCONDUIT_CONFIG");
+        ::unsetenv("ORVANE_TESTCONDUIT_RESULT");
+        ::unsetenv("ORVANE_TESTCONDUIT_CRASH");
+        ASSERT_EQ(HotSync({"user", "add", kUser, "--id", "4242"}).exitCode, 0);
+        ASSERT_EQ(
+            HotSync({"device", "create", Device(), "--user", kUser, "--card1", "sd:8192"}).exitCode,
+            0);
+    }
+
+    std::string Device() const { return m_home.Path() + "/device"; }
+    std::string UserFolder() const { return m_home.Path() + "/.local/share/hotsync/" + kUser; }
+    std::string Report() const { return ReadText(m_home.Path() + "/report.txt"); }
+    void ClearReport() const { std::remove((m_home.Path() + "/report.txt").c_str()); }
+
+    CommandResult Sync(std::vector<std::string> extra = {}) const {
+        std::vector<std::string> args = {"sync", "--user", kUser, "--conduit",
+                                         ORVANE_OVTESTCONDUIT_PATH};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return HotSync(args);
+    }
+
+    Json Listing() const { return Json::parse(HotSync({"device", "ls", Device(), "--json"}).out); }
+
+    // The listed file of that name and storage, or null.
+    Json FindFile(const std::string& name, const std::string& storage = "RAM") const {
+        const Json listing = Listing();
+        for (const Json& file : listing["files"]) {
+            if (file["name"] == name && file["storage"] == storage) {
+                return file;
+            }
+        }
+        return nullptr;
+    }
+
+    CTempHome m_home;
+};
+
+TEST_F(HotSyncCommandTest, UsersAreAddedListedAndRemoved) {
+    EXPECT_EQ(HotSync({"user", "add", "Bob"}).exitCode, 0);
+    const CommandResult taken = HotSync({"user", "add", "Bob"});
+    EXPECT_NE(taken.exitCode, 0);
+    EXPECT_NE(taken.err.find("cannot add user \"Bob\""), std::string::npos) << taken.err;
+
+    Json users = Json::parse(HotSync({"user", "list", "--json"}).out);
+    ASSERT_EQ(users.size(), 2u);
+    EXPECT_EQ(users[0]["name"], kUser);
+    EXPECT_EQ(users[0]["id"], 4242);
+    EXPECT_EQ(users[1]["id"], 4243); // the next free id
+    EXPECT_EQ(users[1]["folder"], m_home.Path() + "/.local/share/hotsync/Bob/");
+
+    EXPECT_EQ(HotSync({"user", "remove", "Bob"}).exitCode, 0);
+    EXPECT_NE(HotSync({"user", "remove", "Bob"}).exitCode, 0);
+    EXPECT_EQ(Json::parse(HotSync({"user", "list", "--json"}).out).size(), 1u);
+}
+
+TEST_F(HotSyncCommandTest, DeviceIsMadeInspectedAndChangedAsOnTheHandheld) {
+    const Json memos = FindFile("MemoDB");
+    ASSERT_FALSE(memos.is_null());
+    EXPECT_EQ(memos["type"], "DATA");
+    EXPECT_EQ(memos["creator"], "memo");
+    const Json chess = FindFile("Chess.prc", "card1");
+    ASSERT_FALSE(chess.is_null());
+    EXPECT_EQ(chess["path"], "/PALM/Launcher/Chess.prc");
+    EXPECT_EQ(FindFile("System")["attributes"], PalmDbAttr::kResource | PalmDbAttr::kReadOnly);
+    EXPECT_NE(ReadText(Device() + "/device.conf").find("user-id = 4242"), std::string::npos);
+
+    EXPECT_EQ(HotSync({"device", "folder", "create", Device(), "Games"}).out,
+              "Made folder \"Games\" (id 1)\n");
+    EXPECT_EQ(HotSync({"device", "folder", "create", Device(), "Cards", "--parent", "1"}).exitCode,
+              0);
+    EXPECT_EQ(HotSync({"device", "folder", "rename", Device(), "2", "Card Games"}).exitCode, 0);
+    EXPECT_EQ(HotSync({"device", "file", Device(), "Puzzle", "--folder", "2"}).exitCode, 0);
+    EXPECT_EQ(HotSync({"device", "file", Device(), "/PALM/Launcher/Chess.prc", "--card", "1",
+                       "--folder", "1"})
+                  .exitCode,
+              0);
+    Json folders = Listing()["folders"];
+    ASSERT_EQ(folders.size(), 2u);
+    EXPECT_EQ(folders[1]["name"], "Card Games");
+    EXPECT_EQ(folders[1]["parent"], 1);
+    EXPECT_EQ(FindFile("Puzzle")["folder"], 2);
+    EXPECT_EQ(FindFile("Chess.prc", "card1")["folder"], 1);
+
+    EXPECT_EQ(HotSync({"device", "folder", "delete", Device(), "2"}).exitCode, 0);
+    EXPECT_EQ(FindFile("Puzzle")["folder"], 0);
+
+    CPalmDatabase db;
+    db.m_strName = "Shopping";
+    db.m_dwType = PalmCode("DATA");
+    db.m_dwCreator = PalmCode("Shop");
+    db.AddRecord({'m', 'i', 'l', 'k'}, 0);
+    SavePalmDatabaseFile(m_home.Path() + "/shop.pdb", db);
+    EXPECT_EQ(HotSync({"device", "add", Device(), m_home.Path() + "/shop.pdb"}).exitCode, 0);
+    EXPECT_EQ(HotSync({"device", "add", Device(), m_home.Path() + "/shop.pdb", "--card", "1",
+                       "--path", "/Lists/shop.pdb"})
+                  .exitCode,
+              0);
+    EXPECT_EQ(FindFile("Shopping")["creator"], "Shop");
+    EXPECT_EQ(FindFile("shop.pdb", "card1")["path"], "/Lists/shop.pdb");
+
+    EXPECT_EQ(HotSync({"device", "rm", Device(), "Shopping"}).exitCode, 0);
+    EXPECT_TRUE(FindFile("Shopping").is_null());
+    const CommandResult rom = HotSync({"device", "rm", Device(), "System"});
+    EXPECT_NE(rom.exitCode, 0);
+    EXPECT_FALSE(FindFile("System").is_null());
+    const CommandResult escape = HotSync({"device", "add", Device(), m_home.Path() + "/shop.pdb",
+                                          "--card", "1", "--path", "/../outside.pdb"});
+    EXPECT_NE(escape.exitCode, 0);
+}
+
+TEST_F(HotSyncCommandTest, DeviceCreateRefusesBadCardsAndTakenFolders) {
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--card1", "floppy"}, "is not a card kind"},
+        {{"--card2", "sd:big"}, "is not a size in KB"},
+        {{"--user", "Nobody"}, "no HotSync user \"Nobody\""},
+    };
+    for (const auto& test : cases) {
+        std::vector<std::string> args = {"device", "create", m_home.Path() + "/other"};
+        args.insert(args.end(), test.args.begin(), test.args.end());
+        const CommandResult run = HotSync(args);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.err.find(test.error), std::string::npos) << run.err;
+    }
+    EXPECT_NE(HotSync({"device", "create", Device()}).exitCode, 0); // holds a device already
+    ASSERT_EQ(HotSync({"device", "create", m_home.Path() + "/empty", "--empty"}).exitCode, 0);
+    const Json empty =
+        Json::parse(HotSync({"device", "ls", m_home.Path() + "/empty", "--json"}).out);
+    EXPECT_TRUE(empty["files"].empty());
+}
+
+TEST_F(HotSyncCommandTest, SyncInstallsTheQueueThenRunsTheConduit) {
+    CPalmDatabase game;
+    game.m_strName = "Game";
+    game.m_wAttributes = PalmDbAttr::kResource;
+    game.m_dwType = PalmCode("appl");
+    game.m_dwCreator = PalmCode("GaMe");
+    game.m_resources.push_back({PalmCode("code"), 1, {0x4E, 0x75}});
+    SavePalmDatabaseFile(m_home.Path() + "/Game.prc", game);
+    std::ofstream(m_home.Path() + "/notes.txt") << "not for RAM";
+    ASSERT_EQ(HotSync({"install", "--user", kUser, m_home.Path() + "/Game.prc",
+                       m_home.Path() + "/notes.txt"})
+                  .exitCode,
+              0);
+
+    const CommandResult sync = Sync({"--device", Device()});
+    EXPECT_EQ(sync.exitCode, 0) << sync.out << sync.err;
+    EXPECT_NE(sync.out.find("Installed Game.prc"), std::string::npos) << sync.out;
+    EXPECT_NE(sync.out.find("Cannot install notes.txt"), std::string::npos);
+    EXPECT_NE(sync.out.find("Conduit Test Conduit 1.3"), std::string::npos);
+    EXPECT_NE(sync.out.find("  Test conduit: touring the Sync Manager"), std::string::npos);
+    EXPECT_NE(sync.out.find("Test Conduit: OK"), std::string::npos);
+    EXPECT_FALSE(FindFile("Game").is_null());
+
+    const std::string report = Report();
+    EXPECT_EQ(report.substr(0, report.find('\n')),
+              "open action=0 folder=" + UserFolder() + "/Orvane/ creator=OVRQ card=0 type=DATA");
+    // Every call answered as a conduit expects.
+    EXPECT_EQ(report.find(" WRONG"), std::string::npos) << report;
+    for (const char* line : {"register 0", "remote-scan 0", "open-absent 4003", "open OrvaneDB 0",
+                             "read-past-end 4003", "read-modified-after-cleanup 4003",
+                             "purge-all 0", "delete-scratch 0", "unregister 0"}) {
+        EXPECT_NE(report.find(std::string(line) + "\n"), std::string::npos) << line;
+    }
+    EXPECT_NE(report.find("applications Address,Calculator,Date Book,Doc Reader,Game,"),
+              std::string::npos)
+        << report;
+
+    const std::string log = HotSync({"log", "--user", kUser}).out;
+    EXPECT_NE(log.find("HotSync started for Ann Example"), std::string::npos) << log;
+    EXPECT_NE(log.find("\nInstalled Game.prc\n"), std::string::npos);
+    EXPECT_NE(log.find("\nOK Test Conduit\n"), std::string::npos);
+    EXPECT_NE(log.find("HotSync completed\n"), std::string::npos);
+
+    // An independent reader takes the files the HotSync wrote.
+    CTempDir scratch;
+    EXPECT_EQ(ReadWithPalmPdb(scratch, Device() + "/ram/TestConduitDB.pdb"),
+              "name=TestConduitDB type=DATA creator=TCdt\nrecord=first record, changed\n"
+              "resources=0\n");
+    EXPECT_EQ(ReadWithPalmPdb(scratch, Device() + "/ram/Game.prc"),
+              "name=Game type=appl creator=GaMe\nresources=1\n");
+    const std::string catalog = ReadWithPalmPdb(scratch, Device() + "/ram/OrvaneDB.pdb");
+    EXPECT_EQ(catalog.substr(0, catalog.find('\n')), "name=OrvaneDB type=DATA creator=OVRQ");
+
+    // The next HotSync finds the device by itself; the queue holds only what was refused.
+    ClearReport();
+    EXPECT_EQ(Sync().exitCode, 0);
+    EXPECT_NE(Report().find("register 0"), std::string::npos);
+    EXPECT_NE(HotSync({"log", "--user", kUser}).out.find("Cannot install notes.txt"),
+              std::string::npos);
+}
+
+TEST_F(HotSyncCommandTest, ConfigureStoresTemporaryAndPermanentActions) {
+    ::setenv("ORVANE_TESTCONDUIT_CONFIG", "2:2", 1);
+    const CommandResult temporary =
+        HotSync({"configure", "--user", kUser, "--conduit", ORVANE_OVTESTCONDUIT_PATH});
+    EXPECT_EQ(temporary.out, "HotSync action handheld for the next HotSync\n") << temporary.err;
+    EXPECT_NE(Report().find("cfg version=1 creator=OVRQ user-id=4242 user=Ann Example folder=" +
+                            UserFolder() + "/ permanent=0 temporary=0"),
+              std::string::npos)
+        << Report();
+
+    const auto actionOfSync = [&] {
+        ClearReport();
+        EXPECT_EQ(Sync({"--device", Device()}).exitCode, 0);
+        const std::string report = Report();
+        return report.substr(0, report.find(" folder="));
+    };
+    EXPECT_EQ(actionOfSync(), "open action=2");
+    EXPECT_EQ(actionOfSync(), "open action=0"); // the temporary action was used up
+
+    ::setenv("ORVANE_TESTCONDUIT_CONFIG", "3:1", 1);
+    EXPECT_EQ(HotSync({"configure", "--user", kUser, "--conduit", ORVANE_OVTESTCONDUIT_PATH}).out,
+              "HotSync action desktop from now on\n");
+    EXPECT_EQ(actionOfSync(), "open action=3");
+    EXPECT_EQ(actionOfSync(), "open action=3");
+    ClearReport();
+    EXPECT_EQ(Sync({"--action", "slow"}).exitCode, 0);
+    EXPECT_EQ(Report().substr(0, 13), "open action=1");
+
+    ::unsetenv("ORVANE_TESTCONDUIT_CONFIG"); // the conduit answers nothing: no change
+    EXPECT_EQ(HotSync({"configure", "--user", kUser, "--conduit", ORVANE_OVTESTCONDUIT_PATH}).out,
+              "HotSync action unchanged: desktop\n");
+    EXPECT_EQ(HotSync({"configure", "--user", kUser, "--action", "nothing", "--default"}).exitCode,
+              0);
+    EXPECT_EQ(actionOfSync(), "open action=6");
+    EXPECT_EQ(Report().find("remote-scan"), std::string::npos); // nothing done on the handheld
+}
+
+TEST_F(HotSyncCommandTest, SyncRefusesWhatItCannotDo) {
+    const CommandResult unreadable =
+        HotSync({"install", "--user", kUser, m_home.Path() + "/missing.prc"});
+    EXPECT_NE(unreadable.exitCode, 0);
+    EXPECT_NE(unreadable.err.find("cannot queue " + m_home.Path() + "/missing.prc"),
+              std::string::npos)
+        << unreadable.err;
+
+    const CommandResult noDevice = Sync();
+    EXPECT_NE(noDevice.exitCode, 0);
+    EXPECT_NE(noDevice.err.find("give --device DIR"), std::string::npos) << noDevice.err;
+
+    ASSERT_EQ(HotSync({"user", "add", "Bob"}).exitCode, 0);
+    const CommandResult foreign = HotSync(
+        {"sync", "--user", "Bob", "--device", Device(), "--conduit", ORVANE_OVTESTCONDUIT_PATH});
+    EXPECT_NE(foreign.exitCode, 0);
+    EXPECT_NE(foreign.err.find("belongs to \"Ann Example\""), std::string::npos) << foreign.err;
+
+    {
+        const CHotSyncLock running;
+        ASSERT_TRUE(running.IsHeld());
+        const CommandResult busy = Sync({"--device", Device()});
+        EXPECT_NE(busy.exitCode, 0);
+        EXPECT_NE(busy.err.find("in progress"), std::string::npos) << busy.err;
+    }
+
+    const CommandResult missing = HotSync(
+        {"sync", "--user", kUser, "--device", Device(), "--conduit", m_home.Path() + "/NoSuch.so"});
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_NE(missing.out.find("cannot load the conduit"), std::string::npos) << missing.out;
+
+    ::setenv("ORVANE_TESTCONDUIT_RESULT", "0x4001", 1);
+    const CommandResult failed = Sync({"--device", Device()});
+    EXPECT_NE(failed.exitCode, 0);
+    EXPECT_NE(failed.out.find("Test Conduit: failed with 0x4001"), std::string::npos);
+    EXPECT_NE(HotSync({"log", "--user", kUser}).out.find("HotSync completed with errors"),
+              std::string::npos);
+}
+
+TEST_F(HotSyncCommandTest, ACrashedHotSyncLeavesTheDeviceWhole) {
+    ::setenv("ORVANE_TESTCONDUIT_CRASH", "1", 1);
+    const CommandResult crashed = Sync({"--device", Device()});
+    EXPECT_GE(crashed.exitCode, 128); // ended by a signal
+    ::unsetenv("ORVANE_TESTCONDUIT_CRASH");
+
+    CTempDir scratch;
+    const std::string memos = ReadWithPalmPdb(scratch, Device() + "/ram/MemoDB.pdb");
+    EXPECT_EQ(memos.substr(0, memos.find('\n')), "name=MemoDB type=DATA creator=memo");
+    EXPECT_NE(memos.find("record=Shopping"), std::string::npos) << memos; // not purged
+    EXPECT_EQ(memos.find("record=lost"), std::string::npos);
+    EXPECT_EQ(Sync({"--device", Device()}).exitCode, 0); // the lock went with the process
+}
+
+#ifdef ORVANE_OVSYNC_PATH
+// The conduit built in this tree is the one a HotSync runs by default; what the handheld holds
+// and what was changed on it reaches the desktop's data files.
+TEST_F(HotSyncCommandTest, TheBuiltConduitBringsTheHandheldToTheDesktop) {
+    ASSERT_EQ(HotSync({"device", "folder", "create", Device(), "Games"}).exitCode, 0);
+    ASSERT_EQ(HotSync({"device", "file", Device(), "Puzzle", "--folder", "1"}).exitCode, 0);
+    const CommandResult sync = HotSync({"sync", "--user", kUser, "--device", Device()});
+    ASSERT_EQ(sync.exitCode, 0) << sync.out << sync.err;
+    EXPECT_NE(sync.out.find("(" ORVANE_OVSYNC_PATH ")"), std::string::npos) << sync.out;
+
+    const std::string data = UserFolder() + "/Orvane/";
+    const Json folders =
+        Json::parse(RunCommand(ORVANE_ORVANE_PATH, {"folders", "--data", data, "--json"}).out);
+    ASSERT_EQ(folders.size(), 1u) << folders;
+    EXPECT_EQ(folders[0]["name"], "Games");
+    const Json filed = Json::parse(
+        RunCommand(ORVANE_ORVANE_PATH, {"list", "--data", data, "--folder", "1", "--json"}).out);
+    ASSERT_EQ(filed.size(), 1u) << filed;
+    EXPECT_EQ(filed[0]["name"], "Puzzle");
+}
+#endif
+
+} // namespace
