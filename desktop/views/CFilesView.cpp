@@ -75,7 +75,6 @@ void CFilesView::BuildPresentations() {
 
     auto* listView = new CHookedItemView<QListView>(*m_hooks);
     listView->setModel(m_model);
-    listView->setUniformItemSizes(true);
     listView->setResizeMode(QListView::Adjust);
     listView->setLayoutMode(QListView::Batched);
     m_listView = listView;
@@ -160,12 +159,17 @@ void CFilesView::ApplyViewStyle(int mode) {
         setFocusProxy(m_detailsView);
         return;
     }
-    const int size = mode == kLargeIcons ? CFileImages::kLargeSize : CFileImages::kSmallSize;
-    m_listView->setIconSize(QSize(size, size));
-    m_listView->setViewMode(mode == kList ? QListView::ListMode : QListView::IconMode);
+    const bool large = mode == kLargeIcons;
+    m_listView->setIconSize(large ? QSize(CFileImages::kLargeSize, CFileImages::kLargeSize)
+                                  : QSize(CFileImages::kSmallSize, CFileImages::kSmallSize));
+    // Large icons stand in a grid with their names wrapped below them; small icons run in rows
+    // and the list in columns, each name beside its icon. Items are laid out in batches, so a
+    // long list shows at once.
+    m_listView->setViewMode(large ? QListView::IconMode : QListView::ListMode);
     m_listView->setFlow(mode == kList ? QListView::TopToBottom : QListView::LeftToRight);
     m_listView->setWrapping(true);
-    m_listView->setGridSize(mode == kLargeIcons ? QSize(80, 64) : QSize());
+    m_listView->setGridSize(large ? QSize(88, 72) : QSize());
+    m_listView->setWordWrap(large);
     m_listView->setMovement(QListView::Static);
     m_stack->setCurrentWidget(m_listView);
     // The pane has the focus while its presentation has it; the frame routes commands by it.
