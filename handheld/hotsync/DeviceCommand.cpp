@@ -14,6 +14,7 @@
 #include "handheld/COrvaneCatalog.h"
 #include "handheld/CPalmFileError.h"
 #include "handheld/CStockContent.h"
+#include "handheld/CStockFolders.h"
 #include "handheld/FileIo.h"
 #include "handheld/PalmDatabaseFile.h"
 #include "handheld/PalmDate.h"
@@ -34,6 +35,7 @@ struct SCreateOptions {
     std::string card1;
     std::string card2;
     bool empty = false;
+    bool sampleFolders = false;
 };
 
 void CreateDevice(const SCreateOptions& options) {
@@ -54,6 +56,10 @@ void CreateDevice(const SCreateOptions& options) {
         const CHandheldDevice device = CHandheldDevice::Create(options.folder, settings);
         if (!options.empty) {
             CStockContent(PalmDateNow()).Fill(device);
+            if (options.sampleFolders) {
+                CHandheldApp app(device);
+                CStockFolders::Apply(app);
+            }
         }
     } catch (const CPalmFileError& error) {
         throw CHotSyncFailure(std::string("cannot make the device: ") + error.what());
@@ -209,6 +215,8 @@ void AddCreate(CLI::App& device) {
                        "hsflash or 1-4 (default size 65536 KB)");
     create->add_option("--card2", options->card2, "Card in slot 2: KIND[:KB]");
     create->add_flag("--empty", options->empty, "Leave out the stock databases and card files");
+    create->add_flag("--sample-folders", options->sampleFolders,
+                     "Also make the folders Games, Work and Work/Reading with files in them");
     create->callback([=] { CreateDevice(*options); });
 }
 

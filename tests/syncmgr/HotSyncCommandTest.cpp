@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -186,6 +187,29 @@ TEST_F(HotSyncCommandTest, DeviceCreateRefusesBadCardsAndTakenFolders) {
     const Json empty =
         Json::parse(HotSync({"device", "ls", m_home.Path() + "/empty", "--json"}).out);
     EXPECT_TRUE(empty["files"].empty());
+}
+
+TEST_F(HotSyncCommandTest, SampleFoldersHoldSomeStockFiles) {
+    const std::string sample = m_home.Path() + "/sample";
+    ASSERT_EQ(HotSync({"device", "create", sample, "--card1", "sd", "--sample-folders"}).exitCode,
+              0);
+    const Json listing = Json::parse(HotSync({"device", "ls", sample, "--json"}).out);
+    std::map<std::string, Json> folders;
+    for (const Json& folder : listing["folders"]) {
+        folders[folder["name"].get<std::string>()] = folder;
+    }
+    ASSERT_EQ(folders.size(), 3u) << listing["folders"];
+    EXPECT_EQ(folders["Reading"]["parent"], folders["Work"]["id"]);
+    std::map<std::string, Json> filed;
+    for (const Json& file : listing["files"]) {
+        if (file.contains("folder") && file["folder"] != 0) {
+            filed[file["name"].get<std::string>()] = file["folder"];
+        }
+    }
+    EXPECT_EQ(filed["Puzzle"], folders["Games"]["id"]);
+    EXPECT_EQ(filed["Chess.prc"], folders["Games"]["id"]);
+    EXPECT_EQ(filed["Budget"], folders["Work"]["id"]);
+    EXPECT_EQ(filed["Atlas.pdb"], folders["Reading"]["id"]);
 }
 
 TEST_F(HotSyncCommandTest, SyncInstallsTheQueueThenRunsTheConduit) {

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QDialog>
+
+// Dialog 100 "About Orvane": the program's icon, its name and version, and OK.
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+};

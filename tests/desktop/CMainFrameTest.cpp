@@ -1,0 +1,316 @@
+#include "desktop/CMainFrame.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QSplitter>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include "catalog/COVDeskConfig.h"
+#include "catalog/CardKind.h"
+#include "desktop/CDesktopUsers.h"
+#include "desktop/CFrameStatusBar.h"
+#include "desktop/CPlatformUserLibrary.h"
+#include "desktop/CommandIds.h"
+#include "desktop/DesktopMessages.h"
+#include "desktop/views/CFilesView.h"
+#include "desktop/views/CFoldersView.h"
+#include "tests/desktop/DesktopFixture.h"
+
+namespace {
+
+class CMainFrameTest : public testing::Test {
+protected:
+    // Alice, synchronised, stored as current, with the given cards.
+    void SetUpAlice(std::uint16_t card1, std::uint16_t card2) {
+        m_fixture.AddUser("Alice", 11, true);
+        m_fixture.WriteCards("Alice", card1, card2);
+        m_fixture.StoreCurrentUser("Alice", 11);
+    }
+
+    std::unique_ptr<CMainFrame> Create() { return CMainFrame::Create(m_users); }
+
+    // Shown and active, so that focus changes reach the frame.
+    static void ShowActive(CMainFrame& frame) {
+        frame.show();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    }
+
+    bool ToolbarButtonVisible(CMainFrame& frame, int id) {
+        for (QAction* action : frame.ToolBar().actions()) {
+            if (action->data().toInt() == id) {
+                return action->isVisible();
+            }
+        }
+        ADD_FAILURE() << "no toolbar button " << id;
+        return false;
+    }
+
+    std::vector<int> ToolbarIds(CMainFrame& frame) {
+        std::vector<int> ids;
+        for (QAction* action : frame.ToolBar().actions()) {
+            ids.push_back(action->isSeparator() ? 0 : action->data().toInt());
+        }
+        return ids;
+    }
+
+    QStringList MoveMenuTexts(CMainFrame& frame) {
+        QStringList texts;
+        for (QAction* action : frame.MoveToCardMenu().actions()) {
+            texts << action->text();
+        }
+        return texts;
+    }
+
+    CDesktopFixture m_fixture;
+    CPlatformUserLibrary m_library;
+    CScriptedUserChooser m_chooser;
+    CDesktopUsers m_users{m_library, m_chooser};
+};
+
+} // namespace
+
+TEST_F(CMainFrameTest, TitleSplitterAndToolbarOrder) {
+    SetUpAlice(kCardKindSd, kCardKindNone);
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    ShowActive(*frame);
+    EXPECT_EQ(frame->windowTitle(), "Orvane Pro - Desktop 1.04");
+    ASSERT_EQ(frame->Splitter().count(), 2);
+    EXPECT_EQ(frame->Splitter().widget(0), frame->FoldersPane());
+    EXPECT_EQ(frame->Splitter().widget(1), frame->FilesPane());
+    EXPECT_EQ(frame->Splitter().sizes().at(0), CMainFrame::kTreePaneWidth);
+    EXPECT_EQ(
+        ToolbarIds(*frame),
+        (std::vector<int>{ID_INSTALL_FILE, 0, ID_FOLDER_NEW, ID_FOLDER_RENAME, ID_FOLDER_DELETE, 0,
+                          ID_MOVE_TO_RAM, ID_MOVE_TO_CARD, ID_FILE_DELETE}));
+}
+
+TEST_F(CMainFrameTest, WithoutCardTheCardItemsAreGreyedAndTheMoveButtonsHidden) {
+    SetUpAlice(kCardKindNone, kCardKindNone);
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->CommandText(ID_VIEW_RAM), "RAM");
+    EXPECT_EQ(frame->CommandText(ID_VIEW_CARD1), "No Card");
+    EXPECT_EQ(frame->CommandText(ID_VIEW_CARD2), "No Card");
+    EXPECT_EQ(frame->CommandText(ID_VIEW_BOTH), "Both");
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_VIEW_CARD1));
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_VIEW_CARD2));
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_VIEW_BOTH));
+    EXPECT_FALSE(ToolbarButtonVisible(*frame, ID_MOVE_TO_RAM));
+    EXPECT_FALSE(ToolbarButtonVisible(*frame, ID_MOVE_TO_CARD));
+    EXPECT_TRUE(ToolbarButtonVisible(*frame, ID_FILE_DELETE));
+    EXPECT_EQ(frame->StatusBar().PaneIds(), (std::vector<int>{ID_PANE_USER, ID_PANE_RAM}));
+    EXPECT_EQ(frame->StatusBar().PaneText(ID_PANE_RAM), "Ram: 8.5/16.0 M");
+}
+
+TEST_F(CMainFrameTest, OneCardNamesItsItemsPaneAndDropDown) {
+    SetUpAlice(kCardKindSd, kCardKindNone);
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->CommandText(ID_VIEW_CARD1), "SD Card");
+    EXPECT_EQ(frame->CommandText(ID_VIEW_CARD2), "No Card");
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_VIEW_CARD1));
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_VIEW_CARD2));
+    EXPECT_TRUE(ToolbarButtonVisible(*frame, ID_MOVE_TO_CARD));
+    EXPECT_EQ(MoveMenuTexts(*frame), QStringList{"SD Card"});
+    EXPECT_EQ(frame->MoveToCardMenuId(), IDR_MOVE_TO_CARD_ONE);
+    EXPECT_EQ(frame->StatusBar().PaneIds(),
+              (std::vector<int>{ID_PANE_USER, ID_PANE_RAM, ID_PANE_CARD1}));
+    EXPECT_EQ(frame->StatusBar().PaneText(ID_PANE_CARD1), "SD Card: 1.0/64.0 M");
+    EXPECT_EQ(frame->StatusBar().PaneText(ID_PANE_USER), "Current User: Alice");
+    EXPECT_EQ(frame->StatusBar().PaneWidth(ID_PANE_USER), 19 * 6);
+}
+
+TEST_F(CMainFrameTest, TwoCardsGiveTheLongDropDownAndFivePanes) {
+    SetUpAlice(kCardKindMemoryStick, kCardKindCompactFlash);
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->CommandText(ID_VIEW_CARD2), "CompactFlash");
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_VIEW_CARD2));
+    EXPECT_EQ(MoveMenuTexts(*frame), (QStringList{"Memory Stick", "CompactFlash"}));
+    EXPECT_EQ(frame->MoveToCardMenuId(), IDR_MOVE_TO_CARD_TWO);
+    EXPECT_EQ(frame->StatusBar().PaneIds(),
+              (std::vector<int>{ID_PANE_USER, ID_PANE_RAM, ID_PANE_CARD1, ID_PANE_CARD2}));
+    EXPECT_EQ(frame->StatusBar().PaneText(ID_PANE_CARD2), "CompactFlash: 2.0/128.0 M");
+}
+
+TEST_F(CMainFrameTest, MenuMarksAreTheLiveStateAndSurviveARestart) {
+    SetUpAlice(kCardKindSd, kCardKindNone);
+    {
+        auto frame = Create();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->IsCommandChecked(ID_VIEW_BOTH)) << "a new user's selector is -1";
+        EXPECT_TRUE(frame->IsCommandChecked(ID_VIEW_LARGE_ICONS));
+        EXPECT_FALSE(frame->IsCommandChecked(ID_SHOW_HIDDEN));
+        frame->RunCommand(ID_VIEW_CARD1);
+        frame->RunCommand(ID_VIEW_DETAILS);
+        frame->RunCommand(ID_SHOW_HIDDEN);
+        EXPECT_TRUE(frame->IsCommandChecked(ID_VIEW_CARD1));
+        EXPECT_FALSE(frame->IsCommandChecked(ID_VIEW_BOTH));
+        EXPECT_EQ(frame->StorageSelector(), 1);
+        EXPECT_TRUE(frame->ShowHidden());
+        EXPECT_EQ(frame->FoldersPane()->CurrentFilter().m_nStorage, 1);
+        EXPECT_EQ(frame->FoldersPane()->CurrentFilter().m_bShowHidden, 1);
+        EXPECT_EQ(frame->FilesPane()->ViewMode(), CFilesView::kDetails);
+        frame->close();
+    }
+    COVDeskConfig saved(m_fixture.DataFolder("Alice"));
+    EXPECT_EQ(saved.m_nStorageFilter, 1);
+    EXPECT_EQ(saved.m_nViewMode, 1);
+    EXPECT_EQ(saved.m_nShowHidden, 1);
+
+    auto again = Create();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->IsCommandChecked(ID_VIEW_CARD1));
+    EXPECT_TRUE(again->IsCommandChecked(ID_VIEW_DETAILS));
+    EXPECT_TRUE(again->IsCommandChecked(ID_SHOW_HIDDEN));
+    EXPECT_EQ(again->FilesPane()->ViewMode(), CFilesView::kDetails);
+}
+
+TEST_F(CMainFrameTest, TreeSelectionIsSavedOnClose) {
+    SetUpAlice(kCardKindNone, kCardKindNone);
+    const std::uint32_t folderId = m_fixture.AddFolder("Alice", "Games");
+    {
+        auto frame = Create();
+        ASSERT_NE(frame, nullptr);
+        frame->FoldersPane()->SelectFolderById(folderId);
+        frame->close();
+    }
+    COVDeskConfig saved(m_fixture.DataFolder("Alice"));
+    EXPECT_EQ(saved.m_nSelectedNodeKind, kNodeUserFolder);
+    EXPECT_EQ(saved.m_dwSelectedNodeId, folderId);
+    auto again = Create();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->FoldersPane()->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, folderId}));
+}
+
+TEST_F(CMainFrameTest, EnablingFollowsTheFocusedPaneAndItsSelection) {
+    SetUpAlice(kCardKindSd, kCardKindNone);
+    const std::uint32_t folderId = m_fixture.AddFolder("Alice", "Work");
+    m_fixture.WriteCatalog("Alice", 5);
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    ShowActive(*frame);
+    CFoldersView& tree = *frame->FoldersPane();
+    tree.setFocus();
+    ASSERT_EQ(frame->ActivePane(), EPane::Tree);
+    EXPECT_EQ(tree.GetSelectedNode()->m_nKind, kNodeApplications);
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_FOLDER_NEW));
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_MOVE_TO_RAM));
+    tree.SelectNodeOfKind(kNodeDevice);
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_FOLDER_NEW));
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_FOLDER_RENAME));
+    tree.SelectFolderById(folderId);
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_FOLDER_RENAME));
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_MOVE_TO_CARD));
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_FILE_DELETE));
+
+    tree.SelectNodeOfKind(kNodeApplications);
+    ASSERT_EQ(frame->FilesPane()->RowCount(), 5);
+    frame->FilesPane()->CurrentItemView()->setFocus();
+    ASSERT_EQ(frame->ActivePane(), EPane::List);
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_FOLDER_RENAME));
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_FILE_DELETE));
+    QAbstractItemView* list = frame->FilesPane()->CurrentItemView();
+    list->selectionModel()->select(list->model()->index(2, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_FILE_DELETE));
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_MOVE_TO_RAM));
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_FILE_PROPERTIES));
+}
+
+TEST_F(CMainFrameTest, SameSortTwiceReversesTheList) {
+    SetUpAlice(kCardKindNone, kCardKindNone);
+    m_fixture.WriteCatalog("Alice", 3);
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    QAbstractItemModel* model = frame->FilesPane()->Model();
+    auto firstName = [&] { return model->index(0, 0).data().toString(); };
+    frame->RunCommand(ID_SORT_BY_NAME);
+    const QString once = firstName();
+    frame->RunCommand(ID_SORT_BY_NAME);
+    EXPECT_NE(firstName(), once);
+    EXPECT_TRUE(once == "App00000" || once == "App00002") << once.toStdString();
+}
+
+TEST_F(CMainFrameTest, ChangeUserToAnUnsynchronisedUserComesBack) {
+    SetUpAlice(kCardKindSd, kCardKindNone);
+    m_fixture.AddFolder("Alice", "Mine");
+    m_fixture.AddUser("Bob", 12, false);
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    m_chooser.m_picks = {"Bob"};
+    frame->RunCommand(ID_CHANGE_USER);
+    EXPECT_EQ(m_fixture.Boxes().Texts(), std::vector<std::string>{MustRunHotSyncMessage("Bob")});
+    EXPECT_EQ(frame->CurrentUser(), (CHotSyncUser{"Alice", 11}));
+    CHotSyncUser stored;
+    ASSERT_TRUE(m_users.CurrentUser().GetCurrentUser(stored));
+    EXPECT_EQ(stored, (CHotSyncUser{"Alice", 11}));
+    EXPECT_EQ(frame->StatusBar().PaneText(ID_PANE_USER), "Current User: Alice");
+    EXPECT_EQ(frame->CommandText(ID_VIEW_CARD1), "SD Card");
+    EXPECT_NE(frame->FoldersPane()->FindNodeItem(kNodeDevice), nullptr);
+    EXPECT_EQ(frame->FoldersPane()->FindNodeItem(kNodeDevice)->child(0)->text(0), "Mine");
+}
+
+TEST_F(CMainFrameTest, ChangeUserShowsTheOtherUsersData) {
+    SetUpAlice(kCardKindSd, kCardKindNone);
+    const std::uint32_t aliceFolder = m_fixture.AddFolder("Alice", "Mine");
+    m_fixture.AddUser("Bob", 12, true);
+    m_fixture.WriteCards("Bob", kCardKindNone, kCardKindNone);
+    m_fixture.WriteCatalog("Bob", 4);
+    {
+        COVDeskConfig bob(m_fixture.DataFolder("Bob"));
+        bob.m_nSelectedNodeKind = kNodeOtherFiles;
+        ASSERT_TRUE(bob.Save());
+    }
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    frame->FoldersPane()->SelectFolderById(aliceFolder);
+    m_chooser.m_picks = {"Bob"};
+    frame->RunCommand(ID_CHANGE_USER);
+    EXPECT_TRUE(m_fixture.Boxes().Texts().empty());
+    EXPECT_EQ(frame->CurrentUser(), (CHotSyncUser{"Bob", 12}));
+    EXPECT_EQ(frame->StatusBar().PaneIds(), (std::vector<int>{ID_PANE_USER, ID_PANE_RAM}));
+    EXPECT_EQ(frame->CommandText(ID_VIEW_CARD1), "No Card");
+    EXPECT_FALSE(ToolbarButtonVisible(*frame, ID_MOVE_TO_CARD));
+    EXPECT_EQ(frame->FoldersPane()->GetSelectedNode(), (CTreeNodeData{kNodeOtherFiles, 0}));
+    frame->FoldersPane()->SelectNodeOfKind(kNodeApplications);
+    EXPECT_EQ(frame->FilesPane()->RowCount(), 4);
+    COVDeskConfig alice(m_fixture.DataFolder("Alice"));
+    EXPECT_EQ(alice.m_dwSelectedNodeId, aliceFolder) << "Alice keeps her own selection";
+}
+
+TEST_F(CMainFrameTest, StartUpWithoutUsersEndsAfterTheEmptyDialog) {
+    EXPECT_EQ(Create(), nullptr);
+    ASSERT_EQ(m_chooser.m_offers.size(), 1u);
+    EXPECT_TRUE(m_chooser.m_offers[0].empty());
+    EXPECT_EQ(m_fixture.Boxes().Texts(), std::vector<std::string>{kMsgFailedValidateUser});
+}
+
+TEST_F(CMainFrameTest, StartUpWithOneUserTakesItWithoutAsking) {
+    m_fixture.AddUser("Zed", 2, true);
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->CurrentUser(), (CHotSyncUser{"Zed", 2}));
+    EXPECT_TRUE(m_chooser.m_offers.empty());
+    EXPECT_EQ(frame->StatusBar().PaneText(ID_PANE_USER), "Current User: Zed");
+}
+
+TEST_F(CMainFrameTest, StartUpWithTwoUsersAsksAndOpensThePick) {
+    m_fixture.AddUser("Zed", 2, true);
+    m_fixture.AddUser("Amy", 3, true);
+    m_fixture.WriteCatalog("Amy", 2);
+    m_chooser.m_picks = {"Amy"};
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(m_chooser.m_offers.size(), 1u);
+    EXPECT_EQ(m_chooser.m_offers[0].size(), 2u);
+    EXPECT_EQ(frame->CurrentUser(), (CHotSyncUser{"Amy", 3}));
+    EXPECT_EQ(frame->FilesPane()->RowCount(), 2);
+}
