@@ -79,7 +79,8 @@ nlohmann::json HotSyncFixture::Listing() const {
 
 nlohmann::json HotSyncFixture::ListedFile(const std::string& name,
                                           const std::string& storage) const {
-    for (const nlohmann::json& file : Listing()["files"]) {
+    const nlohmann::json listing = Listing();
+    for (const nlohmann::json& file : listing["files"]) {
         if (file["name"] == name && file["storage"] == storage) {
             return file;
         }
@@ -88,7 +89,8 @@ nlohmann::json HotSyncFixture::ListedFile(const std::string& name,
 }
 
 std::uint32_t HotSyncFixture::HandheldFolderId(const std::string& name) const {
-    for (const nlohmann::json& folder : Listing()["folders"]) {
+    const nlohmann::json listing = Listing();
+    for (const nlohmann::json& folder : listing["folders"]) {
         if (folder["name"] == name) {
             return folder["id"].get<std::uint32_t>();
         }
