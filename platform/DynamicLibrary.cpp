@@ -31,7 +31,9 @@ CDynamicLibrary& CDynamicLibrary::operator=(CDynamicLibrary&& other) noexcept {
 bool CDynamicLibrary::Load(const std::string& path) {
     Release();
     ::dlerror();
-    m_handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Modules stay mapped after their release: those that link the GUI toolkit cannot be
+    // unloaded cleanly, and a module loaded again gets the same copy.
+    m_handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (m_handle == nullptr) {
         m_error = LoaderMessage("cannot load " + path);
         return false;

@@ -4,8 +4,8 @@
 
 // A shared library loaded by path (dlopen) whose entry points are found by name (dlsym); the
 // entry points are extern "C" functions. Released by Release() or when the object goes; every
-// pointer resolved from it is invalid afterwards. Failures leave the loader's message in
-// ErrorText().
+// pointer resolved from it must be taken as invalid afterwards (the module itself stays mapped
+// until the process ends). Failures leave the loader's message in ErrorText().
 class CDynamicLibrary {
 public:
     CDynamicLibrary() = default;

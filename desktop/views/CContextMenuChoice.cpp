@@ -2,6 +2,7 @@
 
 #include "catalog/CardKind.h"
 #include "desktop/views/CommandId.h"
+#include "desktop/views/IViewHost.h"
 
 namespace {
 
@@ -12,6 +13,10 @@ std::string MoveToText(const std::string& cardName) {
 }
 
 } // namespace
+
+CCardSlots CCardSlots::Of(const IViewHost& host) {
+    return {host.CardKind(1), host.CardKind(2), host.CardName(1), host.CardName(2)};
+}
 
 int CCardSlots::MenuVariant() const {
     if (!IsCardPresent(m_wCard1Kind)) {

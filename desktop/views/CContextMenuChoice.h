@@ -6,12 +6,16 @@
 
 #include "desktop/views/CMenuItem.h"
 
+class IViewHost;
+
 // The cards as the context menus need them: kinds (kCardKindNone for an empty slot) and names.
 struct CCardSlots {
     std::uint16_t m_wCard1Kind = 0xFFFF;
     std::uint16_t m_wCard2Kind = 0xFFFF;
     std::string m_strCard1Name;
     std::string m_strCard2Name;
+
+    static CCardSlots Of(const IViewHost& host);
 
     // Sub-menu 0 without card 1, 1 with card 1 only, 2 with both cards.
     int MenuVariant() const;

@@ -1,5 +1,7 @@
 #include "desktop/views/CFileRows.h"
 
+#include <unordered_set>
+
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
 #include "catalog/DisplayText.h"
@@ -29,8 +31,10 @@ void CFileRows::Refill() {
     const CFolderTree* tree = FolderTree();
     if (tree != nullptr &&
         (m_filter.m_nKind == kNodeUserFolder || m_filter.m_nKind == kNodeDevice)) {
+        // A damaged chain could lead back to a sibling already listed; the list ends there.
+        std::unordered_set<std::uint32_t> listed;
         for (const CFolderNode* child = tree->FirstChild(m_filter.m_dwFolderId);
-             child != nullptr && m_folderRows.size() <= tree->Count() + 1;
+             child != nullptr && listed.insert(child->m_dwFolderId).second;
              child = tree->NextSibling(*child)) {
             m_folderRows.push_back(child->m_dwFolderId);
         }

@@ -22,6 +22,8 @@ constexpr std::array<CColumnSpec, CFileRows::kColumnCount> kColumns{{
     {"Storage", Qt::AlignLeft, 100},
 }};
 
+constexpr int kStorageColumn = 4;
+
 } // namespace
 
 CFilesModel::CFilesModel(const CFileRows& rows, const CFileImages& images, const IViewHost& host,
@@ -74,8 +76,7 @@ QVariant CFilesModel::data(const QModelIndex& index, int role) const {
         if (role == Qt::ToolTipRole && index.column() != 0) {
             return {};
         }
-        return QString::fromStdString(
-            m_rows.CellText(index.row(), index.column(), m_host.CardName(1), m_host.CardName(2)));
+        return QString::fromStdString(CellText(index.row(), index.column()));
     case Qt::DecorationRole: {
         const QPixmap image =
             m_images.ImageFor(m_rows.CellImage(index.row(), index.column()), m_bLargeImages);
@@ -108,6 +109,14 @@ Qt::ItemFlags CFilesModel::flags(const QModelIndex& index) const {
         return Qt::ItemIsDropEnabled;
     }
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}
+
+std::string CFilesModel::CellText(int row, int column) const {
+    // Only the Storage column names the cards; the other cells spare the frame the question.
+    if (column != kStorageColumn) {
+        return m_rows.CellText(row, column, {}, {});
+    }
+    return m_rows.CellText(row, column, m_host.CardName(1), m_host.CardName(2));
 }
 
 int CFilesModel::ColumnWidth(int column) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <QAbstractItemModel>
 
@@ -33,6 +34,8 @@ public:
     static int ColumnWidth(int column);
 
 private:
+    std::string CellText(int row, int column) const;
+
     const CFileRows& m_rows;
     const CFileImages& m_images;
     const IViewHost& m_host;

@@ -29,8 +29,6 @@
 #include "desktop/views/ViewQtText.h"
 #include "platform/MessageBoxService.h"
 
-namespace {} // namespace
-
 CFilesView::CFilesView(IViewHost& host, QWidget* parent)
     : QWidget(parent), m_host(host), m_rows(std::make_unique<CFileRows>()),
       m_images(std::make_unique<CFileImages>()), m_hooks(std::make_unique<CItemViewHooks>()) {
@@ -44,6 +42,9 @@ CFilesView::CFilesView(IViewHost& host, QWidget* parent)
 }
 
 CFilesView::~CFilesView() {
+    // The presentations go first, while the rows and the images they show still exist.
+    delete m_stack;
+    delete m_model;
     if (m_rows->Catalog() != nullptr) {
         ReleaseFileCatalog();
     }
@@ -74,7 +75,6 @@ void CFilesView::BuildPresentations() {
 
     auto* listView = new CHookedItemView<QListView>(*m_hooks);
     listView->setModel(m_model);
-    listView->setUniformItemSizes(true);
     listView->setResizeMode(QListView::Adjust);
     listView->setLayoutMode(QListView::Batched);
     m_listView = listView;
@@ -126,9 +126,7 @@ void CFilesView::SetFilter(const CListFilter& filter) {
         return;
     }
     m_model->Rebuild([&] { m_rows->SetFilter(filter); });
-    m_listView->scrollToTop();
-    m_detailsView->scrollToTop();
-    m_host.UpdateCommandStates();
+    AfterRebuild();
 }
 
 const CListFilter& CFilesView::Filter() const {
@@ -137,7 +135,12 @@ const CListFilter& CFilesView::Filter() const {
 
 void CFilesView::Refill() {
     m_model->Rebuild([&] { m_rows->Refill(); });
-    // The rows are new: the list starts again at its top, as callers of RestoreTopRow expect.
+    AfterRebuild();
+}
+
+void CFilesView::AfterRebuild() {
+    // The rows are new: the list starts again at its top, as callers of RestoreTopRow expect,
+    // and nothing is selected any more.
     m_listView->scrollToTop();
     m_detailsView->scrollToTop();
     m_host.UpdateCommandStates();
@@ -153,20 +156,29 @@ void CFilesView::ApplyViewStyle(int mode) {
     m_model->SetLargeImages(mode == kLargeIcons);
     if (mode == kDetails) {
         m_stack->setCurrentWidget(m_detailsView);
+        setFocusProxy(m_detailsView);
         return;
     }
-    const int size = mode == kLargeIcons ? CFileImages::kLargeSize : CFileImages::kSmallSize;
-    m_listView->setIconSize(QSize(size, size));
-    m_listView->setViewMode(mode == kList ? QListView::ListMode : QListView::IconMode);
+    const bool large = mode == kLargeIcons;
+    m_listView->setIconSize(large ? QSize(CFileImages::kLargeSize, CFileImages::kLargeSize)
+                                  : QSize(CFileImages::kSmallSize, CFileImages::kSmallSize));
+    // Large icons stand in a grid with their names wrapped below them; small icons run in rows
+    // and the list in columns, each name beside its icon. Items are laid out in batches, so a
+    // long list shows at once.
+    m_listView->setViewMode(large ? QListView::IconMode : QListView::ListMode);
     m_listView->setFlow(mode == kList ? QListView::TopToBottom : QListView::LeftToRight);
     m_listView->setWrapping(true);
-    m_listView->setGridSize(mode == kLargeIcons ? QSize(80, 64) : QSize());
+    m_listView->setGridSize(large ? QSize(88, 72) : QSize());
+    m_listView->setWordWrap(large);
     m_listView->setMovement(QListView::Static);
     m_stack->setCurrentWidget(m_listView);
+    // The pane has the focus while its presentation has it; the frame routes commands by it.
+    setFocusProxy(m_listView);
 }
 
 void CFilesView::SortBy(int column) {
     m_model->Rebuild([&] { m_rows->SortBy(column); });
+    AfterRebuild();
 }
 
 bool CFilesView::ReloadCatalog() {
@@ -239,23 +251,19 @@ bool CFilesView::RunCommand(int id) {
         return true;
     case kCmdProperties:
     case kCmdLaunchPcFile:
-        // The properties dialog and PC links come with their own modules; the command acts on
-        // FirstSelectedFileRow.
+        // The properties dialog and PC links come with their own modules; both act on the
+        // lowest selected file row.
         return true;
     default:
         return false;
     }
 }
 
-CCardSlots CFilesView::Cards() const {
-    return {m_host.CardKind(1), m_host.CardKind(2), m_host.CardName(1), m_host.CardName(2)};
-}
-
 std::vector<CMenuItem> CFilesView::ContextMenuItems() const {
     if (SelectedRows().empty()) {
         return {};
     }
-    return CContextMenuChoice::FilesMenu(Cards());
+    return CContextMenuChoice::FilesMenu(CCardSlots::Of(m_host));
 }
 
 int CFilesView::RowCount() const {
@@ -269,15 +277,6 @@ std::vector<int> CFilesView::SelectedRows() const {
     }
     std::sort(rows.begin(), rows.end());
     return rows;
-}
-
-int CFilesView::FirstSelectedFileRow() const {
-    for (int row : SelectedRows()) {
-        if (!m_rows->IsFolderRow(row)) {
-            return row;
-        }
-    }
-    return -1;
 }
 
 QAbstractItemModel* CFilesView::Model() const {

@@ -20,7 +20,6 @@ class CFileRows;
 class CFileImages;
 class CFilesModel;
 class IViewHost;
-struct CCardSlots;
 struct CItemViewHooks;
 
 // The right-hand pane: what the node selected in the folder tree holds, first its sub-folders,
@@ -93,8 +92,7 @@ public:
 private:
     void BuildPresentations();
     bool OpenCatalog();
-    CCardSlots Cards() const;
-    int FirstSelectedFileRow() const;
+    void AfterRebuild();
     void OnDoubleClicked(int row);
     void OnRightPress(const QPoint& globalPos, bool hadSelection);
     void StartDragOut();

@@ -40,6 +40,21 @@ enum TreeIcon : int {
     kIconDevice = 131,
 };
 
+// The thirteen node images, in the order of the image list.
+constexpr std::array<int, 13> kImageOrder{kIconDevice,
+                                          kIconClosedFolder,
+                                          kIconOpenFolder,
+                                          kIconFilters,
+                                          133,
+                                          134,
+                                          136,
+                                          135,
+                                          137,
+                                          138,
+                                          139,
+                                          140,
+                                          141};
+
 struct CFilterNode {
     int m_nKind;
     const char* m_szLabel;
@@ -58,14 +73,10 @@ constexpr std::array<CFilterNode, 9> kFilterNodes{{
     {kNodeUnassigned, "Unassigned", 141},
 }};
 
-QIcon NodeIcon(int iconId) {
-    return QIcon(QPixmap::fromImage(TreeNodeImage(iconId, kIconSize)));
-}
-
-// A closed folder that shows the open folder while it is selected.
-QIcon FolderIcon() {
-    QIcon icon = NodeIcon(kIconClosedFolder);
-    icon.addPixmap(QPixmap::fromImage(TreeNodeImage(kIconOpenFolder, kIconSize)), QIcon::Selected);
+// The image in both modes: the style would otherwise tint the selected one.
+QIcon NodeIcon(int iconId, int selectedIconId) {
+    QIcon icon(QPixmap::fromImage(TreeNodeImage(iconId, kIconSize)));
+    icon.addPixmap(QPixmap::fromImage(TreeNodeImage(selectedIconId, kIconSize)), QIcon::Selected);
     return icon;
 }
 
@@ -111,6 +122,7 @@ CFoldersView::CFoldersView(IViewHost& host, QWidget* parent) : QTreeWidget(paren
     setDropIndicatorShown(false);
     setDragDropMode(QAbstractItemView::DragDrop);
     setIconSize(QSize(kIconSize, kIconSize));
+    BuildImages();
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (const auto node = GetSelectedNode()) {
             ApplySelection(*node);
@@ -126,6 +138,13 @@ CFoldersView::~CFoldersView() {
     clear();
     if (m_bTreeOk) {
         ReleaseFolderTree();
+    }
+}
+
+void CFoldersView::BuildImages() {
+    for (int iconId : kImageOrder) {
+        // A folder shows the open folder while it is selected.
+        m_icons[iconId] = NodeIcon(iconId, iconId == kIconClosedFolder ? kIconOpenFolder : iconId);
     }
 }
 
@@ -145,23 +164,25 @@ std::optional<CTreeNodeData> CFoldersView::NodeData(const QTreeWidgetItem* item)
                          item->data(0, kIdRole).value<std::uint32_t>()};
 }
 
-QTreeWidgetItem* CFoldersView::AddNodeItem(QTreeWidgetItem* parent, const CTreeNodeData& node,
-                                           const QString& label, int iconId) {
+QTreeWidgetItem* CFoldersView::MakeNodeItem(const CTreeNodeData& node, const QString& label,
+                                            int iconId) const {
     auto* item = new QTreeWidgetItem;
     item->setText(0, label);
     item->setData(0, kKindRole, node.m_nKind);
     item->setData(0, kIdRole, QVariant::fromValue(node.m_dwId));
-    item->setIcon(0, node.m_nKind == kNodeUserFolder ? FolderIcon() : NodeIcon(iconId));
+    item->setIcon(0, m_icons.at(node.m_nKind == kNodeUserFolder ? kIconClosedFolder : iconId));
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
     if (node.m_nKind == kNodeUserFolder) {
         flags |= Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
     }
     item->setFlags(flags);
-    if (parent != nullptr) {
-        parent->addChild(item);
-    } else {
-        addTopLevelItem(item);
-    }
+    return item;
+}
+
+QTreeWidgetItem* CFoldersView::AddRootItem(const CTreeNodeData& node, const QString& label,
+                                           int iconId) {
+    QTreeWidgetItem* item = MakeNodeItem(node, label, iconId);
+    addTopLevelItem(item);
     item->setExpanded(true);
     return item;
 }
@@ -174,8 +195,7 @@ QTreeWidgetItem* CFoldersView::InsertFolderItem(QTreeWidgetItem* parent, std::ui
         siblings.push_back(LabelBytes(parent->child(i)));
     }
     const std::size_t position = CSiblingOrder::InsertPosition(siblings, label.toStdString());
-    QTreeWidgetItem* item = AddNodeItem(parent, {kNodeUserFolder, folderId}, label, 0);
-    parent->removeChild(item);
+    QTreeWidgetItem* item = MakeNodeItem({kNodeUserFolder, folderId}, label, kIconClosedFolder);
     parent->insertChild(static_cast<int>(position), item);
     item->setExpanded(true);
     return item;
@@ -187,7 +207,7 @@ void CFoldersView::PopulateTree() {
         return;
     }
     m_bFilling = true;
-    m_deviceItem = AddNodeItem(nullptr, {kNodeDevice, 0}, "Device", kIconDevice);
+    m_deviceItem = AddRootItem({kNodeDevice, 0}, "Device", kIconDevice);
     std::unordered_map<std::uint32_t, QTreeWidgetItem*> items;
     for (CFolderNode* node = tree->GetFirst(); node != nullptr; node = tree->GetNext()) {
         // A parent not seen before (a damaged folder.dat) puts the folder at the top level.
@@ -196,10 +216,10 @@ void CFoldersView::PopulateTree() {
         items[node->m_dwFolderId] =
             InsertFolderItem(parentItem, node->m_dwFolderId, node->m_strName);
     }
-    QTreeWidgetItem* filters = AddNodeItem(nullptr, {kNodeFilters, 0}, "Filters", kIconFilters);
+    QTreeWidgetItem* filters = AddRootItem({kNodeFilters, 0}, "Filters", kIconFilters);
     for (const CFilterNode& node : kFilterNodes) {
-        AddNodeItem(filters, {node.m_nKind, 0}, QString::fromLatin1(node.m_szLabel),
-                    node.m_nIconId);
+        filters->addChild(
+            MakeNodeItem({node.m_nKind, 0}, QString::fromLatin1(node.m_szLabel), node.m_nIconId));
     }
     m_bFilling = false;
     SelectNodeOfKind(kNodeApplications);
@@ -215,7 +235,6 @@ bool CFoldersView::ReloadTree() {
     clear();
     m_deviceItem = nullptr;
     m_dropHighlight = nullptr;
-    m_renameParent = nullptr;
     m_bFilling = false;
     if (m_bTreeOk) {
         ReleaseFolderTree();
@@ -376,9 +395,7 @@ std::vector<CMenuItem> CFoldersView::ContextMenuItems(const QTreeWidgetItem* ite
     if (!node || (node->m_nKind != kNodeUserFolder && node->m_nKind != kNodeDevice)) {
         return {};
     }
-    const CCardSlots cards{m_host.CardKind(1), m_host.CardKind(2), m_host.CardName(1),
-                           m_host.CardName(2)};
-    return CContextMenuChoice::FoldersMenu(cards, node->m_nKind == kNodeDevice);
+    return CContextMenuChoice::FoldersMenu(CCardSlots::Of(m_host), node->m_nKind == kNodeDevice);
 }
 
 void CFoldersView::NewFolder(QTreeWidgetItem* target) {
@@ -411,12 +428,7 @@ void CFoldersView::DeleteFolder(QTreeWidgetItem* target) {
     }
     std::vector<std::uint32_t> removed;
     tree->DeleteFolder(node->m_dwId, removed);
-    if (target == m_dropHighlight) {
-        m_dropHighlight = nullptr;
-    }
-    if (target == m_renameParent) {
-        m_renameParent = nullptr;
-    }
+    SetDropHighlight(nullptr);
     delete target;
     if (CFileCatalog* catalog = FileCatalog()) {
         for (std::uint32_t id : removed) {
@@ -438,13 +450,13 @@ void CFoldersView::OnItemChanged(QTreeWidgetItem* item, int) {
         return;
     }
     tree->RenameFolder(node->m_dwId, text);
-    m_renameParent = item->parent();
+    m_renameParent = indexFromItem(item->parent());
     QMetaObject::invokeMethod(this, &CFoldersView::ResortRenameParent, Qt::QueuedConnection);
 }
 
 void CFoldersView::ResortRenameParent() {
-    QTreeWidgetItem* parent = m_renameParent;
-    m_renameParent = nullptr;
+    QTreeWidgetItem* parent = m_renameParent.isValid() ? itemFromIndex(m_renameParent) : nullptr;
+    m_renameParent = QPersistentModelIndex();
     if (parent == nullptr) {
         return;
     }

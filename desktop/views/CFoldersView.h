@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include <QIcon>
+#include <QPersistentModelIndex>
 #include <QTreeWidget>
 
 #include "catalog/CListFilter.h"
@@ -80,9 +83,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void BuildImages();
     bool OpenTree();
-    QTreeWidgetItem* AddNodeItem(QTreeWidgetItem* parent, const CTreeNodeData& node,
-                                 const QString& label, int iconId);
+    QTreeWidgetItem* MakeNodeItem(const CTreeNodeData& node, const QString& label,
+                                  int iconId) const;
+    QTreeWidgetItem* AddRootItem(const CTreeNodeData& node, const QString& label, int iconId);
     QTreeWidgetItem* FindVisible(const CTreeNodeData& node) const;
     QTreeWidgetItem* InsertFolderItem(QTreeWidgetItem* parent, std::uint32_t folderId,
                                       const std::string& name);
@@ -97,8 +102,10 @@ private:
     IViewHost& m_host;
     bool m_bTreeOk = false;
     CListFilter m_currentFilter;
+    std::unordered_map<int, QIcon> m_icons; // by icon id
     QTreeWidgetItem* m_deviceItem = nullptr;
     QTreeWidgetItem* m_dropHighlight = nullptr;
-    QTreeWidgetItem* m_renameParent = nullptr;
+    // Kept as an index, which forgets an item deleted before the deferred re-sort runs.
+    QPersistentModelIndex m_renameParent;
     bool m_bFilling = false;
 };

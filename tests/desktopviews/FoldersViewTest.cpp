@@ -62,6 +62,15 @@ TEST_F(FoldersViewTest, TreeShowsDeviceFoldersAndFilters) {
                      "Outlines", "Other Files", "Unassigned"}));
     EXPECT_EQ(CFoldersView::NodeData(filters->child(8)), (CTreeNodeData{kNodeUnassigned, 0}));
     EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeApplications, 0}));
+    // Folders open while selected; the other nodes look the same either way.
+    const auto changesWhenSelected = [](const QTreeWidgetItem* item) {
+        const QIcon icon = item->icon(0);
+        return icon.pixmap(16, QIcon::Normal).toImage() !=
+               icon.pixmap(16, QIcon::Selected).toImage();
+    };
+    EXPECT_TRUE(changesWhenSelected(Folder(m_games)));
+    EXPECT_FALSE(changesWhenSelected(Device()));
+    EXPECT_FALSE(changesWhenSelected(filters->child(0)));
 }
 
 TEST_F(FoldersViewTest, SavedSelectionIsRestoredWhenItStillExists) {
@@ -122,6 +131,16 @@ TEST_F(FoldersViewTest, RenamedFolderMovesToItsPlaceAfterTheEdit) {
     QCoreApplication::processEvents();
     EXPECT_EQ(ChildLabels(Folder(m_work)), (Names{"Accounts", "Archive"}));
     EXPECT_EQ(ChildLabels(Device()), (Names{"Games", "Work"})); // one level only
+}
+
+TEST_F(FoldersViewTest, ResortAfterTheParentWasDeletedDoesNothing) {
+    MakeViews();
+    Folder(m_reports)->setText(0, "Accounts");
+    m_folders->SelectFolderById(m_work);
+    m_messages->QueueAnswer(true);
+    m_folders->RunCommand(kCmdDeleteFolder); // before the deferred re-sort
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ChildLabels(Device()), (Names{"Games"}));
 }
 
 TEST_F(FoldersViewTest, NewFolderUnderDeviceIsTopLevelAndEditedAtOnce) {
