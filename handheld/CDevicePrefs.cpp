@@ -61,7 +61,7 @@ void CDevicePrefs::Update() const {
         if (kept == nullptr) {
             kept = &record;
         } else {
-            record.m_bAttributes = PalmRecAttr::kDeleted; // one record only; not a changed one
+            record.m_bAttributes = PalmRecAttr::kDeleted | PalmRecAttr::kDirty; // one record only
             changed = true;
         }
     }

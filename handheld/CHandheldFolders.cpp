@@ -147,8 +147,7 @@ std::vector<std::uint32_t> CHandheldFolders::Remove(std::uint32_t folderId) {
     for (const CNode& node : m_nodes) {
         if (doomed.contains(node.m_folder.m_dwFolderId) && node.m_dwRecordId != 0) {
             if (CPalmRecord* record = m_db.FindRecord(node.m_dwRecordId)) {
-                // Deleted only: a record marked dirty as well reads as a changed folder.
-                record->m_bAttributes = PalmRecAttr::kDeleted;
+                record->m_bAttributes = PalmRecAttr::kDeleted | PalmRecAttr::kDirty;
             }
         }
     }
