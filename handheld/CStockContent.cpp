@@ -1,5 +1,7 @@
 #include "handheld/CStockContent.h"
 
+#include <iterator>
+
 #include "catalog/PalmCode.h"
 #include "handheld/CBigEndianWriter.h"
 #include "handheld/CBitmapFamily.h"
@@ -15,9 +17,33 @@ std::vector<std::uint8_t> Bytes(const std::string& text, bool terminated = true)
     return bytes;
 }
 
-// A framed square with a diagonal that depends on the creator code, so every application
-// looks a little different. 1-bit: set bits are black; 8-bit: palette indexes, 0 (white) is
-// transparent.
+// Saturated colours of the handheld's 8-bit system palette (red, blue, green, orange, purple,
+// teal, yellow, sky blue) and its black.
+constexpr std::uint8_t kIconColours[] = {125, 95, 210, 122, 41, 104, 120, 74};
+constexpr std::uint8_t kPaletteBlack = 0xFF;
+
+// Whether the point (x, y), relative to the centre and in units of the radius, lies inside the
+// shape: a disc, a diamond, a square, a triangle or a ring.
+bool InsideShape(unsigned shape, double x, double y) {
+    switch (shape) {
+    case 0:
+        return x * x + y * y <= 1.0;
+    case 1:
+        return (x < 0 ? -x : x) + (y < 0 ? -y : y) <= 1.0;
+    case 2:
+        return x >= -0.85 && x <= 0.85 && y >= -0.85 && y <= 0.85;
+    case 3:
+        return y >= -0.9 && y <= 0.9 && (x < 0 ? -x : x) <= (y + 0.9) * 0.55;
+    default: {
+        const double d = x * x + y * y;
+        return d <= 1.0 && d >= 0.3;
+    }
+    }
+}
+
+// An application's icon: a filled shape with a black outline, the shape and its colour chosen
+// by the creator code so that every application looks different. 8-bit members use the system
+// palette with 0 (white) transparent; 1-bit members fill the shape with a halftone.
 CBitmapMember Icon(std::uint16_t width, std::uint16_t height, std::uint8_t depth,
                    std::uint32_t creator, bool compressed) {
     CBitmapMember member;
@@ -28,18 +54,24 @@ CBitmapMember Icon(std::uint16_t width, std::uint16_t height, std::uint8_t depth
     member.m_bTransparent = depth == 8;
     const std::size_t rowBytes = member.RowBytes();
     member.m_pixels.assign(rowBytes * height, 0);
-    const unsigned shift = creator % 5;
-    const std::uint8_t colour = static_cast<std::uint8_t>(creator % 200 + 10);
-    for (std::uint16_t y = 0; y < height; ++y) {
-        for (std::uint16_t x = 0; x < width; ++x) {
-            const bool frame = y == 1 || y + 2 == height || x == 2 || x + 3 == width;
-            const bool mark = (x + shift) % height == y;
-            if (!(frame || mark) || y == 0 || y + 1 == height) {
+    const unsigned shape = (creator >> 8) % 5;
+    const std::uint8_t colour = kIconColours[creator % std::size(kIconColours)];
+    const double radius = (height < width ? height : width) / 2.0 - 0.5;
+    const auto inside = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height &&
+               InsideShape(shape, (x + 0.5 - width / 2.0) / radius,
+                           (y + 0.5 - height / 2.0) / radius);
+    };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!inside(x, y)) {
                 continue;
             }
+            const bool edge =
+                !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
             if (depth == 8) {
-                member.m_pixels[y * rowBytes + x] = frame ? 0xFF : colour;
-            } else {
+                member.m_pixels[y * rowBytes + x] = edge ? kPaletteBlack : colour;
+            } else if (edge || (x + y) % 2 == 0) {
                 member.m_pixels[y * rowBytes + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
             }
         }
