@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "handheld/PalmDatabaseFile.h"
+#include "tests/support/CrLfLines.h"
 
 namespace {
 
@@ -51,15 +52,7 @@ std::string HotSyncFixture::DataFolder() const {
 }
 
 std::vector<std::string> HotSyncFixture::SyncLogLines() const {
-    const std::vector<std::uint8_t> bytes = ReadBytes(DataFile("OVSyncLog.txt"));
-    const std::string text(bytes.begin(), bytes.end());
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    EXPECT_EQ(start, text.size()) << "the sync log's last line has no CR LF";
-    return lines;
+    return ReadCrLfLines(DataFile("OVSyncLog.txt"));
 }
 
 bool HotSyncFixture::SyncLogHas(const std::string& line) const {
