@@ -10,7 +10,8 @@
 #include "conduit/icons/CIconBitmapFile.h"
 
 CIconSync::CIconSync(ISyncManager& manager, const CSyncProperties& properties)
-    : CSyncStage(manager, properties), m_iconList(GetIconList(Folder())), m_app(manager) {}
+    : CHandheldToDesktopStage(manager, properties), m_iconList(GetIconList(Folder())),
+      m_app(manager) {}
 
 CIconSync::~CIconSync() {
     if (m_iconList != nullptr) {
@@ -29,18 +30,6 @@ SyncResult CIconSync::HandheldOverwrites() {
     const SyncResult result = ReadAllFromHandheld();
     DeleteTempDatabase();
     return result;
-}
-
-SyncResult CIconSync::FastSync() {
-    return HandheldOverwrites();
-}
-
-SyncResult CIconSync::SlowSync() {
-    return HandheldOverwrites();
-}
-
-SyncResult CIconSync::DesktopOverwrites() {
-    return HandheldOverwrites();
 }
 
 std::vector<std::uint32_t> CIconSync::CreatorsWithoutIcon() {
@@ -80,14 +69,6 @@ SyncResult CIconSync::AddFromHandheld(CIconTempRecord& scratch) {
     return converted == kIconRecordDone ? kSyncOk : kIconUnusable;
 }
 
-SyncResult CIconSync::ChangeFromHandheld(CIconTempRecord&) {
-    return kSyncOk;
-}
-
-SyncResult CIconSync::DeleteFromHandheld(CIconTempRecord&) {
-    return kSyncOk;
-}
-
 bool CIconSync::Unpack(const SyncRecordBlock& record, CIconTempRecord& scratch) {
     const std::size_t size = record.buffer == nullptr
                                  ? 0
@@ -101,30 +82,6 @@ bool CIconSync::Unpack(const SyncRecordBlock& record, CIconTempRecord& scratch) 
     return true;
 }
 
-SyncResult CIconSync::Pack(CIconTempRecord&, SyncRecordBlock&) {
-    return kSyncOk;
-}
-
 std::unique_ptr<CIconTempRecord> CIconSync::NewScratch() {
     return std::make_unique<CIconTempRecord>();
-}
-
-CIconTempRecord* CIconSync::First() {
-    return nullptr;
-}
-
-CIconTempRecord* CIconSync::Next() {
-    return nullptr;
-}
-
-SyncResult CIconSync::SetRecordId(CIconTempRecord&, std::uint32_t) {
-    return kSyncOk;
-}
-
-std::uint32_t CIconSync::GetRecordId(const CIconTempRecord&) {
-    return 0;
-}
-
-std::uint32_t& CIconSync::FlagWord(CIconTempRecord&) {
-    return m_dwNoFlags;
 }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "catalog/CIconList.h"
+#include "conduit/CHandheldToDesktopStage.h"
 #include "conduit/CRemoteCaller.h"
-#include "conduit/CSyncStage.h"
 #include "conduit/icons/CIconTempRecord.h"
 
 // The fourth sync stage: fetches the icons of the handheld's applications that have none on the
@@ -23,7 +23,7 @@
 // OVIconTemp record, big-endian:
 //      0  4  creator      4  4  icon size (0 small, else large)
 //      8  n  icon name as text (NUL-terminated, LF line ends), then the bitmap family
-class CIconSync : public CSyncStage<CIconTempRecord> {
+class CIconSync : public CHandheldToDesktopStage<CIconTempRecord> {
 public:
     static constexpr const char* kTempDatabase = "OVIconTemp";
     static constexpr SyncResult kIconUnusable = static_cast<SyncResult>(-1);
@@ -36,20 +36,9 @@ public:
 protected:
     SyncResult Prepare() override;
     SyncResult AddFromHandheld(CIconTempRecord& scratch) override;
-    SyncResult ChangeFromHandheld(CIconTempRecord& scratch) override;
-    SyncResult DeleteFromHandheld(CIconTempRecord& scratch) override;
     bool Unpack(const SyncRecordBlock& record, CIconTempRecord& scratch) override;
-    SyncResult Pack(CIconTempRecord& object, SyncRecordBlock& record) override;
     std::unique_ptr<CIconTempRecord> NewScratch() override;
-    CIconTempRecord* First() override;
-    CIconTempRecord* Next() override;
-    SyncResult SetRecordId(CIconTempRecord& object, std::uint32_t recordId) override;
-    std::uint32_t GetRecordId(const CIconTempRecord& object) override;
-    std::uint32_t& FlagWord(CIconTempRecord& object) override;
-    SyncResult FastSync() override;
-    SyncResult SlowSync() override;
     SyncResult HandheldOverwrites() override;
-    SyncResult DesktopOverwrites() override;
 
 private:
     // The creators of the handheld's applications, in the order the search finds them, that
@@ -60,5 +49,4 @@ private:
 
     CIconList* m_iconList = nullptr;
     CRemoteCaller m_app;
-    std::uint32_t m_dwNoFlags = 0; // icon records have no PC-side changes
 };

@@ -1,7 +1,7 @@
 #include "conduit/CPrefSync.h"
 
 CPrefSync::CPrefSync(ISyncManager& manager, const CSyncProperties& properties)
-    : CSyncStage(manager, properties) {}
+    : CHandheldToDesktopStage(manager, properties) {}
 
 SyncResult CPrefSync::Prepare() {
     Database().SetName("PrefsDB");
@@ -12,14 +12,6 @@ SyncResult CPrefSync::AddFromHandheld(COVDeskConfig& scratch) {
     if (scratch.m_strDeviceTag == kSignature) {
         scratch.Save();
     }
-    return kSyncOk;
-}
-
-SyncResult CPrefSync::ChangeFromHandheld(COVDeskConfig&) {
-    return kSyncOk;
-}
-
-SyncResult CPrefSync::DeleteFromHandheld(COVDeskConfig&) {
     return kSyncOk;
 }
 
@@ -45,42 +37,6 @@ bool CPrefSync::Unpack(const SyncRecordBlock& record, COVDeskConfig& scratch) {
     return true;
 }
 
-SyncResult CPrefSync::Pack(COVDeskConfig&, SyncRecordBlock&) {
-    return kSyncOk;
-}
-
 std::unique_ptr<COVDeskConfig> CPrefSync::NewScratch() {
     return std::make_unique<COVDeskConfig>(Folder());
-}
-
-COVDeskConfig* CPrefSync::First() {
-    return nullptr;
-}
-
-COVDeskConfig* CPrefSync::Next() {
-    return nullptr;
-}
-
-SyncResult CPrefSync::SetRecordId(COVDeskConfig&, std::uint32_t) {
-    return kSyncOk;
-}
-
-std::uint32_t CPrefSync::GetRecordId(const COVDeskConfig&) {
-    return 0;
-}
-
-std::uint32_t& CPrefSync::FlagWord(COVDeskConfig&) {
-    return m_dwNoFlags;
-}
-
-SyncResult CPrefSync::FastSync() {
-    return HandheldOverwrites();
-}
-
-SyncResult CPrefSync::SlowSync() {
-    return HandheldOverwrites();
-}
-
-SyncResult CPrefSync::DesktopOverwrites() {
-    return HandheldOverwrites();
 }

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "catalog/COVDeskConfig.h"
-#include "conduit/CSyncStage.h"
+#include "conduit/CHandheldToDesktopStage.h"
 
 // The third sync stage: copies the handheld's memory figures and card kinds from the handheld
 // application's database PrefsDB into the desktop settings record (ovdskc.dat), one way only,
@@ -17,7 +17,7 @@
 //     18  4   card 2 total KB    22  4  card 2 free KB
 //     26  2   card 1 kind        28  2  card 2 kind
 //     30  20  device block 1     50 20  device block 2
-class CPrefSync : public CSyncStage<COVDeskConfig> {
+class CPrefSync : public CHandheldToDesktopStage<COVDeskConfig> {
 public:
     static constexpr const char* kSignature = "DI";
 
@@ -26,20 +26,6 @@ public:
 protected:
     SyncResult Prepare() override;
     SyncResult AddFromHandheld(COVDeskConfig& scratch) override;
-    SyncResult ChangeFromHandheld(COVDeskConfig& scratch) override;
-    SyncResult DeleteFromHandheld(COVDeskConfig& scratch) override;
     bool Unpack(const SyncRecordBlock& record, COVDeskConfig& scratch) override;
-    SyncResult Pack(COVDeskConfig& object, SyncRecordBlock& record) override;
     std::unique_ptr<COVDeskConfig> NewScratch() override;
-    COVDeskConfig* First() override;
-    COVDeskConfig* Next() override;
-    SyncResult SetRecordId(COVDeskConfig& object, std::uint32_t recordId) override;
-    std::uint32_t GetRecordId(const COVDeskConfig& object) override;
-    std::uint32_t& FlagWord(COVDeskConfig& object) override;
-    SyncResult FastSync() override;
-    SyncResult SlowSync() override;
-    SyncResult DesktopOverwrites() override;
-
-private:
-    std::uint32_t m_dwNoFlags = 0; // the record has no PC-side changes
 };

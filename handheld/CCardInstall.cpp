@@ -21,7 +21,7 @@ void CCardInstall::Discard() {
     }
 }
 
-void CCardInstall::Append(const CCardChunkBlock& chunk) {
+void CCardInstall::Append(const CCardChunkBlock& chunk, bool durable) {
     std::FILE* file =
         std::fopen(m_partial->m_strHostPath.c_str(), m_partial->m_qwBytes ? "ab" : "wb");
     bool written = file != nullptr;
@@ -30,7 +30,7 @@ void CCardInstall::Append(const CCardChunkBlock& chunk) {
             std::fwrite(chunk.m_data.data(), 1, chunk.m_data.size(), file) == chunk.m_data.size();
     }
     if (file != nullptr) {
-        written = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0 && written;
+        written = std::fflush(file) == 0 && (!durable || ::fsync(::fileno(file)) == 0) && written;
         written = std::fclose(file) == 0 && written;
     }
     if (!written) {
@@ -57,20 +57,20 @@ std::optional<std::string> CCardInstall::AddChunk(const CCardChunkBlock& chunk) 
         Discard();
     }
     if (!m_partial) {
+        const std::optional<CCardFile> replaced = card->Find(cardPath);
         m_partial =
             CPartial{chunk.m_wStorage, chunk.m_strName,
-                     (fs::path(card->RootFolder()) / CCardStore::kPartialInstallName).string(), 0};
+                     (fs::path(card->RootFolder()) / CCardStore::kPartialInstallName).string(), 0,
+                     card->FreeBytes() + (replaced ? replaced->m_qwSize : 0)};
     }
-    const std::optional<CCardFile> replaced = card->Find(cardPath);
-    const std::uint64_t room = card->FreeBytes() + (replaced ? replaced->m_qwSize : 0);
     const std::uint64_t total = m_partial->m_qwBytes + chunk.m_data.size();
-    if (total > room || total > kMaxFileBytes) {
+    if (total > m_partial->m_qwRoom || total > kMaxFileBytes) {
         Discard();
         throw CAppRefusal(AppResultCode::kFailed, "not enough room on card " +
                                                       std::to_string(chunk.m_wStorage) + " for " +
                                                       chunk.m_strName);
     }
-    Append(chunk);
+    Append(chunk, chunk.m_bLastChunk);
     if (!chunk.m_bLastChunk) {
         return std::nullopt;
     }

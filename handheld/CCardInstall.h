@@ -31,10 +31,15 @@ private:
         std::string m_strName;
         std::string m_strHostPath;
         std::uint64_t m_qwBytes = 0;
+        // What the file may grow to, measured when its first chunk came: walking the card
+        // at every chunk would make an install slower the more files the card holds.
+        std::uint64_t m_qwRoom = 0;
     };
 
     void Discard();
-    void Append(const CCardChunkBlock& chunk);
+    // Synced to the card only when durable (the last chunk, before the file is put in place):
+    // a partial file is never kept.
+    void Append(const CCardChunkBlock& chunk, bool durable);
 
     const CHandheldDevice& m_device;
     std::optional<CPartial> m_partial;

@@ -29,7 +29,7 @@ std::string LastPart(const std::string& path) {
 CHandheldApp::CHandheldApp(const CHandheldDevice& device)
     : m_device(device), m_cardInstall(device) {}
 
-CAppResult CHandheldApp::Run(const std::function<void()>& operation) {
+CAppResult CHandheldApp::Run(const std::function<void()>& operation, bool refreshPrefs) {
     CAppResult result;
     try {
         operation();
@@ -39,6 +39,9 @@ CAppResult CHandheldApp::Run(const std::function<void()>& operation) {
         result = {AppResultCode::kFailed, error.what()};
     } catch (const std::length_error& error) {
         result = {AppResultCode::kFailed, error.what()};
+    }
+    if (!refreshPrefs) {
+        return result;
     }
     try {
         CDevicePrefs(m_device).Update();
@@ -168,22 +171,25 @@ CAppResult CHandheldApp::DeleteFile(std::uint32_t deviceId) {
 }
 
 CAppResult CHandheldApp::InstallCardChunk(const CCardChunkBlock& chunk) {
-    return Run([&] {
-        const std::optional<std::string> cardPath = m_cardInstall.AddChunk(chunk);
-        if (!cardPath) {
-            return;
-        }
-        COrvaneCatalog catalog(m_device.Ram());
-        COrvaneRecord file = CFileScanner::Describe(
-            *m_device.Card(chunk.m_wStorage)->Find(*cardPath), chunk.m_wStorage);
-        file.m_dwFolderId = chunk.m_dwFolderId;
-        if (const std::optional<std::uint32_t> id = catalog.FindFile(chunk.m_wStorage, *cardPath)) {
-            catalog.Put(*id, file);
-        } else {
-            catalog.Add(file);
-        }
-        catalog.Save();
-    });
+    return Run(
+        [&] {
+            const std::optional<std::string> cardPath = m_cardInstall.AddChunk(chunk);
+            if (!cardPath) {
+                return;
+            }
+            COrvaneCatalog catalog(m_device.Ram());
+            COrvaneRecord file = CFileScanner::Describe(
+                *m_device.Card(chunk.m_wStorage)->Find(*cardPath), chunk.m_wStorage);
+            file.m_dwFolderId = chunk.m_dwFolderId;
+            if (const std::optional<std::uint32_t> id =
+                    catalog.FindFile(chunk.m_wStorage, *cardPath)) {
+                catalog.Put(*id, file);
+            } else {
+                catalog.Add(file);
+            }
+            catalog.Save();
+        },
+        chunk.m_bLastChunk);
 }
 
 CAppResult CHandheldApp::PlaceHsFlashInstall(std::uint16_t storage, std::uint32_t folderId,

@@ -71,8 +71,8 @@ public:
 
 private:
     // Runs an operation, turning refusals and file errors into results and refreshing
-    // PrefsDB afterwards.
-    CAppResult Run(const std::function<void()>& operation);
+    // PrefsDB afterwards unless told not to (a chunk that does not complete a card install).
+    CAppResult Run(const std::function<void()>& operation, bool refreshPrefs = true);
     void SetFolder(std::uint32_t deviceId, std::uint32_t folderId);
 
     const CHandheldDevice& m_device;

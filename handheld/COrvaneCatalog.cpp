@@ -92,7 +92,8 @@ std::uint32_t COrvaneCatalog::Add(const COrvaneRecord& file) {
 void COrvaneCatalog::MarkDeleted(std::uint32_t recordId) {
     CPalmRecord* record = m_db.FindRecord(recordId);
     if (record != nullptr && !record->IsDeleted()) {
-        record->m_bAttributes = PalmRecAttr::kDeleted | PalmRecAttr::kDirty;
+        // Deleted only: a conduit takes a record marked deleted and dirty for a changed one.
+        record->m_bAttributes = PalmRecAttr::kDeleted;
         m_bChanged = true;
     }
 }

@@ -6,6 +6,7 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/PalmCode.h"
 #include "conduit/SyncLog.h"
+#include "tests/support/CrLfLines.h"
 
 ConduitFixture::ConduitFixture() : m_folder(m_home.Path() + "/hotsync/Jo/Orvane/") {
     std::filesystem::create_directories(m_folder);
@@ -24,15 +25,7 @@ CSyncProperties ConduitFixture::Properties(std::int32_t action) const {
 }
 
 std::vector<std::string> ConduitFixture::LogLines() const {
-    const std::vector<std::uint8_t> bytes = ReadBytes(m_folder + "OVSyncLog.txt");
-    const std::string text(bytes.begin(), bytes.end());
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    EXPECT_EQ(start, text.size()) << "the log's last line has no CR LF";
-    return lines;
+    return ReadCrLfLines(m_folder + "OVSyncLog.txt");
 }
 
 bool ConduitFixture::LogHas(const std::string& line) const {

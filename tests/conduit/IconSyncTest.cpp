@@ -206,4 +206,17 @@ TEST_F(IconSyncTest, FailedIconStageIsLoggedByTheJob) {
     EXPECT_EQ(m_handheld.logEntries[0].text, "Orvane");
 }
 
+TEST_F(IconSyncTest, DamagedIconListFailsTheStageAndIsLeftAsItWas) {
+    WriteCatalog({});
+    AddApplication("Datebook", kDate);
+    const std::vector<std::uint8_t> damaged = {0x0C, 'i', 'c', 'o', 'n'}; // cut short
+    WriteBytes(DataFile("iconList.dat"), damaged);
+
+    EXPECT_EQ(CSyncJob(m_handheld, Properties(kSyncActionSynchronize), DefaultSyncStages()).Run(),
+              kSyncErrGeneric);
+    EXPECT_TRUE(LogHas("Icon Sync Failed"));
+    EXPECT_EQ(ReadBytes(DataFile("iconList.dat")), damaged);
+    EXPECT_FALSE(CallsHave("CallRemoteModule 60008"));
+}
+
 } // namespace

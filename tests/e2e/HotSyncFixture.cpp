@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "handheld/PalmDatabaseFile.h"
+#include "tests/support/CrLfLines.h"
 
 namespace {
 
@@ -51,15 +52,7 @@ std::string HotSyncFixture::DataFolder() const {
 }
 
 std::vector<std::string> HotSyncFixture::SyncLogLines() const {
-    const std::vector<std::uint8_t> bytes = ReadBytes(DataFile("OVSyncLog.txt"));
-    const std::string text(bytes.begin(), bytes.end());
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    EXPECT_EQ(start, text.size()) << "the sync log's last line has no CR LF";
-    return lines;
+    return ReadCrLfLines(DataFile("OVSyncLog.txt"));
 }
 
 bool HotSyncFixture::SyncLogHas(const std::string& line) const {
@@ -79,7 +72,8 @@ nlohmann::json HotSyncFixture::Listing() const {
 
 nlohmann::json HotSyncFixture::ListedFile(const std::string& name,
                                           const std::string& storage) const {
-    for (const nlohmann::json& file : Listing()["files"]) {
+    const nlohmann::json listing = Listing();
+    for (const nlohmann::json& file : listing["files"]) {
         if (file["name"] == name && file["storage"] == storage) {
             return file;
         }
@@ -88,7 +82,8 @@ nlohmann::json HotSyncFixture::ListedFile(const std::string& name,
 }
 
 std::uint32_t HotSyncFixture::HandheldFolderId(const std::string& name) const {
-    for (const nlohmann::json& folder : Listing()["folders"]) {
+    const nlohmann::json listing = Listing();
+    for (const nlohmann::json& folder : listing["folders"]) {
         if (folder["name"] == name) {
             return folder["id"].get<std::uint32_t>();
         }

@@ -1,0 +1,98 @@
+// A file refiled and the folder tree changed on both sides: filePalmWins and folderPalmWins
+// choose the side that wins.
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/HotSyncFixture.h"
+
+namespace {
+
+class BothSidesChangedTest : public HotSyncFixture {
+protected:
+    void SetUp() override { SyncOk(); }
+};
+
+TEST_F(BothSidesChangedTest, FileRefiledOnBothSidesFollowsFilePalmWins) {
+    struct Case {
+        std::uint32_t filePalmWins;
+        const char* winner; // the folder the file ends in on both sides
+    };
+    for (const Case c : {Case{0, "Games"}, Case{1, "Reading"}}) {
+        SCOPED_TRACE(c.filePalmWins);
+        const std::uint32_t games = HandheldFolderId("Games");
+        const std::uint32_t reading = HandheldFolderId("Reading");
+        SetOptions(0, c.filePalmWins);
+        ChangeCatalog([&](CFileCatalog& catalog) {
+            for (CFileEntry* e = catalog.GetFirst(); e != nullptr; e = catalog.GetNext()) {
+                if (e->m_strName == "Budget") {
+                    catalog.MoveToFolder(games, e);
+                    break;
+                }
+            }
+        });
+        ASSERT_EQ(
+            HotSync({"device", "file", Device(), "Budget", "--folder", std::to_string(reading)})
+                .exitCode,
+            0);
+
+        SyncOk();
+        const std::uint32_t winner = HandheldFolderId(c.winner);
+        EXPECT_EQ(CatalogEntry("Budget").m_dwFolderId, winner);
+        EXPECT_EQ(CatalogEntry("Budget").m_dwFlags, 0u);
+        EXPECT_EQ(ListedFile("Budget")["folder"], winner);
+        // Both sides agree from then on.
+        SyncOk();
+        EXPECT_EQ(CatalogEntry("Budget").m_dwFolderId, winner);
+        EXPECT_EQ(ListedFile("Budget")["folder"], winner);
+    }
+}
+
+TEST_F(BothSidesChangedTest, FoldersChangedOnBothSidesFollowFolderPalmWins) {
+    struct Case {
+        std::uint32_t folderPalmWins;
+        std::vector<std::string> tree; // on both sides afterwards
+    };
+    for (const Case& c : {Case{0, {"Desk 0", "Games", "Reading", "Work"}},
+                          Case{1, {"Games", "Hand 1", "Reading", "Work"}}}) {
+        SCOPED_TRACE(c.folderPalmWins);
+        SetOptions(c.folderPalmWins, 0);
+        const std::string n = std::to_string(c.folderPalmWins);
+        ChangeFolders([&](CFolderTree& tree) { ASSERT_NE(tree.CreateFolder(0, "Desk " + n), 0u); });
+        ASSERT_EQ(HotSync({"device", "folder", "create", Device(), "Hand " + n}).exitCode, 0);
+
+        SyncOk();
+        EXPECT_EQ(DesktopFolderNames(), c.tree);
+        std::vector<std::string> handheld;
+        const nlohmann::json listing = Listing();
+        for (const nlohmann::json& folder : listing["folders"]) {
+            handheld.push_back(folder["name"]);
+        }
+        std::sort(handheld.begin(), handheld.end());
+        EXPECT_EQ(handheld, c.tree);
+
+        // Put the stock tree back on both sides for the next case.
+        ChangeFolders([&](CFolderTree& tree) {
+            std::vector<std::uint32_t> removed;
+            for (CFolderNode* node = tree.GetFirst(); node != nullptr; node = tree.GetNext()) {
+                if (node->m_strName.starts_with("Desk") || node->m_strName.starts_with("Hand")) {
+                    tree.DeleteFolder(node->m_dwFolderId, removed);
+                    break;
+                }
+            }
+        });
+        SetOptions(0, 0);
+        SyncOk();
+        EXPECT_EQ(DesktopFolderNames(), (std::vector<std::string>{"Games", "Reading", "Work"}));
+    }
+}
+
+TEST_F(BothSidesChangedTest, FolderDeletedOnTheHandheldGoesFromTheDesktop) {
+    ASSERT_EQ(HotSync({"device", "folder", "delete", Device(),
+                       std::to_string(HandheldFolderId("Reading"))})
+                  .exitCode,
+              0);
+    SyncOk();
+    EXPECT_EQ(DesktopFolderNames(), (std::vector<std::string>{"Games", "Work"}));
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+// Operations queued in files.dat as the desktop program queues them, carried out on the
+// handheld at the next HotSync and brought back by the handheld's rescan.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "catalog/EntryFlags.h"
+#include "catalog/PalmCode.h"
+#include "handheld/PalmDatabaseFile.h"
+#include "tests/e2e/HotSyncFixture.h"
+
+namespace {
+
+class QueuedOperationsTest : public HotSyncFixture {
+protected:
+    void SetUp() override { SyncOk(); }
+
+    CFileEntry* Find(CFileCatalog& catalog, const std::string& name, std::uint16_t storage = 0) {
+        for (CFileEntry* entry = catalog.GetFirst(); entry != nullptr; entry = catalog.GetNext()) {
+            if (entry->m_strName == name && entry->m_wStorage == storage) {
+                return entry;
+            }
+        }
+        ADD_FAILURE() << name << " is not in the catalog";
+        return nullptr;
+    }
+    // A PC file of that many bytes in a pattern that shows a misplaced chunk.
+    std::string PcFile(const std::string& name, std::size_t size) const {
+        std::vector<std::uint8_t> bytes(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            bytes[i] = static_cast<std::uint8_t>((i * 7 + i / 32000) & 0xFF);
+        }
+        const std::string path = m_home.Path() + "/pc/" + name;
+        std::filesystem::create_directories(m_home.Path() + "/pc");
+        WriteBytes(path, bytes);
+        return path;
+    }
+    std::string PcApplication(const std::string& fileName, const std::string& dbName) const {
+        CPalmDatabase app;
+        app.m_strName = dbName;
+        app.m_wAttributes = PalmDbAttr::kResource;
+        app.m_dwType = PalmCode("appl");
+        app.m_dwCreator = PalmCode("GaMe");
+        app.m_resources.push_back({PalmCode("code"), 1, {0x4E, 0x75}});
+        const std::string path = m_home.Path() + "/pc/" + fileName;
+        std::filesystem::create_directories(m_home.Path() + "/pc");
+        SavePalmDatabaseFile(path, app);
+        return path;
+    }
+};
+
+TEST_F(QueuedOperationsTest, DeletionMovesAndInstallsAreCarriedOutAndComeBack) {
+    const std::uint32_t work = HandheldFolderId("Work");
+    const std::uint32_t games = HandheldFolderId("Games");
+    ASSERT_NE(work, 0u);
+    const std::string cardFile = PcFile("notes.bin", 64000);
+    const std::string ramFile = PcApplication("Game.prc", "Game");
+    const CommandResult queued = HotSync({"install", "--user", kUser, ramFile});
+    ASSERT_EQ(queued.exitCode, 0) << queued.err;
+    ChangeCatalog([&](CFileCatalog& catalog) {
+        catalog.MarkDeleted(Find(catalog, "Travel Guide"));
+        Find(catalog, "Puzzle Scores")->SetStorageCard(1);
+        ASSERT_NE(catalog.AddInstalledEntry(1, work, 0, 0, 0, 0, 0, 0, 0, "notes.bin", cardFile),
+                  nullptr);
+        ASSERT_NE(catalog.AddInstalledEntry(0, games, 0, 0, 0, 0, 0, 0, 0, "Game", ramFile),
+                  nullptr);
+    });
+
+    SyncOk();
+    EXPECT_EQ(ListedFile("Travel Guide"), nullptr);
+    EXPECT_FALSE(InCatalog("Travel Guide"));
+
+    EXPECT_EQ(ListedFile("Puzzle Scores"), nullptr);
+    const nlohmann::json moved = ListedFile("Puzzle Scores.pdb", "card1");
+    ASSERT_NE(moved, nullptr);
+    const CFileEntry movedEntry = CatalogEntry("Puzzle Scores.pdb", 1);
+    EXPECT_EQ(movedEntry.m_dwDeviceId, moved["id"].get<std::uint32_t>());
+    EXPECT_EQ(movedEntry.m_dwFlags, 0u);
+
+    const nlohmann::json installed = ListedFile("notes.bin", "card1");
+    ASSERT_NE(installed, nullptr) << Listing();
+    EXPECT_EQ(installed["folder"], work);
+    EXPECT_EQ(installed["size"], 64000);
+    const CFileEntry cardEntry = CatalogEntry("notes.bin", 1);
+    EXPECT_EQ(cardEntry.m_dwFolderId, work);
+    EXPECT_EQ(cardEntry.m_dwFlags, 0u);
+    EXPECT_EQ(ReadBytes(Device() + "/card1" + installed["path"].get<std::string>()),
+              ReadBytes(cardFile));
+    EXPECT_TRUE(SyncLogHas("InstallToVFS: " + cardFile + "; Len: 64000"));
+
+    const nlohmann::json game = ListedFile("Game");
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game["folder"], games);
+    EXPECT_EQ(CatalogEntry("Game").m_dwFolderId, games);
+    EXPECT_EQ(CatalogEntry("Game").m_dwDeviceId, game["id"].get<std::uint32_t>());
+
+    // And back into RAM.
+    ChangeCatalog(
+        [&](CFileCatalog& catalog) { Find(catalog, "Puzzle Scores.pdb", 1)->SetStorageRam(); });
+    SyncOk();
+    EXPECT_EQ(ListedFile("Puzzle Scores.pdb", "card1"), nullptr);
+    ASSERT_NE(ListedFile("Puzzle Scores"), nullptr);
+    EXPECT_EQ(CatalogEntry("Puzzle Scores").m_dwFlags, 0u);
+    EXPECT_FALSE(InCatalog("Puzzle Scores.pdb", 1));
+}
+
+} // namespace
