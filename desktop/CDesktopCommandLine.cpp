@@ -42,10 +42,12 @@ void CDesktopCommandLine::Process(const QCoreApplication& application) {
     }
 }
 
-bool CDesktopCommandLine::AsksForScreenshot(int argc, char** argv) {
+bool CDesktopCommandLine::NeedsNoScreen(int argc, char** argv) {
     for (int index = 1; index < argc; ++index) {
         const std::string_view argument = argv[index];
-        if (argument == "--screenshot" || argument.starts_with("--screenshot=")) {
+        if (argument == "--screenshot" || argument.starts_with("--screenshot=") ||
+            argument == "--help" || argument == "-h" || argument == "--help-all" ||
+            argument == "--version" || argument == "-v") {
             return true;
         }
     }

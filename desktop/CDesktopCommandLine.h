@@ -16,9 +16,9 @@ public:
     // end.
     const std::optional<std::string>& ScreenshotFile() const { return m_screenshotFile; }
 
-    // Whether the raw arguments ask for a screenshot, before Qt is started: without a display
-    // such a run picks the offscreen platform.
-    static bool AsksForScreenshot(int argc, char** argv);
+    // Whether the raw arguments ask for a screenshot, the help or the version, before Qt is
+    // started: without a display such a run picks the offscreen platform.
+    static bool NeedsNoScreen(int argc, char** argv);
 
 private:
     std::optional<std::string> m_screenshotFile;

@@ -9,9 +9,10 @@
 int main(int argc, char** argv) {
     // The icon lives in the ovdesktop library, whose resources are not linked in on their own.
     Q_INIT_RESOURCE(ovdesktop);
-    // A screenshot needs no screen: without a display it is drawn offscreen.
-    if (CDesktopCommandLine::AsksForScreenshot(argc, argv) &&
-        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+    // A screenshot, the help and the version need no screen: without a display they run
+    // offscreen.
+    if (CDesktopCommandLine::NeedsNoScreen(argc, argv) && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -27,13 +27,21 @@ protected:
 
 } // namespace
 
+// Help and version work on a machine without a display, as in a terminal over ssh.
 TEST_F(DesktopProgramTest, HelpAndVersion) {
+    const std::string platform = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
+    unsetenv("QT_QPA_PLATFORM");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
     const CommandResult help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--screenshot <FILE>"), std::string::npos) << help.out;
     const CommandResult version = Run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_NE(version.out.find("1.04"), std::string::npos) << version.out;
+    if (!platform.empty()) {
+        setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    }
     const CommandResult wrong = Run({"--no-such-option"});
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_NE(wrong.err.find("no-such-option"), std::string::npos) << wrong.err;
