@@ -21,24 +21,22 @@ public:
 // Reads numbers and strings from bytes held in memory. Every read checks the bytes that are
 // left, so a damaged file can neither crash the reader nor make it allocate more than the
 // file holds.
+inline std::uint16_t WordAt(const std::uint8_t* p);
+inline std::uint32_t DwordAt(const std::uint8_t* p);
+
 class CArchiveReader {
 public:
     CArchiveReader(std::span<const std::uint8_t> bytes, std::string fileName);
 
     std::uint8_t ReadByte() { return *Take(1, "a byte"); }
-    std::uint16_t ReadWord() {
-        const std::uint8_t* p = Take(2, "a 16-bit number");
-        return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-    }
-    std::uint32_t ReadDword() {
-        const std::uint8_t* p = Take(4, "a 32-bit number");
-        return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-               (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-    }
+    std::uint16_t ReadWord();
+    std::uint32_t ReadDword();
     std::string ReadString();
     // Reads a string into out, reusing its storage.
     void ReadString(std::string& out);
     void ReadBytes(std::span<std::uint8_t> out);
+    // The next count bytes in place, checked to be there; valid while the bytes are.
+    const std::uint8_t* ReadBlock(std::size_t count) { return Take(count, "a record"); }
 
     std::size_t Remaining() const { return m_bytes.size() - m_pos; }
     const std::string& FileName() const { return m_fileName; }
@@ -80,3 +78,19 @@ private:
 
 // Bytes that the length prefix of a string of this length takes.
 std::size_t ArchiveStringPrefixSize(std::size_t length);
+
+// Little-endian numbers at a position in a block already checked to be long enough.
+inline std::uint16_t WordAt(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+inline std::uint32_t DwordAt(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+inline std::uint16_t CArchiveReader::ReadWord() {
+    return WordAt(Take(2, "a 16-bit number"));
+}
+inline std::uint32_t CArchiveReader::ReadDword() {
+    return DwordAt(Take(4, "a 32-bit number"));
+}

@@ -18,8 +18,7 @@
 #ifndef ORVANE_POOL_BYPASS
 namespace {
 
-union Block {
-    Block* next;
+struct Block {
     alignas(CFileEntry) unsigned char storage[sizeof(CFileEntry)];
 };
 
@@ -42,26 +41,29 @@ class CBlockPool {
 public:
     void* Take() {
         std::lock_guard<CSpinLock> guard(m_lock);
-        if (Block* block = m_freeList) {
-            m_freeList = block->next;
+        if (!m_free.empty()) {
+            Block* block = m_free.back();
+            m_free.pop_back();
             return block;
         }
         if (m_used == kBlocksPerChunk) {
             m_chunks.push_back(std::make_unique<Block[]>(kBlocksPerChunk));
+            // Room for every block ever made, so that giving one back never allocates.
+            m_free.reserve(m_chunks.size() * kBlocksPerChunk);
             m_used = 0;
         }
         return &m_chunks.back()[m_used++];
     }
     void Give(void* pointer) noexcept {
-        auto* block = static_cast<Block*>(pointer);
         std::lock_guard<CSpinLock> guard(m_lock);
-        block->next = m_freeList;
-        m_freeList = block;
+        m_free.push_back(static_cast<Block*>(pointer));
     }
 
 private:
     CSpinLock m_lock;
-    Block* m_freeList = nullptr;
+    // Free blocks are kept in an array rather than linked through themselves: taking one then
+    // touches no block memory, so a load of many entries is not a chain of cache misses.
+    std::vector<Block*> m_free;
     std::vector<std::unique_ptr<Block[]>> m_chunks;
     std::size_t m_used = kBlocksPerChunk;
 };

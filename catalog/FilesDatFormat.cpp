@@ -21,17 +21,19 @@ FilesDatHeader ReadFilesDatHeader(CArchiveReader& in) {
 }
 
 void ReadFilesDatRecord(CArchiveReader& in, CFileEntry& entry) {
-    entry.m_dwDeviceId = in.ReadDword();
-    entry.m_wStorage = in.ReadWord();
-    entry.m_dwEntryId = in.ReadDword();
-    entry.m_dwFolderId = in.ReadDword();
-    entry.m_dwDate = in.ReadDword();
-    entry.m_dwSize = in.ReadDword();
-    entry.m_dwCreator = in.ReadDword();
-    entry.m_dwType = in.ReadDword();
-    entry.m_wAttributes = in.ReadWord();
-    entry.m_dwAux = in.ReadDword();
-    entry.m_wAux = in.ReadWord();
+    // The fixed fields before the name: 38 bytes, checked once.
+    const std::uint8_t* p = in.ReadBlock(38);
+    entry.m_dwDeviceId = DwordAt(p);
+    entry.m_wStorage = WordAt(p + 4);
+    entry.m_dwEntryId = DwordAt(p + 6);
+    entry.m_dwFolderId = DwordAt(p + 10);
+    entry.m_dwDate = DwordAt(p + 14);
+    entry.m_dwSize = DwordAt(p + 18);
+    entry.m_dwCreator = DwordAt(p + 22);
+    entry.m_dwType = DwordAt(p + 26);
+    entry.m_wAttributes = WordAt(p + 30);
+    entry.m_dwAux = DwordAt(p + 32);
+    entry.m_wAux = WordAt(p + 36);
     in.ReadString(entry.m_strName);
     in.ReadString(entry.m_strPath);
     entry.m_dwFlags = in.ReadDword();

@@ -1,23 +1,31 @@
 #include "catalog/TextCompare.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
-unsigned char FoldCase(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
+// Each byte's folded value: ASCII upper-case letters become lower case, the rest stay.
+constexpr std::array<unsigned char, 256> MakeFoldTable() {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        table[static_cast<std::size_t>(c)] =
+            static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+    return table;
 }
+
+constexpr std::array<unsigned char, 256> kFold = MakeFoldTable();
 
 } // namespace
 
 int CompareNoCase(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
+    const auto* x = reinterpret_cast<const unsigned char*>(a.data());
+    const auto* y = reinterpret_cast<const unsigned char*>(b.data());
     for (std::size_t i = 0; i < common; ++i) {
-        const unsigned char x = FoldCase(a[i]);
-        const unsigned char y = FoldCase(b[i]);
-        if (x != y) {
-            return x < y ? -1 : 1;
+        if (x[i] != y[i] && kFold[x[i]] != kFold[y[i]]) {
+            return kFold[x[i]] < kFold[y[i]] ? -1 : 1;
         }
     }
     if (a.size() == b.size()) {
