@@ -1,5 +1,6 @@
 #include "tests/e2e/RunOnTerminal.h"
 
+#include <cstdlib>
 #include <pty.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -19,6 +20,10 @@ CommandResult RunOnTerminal(const std::string& program, const std::vector<std::s
         throw std::runtime_error("cannot open a terminal for " + program);
     }
     if (pid == 0) {
+        for (const char* name :
+             {"ORVANE_NONINTERACTIVE", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            ::unsetenv(name);
+        }
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }

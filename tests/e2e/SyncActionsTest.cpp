@@ -131,10 +131,8 @@ TEST_F(SyncActionsTest, SupportDialogsAnsweredNoSkipEveryStage) {
 
 TEST_F(SyncActionsTest, SupportDialogsAnsweredOnTheTerminalSkipTheStagesAnsweredNo) {
     SetOptions(0, 0, 1);
-    ::unsetenv("ORVANE_NONINTERACTIVE"); // the questions go to the terminal
     const CommandResult sync = RunOnTerminal(
         ORVANE_HOTSYNC_PATH, {"sync", "--user", kUser, "--device", Device()}, "n\ny\ny\nn\n");
-    ::setenv("ORVANE_NONINTERACTIVE", "1", 1);
     ASSERT_EQ(sync.exitCode, 0) << sync.out;
     EXPECT_TRUE(Has(sync.out, "Run Stage 4?")) << sync.out;
     EXPECT_FALSE(std::filesystem::exists(DataFile("files.dat"))); // stage 1 skipped
