@@ -70,6 +70,10 @@ void COrvaneCatalog::Put(std::uint32_t recordId, const COrvaneRecord& file) {
             MarkDeleted(id);
         }
     }
+    Store(recordId, file);
+}
+
+void COrvaneCatalog::Store(std::uint32_t recordId, const COrvaneRecord& file) {
     CPalmRecord* record = m_db.FindRecord(recordId);
     if (record == nullptr) {
         return;
@@ -82,9 +86,14 @@ void COrvaneCatalog::Put(std::uint32_t recordId, const COrvaneRecord& file) {
     }
 }
 
-std::uint32_t COrvaneCatalog::Add(const COrvaneRecord& file) {
+std::uint32_t COrvaneCatalog::NewRecord() {
     const std::uint32_t id = m_db.AddRecord({}, 0).m_dwUniqueId;
-    m_db.FindRecord(id)->m_bAttributes = PalmRecAttr::kDeleted; // so Put always writes it
+    m_db.FindRecord(id)->m_bAttributes = PalmRecAttr::kDeleted; // so Store always writes it
+    return id;
+}
+
+std::uint32_t COrvaneCatalog::Add(const COrvaneRecord& file) {
+    const std::uint32_t id = NewRecord();
     Put(id, file);
     return id;
 }
@@ -114,13 +123,13 @@ void COrvaneCatalog::Reconcile(const std::vector<COrvaneRecord>& found) {
     for (const COrvaneRecord& file : found) {
         const auto it = known.find({file.m_wStorage, KeyOf(file)});
         if (it == known.end()) {
-            Add(file);
+            Store(NewRecord(), file);
             continue;
         }
         COrvaneRecord merged = file;
         merged.m_dwEntryId = it->second.second.m_dwEntryId;
         merged.m_dwFolderId = it->second.second.m_dwFolderId;
-        Put(it->second.first, merged);
+        Store(it->second.first, merged);
         known.erase(it);
     }
     for (const auto& [key, entry] : known) {

@@ -41,6 +41,12 @@ public:
     static const std::string& KeyOf(const COrvaneRecord& record);
 
 private:
+    // Writes the record's contents, marked modified when they differ; no other record is
+    // looked at (the rescan has made the files' keys unique already).
+    void Store(std::uint32_t recordId, const COrvaneRecord& record);
+    // A new record, marked deleted until Store gives it contents.
+    std::uint32_t NewRecord();
+
     const CRamStore& m_ram;
     CPalmDatabase m_db;
     bool m_bChanged = false;

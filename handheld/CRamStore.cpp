@@ -78,7 +78,29 @@ std::vector<CRamDatabaseInfo> CRamStore::List(std::vector<std::string>* problems
     return infos;
 }
 
+std::optional<CRamDatabaseInfo> CRamStore::FindByFileName(const std::string& name) const {
+    for (const bool resource : {false, true}) {
+        const fs::path path = fs::path(m_strFolder) / FileNameFor(name, resource);
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) {
+            continue;
+        }
+        try {
+            const std::vector<std::uint8_t> bytes = ReadFileBytes(path.string());
+            const CPalmDatabase db = CPalmDatabaseReader(bytes, path.string()).Read();
+            if (db.m_strName == name) {
+                return InfoOf(db, path, bytes.size());
+            }
+        } catch (const CPalmFileError&) {
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<CRamDatabaseInfo> CRamStore::Find(const std::string& name) const {
+    if (std::optional<CRamDatabaseInfo> info = FindByFileName(name)) {
+        return info;
+    }
     for (CRamDatabaseInfo& info : List()) {
         if (info.m_strName == name) {
             return std::move(info);

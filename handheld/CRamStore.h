@@ -44,5 +44,8 @@ public:
     static std::string FileNameFor(const std::string& name, bool resource);
 
 private:
+    // The database in the file its name gives (as Save names it), without reading the others.
+    std::optional<CRamDatabaseInfo> FindByFileName(const std::string& name) const;
+
     std::string m_strFolder;
 };

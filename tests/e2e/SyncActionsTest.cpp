@@ -8,11 +8,13 @@
 #include <filesystem>
 
 #include "catalog/CIconList.h"
+#include "catalog/COVDeskConfig.h"
 #include "catalog/PalmCode.h"
 #include "handheld/CStockContent.h"
 #include "handheld/PalmDatabaseFile.h"
 #include "platform/CWindowRegistration.h"
 #include "tests/e2e/HotSyncFixture.h"
+#include "tests/e2e/RunOnTerminal.h"
 
 namespace {
 
@@ -125,6 +127,18 @@ TEST_F(SyncActionsTest, SupportDialogsAnsweredNoSkipEveryStage) {
         EXPECT_FALSE(std::filesystem::exists(DataFile(name))) << name;
     }
     EXPECT_TRUE(Has(sync.out, "Orvane: OK"));
+}
+
+TEST_F(SyncActionsTest, SupportDialogsAnsweredOnTheTerminalSkipTheStagesAnsweredNo) {
+    SetOptions(0, 0, 1);
+    const CommandResult sync = RunOnTerminal(
+        ORVANE_HOTSYNC_PATH, {"sync", "--user", kUser, "--device", Device()}, "n\ny\ny\nn\n");
+    ASSERT_EQ(sync.exitCode, 0) << sync.out;
+    EXPECT_TRUE(Has(sync.out, "Run Stage 4?")) << sync.out;
+    EXPECT_FALSE(std::filesystem::exists(DataFile("files.dat"))); // stage 1 skipped
+    EXPECT_EQ(DesktopFolderNames(), (Lines{"Games", "Reading", "Work"}));
+    EXPECT_NE(COVDeskConfig(DataFolder()).m_dwRamTotal, 0u);
+    EXPECT_FALSE(std::filesystem::exists(DataFile("iconList.dat"))); // stage 4 skipped
 }
 
 TEST_F(SyncActionsTest, FailedStageStopsTheLaterOnes) {

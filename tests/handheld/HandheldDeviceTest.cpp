@@ -74,6 +74,28 @@ TEST(HandheldDeviceTest, NewDeviceHasTheStockDatabases) {
     }
 }
 
+// A database is found by the name in its header, also in a file its name would not give.
+TEST(HandheldDeviceTest, DatabasesAreFoundByTheirHeaderName) {
+    CDeviceFixture fixture;
+    const CRamStore& ram = fixture.Device().Ram();
+    CPalmDatabase db;
+    db.m_strName = "Odd/Name";
+    db.m_dwType = PalmCode("DATA");
+    ram.Save(db);
+    ASSERT_TRUE(ram.Find("Odd/Name"));
+    std::filesystem::rename(ram.Find("Odd/Name")->m_strHostPath,
+                            fixture.Device().Folder() + "/ram/renamed.pdb");
+    const auto found = ram.Find("Odd/Name");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->m_strHostPath, fixture.Device().Folder() + "/ram/renamed.pdb");
+    // A file named for one database but holding another is not taken for the first.
+    db.m_strName = "Other";
+    SavePalmDatabaseFile(
+        fixture.Device().Folder() + "/ram/" + CRamStore::FileNameFor("Ghost", false), db);
+    EXPECT_FALSE(ram.Find("Ghost"));
+    EXPECT_TRUE(ram.Find("Other"));
+}
+
 // Walks a bitmap family's members: depth, and for compressed ones that the scan-line data
 // decodes to exactly the rows.
 TEST(HandheldDeviceTest, ApplicationIconsAreBitmapFamilies) {
