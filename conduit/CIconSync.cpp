@@ -26,7 +26,14 @@ SyncResult CIconSync::Prepare() {
 
 SyncResult CIconSync::HandheldOverwrites() {
     DeleteTempDatabase();
-    RequestIcons(CreatorsWithoutIcon());
+    const std::vector<std::uint32_t> creators = CreatorsWithoutIcon();
+    if (creators.empty()) {
+        // Every application has its icon already: there is nothing to read, and a missing
+        // temporary database is then no failure (under action 2 reading it would answer
+        // "not found" and fail the HotSync).
+        return kSyncOk;
+    }
+    RequestIcons(creators);
     const SyncResult result = ReadAllFromHandheld();
     DeleteTempDatabase();
     return result;

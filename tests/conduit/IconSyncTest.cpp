@@ -116,28 +116,25 @@ TEST_F(IconSyncTest, TempDatabaseIsDeletedBeforeTheRequestsAndAfterTheRead) {
     EXPECT_EQ(m_handheld.databases.count("OVIconTemp"), 0u);
 }
 
-TEST_F(IconSyncTest, EveryActionFetchesTheSameWayAndActionTwoNeedsTheTempDatabase) {
-    struct Case {
-        std::int32_t action;
-        SyncResult result; // when there is nothing to fetch
-    };
-    for (const Case c : {Case{kSyncActionSynchronize, kSyncOk}, Case{kSyncActionSlowSync, kSyncOk},
-                         Case{kSyncActionHandheldOverwrites, kSyncErrNotFound},
-                         Case{kSyncActionDesktopOverwrites, kSyncOk}}) {
+TEST_F(IconSyncTest, EveryActionFetchesTheSameWayAndNothingToFetchIsNoFailure) {
+    for (const std::int32_t action :
+         {kSyncActionSynchronize, kSyncActionSlowSync, kSyncActionHandheldOverwrites,
+          kSyncActionDesktopOverwrites}) {
         std::filesystem::remove(DataFile("iconList.dat"));
         m_handheld.databases.clear();
         m_handheld.remoteCalls.clear();
         AddApplication("Datebook", kDate);
-        EXPECT_EQ(RunStage(c.action), kSyncOk) << c.action;
-        EXPECT_EQ(RequestedCreators(), std::vector<std::uint32_t>{kDate}) << c.action;
-        EXPECT_EQ(IconListCreators(), std::vector<std::uint32_t>{kDate}) << c.action;
+        EXPECT_EQ(RunStage(action), kSyncOk) << action;
+        EXPECT_EQ(RequestedCreators(), std::vector<std::uint32_t>{kDate}) << action;
+        EXPECT_EQ(IconListCreators(), std::vector<std::uint32_t>{kDate}) << action;
 
-        // The application has its icon now: nothing is asked for and OVIconTemp stays absent.
+        // The application has its icon now: nothing is asked for or read, and the stage
+        // succeeds under every action, handheld-overwrites included.
         m_handheld.calls.clear();
-        EXPECT_EQ(RunStage(c.action), c.result) << c.action;
-        EXPECT_FALSE(CallsHave("CallRemoteModule 60008")) << c.action;
-        EXPECT_EQ(CallsHave("CreateDatabase OVIconTemp"), c.result == kSyncOk) << c.action;
-        EXPECT_EQ(m_handheld.databases.count("OVIconTemp"), 0u) << c.action;
+        EXPECT_EQ(RunStage(action), kSyncOk) << action;
+        EXPECT_FALSE(CallsHave("CallRemoteModule 60008")) << action;
+        EXPECT_FALSE(CallsHave("OpenDatabase OVIconTemp")) << action;
+        EXPECT_EQ(m_handheld.databases.count("OVIconTemp"), 0u) << action;
     }
     m_handheld.calls.clear();
     EXPECT_EQ(RunStage(kSyncActionDoNothing), kSyncOk);

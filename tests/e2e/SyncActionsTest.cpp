@@ -74,11 +74,11 @@ TEST_F(SyncActionsTest, HandheldOverwritesRebuildsTheDesktopFromTheHandheld) {
     // No deletion was sent: the catalog is rebuilt from the handheld, which still has it.
     EXPECT_NE(ListedFile("Budget"), nullptr);
     EXPECT_TRUE(InCatalog("Budget"));
-    // Every application has its icon already, so nothing is exported into OVIconTemp, and
-    // under this action a missing OVIconTemp is the icon stage's failure.
-    EXPECT_NE(sync.exitCode, 0);
-    EXPECT_TRUE(Has(sync.out, "Orvane: failed with 0x4003")) << sync.out;
-    EXPECT_EQ(SyncLogLines().back(), "Icon Sync Failed");
+    // Every application has its icon already: nothing is asked for, and the HotSync does not
+    // fail for want of a temporary icon database.
+    EXPECT_EQ(sync.exitCode, 0) << sync.out;
+    EXPECT_TRUE(Has(sync.out, "Orvane: OK")) << sync.out;
+    EXPECT_NE(SyncLogLines().back(), "Icon Sync Failed");
     EXPECT_TRUE(Has(HotSyncLog(), "Orvane (activity 20)"));
 }
 
