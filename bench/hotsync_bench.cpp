@@ -163,20 +163,29 @@ void CardInstall50MB(benchmark::State& state) {
 }
 BENCHMARK(CardInstall50MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// cp alone leaves the copy in the page cache; with `sync FILE` after it the copy is on the disk,
+// as the card install's file is when the install ends.
 void CopyWithCp50MB(benchmark::State& state) {
+    const bool durable = state.range(0) != 0;
     const CBenchHome home("cp");
     const std::string path = PcFile(home.Path());
+    const std::string copy = home.Path() + "/copy.pdf";
     for (auto _ : state) {
-        if (Run({"/bin/cp", path, home.Path() + "/copy.pdf"}) != 0) {
+        if (Run({"/bin/cp", path, copy}) != 0 || (durable && Run({"/bin/sync", copy}) != 0)) {
             state.SkipWithError("cp failed");
             return;
         }
         state.PauseTiming();
-        fs::remove(home.Path() + "/copy.pdf");
+        fs::remove(copy);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPcFileSize));
 }
-BENCHMARK(CopyWithCp50MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CopyWithCp50MB)
+    ->ArgName("synced")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

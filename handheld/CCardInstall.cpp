@@ -15,6 +15,7 @@ CCardInstall::~CCardInstall() {
 
 void CCardInstall::Discard() {
     if (m_partial) {
+        m_partial->m_file.reset();
         std::error_code ec;
         fs::remove(m_partial->m_strHostPath, ec);
         m_partial.reset();
@@ -22,16 +23,19 @@ void CCardInstall::Discard() {
 }
 
 void CCardInstall::Append(const CCardChunkBlock& chunk, bool durable) {
-    std::FILE* file =
-        std::fopen(m_partial->m_strHostPath.c_str(), m_partial->m_qwBytes ? "ab" : "wb");
+    if (!m_partial->m_file) {
+        m_partial->m_file.reset(std::fopen(m_partial->m_strHostPath.c_str(), "wb"));
+    }
+    std::FILE* file = m_partial->m_file.get();
     bool written = file != nullptr;
     if (written && !chunk.m_data.empty()) {
         written =
             std::fwrite(chunk.m_data.data(), 1, chunk.m_data.size(), file) == chunk.m_data.size();
     }
-    if (file != nullptr) {
-        written = std::fflush(file) == 0 && (!durable || ::fsync(::fileno(file)) == 0) && written;
-        written = std::fclose(file) == 0 && written;
+    if (written && durable) {
+        // The last chunk: the whole file reaches the card before it is put in place.
+        written = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+        written = std::fclose(m_partial->m_file.release()) == 0 && written;
     }
     if (!written) {
         Discard();
@@ -59,9 +63,12 @@ std::optional<std::string> CCardInstall::AddChunk(const CCardChunkBlock& chunk) 
     if (!m_partial) {
         const std::optional<CCardFile> replaced = card->Find(cardPath);
         m_partial =
-            CPartial{chunk.m_wStorage, chunk.m_strName,
-                     (fs::path(card->RootFolder()) / CCardStore::kPartialInstallName).string(), 0,
-                     card->FreeBytes() + (replaced ? replaced->m_qwSize : 0)};
+            CPartial{chunk.m_wStorage,
+                     chunk.m_strName,
+                     (fs::path(card->RootFolder()) / CCardStore::kPartialInstallName).string(),
+                     0,
+                     card->FreeBytes() + (replaced ? replaced->m_qwSize : 0),
+                     {}};
     }
     const std::uint64_t total = m_partial->m_qwBytes + chunk.m_data.size();
     if (total > m_partial->m_qwRoom || total > kMaxFileBytes) {

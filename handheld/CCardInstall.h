@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -26,6 +28,9 @@ public:
     std::optional<std::string> AddChunk(const CCardChunkBlock& chunk);
 
 private:
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
     struct CPartial {
         std::uint16_t m_wStorage = 0;
         std::string m_strName;
@@ -34,6 +39,8 @@ private:
         // What the file may grow to, measured when its first chunk came: walking the card
         // at every chunk would make an install slower the more files the card holds.
         std::uint64_t m_qwRoom = 0;
+        // The partial file, open from its first chunk to its last.
+        std::unique_ptr<std::FILE, FileCloser> m_file;
     };
 
     void Discard();

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ SyncCreateDbBlock CreateBlock(const char* name) {
     SyncCreateDbBlock block;
     block.creator = PalmCode("TEST");
     block.type = PalmCode("DATA");
-    std::strncpy(block.name, name, sizeof block.name);
+    std::snprintf(block.name, sizeof block.name, "%s", name);
     return block;
 }
 
