@@ -2,11 +2,15 @@
 
 #include <string_view>
 
+#include "platform/NameCompare.h"
+
 // Case-insensitive comparison of names as 8-bit text, the order the catalog keeps its folder
 // groups and listings in: ASCII letters compare as their lower-case forms, every other byte by
-// its unsigned value. Returns <0, 0 or >0.
-int CompareNoCase(std::string_view a, std::string_view b);
+// its unsigned value (the platform's name order). Returns <0, 0 or >0.
+inline int CompareNoCase(std::string_view a, std::string_view b) {
+    return CompareNamesNoCase(a, b);
+}
 
 inline bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && CompareNoCase(a, b) == 0;
+    return NamesEqualNoCase(a, b);
 }
