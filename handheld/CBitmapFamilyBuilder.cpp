@@ -1,4 +1,4 @@
-#include "handheld/CBitmapFamily.h"
+#include "handheld/CBitmapFamilyBuilder.h"
 
 #include "handheld/CBigEndianWriter.h"
 #include "handheld/ScanLineCodec.h"
@@ -8,11 +8,12 @@ std::uint16_t CBitmapMember::RowBytes() const {
     return static_cast<std::uint16_t>((bits + 15) / 16 * 2);
 }
 
-void CBitmapFamily::Add(CBitmapMember member) {
+void CBitmapFamilyBuilder::Add(CBitmapMember member) {
     m_members.push_back(std::move(member));
 }
 
-std::vector<std::uint8_t> CBitmapFamily::BuildMember(const CBitmapMember& member, bool last) const {
+std::vector<std::uint8_t> CBitmapFamilyBuilder::BuildMember(const CBitmapMember& member,
+                                                            bool last) const {
     std::vector<std::uint8_t> pixels = member.m_pixels;
     pixels.resize(std::size_t{member.RowBytes()} * member.m_wHeight, 0);
     std::vector<std::uint8_t> data;
@@ -47,7 +48,7 @@ std::vector<std::uint8_t> CBitmapFamily::BuildMember(const CBitmapMember& member
     return out.Take();
 }
 
-std::vector<std::uint8_t> CBitmapFamily::Build() const {
+std::vector<std::uint8_t> CBitmapFamilyBuilder::Build() const {
     std::vector<std::uint8_t> family;
     for (std::size_t i = 0; i < m_members.size(); ++i) {
         const std::vector<std::uint8_t> member =

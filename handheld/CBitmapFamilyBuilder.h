@@ -23,7 +23,7 @@ struct CBitmapMember {
 // next-member offset in 4-byte units, transparent index, compression type 0 = scan line,
 // reserved), 1-bit members as version 1 and deeper ones as version 2, each member padded to 4
 // bytes. Compressed pixel data starts with a 16-bit size that counts itself.
-class CBitmapFamily {
+class CBitmapFamilyBuilder {
 public:
     static constexpr std::size_t kHeaderSize = 16;
     static constexpr std::uint16_t kFlagCompressed = 0x8000;

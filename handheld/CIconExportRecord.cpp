@@ -1,9 +1,9 @@
-#include "handheld/CIconTempRecord.h"
+#include "handheld/CIconExportRecord.h"
 
 #include "handheld/CBigEndianReader.h"
 #include "handheld/CBigEndianWriter.h"
 
-std::vector<std::uint8_t> CIconTempRecord::Pack() const {
+std::vector<std::uint8_t> CIconExportRecord::Pack() const {
     CBigEndianWriter out;
     out.WriteDword(m_dwCreator);
     out.WriteDword(m_dwIconSize);
@@ -12,10 +12,10 @@ std::vector<std::uint8_t> CIconTempRecord::Pack() const {
     return out.Take();
 }
 
-CIconTempRecord CIconTempRecord::Unpack(std::span<const std::uint8_t> data,
-                                        const std::string& source) {
+CIconExportRecord CIconExportRecord::Unpack(std::span<const std::uint8_t> data,
+                                            const std::string& source) {
     CBigEndianReader in(data, source);
-    CIconTempRecord record;
+    CIconExportRecord record;
     record.m_dwCreator = in.ReadDword();
     record.m_dwIconSize = in.ReadDword();
     record.m_strIconName = in.ReadText();

@@ -8,7 +8,7 @@
 // One record of OVIconTemp: an application's icon exported for the desktop. Layout
 // (big-endian): 0 creator (4), 4 icon size (4: 0 small, 1 large), 8 icon name (NUL-terminated
 // text), then the icon as a Palm OS bitmap family up to the end of the record.
-struct CIconTempRecord {
+struct CIconExportRecord {
     std::uint32_t m_dwCreator = 0;
     std::uint32_t m_dwIconSize = 0;
     std::string m_strIconName;
@@ -16,5 +16,5 @@ struct CIconTempRecord {
 
     std::vector<std::uint8_t> Pack() const;
     // Throws CPalmFileError naming the source.
-    static CIconTempRecord Unpack(std::span<const std::uint8_t> data, const std::string& source);
+    static CIconExportRecord Unpack(std::span<const std::uint8_t> data, const std::string& source);
 };

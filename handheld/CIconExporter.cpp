@@ -6,7 +6,7 @@
 #include "handheld/AppDatabases.h"
 #include "handheld/CAppResult.h"
 #include "handheld/CFileScanner.h"
-#include "handheld/CIconTempRecord.h"
+#include "handheld/CIconExportRecord.h"
 #include "handheld/CPalmFileError.h"
 #include "handheld/PalmDatabaseFile.h"
 
@@ -58,7 +58,7 @@ void CIconExporter::Export(std::uint32_t creator) const {
         if (icon == nullptr) {
             continue;
         }
-        CIconTempRecord record{creator, size, IconNameFor(creator), icon->m_data};
+        CIconExportRecord record{creator, size, IconNameFor(creator), icon->m_data};
         temp.AddRecord(record.Pack(), PalmRecAttr::kDirty);
         found = true;
     }

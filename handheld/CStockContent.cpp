@@ -4,7 +4,7 @@
 
 #include "catalog/PalmCode.h"
 #include "handheld/CBigEndianWriter.h"
-#include "handheld/CBitmapFamily.h"
+#include "handheld/CBitmapFamilyBuilder.h"
 #include "handheld/CPalmDatabaseWriter.h"
 
 namespace {
@@ -81,7 +81,7 @@ CBitmapMember Icon(std::uint16_t width, std::uint16_t height, std::uint8_t depth
 
 std::vector<std::uint8_t> IconFamily(std::uint16_t width, std::uint16_t height,
                                      std::uint32_t creator, bool compressed) {
-    CBitmapFamily family;
+    CBitmapFamilyBuilder family;
     family.Add(Icon(width, height, 1, creator, false));
     family.Add(Icon(width, height, 8, creator, compressed));
     return family.Build();

@@ -8,9 +8,9 @@
 #include "handheld/CFileRequestBlock.h"
 #include "handheld/CFolderRecord.h"
 #include "handheld/CHandheldApp.h"
+#include "handheld/CIconExportRecord.h"
 #include "handheld/CIconExporter.h"
 #include "handheld/CIconRequestBlock.h"
-#include "handheld/CIconTempRecord.h"
 #include "handheld/COrvaneRecord.h"
 #include "handheld/CPalmFileError.h"
 #include "handheld/CPrefsRecord.h"
@@ -215,8 +215,8 @@ TEST_F(HandheldAppTest, IconsAreExportedIntoOvIconTemp) {
     const CPalmDatabase temp = Db(AppDatabases::kIconTemp);
     ASSERT_EQ(temp.m_records.size(), 4u);
     const CPalmDatabase app = Db("Sheet Pro");
-    const CIconTempRecord large = CIconTempRecord::Unpack(temp.m_records[0].m_data, "t");
-    const CIconTempRecord small = CIconTempRecord::Unpack(temp.m_records[1].m_data, "t");
+    const CIconExportRecord large = CIconExportRecord::Unpack(temp.m_records[0].m_data, "t");
+    const CIconExportRecord small = CIconExportRecord::Unpack(temp.m_records[1].m_data, "t");
     EXPECT_EQ(large.m_dwCreator, PalmCode("TsH2"));
     EXPECT_EQ(large.m_dwIconSize, 1u);
     EXPECT_EQ(small.m_dwIconSize, 0u);
