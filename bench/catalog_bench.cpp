@@ -1,6 +1,8 @@
 // Load, save and listing costs of the file catalog at 10,000 and 100,000 entries.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -74,16 +76,36 @@ void BM_RawRead(benchmark::State& state) {
 }
 BENCHMARK(BM_RawRead)->Apply(Shapes);
 
-// Loading alone: freeing the catalog afterwards is not timed.
+using Clock = std::chrono::steady_clock;
+
+// The median time of reading the file's bytes into memory, the yardstick loading is held to.
+double RawReadSeconds(const std::string& path) {
+    std::vector<double> times;
+    for (int i = 0; i < 21; ++i) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(ReadDataFile(path));
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + 10, times.end());
+    return times[10];
+}
+
+// Loading alone: freeing the catalog afterwards is not timed. The counter x_raw_read is the
+// load's time as a multiple of the raw read's.
 void BM_Load(benchmark::State& state) {
     const std::string folder = FolderFor(state);
+    const double rawRead = RawReadSeconds(folder + "files.dat");
+    double loading = 0;
     for (auto _ : state) {
+        const auto start = Clock::now();
         auto catalog = std::make_unique<CFileCatalog>(folder);
         benchmark::DoNotOptimize(catalog->Load());
+        loading += std::chrono::duration<double>(Clock::now() - start).count();
         state.PauseTiming();
         catalog.reset();
         state.ResumeTiming();
     }
+    state.counters["x_raw_read"] = loading / double(state.iterations()) / rawRead;
 }
 BENCHMARK(BM_Load)->Apply(Shapes);
 

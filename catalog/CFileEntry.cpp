@@ -4,7 +4,7 @@
 #include <ctime>
 #include <initializer_list>
 
-#include "catalog/CEntryPool.h"
+#include "catalog/CEntryBatch.h"
 #include "catalog/EntryFlags.h"
 #include "catalog/PalmCode.h"
 #include "catalog/TextCompare.h"
@@ -40,11 +40,11 @@ std::uint32_t FlagsAfterMove(std::uint32_t flags, std::uint32_t moveFlags,
 } // namespace
 
 void* CFileEntry::operator new(std::size_t size) {
-    return CEntryPool::Allocate(size);
+    return CEntryBatch::AllocateSingle(size);
 }
 
-void CFileEntry::operator delete(void* block, std::size_t size) noexcept {
-    CEntryPool::Free(block, size);
+void CFileEntry::operator delete(void* entry) noexcept {
+    CEntryBatch::Free(entry);
 }
 
 std::int64_t CFileEntry::GetDisplayTime() const {

@@ -23,9 +23,9 @@ public:
     std::string m_strPath;       // full card path, or the PC source file of an installation
     std::uint32_t m_dwFlags = 0; // queued operation, catalog/EntryFlags.h
 
-    // Entries come from a pool of blocks (catalog/CEntryPool.h).
+    // Entries are made singly or in batches (catalog/CEntryBatch.h).
     static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size) noexcept;
+    static void operator delete(void* entry) noexcept;
 
     std::string GetName() const { return m_strName; }
     std::string GetPath() const { return m_strPath; }

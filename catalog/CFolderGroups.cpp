@@ -5,7 +5,13 @@
 #include "catalog/NameOrder.h"
 #include "catalog/TextCompare.h"
 
-namespace {} // namespace
+namespace {
+
+// Room a new group starts with: a load fills many small groups, each of which would otherwise
+// grow through several allocations.
+constexpr std::size_t kGroupStartSize = 16;
+
+} // namespace
 
 CFolderGroups::Group* CFolderGroups::Find(std::uint32_t folderId) {
     const auto found = m_indexById.find(folderId);
@@ -25,6 +31,7 @@ std::size_t CFolderGroups::IndexOf(std::uint32_t folderId) {
     const auto [found, made] = m_indexById.emplace(folderId, m_order.size());
     if (made) {
         m_order.emplace_back(folderId, std::make_unique<Group>());
+        m_order.back().second->reserve(kGroupStartSize);
     }
     return found->second;
 }

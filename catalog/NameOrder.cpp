@@ -15,20 +15,8 @@ struct NameSortKey {
     std::size_t index = 0;
 };
 
-std::uint64_t FoldedBytes(const std::string& name, std::size_t from) {
-    std::uint64_t bytes = 0;
-    for (std::size_t i = from; i < from + 8; ++i) {
-        unsigned char c = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<unsigned char>(c + ('a' - 'A'));
-        }
-        bytes = (bytes << 8) | c;
-    }
-    return bytes;
-}
-
 NameSortKey MakeNameSortKey(const std::string& name, std::size_t index) {
-    return {FoldedBytes(name, 0), FoldedBytes(name, 8), index};
+    return {FoldedNameWord(name, 0), FoldedNameWord(name, 8), index};
 }
 
 bool NameKeyLess(const NameSortKey& a, const NameSortKey& b, const std::string& nameA,

@@ -1,31 +1,71 @@
 #include "platform/NameCompare.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
-// Each byte's folded value: ASCII upper-case letters become lower case, the rest stay.
-constexpr std::array<unsigned char, 256> MakeFoldTable() {
-    std::array<unsigned char, 256> table{};
-    for (int c = 0; c < 256; ++c) {
-        table[static_cast<std::size_t>(c)] =
-            static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    }
-    return table;
+// The ASCII capitals among eight bytes made lower case, all at once: a byte below 0x80 whose
+// low seven bits lie between 'A' and 'Z' gets 0x20 added.
+std::uint64_t FoldCapitals(std::uint64_t bytes) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    const std::uint64_t low7 = bytes & (0x7F * kOnes);
+    const std::uint64_t aboveZ = low7 + (0x7F - 'Z') * kOnes; // high bit set past 'Z'
+    const std::uint64_t fromA = low7 + (0x80 - 'A') * kOnes;  // high bit set from 'A'
+    const std::uint64_t capitals = fromA & ~aboveZ & ~bytes & (0x80 * kOnes);
+    return bytes | (capitals >> 2);
 }
 
-constexpr std::array<unsigned char, 256> kFold = MakeFoldTable();
+// Up to eight bytes, folded, as one number that orders as the bytes do (first byte most
+// significant, missing bytes 0). A short word is put together byte by byte: copying it into a
+// zeroed word and loading that would stall on the store.
+std::uint64_t FoldedWord(const char* bytes, std::size_t count) {
+    std::uint64_t value = 0;
+    if (count >= sizeof value) {
+        std::memcpy(&value, bytes, sizeof value);
+        if constexpr (std::endian::native == std::endian::little) {
+            value = __builtin_bswap64(value);
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            value |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (56 - 8 * i);
+        }
+    }
+    return FoldCapitals(value);
+}
+
+int CompareWords(const char* a, const char* b, std::size_t count) {
+    const std::uint64_t x = FoldedWord(a, count);
+    const std::uint64_t y = FoldedWord(b, count);
+    if (x == y) {
+        return 0;
+    }
+    return x < y ? -1 : 1;
+}
 
 } // namespace
 
+std::uint64_t FoldedNameWord(std::string_view name, std::size_t from) {
+    return from < name.size() ? FoldedWord(name.data() + from, name.size() - from) : 0;
+}
+
+// Eight bytes at a time. The last bytes of names of eight or more are compared as the word
+// that ends with them, overlapping bytes already found equal.
 int CompareNamesNoCase(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
-    const auto* x = reinterpret_cast<const unsigned char*>(a.data());
-    const auto* y = reinterpret_cast<const unsigned char*>(b.data());
-    for (std::size_t i = 0; i < common; ++i) {
-        if (x[i] != y[i] && kFold[x[i]] != kFold[y[i]]) {
-            return kFold[x[i]] < kFold[y[i]] ? -1 : 1;
+    std::size_t i = 0;
+    for (; i + 8 <= common; i += 8) {
+        if (const int order = CompareWords(a.data() + i, b.data() + i, 8); order != 0) {
+            return order;
+        }
+    }
+    if (i < common) {
+        const std::size_t start = common >= 8 ? common - 8 : 0;
+        if (const int order = CompareWords(a.data() + start, b.data() + start, common - start);
+            order != 0) {
+            return order;
         }
     }
     if (a.size() == b.size()) {
