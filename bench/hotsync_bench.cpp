@@ -5,6 +5,8 @@
 // device; UnchangedHotSync/20 is that HotSync without the install, to take away.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -130,6 +132,26 @@ std::string PcFile(const std::string& folder) {
     return path;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The median time of copying the file with cp, the yardstick the card install is held to.
+double CopySeconds(const std::string& path, const std::string& copy) {
+    std::vector<double> times;
+    for (int i = 0; i < 7; ++i) {
+        const auto start = Clock::now();
+        Run({"/bin/cp", path, copy});
+        times.push_back(SecondsSince(start));
+        fs::remove(copy);
+    }
+    std::nth_element(times.begin(), times.begin() + 3, times.end());
+    return times[3];
+}
+
+// The counter x_cp_throughput is the install's throughput as a share of cp's.
 void CardInstall50MB(benchmark::State& state) {
     const CBenchHome home("install");
     if (!home.MakeDevice("131072") || home.Sync() != 0) {
@@ -137,6 +159,8 @@ void CardInstall50MB(benchmark::State& state) {
         return;
     }
     const std::string path = PcFile(home.Path());
+    const double copying = CopySeconds(path, home.Path() + "/copy.pdf");
+    double installing = 0;
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -146,7 +170,9 @@ void CardInstall50MB(benchmark::State& state) {
             catalog.Save();
         }
         state.ResumeTiming();
+        const auto start = Clock::now();
         const int synced = home.Sync();
+        installing += SecondsSince(start);
         state.PauseTiming();
         std::error_code missing;
         const bool installed = fs::file_size(home.Device() + "/card1/PALM/Launcher/Big Book.pdf",
@@ -160,11 +186,12 @@ void CardInstall50MB(benchmark::State& state) {
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPcFileSize));
+    state.counters["x_cp_throughput"] = copying / (installing / double(state.iterations()));
 }
 BENCHMARK(CardInstall50MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// cp alone leaves the copy in the page cache; with `sync FILE` after it the copy is on the disk,
-// as the card install's file is when the install ends.
+// cp alone leaves the copy in the system's cache, as the card install does; with `sync FILE`
+// after it the copy is on the disk, for comparison.
 void CopyWithCp50MB(benchmark::State& state) {
     const bool durable = state.range(0) != 0;
     const CBenchHome home("cp");

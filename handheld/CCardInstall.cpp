@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 
 #include "handheld/CAppResult.h"
 #include "handheld/FileIo.h"
@@ -15,27 +14,20 @@ CCardInstall::~CCardInstall() {
 
 void CCardInstall::Discard() {
     if (m_partial) {
-        m_partial->m_file.reset();
+        m_partial->m_file.Abandon();
         std::error_code ec;
         fs::remove(m_partial->m_strHostPath, ec);
         m_partial.reset();
     }
 }
 
-void CCardInstall::Append(const CCardChunkBlock& chunk, bool durable) {
-    if (!m_partial->m_file) {
-        m_partial->m_file.reset(std::fopen(m_partial->m_strHostPath.c_str(), "wb"));
-    }
-    std::FILE* file = m_partial->m_file.get();
-    bool written = file != nullptr;
-    if (written && !chunk.m_data.empty()) {
-        written =
-            std::fwrite(chunk.m_data.data(), 1, chunk.m_data.size(), file) == chunk.m_data.size();
-    }
-    if (written && durable) {
-        // The last chunk: the whole file reaches the card before it is put in place.
-        written = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-        written = std::fclose(m_partial->m_file.release()) == 0 && written;
+void CCardInstall::Append(const CCardChunkBlock& chunk, bool last) {
+    CBlockFileWriter& file = m_partial->m_file;
+    bool written =
+        (file.IsOpen() || file.Open(m_partial->m_strHostPath)) && file.Append(chunk.m_data);
+    if (written && last) {
+        // Closed, and so complete, before it is put in place.
+        written = file.Close();
     }
     if (!written) {
         Discard();

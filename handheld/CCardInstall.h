@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 
+#include "handheld/CBlockFileWriter.h"
 #include "handheld/CCardChunkBlock.h"
 #include "handheld/CHandheldDevice.h"
 
@@ -28,9 +27,6 @@ public:
     std::optional<std::string> AddChunk(const CCardChunkBlock& chunk);
 
 private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
     struct CPartial {
         std::uint16_t m_wStorage = 0;
         std::string m_strName;
@@ -40,13 +36,15 @@ private:
         // at every chunk would make an install slower the more files the card holds.
         std::uint64_t m_qwRoom = 0;
         // The partial file, open from its first chunk to its last.
-        std::unique_ptr<std::FILE, FileCloser> m_file;
+        CBlockFileWriter m_file;
     };
 
     void Discard();
-    // Synced to the card only when durable (the last chunk, before the file is put in place):
-    // a partial file is never kept.
-    void Append(const CCardChunkBlock& chunk, bool durable);
+    // Writes the chunk's data; the last chunk closes the file. The file goes to the card as a
+    // copy would, through the system's cache: forcing 50 MB to the disk before the HotSync
+    // goes on would take longer than the transfer itself. A failed write drops the partial
+    // file.
+    void Append(const CCardChunkBlock& chunk, bool last);
 
     const CHandheldDevice& m_device;
     std::optional<CPartial> m_partial;

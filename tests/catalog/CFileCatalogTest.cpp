@@ -1,15 +1,14 @@
 #include "catalog/CFileCatalog.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include "catalog/Archive.h"
 #include "catalog/EntryFlags.h"
 #include "catalog/PalmCode.h"
 #include "catalog/PcId.h"
 #include "tests/catalog/FilesDatFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -178,15 +177,11 @@ TEST_F(CFileCatalogTest, FailedSaveLeavesTheOldFile) {
     for (int i = 0; i < 200; ++i) {
         catalog->AddEntryCopy(*catalog->GetFirst());
     }
-    // The disk refuses the write part-way: the file size limit stands for a full device.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 1000;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved = catalog->Save();
-    ::setrlimit(RLIMIT_FSIZE, &old);
+    bool saved = true;
+    {
+        const CFileSizeLimit full(1000); // the disk refuses the write part-way
+        saved = catalog->Save();
+    }
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadBytes(FilesDat()), original);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.Path()), {}), 1)
