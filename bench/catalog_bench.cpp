@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/DataFile.h"
@@ -19,17 +20,22 @@ namespace fs = std::filesystem;
 
 // A user data folder holding a files.dat of the given shape, made once per shape. A saved file
 // lists each folder's entries together and in name order, as the catalog writes it; a shuffled
-// one has its records in random order, the worst case for loading.
-std::string PreparedFolder(int entries, int folders, bool shuffled = false) {
+// one has its records in random order, the worst case for loading. Short names fit inside
+// their strings; long ones (database names of 23 characters, card paths of 49) are each an
+// allocation of their own, as most real names are.
+std::string PreparedFolder(int entries, int folders, bool shuffled = false,
+                           bool longNames = false) {
     const fs::path folder =
-        fs::temp_directory_path() / ("orvane-bench-" + std::to_string(entries) + "-" +
-                                     std::to_string(folders) + (shuffled ? "-shuffled" : ""));
+        fs::temp_directory_path() /
+        ("orvane-bench-" + std::to_string(entries) + "-" + std::to_string(folders) +
+         (shuffled ? "-shuffled" : "") + (longNames ? "-long" : ""));
     fs::create_directories(folder);
     std::mt19937 random(1);
     std::vector<CFileEntry> records(static_cast<std::size_t>(entries));
     for (int i = 0; i < entries; ++i) {
         CFileEntry& entry = records[static_cast<std::size_t>(i)];
-        entry.m_strName = "File " + std::to_string(random() % 1000000);
+        entry.m_strName =
+            (longNames ? "Launcher Database " : "File ") + std::to_string(random() % 1000000);
         entry.m_dwFolderId = static_cast<std::uint32_t>(i % folders) + 1;
         entry.m_wStorage = static_cast<std::uint16_t>(i % 2); // half on card 1, with a path
         if (entry.m_wStorage != 0) {
@@ -53,19 +59,20 @@ std::string PreparedFolder(int entries, int folders, bool shuffled = false) {
 }
 
 void Shapes(benchmark::internal::Benchmark* b) {
-    for (int shuffled : {0, 1}) {
+    for (auto [shuffled, longNames] : {std::pair{0, 0}, {0, 1}, {1, 0}}) {
         for (int entries : {10000, 100000}) {
             for (int folders : {1, 1000}) {
-                b->Args({entries, folders, shuffled});
+                b->Args({entries, folders, shuffled, longNames});
             }
         }
     }
-    b->ArgNames({"entries", "folders", "shuffled"});
+    b->ArgNames({"entries", "folders", "shuffled", "long_names"});
     b->Unit(benchmark::kMillisecond);
 }
 
 std::string FolderFor(const benchmark::State& state) {
-    return PreparedFolder(int(state.range(0)), int(state.range(1)), state.range(2) != 0);
+    return PreparedFolder(int(state.range(0)), int(state.range(1)), state.range(2) != 0,
+                          state.range(3) != 0);
 }
 
 void BM_RawRead(benchmark::State& state) {
