@@ -45,6 +45,14 @@ void CArchiveReader::ReadString(std::string& out) {
     out.assign(reinterpret_cast<const char*>(text), length);
 }
 
+std::uint32_t CArchiveReader::ReadCount(std::size_t smallestItem, const char* noun) {
+    const std::uint32_t count = ReadDword();
+    if (count > Remaining() / smallestItem) {
+        Fail(std::string(noun) + " count " + std::to_string(count) + " exceeds the file's size");
+    }
+    return count;
+}
+
 void CArchiveReader::ReadBytes(std::span<std::uint8_t> out) {
     const std::uint8_t* p = Take(out.size(), "a byte block");
     std::memcpy(out.data(), p, out.size());

@@ -35,6 +35,9 @@ public:
     // Reads a string into out, reusing its storage.
     void ReadString(std::string& out);
     void ReadBytes(std::span<std::uint8_t> out);
+    // A record count, checked against the bytes left: each of its items takes at least
+    // smallestItem bytes. noun names the items in the error.
+    std::uint32_t ReadCount(std::size_t smallestItem, const char* noun);
     // The next count bytes in place, checked to be there; valid while the bytes are.
     const std::uint8_t* ReadBlock(std::size_t count) { return Take(count, "a record"); }
 

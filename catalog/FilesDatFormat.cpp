@@ -13,10 +13,7 @@ FilesDatHeader ReadFilesDatHeader(CArchiveReader& in) {
     FilesDatHeader header;
     header.signature = in.ReadString();
     header.version = in.ReadDword();
-    header.count = in.ReadDword();
-    if (header.count > in.Remaining() / kSmallestRecord) {
-        in.Fail("record count " + std::to_string(header.count) + " exceeds the file's size");
-    }
+    header.count = in.ReadCount(kSmallestRecord, "record");
     return header;
 }
 

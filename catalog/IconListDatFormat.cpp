@@ -14,10 +14,7 @@ ReadIconListDat(std::span<const std::uint8_t> bytes, const std::string& fileName
     IconListDatHeader header;
     header.storedFileName = in.ReadString();
     header.version = in.ReadDword();
-    header.count = in.ReadDword();
-    if (header.count > in.Remaining() / kSmallestItem) {
-        in.Fail("item count " + std::to_string(header.count) + " exceeds the file's size");
-    }
+    header.count = in.ReadCount(kSmallestItem, "item");
     for (std::uint32_t i = 0; i < header.count; ++i) {
         const std::uint32_t creator = in.ReadDword();
         take(creator, in.ReadString());

@@ -2,17 +2,11 @@
 
 #include <cstdint>
 
-// Numbers at byte addresses. The records the HotSync Manager passes are little-endian; handheld
-// records and remote-call parameter blocks are big-endian.
+#include "catalog/Archive.h"
 
-inline std::uint32_t LoadLe32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-inline std::uint16_t LoadLe16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+// Numbers at byte addresses. The records the HotSync Manager passes are little-endian (read
+// with the archive's WordAt and DwordAt); handheld records and remote-call parameter blocks
+// are big-endian.
 
 inline void StoreLe32(std::uint8_t* p, std::uint32_t value) {
     p[0] = static_cast<std::uint8_t>(value);

@@ -5,7 +5,7 @@
 #include "conduit/ByteOrder.h"
 
 std::int32_t CConduitCfgRecord::Field(std::size_t offset) const {
-    return static_cast<std::int32_t>(LoadLe32(m_bytes + offset));
+    return static_cast<std::int32_t>(DwordAt(m_bytes + offset));
 }
 
 void CConduitCfgRecord::SetField(std::size_t offset, std::int32_t value) {
@@ -13,15 +13,15 @@ void CConduitCfgRecord::SetField(std::size_t offset, std::int32_t value) {
 }
 
 std::uint32_t CConduitCfgRecord::Version() const {
-    return LoadLe32(m_bytes);
+    return DwordAt(m_bytes);
 }
 
 std::uint32_t CConduitCfgRecord::Creator() const {
-    return LoadLe32(m_bytes + 8);
+    return DwordAt(m_bytes + 8);
 }
 
 std::uint32_t CConduitCfgRecord::UserId() const {
-    return LoadLe32(m_bytes + 12);
+    return DwordAt(m_bytes + 12);
 }
 
 std::string CConduitCfgRecord::Path() const {

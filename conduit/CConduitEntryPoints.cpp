@@ -52,7 +52,7 @@ std::int32_t CConduitEntryPoints::GetConduitInfo(std::int32_t infoType, const vo
             return kCondErrNoInput;
         }
         const auto* request = static_cast<const std::uint8_t*>(input);
-        if (LoadLe32(request) != 1 || LoadLe32(request + 4) != kNameRequestSize) {
+        if (DwordAt(request) != 1 || DwordAt(request + 4) != kNameRequestSize) {
             return kCondErrBadInput;
         }
         return LoadConduitName(static_cast<char*>(output), *outputSize) == 0 ? kCondErrNameNotLoaded
@@ -127,7 +127,7 @@ std::int32_t CConduitEntryPoints::ConfigureConduit(void* prefRecord) const {
     auto* preference = static_cast<std::uint8_t*>(prefRecord);
     std::array<std::uint8_t, CConduitCfgRecord::kSize> bytes{};
     CConduitCfgRecord record(bytes.data());
-    record.Fill(static_cast<std::int32_t>(LoadLe32(preference + kPrefActionOffset)),
+    record.Fill(static_cast<std::int32_t>(DwordAt(preference + kPrefActionOffset)),
                 CConduitCfgRecord::kPreferenceTemporary);
     CActionDlgRules rules(CActionDlgRules::kConfigureConduitDialog, record, nullptr);
     if (m_services.dialogs != nullptr) {

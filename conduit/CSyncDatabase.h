@@ -29,7 +29,6 @@ public:
     void Close();
 
     std::uint8_t Handle() const { return m_handle; }
-    ISyncManager& Manager() const { return m_manager; }
 
 private:
     SyncResult Create();

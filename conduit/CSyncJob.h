@@ -26,8 +26,6 @@ public:
     // readable file catalog.
     bool CheckFirstSync() const;
 
-    const CSyncProperties& Properties() const { return m_properties; }
-
 private:
     SyncResult RunStages(bool askFirst);
     SyncResult RunStage(const SyncStageSpec& stage);

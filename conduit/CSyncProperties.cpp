@@ -24,7 +24,7 @@ CSyncProperties CSyncProperties::Make(std::int32_t action, const std::string& fo
 }
 
 std::int32_t CSyncProperties::Action() const {
-    return static_cast<std::int32_t>(LoadLe32(m_bytes.data()));
+    return static_cast<std::int32_t>(DwordAt(m_bytes.data()));
 }
 
 void CSyncProperties::SetAction(std::int32_t action) {
@@ -37,13 +37,13 @@ std::string CSyncProperties::Folder() const {
 }
 
 std::uint32_t CSyncProperties::Creator() const {
-    return LoadLe32(m_bytes.data() + kCreatorOffset);
+    return DwordAt(m_bytes.data() + kCreatorOffset);
 }
 
 std::uint16_t CSyncProperties::Card() const {
-    return LoadLe16(m_bytes.data() + kCardOffset);
+    return WordAt(m_bytes.data() + kCardOffset);
 }
 
 std::uint32_t CSyncProperties::Type() const {
-    return LoadLe32(m_bytes.data() + kTypeOffset);
+    return DwordAt(m_bytes.data() + kTypeOffset);
 }

@@ -33,7 +33,6 @@ public:
     static constexpr std::uint32_t kPcNew = 1;
     static constexpr std::uint32_t kPcChanged = 2;
     static constexpr std::uint32_t kPcDeleted = 4;
-    static constexpr SyncResult kNoBuffer = static_cast<SyncResult>(-1);
     static constexpr SyncResult kUnknownAction = static_cast<SyncResult>(-1);
 
 protected:
@@ -85,7 +84,6 @@ protected:
     // kSyncErrGeneric.
     SyncResult PackResult(const CRecordWriter& writer, const std::string& what) const;
 
-    const CSyncProperties& Properties() const { return m_properties; }
     std::int32_t Action() const { return m_properties.Action(); }
     std::string Folder() const { return m_properties.Folder(); }
     CSyncDatabase& Database() { return m_database; }

@@ -28,7 +28,6 @@ void CBlockFileWriter::Abandon() noexcept {
 bool CBlockFileWriter::Open(const std::string& path) {
     Abandon();
     m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    m_held.clear();
     m_held.reserve(kBlockSize);
     return m_fd >= 0;
 }

@@ -47,7 +47,7 @@ std::optional<std::string> CCardInstall::AddChunk(const CCardChunkBlock& chunk) 
         Discard();
         throw CAppRefusal(AppResultCode::kFailed, "\"" + chunk.m_strName + "\" is not a file name");
     }
-    const std::string cardPath = kInstallFolder + chunk.m_strName;
+    const std::string cardPath = std::string(CCardStore::kLauncherFolder) + chunk.m_strName;
     if (m_partial &&
         (m_partial->m_wStorage != chunk.m_wStorage || m_partial->m_strName != chunk.m_strName)) {
         Discard();

@@ -14,8 +14,6 @@
 // the object goes. The file may not outgrow the card's free space (nor kMaxFileBytes).
 class CCardInstall {
 public:
-    static constexpr const char kInstallFolder[] = "/PALM/Launcher/";
-
     explicit CCardInstall(const CHandheldDevice& device) : m_device(device) {}
     ~CCardInstall();
     CCardInstall(const CCardInstall&) = delete;

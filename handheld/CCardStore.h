@@ -22,6 +22,8 @@ class CCardStore {
 public:
     // The hidden file where a card install collects its chunks until the last one arrives.
     static constexpr const char* kPartialInstallName = ".ovrq-install.part";
+    // Where applications and the files installed or moved onto a card go.
+    static constexpr const char kLauncherFolder[] = "/PALM/Launcher/";
 
     CCardStore(std::string rootFolder, std::uint16_t slot, std::uint64_t sizeBytes);
 

@@ -65,8 +65,8 @@ COrvaneRecord CFileMover::RamToCard(const COrvaneRecord& file, const CCardStore&
         Refuse(AppResultCode::kFailed, file.m_strName + " is in ROM and cannot move");
     }
     const std::vector<std::uint8_t> bytes = CPalmDatabaseWriter(*db).Write();
-    const std::string cardPath =
-        kCardFolder + CardFileNameFor(db->m_strName, db->IsResourceDatabase());
+    const std::string cardPath = std::string(CCardStore::kLauncherFolder) +
+                                 CardFileNameFor(db->m_strName, db->IsResourceDatabase());
     const std::optional<CCardFile> replaced = card.Find(cardPath);
     CheckRoom(bytes.size(), card.FreeBytes() + (replaced ? replaced->m_qwSize : 0), cardPath);
     card.Write(cardPath, bytes);
@@ -85,7 +85,7 @@ COrvaneRecord CFileMover::CardToRam(const COrvaneRecord& file, const CCardStore&
     const std::vector<std::uint8_t> bytes = ReadFileBytes(source->m_strHostPath);
     const CPalmDatabase db = CPalmDatabaseReader(bytes, file.m_strPath).Read();
     const std::optional<CRamDatabaseInfo> replaced = m_device.Ram().Find(db.m_strName);
-    if (replaced && (replaced->m_wAttributes & PalmDbAttr::kReadOnly) != 0) {
+    if (replaced && replaced->IsReadOnly()) {
         Refuse(AppResultCode::kFailed, db.m_strName + " is in ROM and cannot be replaced");
     }
     const std::uint64_t used = m_device.RamUsedBytes() - (replaced ? replaced->m_qwSize : 0);
@@ -119,7 +119,7 @@ void CFileMover::Delete(const COrvaneRecord& file) const {
         if (!info) {
             Refuse(AppResultCode::kNotFound, "no database " + file.m_strName + " in RAM");
         }
-        if ((info->m_wAttributes & PalmDbAttr::kReadOnly) != 0) {
+        if (info->IsReadOnly()) {
             Refuse(AppResultCode::kFailed, file.m_strName + " is in ROM and cannot be deleted");
         }
         m_device.Ram().Remove(file.m_strName);

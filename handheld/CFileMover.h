@@ -13,8 +13,6 @@
 // destination must have room.
 class CFileMover {
 public:
-    static constexpr const char kCardFolder[] = "/PALM/Launcher/";
-
     explicit CFileMover(const CHandheldDevice& device) : m_device(device) {}
 
     // Moves the file the record describes; answers the description of the file at its new

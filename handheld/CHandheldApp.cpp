@@ -272,7 +272,7 @@ CAppResult CHandheldApp::AddRamDatabase(const CPalmDatabase& db) {
             throw CAppRefusal(AppResultCode::kFailed, db.m_strName + " belongs to the application");
         }
         const std::optional<CRamDatabaseInfo> old = m_device.Ram().Find(db.m_strName);
-        if (old && (old->m_wAttributes & PalmDbAttr::kReadOnly) != 0) {
+        if (old && old->IsReadOnly()) {
             throw CAppRefusal(AppResultCode::kFailed, db.m_strName + " is in ROM");
         }
         m_device.Ram().Save(db);

@@ -90,7 +90,7 @@ std::uint64_t CHandheldDevice::RamSizeBytes() const {
 std::uint64_t CHandheldDevice::RamUsedBytes() const {
     std::uint64_t used = 0;
     for (const CRamDatabaseInfo& info : m_ram.List()) {
-        if ((info.m_wAttributes & PalmDbAttr::kReadOnly) == 0) {
+        if (!info.IsReadOnly()) {
             used += info.m_qwSize;
         }
     }

@@ -18,6 +18,8 @@ struct CRamDatabaseInfo {
     std::uint32_t m_dwCreator = 0;
     std::uint32_t m_dwEntryCount = 0; // records or resources
     std::uint64_t m_qwSize = 0;       // bytes of the database file
+
+    bool IsReadOnly() const { return (m_wAttributes & PalmDbAttr::kReadOnly) != 0; } // ROM
 };
 
 // The databases of the handheld's internal memory (ROM ones carry the read-only attribute):

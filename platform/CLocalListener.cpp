@@ -7,14 +7,13 @@
 #include <unistd.h>
 
 #include "platform/CIpcError.h"
+#include "platform/SocketAddress.h"
 
 CLocalListener::CLocalListener(std::string path) : m_path(std::move(path)) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (m_path.size() >= sizeof(address.sun_path)) {
+    sockaddr_un address;
+    if (!MakeSocketAddress(m_path, address)) {
         throw CIpcError(CIpcError::Kind::Malformed, "socket path too long: " + m_path);
     }
-    std::memcpy(address.sun_path, m_path.c_str(), m_path.size() + 1);
     if (CLocalSocket::IsListening(m_path)) {
         throw CIpcError(CIpcError::Kind::Refused, "another process listens on " + m_path);
     }

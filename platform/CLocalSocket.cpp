@@ -9,7 +9,10 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/CFrameReader.h"
+#include "platform/CFrameWriter.h"
 #include "platform/CIpcError.h"
+#include "platform/SocketAddress.h"
 
 namespace {
 
@@ -69,13 +72,11 @@ bool CLocalSocket::IsListening(const std::string& path) {
 
 bool CLocalSocket::TryConnect(const std::string& path) {
     Close();
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof(address.sun_path)) {
+    sockaddr_un address;
+    if (!MakeSocketAddress(path, address)) {
         errno = ENAMETOOLONG;
         return false;
     }
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_fd < 0) {
         return false;
@@ -103,11 +104,9 @@ void CLocalSocket::SendFrame(std::span<const std::uint8_t> payload, Timeout time
         throw CIpcError(CIpcError::Kind::Malformed, "frame too large to send");
     }
     const auto deadline = Clock::now() + timeout;
-    const auto size = static_cast<std::uint32_t>(payload.size());
-    const std::uint8_t header[4] = {
-        static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
-        static_cast<std::uint8_t>(size >> 16), static_cast<std::uint8_t>(size >> 24)};
-    SendAll(header, sizeof(header), deadline);
+    CFrameWriter header;
+    header.Dword(static_cast<std::uint32_t>(payload.size()));
+    SendAll(header.Bytes().data(), header.Bytes().size(), deadline);
     SendAll(payload.data(), payload.size(), deadline);
 }
 
@@ -115,8 +114,7 @@ std::vector<std::uint8_t> CLocalSocket::ReceiveFrame(Timeout timeout) {
     const auto deadline = Clock::now() + timeout;
     std::uint8_t header[4];
     ReceiveAll(header, sizeof(header), deadline);
-    const std::uint32_t size = header[0] | (header[1] << 8) | (header[2] << 16) |
-                               (static_cast<std::uint32_t>(header[3]) << 24);
+    const std::uint32_t size = CFrameReader(header).Dword();
     if (size > kMaxFrameSize) {
         throw CIpcError(CIpcError::Kind::Malformed, "frame length out of range");
     }

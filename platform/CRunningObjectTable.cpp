@@ -1,9 +1,5 @@
 #include "platform/CRunningObjectTable.h"
 
-#include <cerrno>
-#include <stdexcept>
-#include <sys/stat.h>
-
 #include "platform/XdgPaths.h"
 
 bool CRunningObjectTable::IsValidClassName(const std::string& classId) {
@@ -13,11 +9,7 @@ bool CRunningObjectTable::IsValidClassName(const std::string& classId) {
 }
 
 std::string CRunningObjectTable::Folder() {
-    const std::string folder = OrvaneRuntimeFolder() + "/objects";
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        throw std::runtime_error("cannot create " + folder);
-    }
-    return folder;
+    return OrvaneRuntimeSubfolder("objects");
 }
 
 std::string CRunningObjectTable::SocketPath(const std::string& classId) {

@@ -1,9 +1,6 @@
 #include "platform/CWindowEntry.h"
 
-#include <cerrno>
 #include <dirent.h>
-#include <stdexcept>
-#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -22,11 +19,7 @@ const std::string kEntrySuffix = ".entry";
 } // namespace
 
 std::string CWindowEntry::Folder() {
-    const std::string folder = OrvaneRuntimeFolder() + "/windows";
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        throw std::runtime_error("cannot create " + folder);
-    }
-    return folder;
+    return OrvaneRuntimeSubfolder("windows");
 }
 
 std::string CWindowEntry::EntryPath(const std::string& folder, const std::string& id) {

@@ -55,3 +55,9 @@ std::string OrvaneRuntimeFolder() {
     }
     return folder;
 }
+
+std::string OrvaneRuntimeSubfolder(const std::string& name) {
+    const std::string folder = OrvaneRuntimeFolder() + "/" + name;
+    MakeFolder(folder, 0700);
+    return folder;
+}

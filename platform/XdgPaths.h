@@ -14,3 +14,5 @@ std::string HotSyncRootFolder();
 // list and the running-object table. Created with mode 0700 on first use; a folder that belongs
 // to another user or is open to others is refused with an exception.
 std::string OrvaneRuntimeFolder();
+// A folder of that name in the runtime folder, created with mode 0700 on first use.
+std::string OrvaneRuntimeSubfolder(const std::string& name);

@@ -5,12 +5,13 @@
 #include <system_error>
 #include <utility>
 
-#include "catalog/PalmCode.h"
+#include "handheld/AppDatabases.h"
 #include "handheld/CPalmFileError.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/CQueueInstaller.h"
 #include "handheld/hotsync/ConduitLocations.h"
 #include "handheld/hotsync/DeviceAccess.h"
+#include "handheld/hotsync/SessionReport.h"
 #include "handheld/hotsync/SyncAction.h"
 #include "handheld/syncmgr/SyncManager.h"
 #include "handheld/syncmgr/SyncSession.h"
@@ -22,24 +23,17 @@ namespace fs = std::filesystem;
 namespace {
 
 // What the HotSync Manager tells each conduit about itself: OVSync's creator and data type.
-constexpr std::uint32_t kConduitCreator = PalmCode("OVRQ");
-constexpr std::uint32_t kConduitDbType = PalmCode("DATA");
+constexpr std::uint32_t kConduitCreator = AppDatabases::kAppCreator;
+constexpr std::uint32_t kConduitDbType = AppDatabases::kDataType;
 constexpr std::uint16_t kConduitCard = 0;
 // The folder a conduit gets in the user's folder.
 constexpr const char* kConduitFolder = "Orvane/";
-constexpr const char* kLogFileName = "HotSync.log";
 
 void ShowProgress(const char* text) {
     if (text != nullptr) {
         std::printf("  %s\n", text);
         std::fflush(stdout);
     }
-}
-
-void Say(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-    LogAddEntry(line.c_str(), kLogActivityText, 0);
 }
 
 std::string ResultText(std::int32_t result) {
@@ -104,8 +98,9 @@ bool CHotSyncRun::RunConduit(const std::string& path, std::int32_t action) const
         const CConduitModule conduit(path);
         const std::string name = conduit.Name();
         const std::uint32_t version = conduit.Version();
-        Say("Conduit " + name + " " + std::to_string(version >> 8) + "." +
-            std::to_string(version & 0xFF) + " (" + path + "), action " + SyncAction::Word(action));
+        ReportToUserAndLog("Conduit " + name + " " + std::to_string(version >> 8) + "." +
+                           std::to_string(version & 0xFF) + " (" + path + "), action " +
+                           SyncAction::Word(action));
         const std::string dataFolder = m_user.folderPath + kConduitFolder;
         std::error_code ec;
         fs::create_directories(dataFolder, ec);
@@ -113,19 +108,19 @@ bool CHotSyncRun::RunConduit(const std::string& path, std::int32_t action) const
                                          kConduitDbType);
         const std::int32_t result = conduit.Open(ShowProgress, properties);
         if (result == 0) {
-            Say(name + ": OK");
+            ReportToUserAndLog(name + ": OK");
             return true;
         }
-        Say(name + ": failed with " + ResultText(result));
+        ReportToUserAndLog(name + ": failed with " + ResultText(result));
     } catch (const CHotSyncFailure& failure) {
-        Say(failure.what());
+        ReportToUserAndLog(failure.what());
     }
     return false;
 }
 
 bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::string>& conduits,
                              std::int32_t action) const {
-    CSessionGuard session(device, m_user.folderPath + kLogFileName);
+    CSessionGuard session(device, m_user.folderPath + kHotSyncLogFileName);
     LogAddEntry(("HotSync started for " + m_user.name + " with " + device).c_str(),
                 kLogActivityText, 1);
     std::string queue;

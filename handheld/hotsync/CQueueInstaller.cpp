@@ -9,18 +9,10 @@
 #include "handheld/CFileScanner.h"
 #include "handheld/CPalmFileError.h"
 #include "handheld/PalmDatabaseFile.h"
+#include "handheld/hotsync/SessionReport.h"
 #include "handheld/syncmgr/SyncManager.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-void Report(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    LogAddEntry(line.c_str(), kLogActivityText, 0);
-}
-
-} // namespace
 
 std::string CQueueInstaller::Install(const std::string& path) const {
     if (!CFileScanner::IsPalmDatabaseName(fs::path(path).filename().string())) {
@@ -29,7 +21,7 @@ std::string CQueueInstaller::Install(const std::string& path) const {
     try {
         const CPalmDatabase db = LoadPalmDatabaseFile(path);
         const std::optional<CRamDatabaseInfo> old = m_device.Ram().Find(db.m_strName);
-        if (old && (old->m_wAttributes & PalmDbAttr::kReadOnly) != 0) {
+        if (old && old->IsReadOnly()) {
             return "\"" + db.m_strName + "\" is in ROM";
         }
         std::error_code ec;
@@ -61,10 +53,10 @@ int CQueueInstaller::Run() const {
         const std::string problem = Install(file.string());
         if (problem.empty()) {
             fs::remove(file, ec);
-            Report("Installed " + name);
+            ReportToUserAndLog("Installed " + name);
         } else {
             ++kept;
-            Report("Cannot install " + name + ": " + problem);
+            ReportToUserAndLog("Cannot install " + name + ": " + problem);
         }
     }
     return kept;

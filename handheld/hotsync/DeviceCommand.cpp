@@ -181,7 +181,7 @@ void AddFile(const SAddOptions& options) {
             return;
         }
         const std::string cardPath =
-            options.path.empty() ? "/PALM/Launcher/" + fileName : options.path;
+            options.path.empty() ? CCardStore::kLauncherFolder + fileName : options.path;
         CheckApp(app.AddCardFile(options.card, cardPath, ReadFileBytes(options.file)),
                  "cannot add " + options.file);
         std::printf("Added %s to card %u as %s\n", options.file.c_str(), options.card,

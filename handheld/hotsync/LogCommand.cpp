@@ -14,7 +14,7 @@ void AddLogCommand(CLI::App& app) {
     log->callback([=] {
         const SUserPlace place = FindUserOrFail(*user);
         std::string text;
-        if (!ReadWholeFile(place.folderPath + "HotSync.log", text)) {
+        if (!ReadWholeFile(place.folderPath + kHotSyncLogFileName, text)) {
             throw CHotSyncFailure("\"" + *user + "\" has no HotSync log yet");
         }
         std::fwrite(text.data(), 1, text.size(), stdout);

@@ -10,5 +10,8 @@ struct SUserPlace {
     std::string folderPath; // ends in '/'
 };
 
+// The HotSync log in the user's folder.
+inline constexpr const char kHotSyncLogFileName[] = "HotSync.log";
+
 // The user of exactly that name; throws CHotSyncFailure naming it when there is none.
 SUserPlace FindUserOrFail(const std::string& name);

@@ -8,7 +8,7 @@ void CDatabaseSearch::Start(const CRamStore& ram, std::uint8_t optionFlags, std:
     m_found.clear();
     m_next = 0;
     for (CRamDatabaseInfo& info : ram.List()) {
-        const bool inRom = (info.m_wAttributes & PalmDbAttr::kReadOnly) != 0;
+        const bool inRom = info.IsReadOnly();
         const bool placeWanted = (optionFlags & (inRom ? kSyncFindRom : kSyncFindRam)) != 0;
         if (placeWanted && (type == 0 || info.m_dwType == type) &&
             (creator == 0 || info.m_dwCreator == creator)) {

@@ -138,7 +138,7 @@ SyncResult CDatabaseTable::Delete(const char* name, int card) {
     if (!info) {
         return Fail(kSyncErrNotFound, "no database " + dbName);
     }
-    if ((info->m_wAttributes & PalmDbAttr::kReadOnly) != 0) {
+    if (info->IsReadOnly()) {
         return Fail(kSyncErrReadOnly, dbName + " is in ROM");
     }
     return m_ram.Remove(dbName) ? kSyncOk : Fail(kSyncErrDevice, "cannot delete " + dbName);

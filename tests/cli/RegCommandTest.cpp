@@ -1,10 +1,9 @@
-#include <array>
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
 
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -14,23 +13,10 @@ struct SRun {
     std::string out;
 };
 
-// Runs orvane with the arguments (each quoted for the shell that popen uses) and standard
-// error folded into the output.
+// Runs orvane with the arguments; standard error follows the output.
 SRun RunOrvane(const std::vector<std::string>& arguments) {
-    std::string command = "'" ORVANE_ORVANE_PATH "'";
-    for (const std::string& argument : arguments) {
-        command += " '" + argument + "'";
-    }
-    command += " 2>&1";
-    SRun run;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-        run.out.append(buffer.data(), n);
-    }
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const CommandResult result = RunCommand(ORVANE_ORVANE_PATH, arguments);
+    return {result.exitCode, result.out + result.err};
 }
 
 TEST(RegCommandTest, SetGetListDelete) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "catalog/CFileCatalog.h"
+#include "catalog/EntryFlags.h"
 #include "catalog/PalmCode.h"
 #include "conduit/SyncLog.h"
 #include "tests/support/CrLfLines.h"
@@ -36,10 +37,8 @@ bool ConduitFixture::LogHas(const std::string& line) const {
 void ConduitFixture::WriteCatalog(const std::vector<CFileEntry>& entries) const {
     CFileCatalog catalog(m_folder);
     for (const CFileEntry& entry : entries) {
-        if ((entry.m_dwFlags & 0x0004) != 0) {
-            auto copy = std::make_unique<CFileEntry>(entry);
-            catalog.InsertIntoFolder(std::move(copy));
-            catalog.MarkDeleted(catalog.FindFirstInFolder(entry.m_dwFolderId));
+        if ((entry.m_dwFlags & OV_ENTRY_DELETED) != 0) {
+            catalog.MarkDeleted(catalog.InsertIntoFolder(std::make_unique<CFileEntry>(entry)));
         } else {
             catalog.AddEntryCopy(entry);
         }

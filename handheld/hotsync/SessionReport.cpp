@@ -1,0 +1,11 @@
+#include "handheld/hotsync/SessionReport.h"
+
+#include <cstdio>
+
+#include "handheld/syncmgr/SyncManager.h"
+
+void ReportToUserAndLog(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    LogAddEntry(line.c_str(), kLogActivityText, 0);
+}
