@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/platform/ForkedChild.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -13,13 +14,7 @@ namespace {
 // Runs `body` in a child process and returns its exit code.
 template <typename Body>
 int InChildProcess(Body body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return CForkedChild([&](CForkedChild&) { return body(); }).Wait();
 }
 
 TEST(NamedMutexTest, ASecondHolderSeesThatItExisted) {
