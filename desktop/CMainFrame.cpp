@@ -334,12 +334,12 @@ void CMainFrame::OnFocusChanged(QWidget* now) {
 }
 
 void CMainFrame::FocusOtherPane() {
-    QWidget* other = m_activePane == EPane::Tree ? static_cast<QWidget*>(m_files) : m_folders;
-    if (other == m_files && m_files->CurrentItemView() != nullptr) {
-        other = m_files->CurrentItemView();
-    }
-    other->setFocus(Qt::ShortcutFocusReason);
-    m_activePane = m_activePane == EPane::Tree ? EPane::List : EPane::Tree;
+    // The target is set, not toggled: in an active window setFocus has already reported the
+    // change through OnFocusChanged. The file pane hands its focus on to its current view.
+    const EPane target = m_activePane == EPane::Tree ? EPane::List : EPane::Tree;
+    QWidget* pane = target == EPane::List ? static_cast<QWidget*>(m_files) : m_folders;
+    pane->setFocus(Qt::ShortcutFocusReason);
+    m_activePane = target;
     UpdateCommandStates();
 }
 

@@ -190,6 +190,26 @@ TEST_F(CMainFrameTest, TreeSelectionIsSavedOnClose) {
     EXPECT_EQ(again->FoldersPane()->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, folderId}));
 }
 
+// F6 and Shift+F6 move the focus to the other pane, and commands follow it there.
+TEST_F(CMainFrameTest, F6MovesTheFocusAndTheCommandsToTheOtherPane) {
+    SetUpAlice(kCardKindSd, kCardKindNone);
+    m_fixture.WriteCatalog("Alice", 3);
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    ShowActive(*frame);
+    frame->FoldersPane()->setFocus();
+    ASSERT_EQ(frame->ActivePane(), EPane::Tree);
+    for (const auto modifier : {Qt::NoModifier, Qt::ShiftModifier}) {
+        QTest::keyClick(frame.get(), Qt::Key_F6, modifier);
+        EXPECT_EQ(frame->ActivePane(), EPane::List);
+        EXPECT_TRUE(frame->FilesPane()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(frame.get(), Qt::Key_F6, modifier);
+        EXPECT_EQ(frame->ActivePane(), EPane::Tree);
+        EXPECT_TRUE(frame->FoldersPane()->isAncestorOf(QApplication::focusWidget()) ||
+                    QApplication::focusWidget() == frame->FoldersPane());
+    }
+}
+
 TEST_F(CMainFrameTest, EnablingFollowsTheFocusedPaneAndItsSelection) {
     SetUpAlice(kCardKindSd, kCardKindNone);
     const std::uint32_t folderId = m_fixture.AddFolder("Alice", "Work");
