@@ -54,7 +54,7 @@ std::string NameOnTarget(const std::string& nameOrPath, std::uint32_t type, int 
 CFileCatalog::CFileCatalog(std::string folder) : m_path(DataFilePath(folder, "files.dat")) {}
 
 bool CFileCatalog::Load() {
-    const auto bytes = ReadDataFile(m_path);
+    const auto bytes = ReadStoreFile(m_path);
     if (!bytes) {
         return false;
     }

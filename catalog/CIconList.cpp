@@ -18,7 +18,7 @@ std::unique_ptr<CIconList>& OpenIconList() {
 CIconList::CIconList(std::string folder)
     : m_strStoredFileName(kIconListFileName), m_strFolder(std::move(folder)),
       m_strPath(DataFilePath(m_strFolder, kIconListFileName)) {
-    const auto bytes = ReadDataFile(m_strPath);
+    const auto bytes = ReadStoreFile(m_strPath);
     if (!bytes) {
         return;
     }
