@@ -8,9 +8,13 @@ bool IsAppDatabase(const std::string& name) {
     return name == kCatalog || name == kFolders || name == kPrefs || name == kIconTemp;
 }
 
-CPalmDatabase LoadOrCreate(const CRamStore& ram, const std::string& name) {
-    if (std::optional<CPalmDatabase> db = ram.Load(name)) {
-        return std::move(*db);
+CPalmDatabase LoadOrCreate(const CRamStore& ram, const std::string& name, bool* created) {
+    std::optional<CPalmDatabase> loaded = ram.Load(name);
+    if (created != nullptr) {
+        *created = !loaded;
+    }
+    if (loaded) {
+        return std::move(*loaded);
     }
     CPalmDatabase db;
     db.m_strName = name;

@@ -20,6 +20,6 @@ inline constexpr const char kIconTemp[] = "OVIconTemp";
 // True for the four databases above, which the file scan leaves out.
 bool IsAppDatabase(const std::string& name);
 // The database of that name from RAM, or a new empty one of the application's when there is
-// none. Throws CPalmFileError when the file is damaged.
-CPalmDatabase LoadOrCreate(const CRamStore& ram, const std::string& name);
+// none; *created (when given) tells which. Throws CPalmFileError when the file is damaged.
+CPalmDatabase LoadOrCreate(const CRamStore& ram, const std::string& name, bool* created = nullptr);
 } // namespace AppDatabases

@@ -53,13 +53,12 @@ std::optional<std::string> CCardInstall::AddChunk(const CCardChunkBlock& chunk) 
         Discard();
     }
     if (!m_partial) {
-        const std::optional<CCardFile> replaced = card->Find(cardPath);
         m_partial =
             CPartial{chunk.m_wStorage,
                      chunk.m_strName,
                      (fs::path(card->RootFolder()) / CCardStore::kPartialInstallName).string(),
                      0,
-                     card->FreeBytes() + (replaced ? replaced->m_qwSize : 0),
+                     card->FreeBytesReplacing(cardPath),
                      {}};
     }
     const std::uint64_t total = m_partial->m_qwBytes + chunk.m_data.size();

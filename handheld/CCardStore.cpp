@@ -113,6 +113,11 @@ std::uint64_t CCardStore::FreeBytes() const {
     return used >= m_qwSize ? 0 : m_qwSize - used;
 }
 
+std::uint64_t CCardStore::FreeBytesReplacing(const std::string& cardPath) const {
+    const std::optional<CCardFile> replaced = Find(cardPath);
+    return FreeBytes() + (replaced ? replaced->m_qwSize : 0);
+}
+
 std::optional<CCardFile> CCardStore::Find(const std::string& cardPath) const {
     const std::optional<std::string> host = HostPath(cardPath);
     std::error_code ec;

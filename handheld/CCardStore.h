@@ -36,6 +36,9 @@ public:
     std::vector<CCardFile> List() const;
     std::uint64_t UsedBytes() const;
     std::uint64_t FreeBytes() const;
+    // The room a file written to cardPath may take: the free bytes plus those of the file it
+    // would replace.
+    std::uint64_t FreeBytesReplacing(const std::string& cardPath) const;
 
     // The file's place in the slot's folder; nothing when the card path is refused.
     std::optional<std::string> HostPath(const std::string& cardPath) const;

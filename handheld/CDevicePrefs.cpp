@@ -30,10 +30,8 @@ const char* KindName(std::uint16_t kind) {
 
 CPrefsRecord CDevicePrefs::Measure() const {
     CPrefsRecord prefs;
-    const std::uint64_t ramSize = m_device.RamSizeBytes();
-    const std::uint64_t ramUsed = m_device.RamUsedBytes();
-    prefs.m_dwRamTotalKb = Kb(ramSize);
-    prefs.m_dwRamFreeKb = Kb(ramUsed >= ramSize ? 0 : ramSize - ramUsed);
+    prefs.m_dwRamTotalKb = Kb(m_device.RamSizeBytes());
+    prefs.m_dwRamFreeKb = Kb(m_device.RamFreeBytes());
     const auto card = [&](std::uint16_t slot, std::uint32_t& total, std::uint32_t& free,
                           std::uint16_t& kind, std::array<std::uint8_t, 20>& block) {
         kind = m_device.Settings().m_cards[slot - 1].m_wKind;
@@ -52,7 +50,7 @@ CPrefsRecord CDevicePrefs::Measure() const {
 void CDevicePrefs::Update() const {
     CPalmDatabase db = AppDatabases::LoadOrCreate(m_device.Ram(), AppDatabases::kPrefs);
     const std::vector<std::uint8_t> data = Measure().Pack();
-    bool changed = !m_device.Ram().Find(AppDatabases::kPrefs).has_value();
+    bool changed = false; // a new PrefsDB has no record yet, so it is saved below
     CPalmRecord* kept = nullptr;
     for (CPalmRecord& record : db.m_records) {
         if (record.IsDeleted()) {

@@ -75,9 +75,6 @@ CDeviceSettings CDeviceSettings::Load(const std::string& path) {
     const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     CDeviceSettings settings;
-    for (CCardSlot& slot : settings.m_cards) {
-        slot = CCardSlot{};
-    }
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -93,12 +90,16 @@ CDeviceSettings CDeviceSettings::Load(const std::string& path) {
                                  "line " + std::to_string(number) + " is not understood: " + text);
         }
     }
+    settings.FillCardPaths();
+    return settings;
+}
+
+void CDeviceSettings::FillCardPaths() {
     for (std::size_t i = 0; i < kSlotCount; ++i) {
-        if (settings.m_cards[i].IsPresent() && settings.m_cards[i].m_strPath.empty()) {
-            settings.m_cards[i].m_strPath = "card" + std::to_string(i + 1);
+        if (m_cards[i].IsPresent() && m_cards[i].m_strPath.empty()) {
+            m_cards[i].m_strPath = "card" + std::to_string(i + 1);
         }
     }
-    return settings;
 }
 
 void CDeviceSettings::Save(const std::string& path) const {

@@ -67,8 +67,7 @@ COrvaneRecord CFileMover::RamToCard(const COrvaneRecord& file, const CCardStore&
     const std::vector<std::uint8_t> bytes = CPalmDatabaseWriter(*db).Write();
     const std::string cardPath = std::string(CCardStore::kLauncherFolder) +
                                  CardFileNameFor(db->m_strName, db->IsResourceDatabase());
-    const std::optional<CCardFile> replaced = card.Find(cardPath);
-    CheckRoom(bytes.size(), card.FreeBytes() + (replaced ? replaced->m_qwSize : 0), cardPath);
+    CheckRoom(bytes.size(), card.FreeBytesReplacing(cardPath), cardPath);
     card.Write(cardPath, bytes);
     m_device.Ram().Remove(db->m_strName);
     return CFileScanner::Describe(*card.Find(cardPath), card.Slot());
@@ -88,9 +87,7 @@ COrvaneRecord CFileMover::CardToRam(const COrvaneRecord& file, const CCardStore&
     if (replaced && replaced->IsReadOnly()) {
         Refuse(AppResultCode::kFailed, db.m_strName + " is in ROM and cannot be replaced");
     }
-    const std::uint64_t used = m_device.RamUsedBytes() - (replaced ? replaced->m_qwSize : 0);
-    CheckRoom(bytes.size(), m_device.RamSizeBytes() > used ? m_device.RamSizeBytes() - used : 0,
-              db.m_strName);
+    CheckRoom(bytes.size(), m_device.RamFreeBytes(replaced ? replaced->m_qwSize : 0), db.m_strName);
     if (db.m_strName.empty() || db.m_strName.size() > kPalmDbNameMax) {
         Refuse(AppResultCode::kFailed, file.m_strPath + " has no usable database name");
     }
@@ -105,9 +102,7 @@ COrvaneRecord CFileMover::CardToCard(const COrvaneRecord& file, const CCardStore
     if (!source) {
         Refuse(AppResultCode::kNotFound, "no file " + file.m_strPath + " on the card");
     }
-    const std::optional<CCardFile> replaced = to.Find(file.m_strPath);
-    CheckRoom(source->m_qwSize, to.FreeBytes() + (replaced ? replaced->m_qwSize : 0),
-              file.m_strPath);
+    CheckRoom(source->m_qwSize, to.FreeBytesReplacing(file.m_strPath), file.m_strPath);
     to.Write(file.m_strPath, ReadFileBytes(source->m_strHostPath));
     from.Remove(file.m_strPath);
     return CFileScanner::Describe(*to.Find(file.m_strPath), to.Slot());

@@ -19,6 +19,14 @@ namespace {
     throw CAppRefusal(AppResultCode::kNotFound, what);
 }
 
+COrvaneRecord GetOrRefuse(const COrvaneCatalog& catalog, std::uint32_t deviceId) {
+    std::optional<COrvaneRecord> file = catalog.Get(deviceId);
+    if (!file) {
+        NotFound("no file with id " + std::to_string(deviceId));
+    }
+    return std::move(*file);
+}
+
 std::string LastPart(const std::string& path) {
     const auto cut = path.find_last_of("/\\");
     return cut == std::string::npos ? path : path.substr(cut + 1);
@@ -95,10 +103,14 @@ CAppResult CHandheldApp::FileScan() {
     return Run([&] {
         CHandheldFolders folders(m_device.Ram());
         folders.Save();
-        COrvaneCatalog catalog(m_device.Ram());
-        catalog.Reconcile(CFileScanner(m_device).Scan());
-        catalog.Save();
+        Rescan();
     });
+}
+
+void CHandheldApp::Rescan() const {
+    COrvaneCatalog catalog(m_device.Ram());
+    catalog.Reconcile(CFileScanner(m_device).Scan());
+    catalog.Save();
 }
 
 CAppResult CHandheldApp::FolderInit() {
@@ -107,12 +119,18 @@ CAppResult CHandheldApp::FolderInit() {
 
 void CHandheldApp::SetFolder(std::uint32_t deviceId, std::uint32_t folderId) {
     COrvaneCatalog catalog(m_device.Ram());
-    std::optional<COrvaneRecord> file = catalog.Get(deviceId);
-    if (!file) {
-        NotFound("no file with id " + std::to_string(deviceId));
-    }
-    file->m_dwFolderId = folderId;
-    catalog.Put(deviceId, *file);
+    COrvaneRecord file = GetOrRefuse(catalog, deviceId);
+    file.m_dwFolderId = folderId;
+    catalog.Put(deviceId, file);
+    catalog.Save();
+}
+
+void CHandheldApp::MoveAndFile(COrvaneCatalog& catalog, std::uint32_t id, const COrvaneRecord& file,
+                               std::uint16_t storage, std::uint32_t folderId) const {
+    COrvaneRecord moved = CFileMover(m_device).Move(file, storage);
+    moved.m_dwEntryId = file.m_dwEntryId;
+    moved.m_dwFolderId = folderId;
+    catalog.Put(id, moved);
     catalog.Save();
 }
 
@@ -120,15 +138,7 @@ CAppResult CHandheldApp::MoveFile(std::uint32_t deviceId, std::uint16_t storage,
                                   std::uint32_t folderId) {
     return Run([&] {
         COrvaneCatalog catalog(m_device.Ram());
-        const std::optional<COrvaneRecord> file = catalog.Get(deviceId);
-        if (!file) {
-            NotFound("no file with id " + std::to_string(deviceId));
-        }
-        COrvaneRecord moved = CFileMover(m_device).Move(*file, storage);
-        moved.m_dwEntryId = file->m_dwEntryId;
-        moved.m_dwFolderId = folderId;
-        catalog.Put(deviceId, moved);
-        catalog.Save();
+        MoveAndFile(catalog, deviceId, GetOrRefuse(catalog, deviceId), storage, folderId);
     });
 }
 
@@ -160,11 +170,7 @@ CAppResult CHandheldApp::FileInstalled(std::uint16_t storage, std::uint32_t fold
 CAppResult CHandheldApp::DeleteFile(std::uint32_t deviceId) {
     return Run([&] {
         COrvaneCatalog catalog(m_device.Ram());
-        const std::optional<COrvaneRecord> file = catalog.Get(deviceId);
-        if (!file) {
-            NotFound("no file with id " + std::to_string(deviceId));
-        }
-        CFileMover(m_device).Delete(*file);
+        CFileMover(m_device).Delete(GetOrRefuse(catalog, deviceId));
         catalog.MarkDeleted(deviceId);
         catalog.Save();
     });
@@ -208,12 +214,7 @@ CAppResult CHandheldApp::PlaceHsFlashInstall(std::uint16_t storage, std::uint32_
         if (!id) {
             NotFound("no database installed from " + name);
         }
-        const COrvaneRecord file = *catalog.Get(*id);
-        COrvaneRecord moved = CFileMover(m_device).Move(file, storage);
-        moved.m_dwEntryId = file.m_dwEntryId;
-        moved.m_dwFolderId = folderId;
-        catalog.Put(*id, moved);
-        catalog.Save();
+        MoveAndFile(catalog, *id, *catalog.Get(*id), storage, folderId);
     });
 }
 
@@ -276,9 +277,7 @@ CAppResult CHandheldApp::AddRamDatabase(const CPalmDatabase& db) {
             throw CAppRefusal(AppResultCode::kFailed, db.m_strName + " is in ROM");
         }
         m_device.Ram().Save(db);
-        COrvaneCatalog catalog(m_device.Ram());
-        catalog.Reconcile(CFileScanner(m_device).Scan());
-        catalog.Save();
+        Rescan();
     });
 }
 
@@ -290,9 +289,7 @@ CAppResult CHandheldApp::AddCardFile(std::uint16_t slot, const std::string& card
             NotFound("no card in slot " + std::to_string(slot));
         }
         card->Write(cardPath, bytes);
-        COrvaneCatalog catalog(m_device.Ram());
-        catalog.Reconcile(CFileScanner(m_device).Scan());
-        catalog.Save();
+        Rescan();
     });
 }
 

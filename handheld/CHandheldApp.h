@@ -10,6 +10,7 @@
 #include "handheld/CCardChunkBlock.h"
 #include "handheld/CCardInstall.h"
 #include "handheld/CHandheldDevice.h"
+#include "handheld/COrvaneCatalog.h"
 #include "handheld/CPalmDatabase.h"
 
 // Remote-call action codes of the handheld application.
@@ -74,6 +75,11 @@ private:
     // PrefsDB afterwards unless told not to (a chunk that does not complete a card install).
     CAppResult Run(const std::function<void()>& operation, bool refreshPrefs = true);
     void SetFolder(std::uint32_t deviceId, std::uint32_t folderId);
+    // Moves the file of record id to storage and files it into folderId, then saves OrvaneDB.
+    void MoveAndFile(COrvaneCatalog& catalog, std::uint32_t id, const COrvaneRecord& file,
+                     std::uint16_t storage, std::uint32_t folderId) const;
+    // Brings OrvaneDB up to date with the files on the device and saves it.
+    void Rescan() const;
 
     const CHandheldDevice& m_device;
     CCardInstall m_cardInstall;

@@ -48,12 +48,7 @@ CHandheldDevice CHandheldDevice::Create(const std::string& folder,
         throw CPalmFileError(folder, "already holds a device");
     }
     CDeviceSettings filled = settings;
-    for (std::size_t i = 0; i < filled.m_cards.size(); ++i) {
-        CCardSlot& slot = filled.m_cards[i];
-        if (slot.IsPresent() && slot.m_strPath.empty()) {
-            slot.m_strPath = "card" + std::to_string(i + 1);
-        }
-    }
+    filled.FillCardPaths();
     MakeFolder(folder);
     CHandheldDevice device(folder, filled);
     MakeFolder(device.m_ram.Folder());
@@ -95,4 +90,9 @@ std::uint64_t CHandheldDevice::RamUsedBytes() const {
         }
     }
     return used;
+}
+
+std::uint64_t CHandheldDevice::RamFreeBytes(std::uint64_t replacedBytes) const {
+    const std::uint64_t used = RamUsedBytes() - replacedBytes;
+    return used >= RamSizeBytes() ? 0 : RamSizeBytes() - used;
 }

@@ -30,6 +30,9 @@ public:
     std::uint64_t RamSizeBytes() const;
     // The bytes of all databases except those in ROM.
     std::uint64_t RamUsedBytes() const;
+    // The bytes left in RAM, counting those of a database about to be replaced (replacedBytes)
+    // as free.
+    std::uint64_t RamFreeBytes(std::uint64_t replacedBytes = 0) const;
 
 private:
     CHandheldDevice(std::string folder, CDeviceSettings settings);

@@ -13,9 +13,8 @@ namespace {
 constexpr std::uint32_t kLargestFolderId = 0x7FFF; // the desktop's ids stay below this too
 }
 
-CHandheldFolders::CHandheldFolders(const CRamStore& ram)
-    : m_ram(ram), m_db(AppDatabases::LoadOrCreate(ram, AppDatabases::kFolders)) {
-    m_bChanged = !m_ram.Find(AppDatabases::kFolders).has_value();
+CHandheldFolders::CHandheldFolders(const CRamStore& ram) : m_ram(ram) {
+    m_db = AppDatabases::LoadOrCreate(ram, AppDatabases::kFolders, &m_bChanged);
     m_nodes = LiveNodes();
 }
 

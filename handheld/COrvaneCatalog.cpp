@@ -17,9 +17,8 @@ std::optional<COrvaneRecord> Read(const CPalmRecord& record) {
 
 } // namespace
 
-COrvaneCatalog::COrvaneCatalog(const CRamStore& ram)
-    : m_ram(ram), m_db(AppDatabases::LoadOrCreate(ram, AppDatabases::kCatalog)) {
-    m_bChanged = !m_ram.Find(AppDatabases::kCatalog).has_value();
+COrvaneCatalog::COrvaneCatalog(const CRamStore& ram) : m_ram(ram) {
+    m_db = AppDatabases::LoadOrCreate(ram, AppDatabases::kCatalog, &m_bChanged);
 }
 
 void COrvaneCatalog::Save() {

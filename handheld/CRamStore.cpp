@@ -18,10 +18,10 @@ bool IsDatabaseFile(const fs::path& path) {
     return ext == ".pdb" || ext == ".prc";
 }
 
-CRamDatabaseInfo InfoOf(const CPalmDatabase& db, const fs::path& path, std::uint64_t size) {
+CRamDatabaseInfo InfoOf(const CPalmDatabase& db, const std::string& path, std::uint64_t size) {
     CRamDatabaseInfo info;
     info.m_strName = db.m_strName;
-    info.m_strHostPath = path.string();
+    info.m_strHostPath = path;
     info.m_wAttributes = db.m_wAttributes;
     info.m_wVersion = db.m_wVersion;
     info.m_dwModificationDate = db.m_dwModificationDate;
@@ -35,6 +35,13 @@ CRamDatabaseInfo InfoOf(const CPalmDatabase& db, const fs::path& path, std::uint
 } // namespace
 
 CRamStore::CRamStore(std::string folder) : m_strFolder(std::move(folder)) {}
+
+CRamStore::CReadDatabase CRamStore::Read(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+    CPalmDatabase db = CPalmDatabaseReader(bytes, path).Read();
+    CRamDatabaseInfo info = InfoOf(db, path, bytes.size());
+    return {std::move(db), std::move(info)};
+}
 
 std::string CRamStore::FileNameFor(const std::string& name, bool resource) {
     static const char kHex[] = "0123456789ABCDEF";
@@ -63,9 +70,7 @@ std::vector<CRamDatabaseInfo> CRamStore::List(std::vector<std::string>* problems
             continue;
         }
         try {
-            const std::vector<std::uint8_t> bytes = ReadFileBytes(it->path().string());
-            const CPalmDatabase db = CPalmDatabaseReader(bytes, it->path().string()).Read();
-            infos.push_back(InfoOf(db, it->path(), bytes.size()));
+            infos.push_back(Read(it->path().string()).m_info);
         } catch (const CPalmFileError& error) {
             if (problems != nullptr) {
                 problems->push_back(error.what());
@@ -78,7 +83,7 @@ std::vector<CRamDatabaseInfo> CRamStore::List(std::vector<std::string>* problems
     return infos;
 }
 
-std::optional<CRamDatabaseInfo> CRamStore::FindByFileName(const std::string& name) const {
+std::optional<CRamStore::CReadDatabase> CRamStore::FindByFileName(const std::string& name) const {
     for (const bool resource : {false, true}) {
         const fs::path path = fs::path(m_strFolder) / FileNameFor(name, resource);
         std::error_code ec;
@@ -86,10 +91,9 @@ std::optional<CRamDatabaseInfo> CRamStore::FindByFileName(const std::string& nam
             continue;
         }
         try {
-            const std::vector<std::uint8_t> bytes = ReadFileBytes(path.string());
-            const CPalmDatabase db = CPalmDatabaseReader(bytes, path.string()).Read();
-            if (db.m_strName == name) {
-                return InfoOf(db, path, bytes.size());
+            CReadDatabase read = Read(path.string());
+            if (read.m_db.m_strName == name) {
+                return read;
             }
         } catch (const CPalmFileError&) {
         }
@@ -98,8 +102,8 @@ std::optional<CRamDatabaseInfo> CRamStore::FindByFileName(const std::string& nam
 }
 
 std::optional<CRamDatabaseInfo> CRamStore::Find(const std::string& name) const {
-    if (std::optional<CRamDatabaseInfo> info = FindByFileName(name)) {
-        return info;
+    if (std::optional<CReadDatabase> read = FindByFileName(name)) {
+        return std::move(read->m_info);
     }
     for (CRamDatabaseInfo& info : List()) {
         if (info.m_strName == name) {
@@ -110,11 +114,14 @@ std::optional<CRamDatabaseInfo> CRamStore::Find(const std::string& name) const {
 }
 
 std::optional<CPalmDatabase> CRamStore::Load(const std::string& name) const {
+    if (std::optional<CReadDatabase> read = FindByFileName(name)) {
+        return std::move(read->m_db);
+    }
     const std::optional<CRamDatabaseInfo> info = Find(name);
     if (!info) {
         return std::nullopt;
     }
-    return LoadPalmDatabaseFile(info->m_strHostPath);
+    return Read(info->m_strHostPath).m_db;
 }
 
 void CRamStore::Save(const CPalmDatabase& db) const {

@@ -46,8 +46,15 @@ public:
     static std::string FileNameFor(const std::string& name, bool resource);
 
 private:
+    struct CReadDatabase {
+        CPalmDatabase m_db;
+        CRamDatabaseInfo m_info;
+    };
+
+    // Reads and parses one database file. Throws CPalmFileError naming it.
+    static CReadDatabase Read(const std::string& path);
     // The database in the file its name gives (as Save names it), without reading the others.
-    std::optional<CRamDatabaseInfo> FindByFileName(const std::string& name) const;
+    std::optional<CReadDatabase> FindByFileName(const std::string& name) const;
 
     std::string m_strFolder;
 };

@@ -26,8 +26,7 @@ std::string CQueueInstaller::Install(const std::string& path) const {
         }
         std::error_code ec;
         const std::uint64_t size = fs::file_size(path, ec);
-        const std::uint64_t freed = old ? old->m_qwSize : 0;
-        if (m_device.RamUsedBytes() - freed + size > m_device.RamSizeBytes()) {
+        if (size > m_device.RamFreeBytes(old ? old->m_qwSize : 0)) {
             return "not enough free memory on the handheld";
         }
         m_device.Ram().Save(db);

@@ -2,6 +2,7 @@
 
 #include "handheld/CPalmFileError.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
+#include "handheld/hotsync/DeviceText.h"
 
 CHandheldDevice OpenDeviceOrFail(const std::string& folder) {
     try {
@@ -15,4 +16,13 @@ void CheckApp(const CAppResult& result, const std::string& what) {
     if (!result.Ok()) {
         throw CHotSyncFailure(what + ": " + result.m_strMessage);
     }
+}
+
+std::uint32_t FindFileOrFail(CHandheldApp& app, std::uint16_t card, const std::string& name) {
+    CheckApp(app.FileScan(), "cannot scan the handheld");
+    const std::optional<std::uint32_t> id = app.FindFile(card, name);
+    if (!id) {
+        throw CHotSyncFailure("no file \"" + name + "\" in " + StorageText(card));
+    }
+    return *id;
 }

@@ -6,9 +6,7 @@
 #include <string>
 
 #include "handheld/CHandheldApp.h"
-#include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/DeviceAccess.h"
-#include "handheld/hotsync/DeviceText.h"
 #include "handheld/hotsync/HotSyncCommands.h"
 
 namespace {
@@ -46,12 +44,8 @@ void DeleteFolder(const SChange& change) {
 void FileIntoFolder(const SChange& change) {
     const CHandheldDevice device = OpenDeviceOrFail(change.folder);
     CHandheldApp app(device);
-    CheckApp(app.FileScan(), "cannot scan the handheld");
-    const std::optional<std::uint32_t> file = app.FindFile(change.card, change.name);
-    if (!file) {
-        throw CHotSyncFailure("no file \"" + change.name + "\" in " + StorageText(change.card));
-    }
-    CheckApp(app.FileIntoFolder(*file, change.target), "cannot file " + change.name);
+    CheckApp(app.FileIntoFolder(FindFileOrFail(app, change.card, change.name), change.target),
+             "cannot file " + change.name);
     std::printf("Filed %s into folder %u\n", change.name.c_str(), change.target);
 }
 

@@ -194,12 +194,7 @@ void AddFile(const SAddOptions& options) {
 void RemoveFile(const std::string& folder, const std::string& name, std::uint16_t card) {
     const CHandheldDevice device = OpenDeviceOrFail(folder);
     CHandheldApp app(device);
-    CheckApp(app.FileScan(), "cannot scan the handheld");
-    const std::optional<std::uint32_t> id = app.FindFile(card, name);
-    if (!id) {
-        throw CHotSyncFailure("no file \"" + name + "\" in " + StorageText(card));
-    }
-    CheckApp(app.DeleteFile(*id), "cannot delete " + name);
+    CheckApp(app.DeleteFile(FindFileOrFail(app, card, name)), "cannot delete " + name);
     std::printf("Deleted %s from %s\n", name.c_str(), StorageText(card).c_str());
 }
 

@@ -1,13 +1,15 @@
 // Checks the file format against an independent implementation: Debian's Palm::PDB (perl).
 
-#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "catalog/PalmCode.h"
 #include "handheld/CPalmDatabase.h"
 #include "handheld/PalmDatabaseFile.h"
 #include "tests/handheld/DeviceFixture.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -48,20 +50,13 @@ $s = $prc->append_Resource; $s->{type} = "tAIB"; $s->{id} = 1000; $s->{data} = "
 $prc->Write($ARGV[1]);
 )perl";
 
-std::string RunPerl(const CTempDir& dir, const char* script, const std::string& args) {
+// What the script printed, its warnings included; "perl failed: ..." when it failed.
+std::string RunPerl(const CTempDir& dir, const char* script, std::vector<std::string> args) {
     const std::string path = dir.File("script.pl");
     std::ofstream(path) << script;
-    std::string output;
-    std::FILE* pipe = ::popen(("perl " + path + " " + args + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return "popen failed";
-    }
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        output += buffer;
-    }
-    const int status = ::pclose(pipe);
-    return status == 0 ? output : "perl failed: " + output;
+    args.insert(args.begin(), path);
+    const CommandResult run = RunCommand("/usr/bin/perl", args);
+    return run.exitCode == 0 ? run.out + run.err : "perl failed: " + run.out + run.err;
 }
 
 TEST(PalmPdbInteropTest, PalmPdbReadsRecordDatabasesWeWrite) {
@@ -80,7 +75,7 @@ TEST(PalmPdbInteropTest, PalmPdbReadsRecordDatabasesWeWrite) {
     db.m_records.push_back({PalmRecAttr::kSecret | 1, 0xFFFFFF, {0x00}});
     SavePalmDatabaseFile(dir.File("ours.pdb"), db);
 
-    EXPECT_EQ(RunPerl(dir, kDumpScript, dir.File("ours.pdb")),
+    EXPECT_EQ(RunPerl(dir, kDumpScript, {dir.File("ours.pdb")}),
               "name=Our Records\ntype=DATA\ncreator=memo\n"
               "attributes=Backup Hidden ReadOnly\nversion=2\nmodnum=9\n"
               "appinfo=aabb\nsort=cc\n"
@@ -99,7 +94,7 @@ TEST(PalmPdbInteropTest, PalmPdbReadsResourceDatabasesWeWrite) {
     db.m_resources.push_back({PalmCode("tAIB"), 1001, {0xFE}});
     SavePalmDatabaseFile(dir.File("ours.prc"), db);
 
-    EXPECT_EQ(RunPerl(dir, kDumpScript, dir.File("ours.prc")),
+    EXPECT_EQ(RunPerl(dir, kDumpScript, {dir.File("ours.prc")}),
               "name=Our App\ntype=appl\ncreator=OVRQ\nattributes=Backup ResDB\n"
               "version=0\nmodnum=0\nappinfo=\nsort=\n"
               "resource type=code id=0 data=010203\n"
@@ -108,7 +103,7 @@ TEST(PalmPdbInteropTest, PalmPdbReadsResourceDatabasesWeWrite) {
 
 TEST(PalmPdbInteropTest, WeReadFilesPalmPdbWrites) {
     CTempDir dir;
-    ASSERT_EQ(RunPerl(dir, kWriteScript, dir.File("perl.pdb") + " " + dir.File("perl.prc")), "");
+    ASSERT_EQ(RunPerl(dir, kWriteScript, {dir.File("perl.pdb"), dir.File("perl.prc")}), "");
 
     const CPalmDatabase records = LoadPalmDatabaseFile(dir.File("perl.pdb"));
     EXPECT_EQ(records.m_strName, "Perl Records");
@@ -138,10 +133,10 @@ TEST(PalmPdbInteropTest, WeReadFilesPalmPdbWrites) {
 
 TEST(PalmPdbInteropTest, PalmPdbReadsEveryStockDatabase) {
     CDeviceFixture fixture;
-    std::string args;
+    std::vector<std::string> args;
     std::string expected;
     for (const CRamDatabaseInfo& info : fixture.Device().Ram().List()) {
-        args += " '" + info.m_strHostPath + "'";
+        args.push_back(info.m_strHostPath);
         expected += info.m_strName + "\n";
     }
     const char script[] = R"perl(
