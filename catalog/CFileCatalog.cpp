@@ -225,14 +225,19 @@ void CFileCatalog::MarkDeleted(CFileEntry* entry) {
     m_deleteList.push_back(std::move(taken));
 }
 
-void CFileCatalog::RemoveByDeviceId(std::uint32_t deviceId) {
-    CFileEntry* match = nullptr;
-    m_groups.ForEach([&](const CFileEntry& entry) {
-        if (match == nullptr && entry.m_dwDeviceId == deviceId) {
-            match = const_cast<CFileEntry*>(&entry);
+CFileEntry* CFileCatalog::FindByDeviceId(std::uint32_t deviceId) {
+    for (std::size_t group = 0; group < m_groups.GroupCount(); ++group) {
+        for (const auto& entry : m_groups.GroupAt(group)) {
+            if (entry->m_dwDeviceId == deviceId) {
+                return entry.get();
+            }
         }
-    });
-    if (match != nullptr) {
+    }
+    return nullptr;
+}
+
+void CFileCatalog::RemoveByDeviceId(std::uint32_t deviceId) {
+    if (CFileEntry* match = FindByDeviceId(deviceId)) {
         m_groups.Take(match);
     }
 }

@@ -59,6 +59,9 @@ public:
     void MoveToFolder(std::uint32_t folderId, CFileEntry* entry);
     void UnfileFolder(std::uint32_t folderId);
     void MarkDeleted(CFileEntry* entry);
+    // The first filed entry, group by group, with this handheld record id; none when no entry
+    // has it. Leaves the shared cursor alone.
+    CFileEntry* FindByDeviceId(std::uint32_t deviceId);
     void RemoveByDeviceId(std::uint32_t deviceId);
 
     std::size_t DeleteListCount() const { return m_deleteList.size(); }

@@ -2,12 +2,15 @@
 
 #include <filesystem>
 
+#include "catalog/CCatalogListing.h"
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
 #include "catalog/COVDeskConfig.h"
 #include "catalog/CardKind.h"
 #include "catalog/DataFile.h"
+#include "catalog/FolderDatFormat.h"
 #include "cli/CommandFailure.h"
+#include "platform/NameCompare.h"
 
 std::unique_ptr<CFileCatalog> OpenCatalogOrFail(const std::string& dataFolder) {
     auto catalog = std::make_unique<CFileCatalog>(dataFolder);
@@ -19,7 +22,7 @@ std::unique_ptr<CFileCatalog> OpenCatalogOrFail(const std::string& dataFolder) {
 }
 
 std::unique_ptr<CFolderTree> OpenFolderTreeOrFail(const std::string& dataFolder) {
-    auto tree = std::make_unique<CFolderTree>(DataFilePath(dataFolder, "folder.dat"));
+    auto tree = std::make_unique<CFolderTree>(DataFilePath(dataFolder, kFolderDatFileName));
     if (!tree->LoadFile()) {
         throw CCommandFailure(tree->Path() + ": cannot be read; a HotSync makes it (hotsync sync)");
     }
@@ -53,16 +56,19 @@ std::map<std::string, int> StorageNames() {
     return {{"ram", 0}, {"card1", 1}, {"card2", 2}, {"all", 3}};
 }
 
+std::vector<std::pair<std::string, int>> SortKeyNames() {
+    return {{"name", kSortName},
+            {"filed", kSortFiled},
+            {"size", kSortSize},
+            {"date", kSortDate},
+            {"storage", kSortStorage}};
+}
+
 int SortKeyOf(const std::string& name) {
-    const std::map<std::string, int> keys = {
-        {"name", 0}, {"filed", 1}, {"size", 2}, {"date", 3}, {"storage", 4}};
-    std::string lower;
-    for (char c : name) {
-        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (const auto& [key, value] : SortKeyNames()) {
+        if (NamesEqualNoCase(key, name)) {
+            return value;
+        }
     }
-    const auto found = keys.find(lower);
-    if (found == keys.end()) {
-        throw CCommandFailure("unknown sort key " + name, 2);
-    }
-    return found->second;
+    throw CCommandFailure("unknown sort key " + name, 2);
 }

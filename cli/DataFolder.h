@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CFileCatalog;
 class CFolderTree;
@@ -23,4 +25,6 @@ CardNames ReadCardNames(const std::string& dataFolder);
 // Words accepted for option values beside their numbers.
 std::map<std::string, int> NodeKindNames();
 std::map<std::string, int> StorageNames();
+// The sort keys' words in the order the help lists them; case does not matter.
+std::vector<std::pair<std::string, int>> SortKeyNames();
 int SortKeyOf(const std::string& name);

@@ -129,7 +129,7 @@ void AddListCommand(CLI::App& app) {
     command
         ->add_option("--sort", *sortName,
                      "sort once before listing: name, filed, size, date or storage")
-        ->check(CLI::IsMember({"name", "filed", "size", "date", "storage"}, CLI::ignore_case));
+        ->check(CLI::IsMember(SortKeyNames(), CLI::ignore_case));
     command
         ->add_option("--direction", options->direction,
                      "0 or 1, as the sort flag (default 0: names Z to A, numbers ascending)")

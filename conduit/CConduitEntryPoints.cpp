@@ -85,11 +85,10 @@ std::int32_t CConduitEntryPoints::CfgConduit(std::int32_t cfgKind, void* cfgReco
     if (cfgKind != kCfgKindDefault) {
         return kCondErrCfgKindUnknown;
     }
-    auto* bytes = static_cast<std::uint8_t*>(cfgRecord);
-    if (CConduitCfgRecord(bytes).Version() != CConduitCfgRecord::kVersion) {
+    const CConduitCfgRecord record(static_cast<std::uint8_t*>(cfgRecord));
+    if (record.Version() != CConduitCfgRecord::kVersion) {
         return kCondErrCfgWrongVersion;
     }
-    const CConduitCfgRecord record(bytes);
     std::array<std::uint8_t, kNameRequestSize> request{};
     StoreLe32(request.data(), 1);
     StoreLe32(request.data() + 4, kNameRequestSize);
@@ -102,12 +101,11 @@ std::int32_t CConduitEntryPoints::CfgConduit(std::int32_t cfgKind, void* cfgReco
     if (named != kConduitOk) {
         return named;
     }
-    return ShowCfgDialog(bytes);
+    return ShowCfgDialog(record);
 }
 
-std::int32_t CConduitEntryPoints::ShowCfgDialog(std::uint8_t* cfgRecord) const {
+std::int32_t CConduitEntryPoints::ShowCfgDialog(const CConduitCfgRecord& record) const {
     try {
-        const CConduitCfgRecord record(cfgRecord);
         CHotSyncConfig config(ConduitFolder(record.Path()));
         CActionDlgRules rules(CActionDlgRules::kCfgConduitDialog, record, &config);
         if (m_services.dialogs != nullptr) {

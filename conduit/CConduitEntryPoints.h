@@ -6,6 +6,8 @@
 #include "conduit/IDesktopWindows.h"
 #include "conduit/ISyncManager.h"
 
+class CConduitCfgRecord;
+
 // What the six exports do, with the services they reach given from outside: the module binds
 // them to the Sync Manager library and the platform, tests to fakes. Questions go to the
 // platform's message box service. Results are the HotSync
@@ -43,7 +45,7 @@ public:
     std::int32_t OpenConduit(const void* progressCallback, const void* syncProperties) const;
 
 private:
-    std::int32_t ShowCfgDialog(std::uint8_t* cfgRecord) const;
+    std::int32_t ShowCfgDialog(const CConduitCfgRecord& record) const;
 
     ConduitServices m_services;
 };

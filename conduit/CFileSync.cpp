@@ -150,10 +150,7 @@ SyncResult CFileSync::AddFromHandheld(CFileEntry& scratch) {
 }
 
 SyncResult CFileSync::ChangeFromHandheld(CFileEntry& scratch) {
-    CFileEntry* entry = m_catalog->GetFirst();
-    while (entry != nullptr && entry->m_dwDeviceId != scratch.m_dwDeviceId) {
-        entry = m_catalog->GetNext();
-    }
+    CFileEntry* entry = m_catalog->FindByDeviceId(scratch.m_dwDeviceId);
     if (entry == nullptr) {
         return AddFromHandheld(scratch);
     }

@@ -1,11 +1,11 @@
 #include "conduit/CIconSync.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 
 #include "catalog/PalmCode.h"
 #include "conduit/ByteOrder.h"
+#include "conduit/CRecordReader.h"
 #include "conduit/CSyncLogSink.h"
 #include "conduit/icons/CIconBitmapFile.h"
 
@@ -77,10 +77,7 @@ SyncResult CIconSync::AddFromHandheld(CIconTempRecord& scratch) {
 }
 
 bool CIconSync::Unpack(const SyncRecordBlock& record, CIconTempRecord& scratch) {
-    const std::size_t size = record.buffer == nullptr
-                                 ? 0
-                                 : std::min<std::size_t>(record.dataSize, record.bufferCapacity);
-    std::optional<CIconTempRecord> parsed = CIconTempRecord::Parse({record.buffer, size});
+    std::optional<CIconTempRecord> parsed = CIconTempRecord::Parse(RecordData(record));
     if (!parsed) {
         LogShortRecord(record);
         return false;

@@ -5,21 +5,24 @@
 #include <string_view>
 
 #include "conduit/ByteOrder.h"
-#include "conduit/LineEnds.h"
+#include "conduit/icons/LineEnds.h"
 
-CRecordReader::CRecordReader(const SyncRecordBlock& record)
-    : m_data(record.buffer),
-      m_size(record.buffer == nullptr
-                 ? 0
-                 : std::min<std::size_t>(record.dataSize, record.bufferCapacity)) {}
+std::span<const std::uint8_t> RecordData(const SyncRecordBlock& record) {
+    if (record.buffer == nullptr) {
+        return {};
+    }
+    return {record.buffer, std::min<std::size_t>(record.dataSize, record.bufferCapacity)};
+}
+
+CRecordReader::CRecordReader(const SyncRecordBlock& record) : m_data(RecordData(record)) {}
 
 const std::uint8_t* CRecordReader::Take(std::size_t count) {
-    if (count > m_size - m_pos) {
+    if (count > m_data.size() - m_pos) {
         m_bShort = true;
-        m_pos = m_size;
+        m_pos = m_data.size();
         return nullptr;
     }
-    const std::uint8_t* start = m_data + m_pos;
+    const std::uint8_t* start = m_data.data() + m_pos;
     m_pos += count;
     return start;
 }
@@ -56,13 +59,13 @@ std::string CRecordReader::ReadPaddedText(std::size_t width) {
 }
 
 std::string CRecordReader::ReadText() {
-    if (m_pos >= m_size) {
+    if (m_pos >= m_data.size()) {
         m_bShort = true; // not even the terminating NUL
         return {};
     }
-    const auto* start = reinterpret_cast<const char*>(m_data + m_pos);
-    const std::size_t length = strnlen(start, m_size - m_pos);
-    m_pos = std::min(m_size, m_pos + length + 1);
+    const auto* start = reinterpret_cast<const char*>(m_data.data() + m_pos);
+    const std::size_t length = strnlen(start, m_data.size() - m_pos);
+    m_pos = std::min(m_data.size(), m_pos + length + 1);
     bool cut = false;
     std::string text =
         FromHandheldLineEnds(std::string_view(start, length), kTextScratchSize - 1, cut);

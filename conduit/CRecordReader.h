@@ -7,6 +7,10 @@
 
 #include "handheld/syncmgr/SyncManager.h"
 
+// The record's data as far as its buffer holds it: none without a buffer, else the data size
+// cut to the buffer's capacity.
+std::span<const std::uint8_t> RecordData(const SyncRecordBlock& record);
+
 // Reads the fields of a handheld record (big-endian) from its start onwards. A read past the
 // record's data yields zeros and marks the record short, so a record shorter than its layout
 // can be rejected instead of read past its end.
@@ -34,8 +38,7 @@ public:
 private:
     const std::uint8_t* Take(std::size_t count);
 
-    const std::uint8_t* m_data;
-    std::size_t m_size;
+    std::span<const std::uint8_t> m_data;
     std::size_t m_pos = 0;
     bool m_bShort = false;
     bool m_bTextCut = false;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "conduit/ByteOrder.h"
-#include "conduit/LineEnds.h"
+#include "conduit/icons/LineEnds.h"
 
 CRecordWriter::CRecordWriter(SyncRecordBlock& record) : m_record(record) {}
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <span>
 
+#include "catalog/Archive.h"
 #include "conduit/icons/PalmSystemPalette.h"
 
 namespace {
@@ -140,34 +141,24 @@ std::vector<std::uint32_t> Palette(const CIconRows& rows) {
     }
 }
 
-void AppendWord(std::vector<std::uint8_t>& out, std::uint16_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void AppendDword(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    AppendWord(out, static_cast<std::uint16_t>(value));
-    AppendWord(out, static_cast<std::uint16_t>(value >> 16));
-}
-
-void AppendHeader(std::vector<std::uint8_t>& out, std::uint32_t side, std::uint32_t pixelSize,
-                  std::uint32_t paletteEntries, std::uint32_t imageSize) {
+void WriteHeader(CArchiveWriter& out, std::uint32_t side, std::uint32_t pixelSize,
+                 std::uint32_t paletteEntries, std::uint32_t imageSize) {
     const std::uint32_t pixelOffset = CIconBmpWriter::kHeaderSize + 4 * paletteEntries;
-    out.push_back('B');
-    out.push_back('M');
-    AppendDword(out, pixelOffset + imageSize);
-    AppendWord(out, 0);
-    AppendWord(out, 0);
-    AppendDword(out, pixelOffset);
-    AppendDword(out, kInfoHeaderSize);
-    AppendDword(out, side);
-    AppendDword(out, side);
-    AppendWord(out, 1); // planes
-    AppendWord(out, static_cast<std::uint16_t>(pixelSize));
-    AppendDword(out, 0); // no compression
-    AppendDword(out, imageSize);
+    out.WriteByte('B');
+    out.WriteByte('M');
+    out.WriteDword(pixelOffset + imageSize);
+    out.WriteWord(0);
+    out.WriteWord(0);
+    out.WriteDword(pixelOffset);
+    out.WriteDword(kInfoHeaderSize);
+    out.WriteDword(side);
+    out.WriteDword(side);
+    out.WriteWord(1); // planes
+    out.WriteWord(static_cast<std::uint16_t>(pixelSize));
+    out.WriteDword(0); // no compression
+    out.WriteDword(imageSize);
     for (int unused = 0; unused < 4; ++unused) {
-        AppendDword(out, 0); // resolution, colours used, colours important
+        out.WriteDword(0); // resolution, colours used, colours important
     }
 }
 
@@ -192,17 +183,16 @@ std::vector<std::uint8_t> CIconBmpWriter::Write(const CBitmapWorkArea& member, b
     const std::vector<std::uint8_t> canvas = Canvas(rows, side, stride);
     const std::vector<std::uint32_t> palette = Palette(rows);
 
-    std::vector<std::uint8_t> file;
-    file.reserve(kHeaderSize + 4 * palette.size() + canvas.size());
-    AppendHeader(file, static_cast<std::uint32_t>(side), rows.pixelSize,
-                 static_cast<std::uint32_t>(palette.size()),
-                 static_cast<std::uint32_t>(canvas.size()));
+    CArchiveWriter file;
+    file.Reserve(kHeaderSize + 4 * palette.size() + canvas.size());
+    WriteHeader(file, static_cast<std::uint32_t>(side), rows.pixelSize,
+                static_cast<std::uint32_t>(palette.size()),
+                static_cast<std::uint32_t>(canvas.size()));
     for (const std::uint32_t colour : palette) {
-        AppendDword(file, colour); // blue, green, red, 0 in little-endian order
+        file.WriteDword(colour); // blue, green, red, 0 in little-endian order
     }
     for (std::size_t y = side; y-- > 0;) {
-        const auto row = canvas.begin() + static_cast<std::ptrdiff_t>(y * stride);
-        file.insert(file.end(), row, row + static_cast<std::ptrdiff_t>(stride));
+        file.WriteBytes(std::span(canvas).subspan(y * stride, stride));
     }
-    return file;
+    return file.Bytes();
 }

@@ -1,25 +1,11 @@
 #include "conduit/icons/CIconTempRecord.h"
 
 #include <algorithm>
+#include <limits>
+#include <string_view>
 
 #include "conduit/icons/CByteCursor.h"
-
-namespace {
-
-// Text from the handheld has LF line ends; the PC's have CR LF.
-std::string FromHandheldText(std::span<const std::uint8_t> text) {
-    std::string converted;
-    converted.reserve(text.size());
-    for (const std::uint8_t byte : text) {
-        if (byte == '\n') {
-            converted += '\r';
-        }
-        converted += static_cast<char>(byte);
-    }
-    return converted;
-}
-
-} // namespace
+#include "conduit/icons/LineEnds.h"
 
 std::optional<CIconTempRecord> CIconTempRecord::Parse(std::span<const std::uint8_t> record) {
     CIconTempRecord parsed;
@@ -35,7 +21,11 @@ std::optional<CIconTempRecord> CIconTempRecord::Parse(std::span<const std::uint8
         return std::nullopt;
     }
     const auto nameLength = static_cast<std::size_t>(nul - rest.begin());
-    parsed.m_strName = FromHandheldText(rest.first(nameLength));
+    // The name is bounded by its record alone.
+    bool cut = false;
+    parsed.m_strName = FromHandheldLineEnds(
+        std::string_view(reinterpret_cast<const char*>(rest.data()), nameLength),
+        std::numeric_limits<std::size_t>::max(), cut);
     const auto icon = rest.subspan(nameLength + 1);
     parsed.m_icon.assign(icon.begin(), icon.end());
     return parsed;

@@ -2,21 +2,16 @@
 
 #include <stdexcept>
 
+#include "tests/support/ByteBuilder.h"
+
 namespace {
 
-void PutDword(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
-    bytes.push_back(static_cast<std::uint8_t>(value));
-    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-    bytes.push_back(static_cast<std::uint8_t>(value >> 16));
-    bytes.push_back(static_cast<std::uint8_t>(value >> 24));
-}
-
-void PutShortString(std::vector<std::uint8_t>& bytes, const std::string& text) {
+// The builder's one-byte length prefix holds names below 255 bytes only.
+const std::string& ShortName(const std::string& text) {
     if (text.size() >= 255) {
         throw std::invalid_argument("fixture names must be shorter than 255 bytes");
     }
-    bytes.push_back(static_cast<std::uint8_t>(text.size()));
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    return text;
 }
 
 } // namespace
@@ -35,22 +30,19 @@ CFolderNode MakeNode(std::uint32_t id, std::uint32_t parentId, std::uint32_t pre
 
 std::vector<std::uint8_t> HandWrittenFolderDat(const std::vector<CFolderNode>& nodes,
                                                std::optional<std::uint32_t> count) {
-    std::vector<std::uint8_t> bytes;
-    PutShortString(bytes, "folder.dat");
-    PutDword(bytes, 1);
-    PutDword(bytes, count.value_or(static_cast<std::uint32_t>(nodes.size())));
+    CByteBuilder bytes;
+    bytes.Str("folder.dat").U32(1).U32(count.value_or(static_cast<std::uint32_t>(nodes.size())));
     for (const CFolderNode& node : nodes) {
-        PutDword(bytes, node.m_dwDeviceId);
-        PutDword(bytes, node.m_dwState);
-        PutDword(bytes, node.m_dwFolderId);
-        PutDword(bytes, node.m_dwParentId);
-        PutDword(bytes, node.m_dwNextId);
-        PutDword(bytes, node.m_dwPrevId);
-        bytes.push_back(static_cast<std::uint8_t>(node.m_wDepth));
-        bytes.push_back(static_cast<std::uint8_t>(node.m_wDepth >> 8));
-        bytes.push_back(node.m_bAux);
-        bytes.push_back(node.m_bHasChildren);
-        PutShortString(bytes, node.m_strName);
+        bytes.U32(node.m_dwDeviceId)
+            .U32(node.m_dwState)
+            .U32(node.m_dwFolderId)
+            .U32(node.m_dwParentId)
+            .U32(node.m_dwNextId)
+            .U32(node.m_dwPrevId)
+            .U16(node.m_wDepth)
+            .U8(node.m_bAux)
+            .U8(node.m_bHasChildren)
+            .Str(ShortName(node.m_strName));
     }
-    return bytes;
+    return bytes.Bytes();
 }

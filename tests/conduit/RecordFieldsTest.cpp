@@ -5,7 +5,7 @@
 
 #include "conduit/CRecordReader.h"
 #include "conduit/CRecordWriter.h"
-#include "conduit/LineEnds.h"
+#include "conduit/icons/LineEnds.h"
 
 namespace {
 

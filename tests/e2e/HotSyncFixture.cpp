@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "handheld/PalmDatabaseFile.h"
+#include "tests/support/ByteBuilder.h"
 #include "tests/support/CrLfLines.h"
 
 namespace {
@@ -12,13 +13,11 @@ namespace {
 // ovhsc.dat: version 2, then folderPalmWins, filePalmWins and showSupportDialogs, each 32-bit
 // little-endian.
 std::vector<std::uint8_t> OvhscDat(std::initializer_list<std::uint32_t> fields) {
-    std::vector<std::uint8_t> bytes;
+    CByteBuilder bytes;
     for (const std::uint32_t field : fields) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            bytes.push_back(static_cast<std::uint8_t>(field >> shift));
-        }
+        bytes.U32(field);
     }
-    return bytes;
+    return bytes.Bytes();
 }
 
 } // namespace

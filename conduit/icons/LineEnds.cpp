@@ -1,4 +1,4 @@
-#include "conduit/LineEnds.h"
+#include "conduit/icons/LineEnds.h"
 
 std::string ToHandheldLineEnds(std::string_view text) {
     std::string out;
