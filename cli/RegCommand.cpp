@@ -6,7 +6,6 @@
 
 #include "cli/CommandFailure.h"
 #include "cli/Commands.h"
-#include "platform/NameCompare.h"
 #include "platform/RegistryKey.h"
 #include "platform/RegistryText.h"
 
@@ -59,21 +58,19 @@ void ListKey(const std::string& path, bool json) {
 void GetValue(const std::string& path, const std::string& name, bool json) {
     CRegistryKey key;
     Check(key.Open(path), key);
-    std::vector<SRegistryValue> values;
-    Check(key.ListValues(values), key);
-    for (const SRegistryValue& value : values) {
-        if (NamesEqualNoCase(value.name, name)) {
-            if (json) {
-                std::printf("%s\n", ShowJson(ValueJson(value)).c_str());
-            } else if (value.IsDword()) {
-                std::printf("%u\n", std::get<std::uint32_t>(value.data));
-            } else {
-                std::printf("%s\n", std::get<std::string>(value.data).c_str());
-            }
-            return;
-        }
+    SRegistryValue value;
+    const ERegResult read = key.ReadValue(name, value);
+    if (read == ERegResult::NotFound) {
+        throw CCommandFailure("no value \"" + name + "\" in " + path + " (" + key.FilePath() + ")");
     }
-    throw CCommandFailure("no value \"" + name + "\" in " + path + " (" + key.FilePath() + ")");
+    Check(read, key);
+    if (json) {
+        std::printf("%s\n", ShowJson(ValueJson(value)).c_str());
+    } else if (value.IsDword()) {
+        std::printf("%u\n", std::get<std::uint32_t>(value.data));
+    } else {
+        std::printf("%s\n", std::get<std::string>(value.data).c_str());
+    }
 }
 
 std::uint32_t ParseDword(const std::string& text) {

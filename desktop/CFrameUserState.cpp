@@ -74,6 +74,30 @@ bool CFrameUserState::HasCard2() const {
     return IsCardPresent(m_config->m_wCard2Kind);
 }
 
+std::uint16_t CFrameUserState::CardKind(int slot) const {
+    if (!HasRecord()) {
+        return kCardKindNone;
+    }
+    if (slot == 1) {
+        return m_config->m_wCard1Kind;
+    }
+    return slot == 2 ? m_config->m_wCard2Kind : kCardKindNone;
+}
+
+std::string CFrameUserState::CardName(int slot) const {
+    if (!HasRecord() || (slot != 1 && slot != 2)) {
+        return CardDisplayName(kCardKindNone);
+    }
+    return slot == 1 ? m_config->m_strCard1Name : m_config->m_strCard2Name;
+}
+
+SNodeSelection CFrameUserState::SavedNode() const {
+    if (!HasRecord()) {
+        return {kNodeApplications, 0};
+    }
+    return {m_config->m_nSelectedNodeKind, m_config->m_dwSelectedNodeId};
+}
+
 int CFrameUserState::StorageCommand() const {
     return ID_VIEW_RAM + m_config->m_nStorageFilter;
 }

@@ -40,6 +40,13 @@ public:
 
     bool HasCard1() const;
     bool HasCard2() const;
+    // The record's card kind of slot 1 or 2; kCardKindNone (catalog/CardKind.h) for any other
+    // slot or without a record.
+    std::uint16_t CardKind(int slot) const;
+    // The record's name of slot 1 or 2; "No Card" for any other slot or without a record.
+    std::string CardName(int slot) const;
+    // The tree selection the record keeps; "Applications" without a record.
+    SNodeSelection SavedNode() const;
 
     // View menu commands and their effect on the record (saved later).
     void SetStorageSelector(int selector) { m_config->m_nStorageFilter = selector; }

@@ -11,7 +11,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "catalog/CardKind.h"
+#include "catalog/NodeKind.h"
 #include "desktop/CAboutDlg.h"
 #include "desktop/CCommandActions.h"
 #include "desktop/CDesktopUsers.h"
@@ -155,20 +155,16 @@ void CMainFrame::CreateShortcuts() {
 }
 
 bool CMainFrame::ApplyUserState() {
-    if (m_state.HasRecord()) {
-        SaveViewState();
-    }
     std::string error;
     if (!m_state.Load(UserDataFolder(), error)) {
         ShowMessageBox(error);
         return false;
     }
-    const COVDeskConfig& record = m_state.Record();
-    m_actions->MenuAction(ID_VIEW_CARD1)->setText(TextFromBytes(record.m_strCard1Name));
-    m_actions->MenuAction(ID_VIEW_CARD2)->setText(TextFromBytes(record.m_strCard2Name));
+    m_actions->MenuAction(ID_VIEW_CARD1)->setText(TextFromBytes(m_state.CardName(1)));
+    m_actions->MenuAction(ID_VIEW_CARD2)->setText(TextFromBytes(m_state.CardName(2)));
     m_actions->SetVisible(ID_MOVE_TO_RAM, m_state.HasCard1());
     m_actions->SetVisible(ID_MOVE_TO_CARD, m_state.HasCard1());
-    m_files->ApplyViewStyle(record.m_nViewMode);
+    m_files->ApplyViewStyle(m_state.Record().m_nViewMode);
     m_actions->SetChecked(m_state.StorageCommand(), true);
     m_actions->SetChecked(m_state.ViewModeCommand(), true);
     m_actions->SetChecked(ID_SHOW_HIDDEN, m_state.ShowHidden());
@@ -222,12 +218,7 @@ void CMainFrame::LoadUserState() {
     }
     // The tree was filled before this user's record was read: its saved selection and marks
     // apply now.
-    const COVDeskConfig& record = m_state.Record();
-    if (record.m_nSelectedNodeKind == kNodeUserFolder) {
-        m_folders->SelectFolderById(record.m_dwSelectedNodeId);
-    } else {
-        m_folders->SelectNodeOfKind(record.m_nSelectedNodeKind);
-    }
+    m_folders->SelectSavedNode();
     m_folders->RefreshList();
 }
 
@@ -355,12 +346,10 @@ void CMainFrame::FillMoveToCardMenu() {
     }
     const bool withCard2 = m_state.HasCard2();
     m_nMoveMenuId = withCard2 ? IDR_MOVE_TO_CARD_TWO : IDR_MOVE_TO_CARD_ONE;
-    const COVDeskConfig& record = m_state.Record();
     for (const SMenuItem& item : CMenuModel::MoveToCardMenu(withCard2)) {
-        const std::string& name =
-            item.nId == ID_MOVE_TO_CARD1 ? record.m_strCard1Name : record.m_strCard2Name;
         const int id = item.nId;
-        QAction* action = m_moveMenu->addAction(TextFromBytes(name));
+        QAction* action =
+            m_moveMenu->addAction(TextFromBytes(m_state.CardName(id == ID_MOVE_TO_CARD1 ? 1 : 2)));
         action->setData(id);
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     }
@@ -396,20 +385,11 @@ std::string CMainFrame::UserDataFolder() const {
 }
 
 std::uint16_t CMainFrame::CardKind(int slot) const {
-    if (!m_state.HasRecord()) {
-        return kCardKindNone;
-    }
-    if (slot == 1) {
-        return m_state.Record().m_wCard1Kind;
-    }
-    return slot == 2 ? m_state.Record().m_wCard2Kind : kCardKindNone;
+    return m_state.CardKind(slot);
 }
 
 std::string CMainFrame::CardName(int slot) const {
-    if (!m_state.HasRecord() || (slot != 1 && slot != 2)) {
-        return CardDisplayName(kCardKindNone);
-    }
-    return slot == 1 ? m_state.Record().m_strCard1Name : m_state.Record().m_strCard2Name;
+    return m_state.CardName(slot);
 }
 
 int CMainFrame::StorageSelector() const {
@@ -426,9 +406,9 @@ bool CMainFrame::ShowHidden() const {
 }
 
 int CMainFrame::SavedNodeKind() const {
-    return m_state.HasRecord() ? m_state.Record().m_nSelectedNodeKind : kNodeApplications;
+    return m_state.SavedNode().nKind;
 }
 
 std::uint32_t CMainFrame::SavedNodeId() const {
-    return m_state.HasRecord() ? m_state.Record().m_dwSelectedNodeId : 0;
+    return m_state.SavedNode().dwId;
 }

@@ -8,8 +8,6 @@ inline constexpr const char* kMsgHotSyncRunning =
 inline constexpr const char* kMsgChooseAnotherUser = "Would you like to choose another user?";
 inline constexpr const char* kMsgFailedValidateUser = "Failed Validate user";
 inline constexpr const char* kMsgFailedCreateFrame = "Failed to create main frame";
-inline constexpr const char* kMsgFailedCreateToolbar = "Failed to create toolbar";
-inline constexpr const char* kMsgFailedCreateStatusBar = "Failed to create status bar";
 
 // "You must run HotSync for user NAME before Orvane Desktop can be run!"
 std::string MustRunHotSyncMessage(const std::string& userName);

@@ -23,18 +23,30 @@ int WithUsers(Lookup lookup) {
     }
 }
 
-// Runs the lookup on the user with the id.
-template <typename Use>
-int WithUser(std::uint32_t id, Use use) {
+// Runs `use` on the first user that `match` accepts; kUserDataNotFound when there is none.
+template <typename Match, typename Use>
+int WithUser(Match match, Use use) {
     return WithUsers([&](const std::vector<SHotSyncUser>& users) {
-        const auto user = std::find_if(users.begin(), users.end(),
-                                       [&](const SHotSyncUser& u) { return u.id == id; });
+        const auto user = std::find_if(users.begin(), users.end(), match);
         if (user == users.end()) {
             return kUserDataNotFound;
         }
         use(*user);
         return 0;
     });
+}
+
+auto ById(std::uint32_t id) {
+    return [id](const SHotSyncUser& user) { return user.id == id; };
+}
+
+// The name must outlive the predicate.
+auto ByName(const std::string& name) {
+    return [&name](const SHotSyncUser& user) { return user.name == name; };
+}
+
+std::string UserFolderPath(const SHotSyncUser& user) {
+    return HotSyncRootFolder() + "/" + user.folder + "/";
 }
 
 void SetError(std::string* error, const std::string& text) {
@@ -64,11 +76,11 @@ int GetHotSyncUserId(int index, std::uint32_t& id) {
 }
 
 int GetHotSyncUserName(std::uint32_t id, std::string& name) {
-    return WithUser(id, [&](const SHotSyncUser& user) { name = user.name; });
+    return WithUser(ById(id), [&](const SHotSyncUser& user) { name = user.name; });
 }
 
 int GetHotSyncUserFolder(std::uint32_t id, std::string& folder) {
-    return WithUser(id, [&](const SHotSyncUser& user) { folder = user.folder; });
+    return WithUser(ById(id), [&](const SHotSyncUser& user) { folder = user.folder; });
 }
 
 int GetHotSyncRootFolder(std::string& folder) {
@@ -77,21 +89,15 @@ int GetHotSyncRootFolder(std::string& folder) {
 }
 
 int GetHotSyncUserFolderPath(std::uint32_t id, std::string& path) {
-    return WithUser(id, [&](const SHotSyncUser& user) {
-        path = HotSyncRootFolder() + "/" + user.folder + "/";
-    });
+    return WithUser(ById(id), [&](const SHotSyncUser& user) { path = UserFolderPath(user); });
+}
+
+int GetHotSyncUserFolderPathByName(const std::string& name, std::string& path) {
+    return WithUser(ByName(name), [&](const SHotSyncUser& user) { path = UserFolderPath(user); });
 }
 
 int FindHotSyncUserByName(const std::string& name, std::uint32_t& id) {
-    return WithUsers([&](const std::vector<SHotSyncUser>& users) {
-        const auto user = std::find_if(users.begin(), users.end(),
-                                       [&](const SHotSyncUser& u) { return u.name == name; });
-        if (user == users.end()) {
-            return kUserDataNotFound;
-        }
-        id = user->id;
-        return 0;
-    });
+    return WithUser(ByName(name), [&](const SHotSyncUser& user) { id = user.id; });
 }
 
 int AddHotSyncUser(const std::string& name, std::uint32_t id, std::string* error) {

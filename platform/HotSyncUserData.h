@@ -24,6 +24,8 @@ int GetHotSyncUserFolder(std::uint32_t id, std::string& folder);
 int GetHotSyncRootFolder(std::string& folder);
 // The full path of the user's folder, ending in '/': root folder + user folder + "/".
 int GetHotSyncUserFolderPath(std::uint32_t id, std::string& path);
+// The same for the first user with exactly this name.
+int GetHotSyncUserFolderPathByName(const std::string& name, std::string& path);
 // The id of the user with exactly this name.
 int FindHotSyncUserByName(const std::string& name, std::uint32_t& id);
 

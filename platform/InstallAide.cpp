@@ -11,13 +11,18 @@
 
 namespace {
 
+std::string QueueFolderIn(const std::string& userFolder) {
+    return userFolder + kInstallQueueFolderName + "/";
+}
+
 // The queue folder of the named user; a negative result when there is no such user.
 int QueueFolderOf(const std::string& userName, std::string& folder) {
-    std::uint32_t id = 0;
-    if (FindHotSyncUserByName(userName, id) != 0) {
+    std::string userFolder;
+    if (GetHotSyncUserFolderPathByName(userName, userFolder) != 0) {
         return kInstallAideNoUser;
     }
-    return GetInstallQueueFolder(id, folder) == 0 ? 0 : kInstallAideNoUser;
+    folder = QueueFolderIn(userFolder);
+    return 0;
 }
 
 // The file name of the PC path, when it can name a file in the queue folder.
@@ -37,7 +42,7 @@ int GetInstallQueueFolder(std::uint32_t userId, std::string& folder) {
     std::string userFolder;
     const int result = GetHotSyncUserFolderPath(userId, userFolder);
     if (result == 0) {
-        folder = userFolder + kInstallQueueFolderName + "/";
+        folder = QueueFolderIn(userFolder);
     }
     return result;
 }

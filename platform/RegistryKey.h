@@ -59,6 +59,8 @@ public:
     ERegResult ReadString(std::string_view name, std::string& value,
                           std::size_t maxLength = kMaxStringLength) const;
     ERegResult ReadDword(std::string_view name, std::uint32_t& value) const;
+    // The value with its type, whichever type it has; NotFound when there is none.
+    ERegResult ReadValue(std::string_view name, SRegistryValue& value) const;
     ERegResult WriteString(std::string_view name, std::string_view value);
     ERegResult WriteDword(std::string_view name, std::uint32_t value);
     ERegResult DeleteValue(std::string_view name);
@@ -79,7 +81,6 @@ private:
     ERegResult Load(CRegistryTree& tree) const;
     // Loads the file and checks that the open key is still there.
     ERegResult LoadOpenKey(CRegistryTree& tree) const;
-    ERegResult ReadValue(std::string_view name, SRegistryValue& value) const;
     // Runs the change under the writers' lock; the change returns the operation's result and
     // the file is written only when that is Success.
     ERegResult Update(const std::function<ERegResult(CRegistryTree&)>& change);

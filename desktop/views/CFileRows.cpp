@@ -19,7 +19,7 @@ void CFileRows::SetFilter(const CListFilter& filter) {
     }
     m_filter = filter;
     m_catalog->ResetListing();
-    if (m_filter.m_nKind != kNodeUserFolder && m_filter.m_nKind != kNodeUnassigned) {
+    if (!m_filter.ListsFolderGroup()) {
         m_catalog->BuildFilteredList(m_filter);
     }
     Refill();

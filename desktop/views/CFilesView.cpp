@@ -332,7 +332,8 @@ void CFilesView::StartDragOut() {
         return;
     }
     auto* data = new QMimeData;
-    data->setData(CDragPayload::kFilesMimeType, ToByteArray(CDragPayload::EncodeFiles(entries)));
+    data->setData(CDragPayload::kFilesMimeType,
+                  QByteArray::fromStdString(CDragPayload::EncodeFiles(entries)));
     const int topRow = TopRow();
     auto* drag = new QDrag(this);
     drag->setMimeData(data);

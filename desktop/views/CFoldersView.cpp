@@ -223,6 +223,10 @@ void CFoldersView::PopulateTree() {
     }
     m_bFilling = false;
     SelectNodeOfKind(kNodeApplications);
+    SelectSavedNode();
+}
+
+void CFoldersView::SelectSavedNode() {
     if (m_host.SavedNodeKind() == kNodeUserFolder) {
         SelectFolderById(m_host.SavedNodeId());
     } else {
@@ -543,7 +547,7 @@ void CFoldersView::startDrag(Qt::DropActions) {
     }
     auto* data = new QMimeData;
     data->setData(CDragPayload::kFolderMimeType,
-                  ToByteArray(CDragPayload::EncodeFolder(node->m_dwId)));
+                  QByteArray::fromStdString(CDragPayload::EncodeFolder(node->m_dwId)));
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->exec(Qt::MoveAction, Qt::MoveAction);
@@ -599,7 +603,7 @@ void CFoldersView::DropAt(const QPoint& pos, const QMimeData& data) {
     std::uint32_t draggedFolder = 0;
     if (offer.m_bFolder) {
         const auto decoded =
-            CDragPayload::DecodeFolder(ToStdString(data.data(CDragPayload::kFolderMimeType)));
+            CDragPayload::DecodeFolder(data.data(CDragPayload::kFolderMimeType).toStdString());
         if (!decoded) {
             return; // another process's folder id means nothing here
         }
@@ -616,7 +620,7 @@ void CFoldersView::DropAt(const QPoint& pos, const QMimeData& data) {
     case CTreeDropAction::kFileEntries:
         if (CFileCatalog* catalog = FileCatalog()) {
             const auto entries = CDragPayload::DecodeFiles(
-                ToStdString(data.data(CDragPayload::kFilesMimeType)), *catalog);
+                data.data(CDragPayload::kFilesMimeType).toStdString(), *catalog);
             for (CFileEntry* entry : entries.value_or(std::vector<CFileEntry*>{})) {
                 catalog->MoveToFolder(node->m_dwId, entry);
             }

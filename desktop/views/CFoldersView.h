@@ -50,6 +50,8 @@ public:
     // that node kind; nothing when there is none.
     void SelectFolderById(std::uint32_t folderId);
     void SelectNodeOfKind(int kind);
+    // Selects the node saved in the settings record, when the tree shows it.
+    void SelectSavedNode();
     // Selects the direct child of the selected item that carries the folder id.
     void OpenChildFolder(std::uint32_t folderId);
 

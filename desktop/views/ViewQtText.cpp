@@ -2,14 +2,6 @@
 
 #include <QMenu>
 
-QByteArray ToByteArray(const std::string& bytes) {
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-std::string ToStdString(const QByteArray& bytes) {
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
 void AddMenuItems(QMenu& menu, const std::vector<CMenuItem>& items) {
     for (const CMenuItem& item : items) {
         if (item.IsSeparator()) {

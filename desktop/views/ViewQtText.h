@@ -1,9 +1,7 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
-#include <QByteArray>
 #include <Qt>
 
 #include "desktop/views/CDropRules.h"
@@ -12,8 +10,7 @@
 class QMenu;
 
 // Small translations between the views' plain rules and Qt.
-QByteArray ToByteArray(const std::string& bytes);
-std::string ToStdString(const QByteArray& bytes);
+
 // Adds the items to the menu; each action carries its command id as its data.
 void AddMenuItems(QMenu& menu, const std::vector<CMenuItem>& items);
 // The drag cursor's action for an effect of the drop rules.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/CardKind.h"
+#include "catalog/NodeKind.h"
 #include "desktop/CommandIds.h"
 #include "tests/support/TempDir.h"
 
@@ -113,4 +114,24 @@ TEST_F(CFrameUserStateTest, DamagedRecordIsReportedAndLeftAlone) {
     EXPECT_FALSE(m_state.HasRecord());
     EXPECT_NE(error.find("ovdskc.dat"), std::string::npos) << error;
     EXPECT_EQ(ReadBytes(m_dir.File("ovdskc.dat")), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST_F(CFrameUserStateTest, CardSlotsAndSavedNodeWithAndWithoutRecord) {
+    EXPECT_EQ(m_state.CardKind(1), kCardKindNone);
+    EXPECT_EQ(m_state.CardName(2), "No Card");
+    EXPECT_EQ(m_state.SavedNode().nKind, kNodeApplications);
+    LoadWith([](COVDeskConfig& record) {
+        record.m_wCard1Kind = kCardKindSd;
+        record.m_wCard2Kind = kCardKindCompactFlash;
+        record.m_nSelectedNodeKind = kNodeUserFolder;
+        record.m_dwSelectedNodeId = 7;
+    });
+    EXPECT_EQ(m_state.CardKind(1), kCardKindSd);
+    EXPECT_EQ(m_state.CardKind(2), kCardKindCompactFlash);
+    EXPECT_EQ(m_state.CardKind(3), kCardKindNone);
+    EXPECT_EQ(m_state.CardName(1), CardDisplayName(kCardKindSd));
+    EXPECT_EQ(m_state.CardName(2), CardDisplayName(kCardKindCompactFlash));
+    EXPECT_EQ(m_state.CardName(0), "No Card");
+    EXPECT_EQ(m_state.SavedNode().nKind, kNodeUserFolder);
+    EXPECT_EQ(m_state.SavedNode().dwId, 7u);
 }

@@ -16,7 +16,6 @@
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
 #include "desktop/views/CommandId.h"
-#include "desktop/views/ViewQtText.h"
 #include "tests/desktopviews/ViewsFixture.h"
 
 namespace {
@@ -43,7 +42,8 @@ protected:
     }
     static std::unique_ptr<QMimeData> FolderPayload(std::uint32_t id) {
         auto data = std::make_unique<QMimeData>();
-        data->setData(CDragPayload::kFolderMimeType, ToByteArray(CDragPayload::EncodeFolder(id)));
+        data->setData(CDragPayload::kFolderMimeType,
+                      QByteArray::fromStdString(CDragPayload::EncodeFolder(id)));
         return data;
     }
 };
@@ -250,8 +250,8 @@ TEST_F(FoldersViewTest, FolderDroppedOnDeviceBecomesTopLevel) {
 TEST_F(FoldersViewTest, DroppedEntriesAreRefiledAndFilterNodesRefuseThem) {
     MakeViews();
     QMimeData files;
-    files.setData(CDragPayload::kFilesMimeType,
-                  ToByteArray(CDragPayload::EncodeFiles({Entry("Loose"), Entry("Zeta")})));
+    files.setData(CDragPayload::kFilesMimeType, QByteArray::fromStdString(CDragPayload::EncodeFiles(
+                                                    {Entry("Loose"), Entry("Zeta")})));
     Drop(Folder(m_games), files);
     EXPECT_EQ(Entry("Loose")->m_dwFolderId, m_games);
     EXPECT_EQ(Entry("Zeta")->m_dwFolderId, m_games);
