@@ -23,6 +23,15 @@ bool HasEnded(pid_t pid) {
            info.si_pid == pid;
 }
 
+// The class's socket, or a failure when the runtime folder cannot be used.
+CAutomationResult<std::string> SocketPathOf(const std::string& classId) {
+    try {
+        return CRunningObjectTable::SocketPath(classId);
+    } catch (const std::runtime_error& error) {
+        return CAutomationResult<std::string>::Failure(error.what());
+    }
+}
+
 } // namespace
 
 CAutomationClient::CAutomationClient() : CAutomationClient(Bounds{}) {}
@@ -54,14 +63,18 @@ CAutomationClient::CreateInstance(const std::string& classId) const {
     if (!command) {
         return ObjectResult::Failure("no server command line is registered for class " + classId);
     }
+    // Before the server starts: with nowhere to publish, it must not be left running.
+    const auto socketPath = SocketPathOf(classId);
+    if (!socketPath.Ok()) {
+        return ObjectResult::Failure(socketPath.Error());
+    }
     CChildProcess server = CChildProcess::Start(*command);
     if (!server.Started()) {
         return ObjectResult::Failure(server.ErrorText());
     }
     const auto deadline = std::chrono::steady_clock::now() + m_bounds.m_start;
-    const std::string socketPath = CRunningObjectTable::SocketPath(classId);
     for (;;) {
-        if (CLocalSocket::IsListening(socketPath)) {
+        if (CLocalSocket::IsListening(socketPath.Value())) {
             server.Detach();
             return Attach(classId);
         }
@@ -85,7 +98,11 @@ CAutomationResult<CAutomationObject> CAutomationClient::Connect(const std::strin
     if (!classId.Ok()) {
         return ObjectResult::Failure(classId.Error());
     }
-    if (CLocalSocket::IsListening(CRunningObjectTable::SocketPath(classId.Value()))) {
+    const auto socketPath = SocketPathOf(classId.Value());
+    if (!socketPath.Ok()) {
+        return ObjectResult::Failure(socketPath.Error());
+    }
+    if (CLocalSocket::IsListening(socketPath.Value())) {
         auto running = Attach(classId.Value());
         if (running.Ok()) {
             return running;

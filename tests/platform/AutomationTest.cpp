@@ -1,6 +1,7 @@
 #include "platform/CAutomationClient.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -241,6 +242,20 @@ TEST_F(AutomationTest, ServersThatCannotBeHadAreReported) {
     }
     EXPECT_FALSE(client.Connect("Unknown.Session").Ok());
     EXPECT_FALSE(client.GetActiveObject(kClassId).Ok());
+}
+
+// A runtime folder that cannot be used is an error result, and no server is started.
+TEST_F(AutomationTest, AnUnusableRuntimeFolderIsReportedBeforeAnythingStarts) {
+    const std::string marker = m_home.Path() + "/server-started";
+    Register({"touch", marker});
+    std::filesystem::create_directories(m_home.Path() + "/run");
+    std::ofstream(m_home.Path() + "/run/orvane") << "not a folder";
+    CAutomationClient client(CAutomationClient::Bounds{300ms, 1s});
+    for (const auto& result : {client.Connect(kProgId), client.CreateInstance(kClassId)}) {
+        ASSERT_FALSE(result.Ok());
+        EXPECT_NE(result.Error().find("not a private folder"), std::string::npos) << result.Error();
+    }
+    EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 TEST_F(AutomationTest, OnlyOneLiveServerPublishesAClass) {
