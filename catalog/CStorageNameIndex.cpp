@@ -2,21 +2,7 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/StorageFileName.h"
-
-namespace {
-
-// The key under which names that compare equal without case meet: ASCII letters lower case,
-// every other byte as it is (the catalog's name comparison).
-std::string Folded(std::string name) {
-    for (char& c : name) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return name;
-}
-
-} // namespace
+#include "catalog/TextCompare.h"
 
 CStorageNameIndex::CStorageNameIndex(CFileCatalog& catalog) {
     for (const CFileEntry* entry = catalog.GetFirst(); entry != nullptr;
@@ -32,7 +18,7 @@ bool CStorageNameIndex::IsFileInCatalog(const std::string& nameOrPath, std::uint
     }
     const CNameCounts& names = m_names[static_cast<std::size_t>(targetStorage)];
     const auto found =
-        names.find(Folded(NameOnStorage(nameOrPath, type, sourceStorage, targetStorage)));
+        names.find(FoldedNoCase(NameOnStorage(nameOrPath, type, sourceStorage, targetStorage)));
     return found != names.end() && found->second > 0;
 }
 
@@ -45,5 +31,5 @@ void CStorageNameIndex::Add(const CFileEntry& entry, std::uint16_t storage, int 
     if (storage >= kPlaces) {
         return;
     }
-    m_names[storage][Folded(ComparedNameOn(entry, storage))] += change;
+    m_names[storage][FoldedNoCase(ComparedNameOn(entry, storage))] += change;
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/DesktopProgramMutex.h"
+
 class CNamedMutex;
 
 // Why the program must not start.
@@ -16,7 +18,7 @@ enum class EStartupRefusal {
 // The gate holds the program's mutex for as long as it lives; keep it for the whole run.
 class CStartupGate {
 public:
-    static constexpr const char* kMutexName = "OVPROAPP";
+    static constexpr const char* kMutexName = kDesktopProgramMutexName;
 
     CStartupGate();
     ~CStartupGate();
