@@ -25,6 +25,13 @@ void AddChangeOptions(CLI::App& command, SChangeOptions& options) {
     yes->excludes(no);
 }
 
+void AddEntryArguments(CLI::App& command, std::vector<std::string>& words) {
+    command
+        .add_option("ENTRY", words,
+                    "an entry id, a RAM database's name, a card file's name or its path")
+        ->required();
+}
+
 void InstallAnswers(const SChangeOptions& options) {
     CMessageBoxService::Instance().InstallBackend(
         std::make_shared<CCommandLineMessageBox>(options.Answer()));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -18,6 +20,8 @@ struct SChangeOptions {
 };
 
 void AddChangeOptions(CLI::App& command, SChangeOptions& options);
+// The ENTRY words naming the files a command works on (EntriesOfWords); at least one.
+void AddEntryArguments(CLI::App& command, std::vector<std::string>& words);
 // Installs the message box backend that answers as the options say; for the command's run.
 void InstallAnswers(const SChangeOptions& options);
 

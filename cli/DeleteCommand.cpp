@@ -47,9 +47,6 @@ void AddDeleteCommand(CLI::App& app) {
     AddChangeOptions(*command, options->change);
     command->add_flag("--shortcut", options->shortcut,
                       "Delete Shortcut: move the files to Unassigned and delete nothing");
-    command
-        ->add_option("ENTRY", options->entries,
-                     "an entry id, a RAM database's name, a card file's name or its path")
-        ->required();
+    AddEntryArguments(*command, options->entries);
     command->callback([options] { RunDelete(*options); });
 }

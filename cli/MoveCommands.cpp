@@ -76,9 +76,7 @@ void AddMoveCommands(CLI::App& app) {
                 "with the desktop program's rules and messages");
     AddChangeOptions(*move, options->change);
     AddDestinationOption(*move, *options);
-    move->add_option("ENTRY", options->entries,
-                     "an entry id, a RAM database's name, a card file's name or its path")
-        ->required();
+    AddEntryArguments(*move, options->entries);
     move->callback([options] {
         RunMoves(*options, [&](CUserDataSession& session, CStorageMover& mover) {
             const std::vector<CFileEntry*> entries =

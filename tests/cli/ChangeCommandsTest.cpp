@@ -23,12 +23,11 @@ protected:
     void SetUp() override {
         CFolderTree tree(DataFilePath(Data(), "folder.dat"));
         m_work = tree.CreateFolder(0, "Work");
-        WriteBytes(DataFilePath(Data(), "files.dat"),
-                   FilesDatBytes({File("Puzzle", m_work, 0, "appl", 3000, ""),
-                                  File("Atlas.pdb", m_work, 1, "DATA", 2048, "/PALM/Atlas.pdb"),
-                                  File("Notes.txt", m_work, 1, ".txt", 10, "/PALM/Notes.txt"),
-                                  File("MemoDB", m_work, 0, "DATA", 10, "", "memo"),
-                                  File("Atlas", 0, 0, "DATA", 10, "")}));
+        WriteBytes(
+            DataFilePath(Data(), "files.dat"),
+            FilesDatBytes({FileRecord("Puzzle", m_work, 0, "appl", 3000),
+                           CardFile("Atlas.pdb", "DATA", 2048), CardFile("Notes.txt", ".txt", 10),
+                           Memo("MemoDB"), FileRecord("Atlas", 0, 0, "DATA", 10)}));
         COVDeskConfig settings(Data());
         settings.m_wCard1Kind = 1;
         settings.m_wCard2Kind = 0xFFFF;
@@ -37,17 +36,15 @@ protected:
         settings.Save();
         m_before = ReadBytes(DataFilePath(Data(), "files.dat"));
     }
-    static FilesDatRecord File(const std::string& name, std::uint32_t folder, std::uint16_t storage,
-                               const std::string& type, std::uint32_t size, const std::string& path,
-                               const std::string& creator = "tEst") {
-        FilesDatRecord r;
-        r.name = name;
-        r.folderId = folder;
-        r.storage = storage;
-        r.type = type;
-        r.size = size;
-        r.path = path;
-        r.creator = creator;
+    FilesDatRecord CardFile(const std::string& name, const std::string& type,
+                            std::uint32_t size) const {
+        FilesDatRecord r = FileRecord(name, m_work, 1, type, size);
+        r.path = "/PALM/" + name;
+        return r;
+    }
+    FilesDatRecord Memo(const std::string& name) const {
+        FilesDatRecord r = FileRecord(name, m_work, 0, "DATA", 10);
+        r.creator = "memo";
         r.aux = 1;
         return r;
     }

@@ -143,14 +143,7 @@ TEST_P(DeleteRulesTest, RuleAndOutcome) {
     EXPECT_EQ(filedIn7, test.flags && test.folderId == 7 && !test.inDeleteList ? 2u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DeleteRulesTest, ::testing::ValuesIn(kDeleteCases),
-                         [](const auto& info) {
-                             std::string name = info.param.label;
-                             for (char& c : name) {
-                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, DeleteRulesTest, ::testing::ValuesIn(kDeleteCases), CLabelName());
 
 class EntryDeleterTest : public StorageFixture {};
 

@@ -235,14 +235,7 @@ TEST_P(MoveRulesTest, RuleAndOutcome) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MoveRulesTest, ::testing::ValuesIn(kMoveCases),
-                         [](const auto& info) {
-                             std::string name = info.param.label;
-                             for (char& c : name) {
-                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, MoveRulesTest, ::testing::ValuesIn(kMoveCases), CLabelName());
 
 class StorageMoverTest : public StorageFixture {};
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -36,6 +37,18 @@ struct SEntrySpec {
     std::uint32_t size = 100;
     std::uint32_t folderId = 7;
     std::uint32_t aux = 1;
+};
+
+// Names the cases of a parameterised table after their labels, as test names allow.
+struct CLabelName {
+    template <typename Info>
+    std::string operator()(const Info& info) const {
+        std::string name = info.param.label;
+        for (char& c : name) {
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
+    }
 };
 
 // A catalog of its own in a temporary folder, a scripted message box and a recording install
