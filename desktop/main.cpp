@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("ovdesktop"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvane Pro"));
     QApplication::setApplicationVersion(QStringLiteral("1.04"));
-    QApplication::setDesktopFileName(QStringLiteral("ovdesktop"));
+    QApplication::setDesktopFileName(QStringLiteral("org.orvane.ovdesktop"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ovdesktop/ovdesktop.png")));
 
     CDesktopCommandLine commandLine;
