@@ -17,4 +17,6 @@ public:
     bool ListsFolderGroup() const {
         return m_nKind == kNodeUserFolder || m_nKind == kNodeUnassigned;
     }
+    // A user folder and the Device node list their sub-folders above their entries.
+    bool ListsSubfolders() const { return m_nKind == kNodeUserFolder || m_nKind == kNodeDevice; }
 };

@@ -29,8 +29,7 @@ void CFileRows::Refill() {
     m_folderRows.clear();
     m_nFileRows = 0;
     const CFolderTree* tree = FolderTree();
-    if (tree != nullptr &&
-        (m_filter.m_nKind == kNodeUserFolder || m_filter.m_nKind == kNodeDevice)) {
+    if (tree != nullptr && m_filter.ListsSubfolders()) {
         // A damaged chain could lead back to a sibling already listed; the list ends there.
         std::unordered_set<std::uint32_t> listed;
         for (const CFolderNode* child = tree->FirstChild(m_filter.m_dwFolderId);

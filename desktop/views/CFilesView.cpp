@@ -138,6 +138,12 @@ void CFilesView::Refill() {
     AfterRebuild();
 }
 
+void CFilesView::FollowFolderTree() {
+    if (Filter().ListsSubfolders()) {
+        Refill();
+    }
+}
+
 void CFilesView::AfterRebuild() {
     // The rows are new: the list starts again at its top, as callers of RestoreTopRow expect,
     // and nothing is selected any more.

@@ -227,10 +227,14 @@ void CFoldersView::PopulateTree() {
 }
 
 void CFoldersView::SelectSavedNode() {
-    if (m_host.SavedNodeKind() == kNodeUserFolder) {
-        SelectFolderById(m_host.SavedNodeId());
+    SelectNode({m_host.SavedNodeKind(), m_host.SavedNodeId()});
+}
+
+void CFoldersView::SelectNode(const CTreeNodeData& node) {
+    if (node.m_nKind == kNodeUserFolder) {
+        SelectFolderById(node.m_dwId);
     } else {
-        SelectNodeOfKind(m_host.SavedNodeKind());
+        SelectNodeOfKind(node.m_nKind);
     }
 }
 
@@ -417,6 +421,7 @@ void CFoldersView::NewFolder(QTreeWidgetItem* target) {
     QTreeWidgetItem* item = InsertFolderItem(target, folderId, kNewFolderName);
     m_bFilling = false;
     target->setExpanded(true);
+    ListFollowsTree();
     scrollToItem(item);
     editItem(item);
 }
@@ -485,6 +490,13 @@ void CFoldersView::ResortRenameParent() {
     m_bFilling = false;
     if (selected != nullptr) {
         setCurrentItem(selected);
+    }
+    ListFollowsTree();
+}
+
+void CFoldersView::ListFollowsTree() {
+    if (CFilesView* files = m_host.FilesPane()) {
+        files->FollowFolderTree();
     }
 }
 
@@ -628,8 +640,13 @@ void CFoldersView::DropAt(const QPoint& pos, const QMimeData& data) {
         break;
     case CTreeDropAction::kMoveFolder:
         if (tree->MoveFolder(draggedFolder, node->m_nKind == kNodeDevice ? 0 : node->m_dwId)) {
+            // The tree is made anew; the user stays on the node they were on, which lists the
+            // folders as they are now.
+            const std::optional<CTreeNodeData> selected = GetSelectedNode();
             setUpdatesEnabled(false);
-            ReloadTree();
+            if (ReloadTree() && selected) {
+                SelectNode(*selected);
+            }
             setUpdatesEnabled(true);
         }
         break;

@@ -50,6 +50,8 @@ public:
     // that node kind; nothing when there is none.
     void SelectFolderById(std::uint32_t folderId);
     void SelectNodeOfKind(int kind);
+    // The item of the node, a folder by its id, any other node by its kind.
+    void SelectNode(const CTreeNodeData& node);
     // Selects the node saved in the settings record, when the tree shows it.
     void SelectSavedNode();
     // Selects the direct child of the selected item that carries the folder id.
@@ -98,6 +100,8 @@ private:
     void RunOnTarget(int id, QTreeWidgetItem* target);
     void OnItemChanged(QTreeWidgetItem* item, int column);
     void ResortRenameParent();
+    // After a change of the folder tree: the list shows the folders as they are now.
+    void ListFollowsTree();
     void SetDropHighlight(QTreeWidgetItem* item);
     void ShowFeedback(QDragMoveEvent* event);
 

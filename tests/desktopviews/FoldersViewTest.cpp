@@ -162,6 +162,29 @@ TEST_F(FoldersViewTest, NewFolderUnderDeviceIsTopLevelAndEditedAtOnce) {
     EXPECT_EQ(editor->text(), "New Folder");
 }
 
+// The list shows the selected node's folder rows as the tree has them after every change.
+TEST_F(FoldersViewTest, ListFollowsNewAndRenamedFolders) {
+    MakeViews();
+    const auto listed = [&] {
+        Names names;
+        for (int row = 0; row < m_files->RowCount(); ++row) {
+            names.push_back(m_files->Model()->index(row, 0).data().toString().toStdString());
+        }
+        return names;
+    };
+    m_folders->SelectNodeOfKind(kNodeDevice);
+    ASSERT_TRUE(m_folders->RunCommand(kCmdNewFolder));
+    EXPECT_EQ(listed(), (Names{"Games", "New Folder", "Work"}));
+    m_folders->SelectFolderById(m_work);
+    ASSERT_TRUE(m_folders->RunCommand(kCmdNewFolder));
+    EXPECT_EQ(listed(), (Names{"Archive", "New Folder", "Reports", "alpha", "Mid", "Zeta"}));
+    QTreeWidgetItem* added = Folder(m_work)->child(1);
+    added->setText(0, "Budget"); // the edit control commits the name
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listed(), (Names{"Archive", "Budget", "Reports", "alpha", "Mid", "Zeta"}));
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_work}));
+}
+
 TEST_F(FoldersViewTest, NewFolderIsRefusedOnFilterNodes) {
     MakeViews();
     m_folders->SelectNodeOfKind(kNodeMemos);
@@ -245,6 +268,16 @@ TEST_F(FoldersViewTest, FolderDroppedOnDeviceBecomesTopLevel) {
     EXPECT_TRUE(m_messages->Texts().empty());
     EXPECT_EQ(FolderTree()->FindNode(m_reports)->m_dwParentId, 0u);
     EXPECT_EQ(ChildLabels(m_folders->topLevelItem(0)), (Names{"Games", "Reports", "Work"}));
+}
+
+TEST_F(FoldersViewTest, MovingAFolderKeepsTheSelectionAndTheListFollows) {
+    MakeViews();
+    m_folders->SelectFolderById(m_work);
+    ASSERT_EQ(m_files->Model()->index(1, 0).data().toString(), "Reports");
+    Drop(Device(), *FolderPayload(m_reports));
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_work}));
+    EXPECT_EQ(m_files->Filter().m_dwFolderId, m_work);
+    EXPECT_EQ(m_files->Model()->index(1, 0).data().toString(), "alpha") << "Reports left Work";
 }
 
 TEST_F(FoldersViewTest, DroppedEntriesAreRefiledAndFilterNodesRefuseThem) {
