@@ -19,6 +19,7 @@
 #include "desktop/views/CDragPayload.h"
 #include "desktop/views/CDropRules.h"
 #include "desktop/views/CFilesView.h"
+#include "desktop/views/CFolderNameRule.h"
 #include "desktop/views/CSiblingOrder.h"
 #include "desktop/views/CommandId.h"
 #include "desktop/views/IViewHost.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr int kKindRole = Qt::UserRole;
 constexpr int kIdRole = Qt::UserRole + 1;
 constexpr int kIconSize = 16;
-constexpr const char* kNewFolderName = "New Folder";
 
 enum TreeIcon : int {
     kIconOpenFolder = 103,
@@ -413,12 +413,13 @@ void CFoldersView::NewFolder(QTreeWidgetItem* target) {
         (node->m_nKind != kNodeUserFolder && node->m_nKind != kNodeDevice)) {
         return;
     }
-    const std::uint32_t folderId = tree->CreateFolder(node->m_dwId, kNewFolderName);
+    const std::string name = CFolderNameRule::NewFolderName(*tree, node->m_dwId);
+    const std::uint32_t folderId = tree->CreateFolder(node->m_dwId, name);
     if (folderId == 0) {
         return;
     }
     m_bFilling = true;
-    QTreeWidgetItem* item = InsertFolderItem(target, folderId, kNewFolderName);
+    QTreeWidgetItem* item = InsertFolderItem(target, folderId, name);
     m_bFilling = false;
     target->setExpanded(true);
     ListFollowsTree();
@@ -456,6 +457,21 @@ void CFoldersView::OnItemChanged(QTreeWidgetItem* item, int) {
     const CFolderNode* folder = tree->FindNode(node->m_dwId);
     const std::string text = LabelBytes(item);
     if (folder == nullptr || DisplayText(folder->m_strName) == text) {
+        return;
+    }
+    // An empty name keeps the old one, as Escape would; a name the handheld cannot keep is
+    // refused once the edit has ended.
+    const std::optional<std::string> refusal =
+        text.empty() ? std::nullopt
+                     : CFolderNameRule::Refusal(text, *tree, folder->m_dwParentId, node->m_dwId);
+    if (text.empty() || refusal) {
+        m_bFilling = true;
+        item->setText(0, QString::fromStdString(DisplayText(folder->m_strName)));
+        m_bFilling = false;
+        if (refusal) {
+            QMetaObject::invokeMethod(
+                this, [message = *refusal] { ShowMessageBox(message); }, Qt::QueuedConnection);
+        }
         return;
     }
     tree->RenameFolder(node->m_dwId, text);

@@ -133,6 +133,21 @@ TEST_F(FoldersViewTest, RenamedFolderMovesToItsPlaceAfterTheEdit) {
     EXPECT_EQ(ChildLabels(Device()), (Names{"Games", "Work"})); // one level only
 }
 
+TEST_F(FoldersViewTest, RefusedOrEmptyNamesKeepTheOldName) {
+    MakeViews();
+    Folder(m_reports)->setText(0, ""); // as if Escape had been pressed
+    Folder(m_archive)->setText(0, "Reports");
+    Folder(m_games)->setText(0, "Tab\there");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ChildLabels(Folder(m_work)), (Names{"Archive", "Reports"}));
+    EXPECT_EQ(Folder(m_games)->text(0), "Games");
+    EXPECT_EQ(FolderTree()->FindNode(m_reports)->m_strName, "Reports");
+    EXPECT_EQ(FolderTree()->FindNode(m_archive)->m_strName, "Archive");
+    EXPECT_EQ(FolderTree()->FindNode(m_games)->m_dwState, 1u) << "not renamed";
+    ASSERT_EQ(m_messages->Texts().size(), 2u) << "the empty name is no refusal";
+    EXPECT_EQ(m_messages->Texts()[0], "There is already a folder named \"Reports\" here.");
+}
+
 TEST_F(FoldersViewTest, ResortAfterTheParentWasDeletedDoesNothing) {
     MakeViews();
     Folder(m_reports)->setText(0, "Accounts");
@@ -160,6 +175,15 @@ TEST_F(FoldersViewTest, NewFolderUnderDeviceIsTopLevelAndEditedAtOnce) {
     const auto* editor = m_folders->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "New Folder");
+}
+
+TEST_F(FoldersViewTest, SecondNewFolderGetsANameOfItsOwn) {
+    MakeViews();
+    m_folders->SelectNodeOfKind(kNodeDevice);
+    m_folders->RunCommand(kCmdNewFolder);
+    m_folders->setFocus(); // ends the first edit
+    m_folders->RunCommand(kCmdNewFolder);
+    EXPECT_EQ(ChildLabels(Device()), (Names{"Games", "New Folder", "New Folder 2", "Work"}));
 }
 
 // The list shows the selected node's folder rows as the tree has them after every change.
