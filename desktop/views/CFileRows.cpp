@@ -17,6 +17,11 @@ void CFileRows::SetFilter(const CListFilter& filter) {
     if (m_catalog == nullptr) {
         return;
     }
+    // A folder group keeps the order it was sorted into; a category list is built anew in
+    // name order.
+    if (!(filter == m_filter) || !filter.ListsFolderGroup()) {
+        m_nSortColumn = -1;
+    }
     m_filter = filter;
     m_catalog->ResetListing();
     if (!m_filter.ListsFolderGroup()) {
@@ -64,10 +69,18 @@ CFileEntry* CFileRows::EntryAt(int row) const {
 
 void CFileRows::SortBy(int column) {
     m_nSortFlag = m_nSortFlag == 0 ? 1 : 0;
+    m_nSortColumn = column;
     if (m_catalog != nullptr) {
         m_catalog->SortVisible(m_filter, m_nSortFlag, column);
     }
     Refill();
+}
+
+std::optional<CRowSort> CFileRows::Sort() const {
+    if (m_nSortColumn < 0) {
+        return std::nullopt;
+    }
+    return CRowSort{m_nSortColumn, (m_nSortColumn == kName) == (m_nSortFlag == 1)};
 }
 
 std::string CFileRows::CellText(int row, int column, const std::string& card1Name,

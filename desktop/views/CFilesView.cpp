@@ -146,9 +146,15 @@ void CFilesView::FollowFolderTree() {
 
 void CFilesView::AfterRebuild() {
     // The rows are new: the list starts again at its top, as callers of RestoreTopRow expect,
-    // and nothing is selected any more.
+    // and nothing is selected any more. The header shows the order they are in.
     m_listView->scrollToTop();
     m_detailsView->scrollToTop();
+    const std::optional<CRowSort> sort = m_rows->Sort();
+    m_detailsView->header()->setSortIndicatorShown(sort.has_value());
+    if (sort) {
+        m_detailsView->header()->setSortIndicator(
+            sort->m_nColumn, sort->m_bAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
     m_host.UpdateCommandStates();
 }
 

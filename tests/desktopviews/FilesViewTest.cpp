@@ -1,6 +1,8 @@
 // The file list pane as a user sees it.
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractItemView>
@@ -126,14 +128,31 @@ TEST_F(FilesViewTest, HeaderClicksToggleOneSortFlag) {
         const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     };
+    // The header's sort indicator shows the column and the direction its values take.
+    const auto indicator = [&]() -> std::optional<std::pair<int, Qt::SortOrder>> {
+        const QHeaderView* header = details->header();
+        if (!header->isSortIndicatorShown()) {
+            return std::nullopt;
+        }
+        return std::pair{header->sortIndicatorSection(), header->sortIndicatorOrder()};
+    };
+    EXPECT_EQ(indicator(), std::nullopt);
     click(2);
     EXPECT_EQ(Column(0), (Names{"Archive", "Reports", "Mid", "Zeta", "alpha"}));
+    EXPECT_EQ(indicator(), std::pair(2, Qt::DescendingOrder));
     click(2);
     EXPECT_EQ(Column(0), (Names{"Archive", "Reports", "alpha", "Zeta", "Mid"}));
+    EXPECT_EQ(indicator(), std::pair(2, Qt::AscendingOrder));
     click(0); // the third sort: flag 1 again, names A to Z
     EXPECT_EQ(Column(0), (Names{"Archive", "Reports", "alpha", "Mid", "Zeta"}));
+    EXPECT_EQ(indicator(), std::pair(0, Qt::AscendingOrder));
     m_files->SortBy(0);
     EXPECT_EQ(Column(0), (Names{"Archive", "Reports", "Zeta", "Mid", "alpha"}));
+    EXPECT_EQ(indicator(), std::pair(0, Qt::DescendingOrder));
+    m_files->SetFilter(m_files->Filter()); // the same node again, as after a drag
+    EXPECT_EQ(indicator(), std::pair(0, Qt::DescendingOrder));
+    Show(m_games);
+    EXPECT_EQ(indicator(), std::nullopt);
 }
 
 TEST_F(FilesViewTest, ImagesComeFromTheIconListWithTheDefaultForOtherCreators) {
