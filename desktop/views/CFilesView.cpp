@@ -66,6 +66,8 @@ void CFilesView::BuildPresentations() {
         OnRightPress(pos, hadSelection);
     };
     m_hooks->m_deleteKey = [this] { OnDeleteKey(); };
+    m_hooks->m_enterKey = [this](int row) { OpenRow(row); };
+    m_hooks->m_backspaceKey = [this] { OpenParentFolder(); };
     m_hooks->m_startDrag = [this] { StartDragOut(); };
     m_hooks->m_dragOver = [this](const QMimeData& data, Qt::DropAction& action) {
         action = ShellDragEffect(data);
@@ -107,7 +109,7 @@ void CFilesView::BuildPresentations() {
         view->setDragDropMode(QAbstractItemView::DragDrop);
         view->setDefaultDropAction(Qt::MoveAction);
         connect(view, &QAbstractItemView::doubleClicked, this,
-                [this](const QModelIndex& index) { OnDoubleClicked(index.row()); });
+                [this](const QModelIndex& index) { OpenRow(index.row()); });
     }
     connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { m_host.UpdateCommandStates(); });
@@ -300,7 +302,7 @@ QAbstractItemView* CFilesView::CurrentItemView() const {
                                    : static_cast<QAbstractItemView*>(m_listView);
 }
 
-void CFilesView::OnDoubleClicked(int row) {
+void CFilesView::OpenRow(int row) {
     if (row < 0 || row >= RowCount()) {
         return;
     }
@@ -310,6 +312,12 @@ void CFilesView::OnDoubleClicked(int row) {
         }
     }
     // A file row opens its linked PC file once PC links exist in this program.
+}
+
+void CFilesView::OpenParentFolder() {
+    if (CFoldersView* folders = m_host.FoldersPane()) {
+        folders->OpenParentFolder();
+    }
 }
 
 void CFilesView::OnRightPress(const QPoint& globalPos, bool hadSelection) {

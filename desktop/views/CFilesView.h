@@ -95,7 +95,9 @@ private:
     void BuildPresentations();
     bool OpenCatalog();
     void AfterRebuild();
-    void OnDoubleClicked(int row);
+    // A double click or Enter on a row: a folder row opens the folder in the tree.
+    void OpenRow(int row);
+    void OpenParentFolder();
     void OnRightPress(const QPoint& globalPos, bool hadSelection);
     void StartDragOut();
     void OnDeleteKey();

@@ -340,6 +340,14 @@ void CFoldersView::OpenChildFolder(std::uint32_t folderId) {
     }
 }
 
+void CFoldersView::OpenParentFolder() {
+    QTreeWidgetItem* selected = currentItem();
+    const auto node = NodeData(selected);
+    if (node && node->m_nKind == kNodeUserFolder && selected->parent() != nullptr) {
+        setCurrentItem(selected->parent());
+    }
+}
+
 std::optional<bool> CFoldersView::CommandState(int id) const {
     const auto node = GetSelectedNode();
     const bool folder = node && node->m_nKind == kNodeUserFolder;
@@ -556,6 +564,14 @@ void CFoldersView::mousePressEvent(QMouseEvent* event) {
     if (chosen != nullptr) {
         RunOnTarget(chosen->data().toInt(), target);
     }
+}
+
+void CFoldersView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Backspace && state() != QAbstractItemView::EditingState) {
+        OpenParentFolder();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 void CFoldersView::keyReleaseEvent(QKeyEvent* event) {

@@ -56,6 +56,9 @@ public:
     void SelectSavedNode();
     // Selects the direct child of the selected item that carries the folder id.
     void OpenChildFolder(std::uint32_t folderId);
+    // Selects the parent of the selected folder: its parent folder, or Device for a top-level
+    // one. Nothing for any other node.
+    void OpenParentFolder();
 
     // Commands: none when the view does not handle the id, otherwise whether it is enabled.
     // RunCommand acts on the selected item and returns false for an id it does not handle.
@@ -79,6 +82,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

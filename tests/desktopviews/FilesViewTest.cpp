@@ -94,6 +94,31 @@ TEST_F(FilesViewTest, ApplicationsAreListedAtStartAndFolderRowsComeFirst) {
     EXPECT_EQ(m_files->RowCount(), 0);
 }
 
+// Enter opens the folder row under the cursor; Backspace goes up to the listed folder's parent.
+TEST_F(FilesViewTest, EnterOpensAFolderAndBackspaceGoesUp) {
+    MakeViews();
+    Show(m_work);
+    QAbstractItemView* view = m_files->CurrentItemView();
+    view->setCurrentIndex(m_files->Model()->index(3, 0)); // Mid, a file
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_work}));
+    view->setCurrentIndex(m_files->Model()->index(1, 0)); // Reports
+    QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_reports}));
+    const std::pair<int, std::uint32_t> upwards[] = {
+        {kNodeUserFolder, m_work}, {kNodeDevice, 0}, {kNodeDevice, 0}};
+    for (const auto& [kind, id] : upwards) {
+        QTest::keyClick(m_files->CurrentItemView(), Qt::Key_Backspace);
+        EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kind, id}));
+    }
+    m_folders->SelectFolderById(m_reports);
+    QTest::keyClick(m_folders, Qt::Key_Backspace); // the tree goes up too
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_work}));
+    m_folders->SelectNodeOfKind(kNodeMemos);
+    QTest::keyClick(m_files->CurrentItemView(), Qt::Key_Backspace);
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeMemos, 0}));
+}
+
 TEST_F(FilesViewTest, ColumnsHaveTheirHeadersWidthsAndAlignment) {
     MakeViews();
     m_files->SetViewMode(CFilesView::kDetails);
