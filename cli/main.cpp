@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     AddListCommand(app);
     AddFoldersCommand(app);
     AddRegCommand(app);
+    AddExportCsvCommand(app);
     AddMoveCommands(app);
     AddDeleteCommand(app);
     try {
