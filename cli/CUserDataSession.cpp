@@ -30,7 +30,7 @@ CUserDataSession::CUserDataSession(const SUserDataTarget& target)
         m_catalog = GetFileCatalog(m_strDataFolder, false);
         m_settings = std::make_unique<COVDeskConfig>(m_strDataFolder);
     } catch (const CArchiveException& damaged) {
-        ReleaseFileCatalog();
+        ReleaseUnsaved();
         throw CCommandFailure(damaged.what());
     }
     if (m_catalog == nullptr) {
@@ -40,9 +40,13 @@ CUserDataSession::CUserDataSession(const SUserDataTarget& target)
 }
 
 CUserDataSession::~CUserDataSession() {
+    ReleaseUnsaved();
+}
+
+void CUserDataSession::ReleaseUnsaved() {
     // Batches have saved what they changed; nothing more is written here.
-    if (m_catalog != nullptr) {
-        m_catalog->SetLoaded(false);
+    if (CFileCatalog* open = FileCatalog()) {
+        open->SetLoaded(false);
         ReleaseFileCatalog();
     }
 }

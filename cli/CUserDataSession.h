@@ -45,6 +45,8 @@ public:
     void CheckCatalogSaved(bool saved) const;
 
 private:
+    static void ReleaseUnsaved();
+
     CUserDataLock m_lock;
     std::string m_strUserName;
     std::string m_strDataFolder;

@@ -125,6 +125,15 @@ TEST_F(ChangeCommandsTest, BadArgumentsChangeNothing) {
     }
 }
 
+TEST_F(ChangeCommandsTest, ADamagedSettingsRecordStopsTheCommandBeforeAnyChange) {
+    WriteBytes(DataFilePath(Data(), "ovdskc.dat"), {1, 2, 3});
+    const CommandResult result = Orvane({"move", "--to", "card1", "Puzzle"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("ovdskc.dat"), std::string::npos) << result.err;
+    EXPECT_TRUE(Unchanged());
+    EXPECT_EQ(ReadBytes(DataFilePath(Data(), "ovdskc.dat")), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
 TEST_F(ChangeCommandsTest, RefusedWhileTheDesktopProgramOrAHotSyncRuns) {
     {
         const CNamedMutex desktop(kDesktopProgramMutexName);
