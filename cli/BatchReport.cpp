@@ -24,8 +24,8 @@ void ReportBatch(const SBatchResult& batch, const std::string& done,
         line += "; " + Files(batch.nUnchanged) + " left as they were";
     }
     std::printf("%s\n", line.c_str());
-    const int notDone = batch.nRefused + batch.nDeclined;
-    if (notDone > 0) {
-        throw CCommandFailure(Files(notDone) + " refused or declined (see the messages above)");
+    if (batch.NotDone() > 0) {
+        throw CCommandFailure(Files(batch.NotDone()) +
+                              " refused or declined (see the messages above)");
     }
 }

@@ -11,5 +11,6 @@ struct SBatchResult {
     std::uint32_t dwBytes = 0; // the sizes of the moved files added up
     bool bSaved = true;        // files.dat holds the batch (true too when nothing changed)
 
-    bool AllDone() const { return nRefused == 0 && nDeclined == 0; }
+    // Files the batch was asked to handle but did not: refused or declined.
+    int NotDone() const { return nRefused + nDeclined; }
 };

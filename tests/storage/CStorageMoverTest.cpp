@@ -218,7 +218,7 @@ TEST_P(MoveRulesTest, RuleAndOutcome) {
     EXPECT_EQ(m_installs.m_calls, test.installCalls);
     const bool moved = test.storage == test.target && test.entry.storage != test.target;
     EXPECT_EQ(batch.nDone, moved ? 1 : 0);
-    EXPECT_EQ(batch.nRefused + batch.nDeclined, test.messages.empty() || moved ? 0 : 1);
+    EXPECT_EQ(batch.NotDone(), test.messages.empty() || moved ? 0 : 1);
     if (moved) {
         // The batch is on the disk at once, and the free figures follow it.
         const auto saved = SavedEntry(test.entry.name);
