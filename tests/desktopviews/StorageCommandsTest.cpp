@@ -128,3 +128,26 @@ TEST_F(StorageCommandsTest, TreeMovesTheTargetFoldersFilesThroughTheSelectedNode
 }
 
 } // namespace
+
+namespace {
+
+class StorageCommandsScrollTest : public CViewsFixture {};
+
+TEST_F(StorageCommandsScrollTest, AMoveKeepsTheListsTopRowInDetails) {
+    m_host.m_wCard1 = kCardKindSd;
+    for (int i = 0; i < 200; ++i) {
+        AddEntry(m_games, "File " + std::to_string(1000 + i), 10, "DATA");
+    }
+    MakeViews();
+    m_files->SetViewMode(CFilesView::kDetails);
+    m_folders->SelectFolderById(m_games);
+    m_files->RestoreTopRow(120);
+    ASSERT_EQ(m_files->TopRow(), 120);
+    m_files->CurrentItemView()->selectionModel()->select(
+        m_files->Model()->index(125, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_TRUE(m_files->RunCommand(kCmdMoveToCard));
+    EXPECT_EQ(m_files->TopRow(), 120);
+    EXPECT_EQ(Entry("File 1125")->m_wStorage, 1); // hidden Chess is not listed
+}
+
+} // namespace
