@@ -78,6 +78,11 @@ private:
     // Moves the file of record id to storage and files it into folderId, then saves OrvaneDB.
     void MoveAndFile(COrvaneCatalog& catalog, std::uint32_t id, const COrvaneRecord& file,
                      std::uint16_t storage, std::uint32_t folderId) const;
+    // Runs a move or delete of a file that OrvaneDB knows. When the request fails, the file stays
+    // where it is and its record is given `kept` and marked modified: the desktop dropped the
+    // file's entry when it sent the request, and reads the record back in the same HotSync.
+    void ReportBackWhenRefused(std::uint32_t id, const COrvaneRecord& kept,
+                               const std::function<void()>& request) const;
     // Brings OrvaneDB up to date with the files on the device and saves it.
     void Rescan() const;
 
