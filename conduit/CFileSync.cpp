@@ -16,9 +16,14 @@ CFileSync::~CFileSync() {
     }
 }
 
-SyncResult CFileSync::Prepare() {
-    m_catalog = GetFileCatalog(Folder(), true);
+CFileCatalog* CFileSync::OpenCatalog(bool create) {
+    m_catalog = GetFileCatalog(Folder(), create);
     Database().SetName("OrvaneDB");
+    return m_catalog;
+}
+
+SyncResult CFileSync::Prepare() {
+    OpenCatalog(true);
     SetHandheldFirst(Config().m_dwFilePalmWins != 0);
     PreSyncProcess();
     return kSyncOk;

@@ -53,6 +53,10 @@ protected:
     SyncResult SlowSync() override;
     SyncResult HandheldOverwrites() override;
 
+    // Opens the catalog of the user data folder, which the stage releases (and saves) when it
+    // goes. Without files.dat: an empty catalog when create is set, else none.
+    CFileCatalog* OpenCatalog(bool create);
+
 private:
     void PreSyncProcess();
     void PalmCall_FileScan();
