@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -210,6 +211,28 @@ TEST_F(HotSyncCommandTest, SampleFoldersHoldSomeStockFiles) {
     EXPECT_EQ(filed["Chess.prc"], folders["Games"]["id"]);
     EXPECT_EQ(filed["Budget"], folders["Work"]["id"]);
     EXPECT_EQ(filed["Atlas.pdb"], folders["Reading"]["id"]);
+
+    // The text listing has the same id and folder columns.
+    std::istringstream text(HotSync({"device", "ls", sample}).out);
+    std::map<std::string, std::vector<std::string>> rows;
+    for (std::string line; std::getline(text, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> columns{std::istream_iterator<std::string>(words), {}};
+        if (!columns.empty()) {
+            rows[columns[0]] = columns;
+        }
+    }
+    ASSERT_GE(rows["NAME"].size(), 8u);
+    EXPECT_EQ(rows["NAME"][6], "ID");
+    EXPECT_EQ(rows["NAME"][7], "FOLDER");
+    for (const Json& file : listing["files"]) {
+        if (file["name"] == "Budget" || file["name"] == "Atlas.pdb") {
+            const std::vector<std::string>& row = rows[file["name"].get<std::string>()];
+            ASSERT_GE(row.size(), 8u);
+            EXPECT_EQ(row[6], std::to_string(file["id"].get<std::uint32_t>()));
+            EXPECT_EQ(row[7], std::to_string(file["folder"].get<std::uint32_t>()));
+        }
+    }
 }
 
 TEST_F(HotSyncCommandTest, SyncInstallsTheQueueThenRunsTheConduit) {
