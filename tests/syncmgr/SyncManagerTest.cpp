@@ -304,12 +304,13 @@ TEST(SyncManagerTest, LogEntriesAreLinesWithTheirActivity) {
     LogAddEntry("Plain", kLogActivityText, 0);
     LogAddEntry("Orvane", kLogActivitySyncDone, 0);
     LogAddEntry("Orvane", kLogActivitySyncFailed, 0);
-    LogAddEntry("Orvane", 20, 0);
+    LogAddEntry("Orvane", 20, 0); // the completion entry of the conduit, whatever its result
+    LogAddEntry("Other", 99, 0);  // a code no conduit uses
     LogAddEntry("first\r\nsecond", kLogActivityText, 0);
     LogAddEntry("stamped", kLogActivityText, 1);
     const std::string text = fixture.LogText();
     EXPECT_EQ(text.substr(0, text.rfind("first")),
-              "Plain\nOK Orvane\nFailed Orvane\nOrvane (activity 20)\n");
+              "Plain\nOK Orvane\nFailed Orvane\nOrvane finished\nOther (activity 99)\n");
     EXPECT_NE(text.find("first\nsecond\n"), std::string::npos);
     const std::string last = text.substr(text.find("second\n") + 7);
     // "YYYY-MM-DD HH:MM:SS stamped"
