@@ -25,6 +25,7 @@ SyncResult COrphanedFileSync::Run() {
         }
     }
     if (orphans.empty()) {
+        catalog->SetLoaded(false); // nothing changed, so files.dat is not written again
         return kSyncOk;
     }
     for (const std::uint32_t folderId : lostFolders) {

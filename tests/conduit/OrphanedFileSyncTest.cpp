@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "catalog/CFolderTree.h"
 #include "catalog/EntryFlags.h"
 #include "conduit/ByteOrder.h"
@@ -80,11 +83,15 @@ TEST_F(OrphanedFileSyncTest, EntriesOfAFolderThatIsGoneAreUnfiledOnBothSides) {
     EXPECT_EQ(logged,
               (std::vector<std::string>{line("Installed"), line("Orphan"), line("Pending")}));
 
-    // Named once: the next HotSync finds nothing to do.
+    // Named once: the next HotSync finds nothing to do, and writes nothing.
     m_handheld.logEntries.clear();
+    const auto written = std::filesystem::last_write_time(DataFile("files.dat"));
+    std::filesystem::last_write_time(DataFile("files.dat"), written - std::chrono::hours(1));
     ASSERT_EQ(RunStep(), kSyncOk);
     EXPECT_TRUE(m_handheld.logEntries.empty());
     EXPECT_EQ(m_handheld.recordWrites, 1);
+    EXPECT_EQ(std::filesystem::last_write_time(DataFile("files.dat")),
+              written - std::chrono::hours(1));
 }
 
 } // namespace
