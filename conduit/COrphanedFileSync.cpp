@@ -29,7 +29,7 @@ SyncResult COrphanedFileSync::Run() {
         return kSyncOk;
     }
     for (const std::uint32_t folderId : lostFolders) {
-        catalog->UnfileFolder(folderId); // marks each entry changed; entries stay where they are
+        catalog->UnfileFolder(folderId); // marks each entry changed; the pointers stay valid
     }
     SyncResult result = Database().Open();
     for (CFileEntry* entry : orphans) {
