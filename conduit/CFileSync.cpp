@@ -184,7 +184,7 @@ bool CFileSync::Unpack(const SyncRecordBlock& record, CFileEntry& scratch) {
     scratch.m_strName = in.ReadPaddedText(kNameFieldSize);
     std::uint8_t reserved[kReservedSize];
     in.ReadBytes(reserved);
-    scratch.m_strPath = in.ReadText();
+    scratch.m_strPath = in.ReadBytesText(); // card paths byte for byte
     if (!RecordFits(in, record)) {
         scratch = CFileEntry();
         return false;
@@ -208,7 +208,7 @@ SyncResult CFileSync::Pack(CFileEntry& entry, SyncRecordBlock& record) {
     out.WritePaddedText(entry.m_strName, kNameFieldSize);
     const std::uint8_t reserved[kReservedSize] = {};
     out.WriteBytes(reserved);
-    out.WriteText(entry.m_strPath);
+    out.WriteBytesText(entry.m_strPath);
     return PackResult(out, entry.m_strName);
 }
 

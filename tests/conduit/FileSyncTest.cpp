@@ -385,3 +385,34 @@ TEST_F(FileSyncTest, ShortRecordIsRejectedWithALogLine) {
 }
 
 } // namespace
+
+// A card path names a file: its line feeds and carriage returns are bytes of the name, carried
+// unchanged from the handheld into files.dat and back.
+TEST_F(FileSyncTest, CardPathsAreCarriedByteForByte) {
+    const std::vector<std::string> paths = {"/PALM/Launcher/two\nlines.txt", "/PALM/a\r\nb.txt",
+                                            "/PALM/end\r"};
+    std::uint32_t id = 70;
+    for (const std::string& path : paths) {
+        CFileEntry file = HandheldEntry(id++, "card file", 0);
+        file.m_wStorage = 1;
+        file.m_strPath = path;
+        AddHandheldFile(file, kSyncRecordModified);
+    }
+    ASSERT_EQ(RunStage(kSyncActionHandheldOverwrites), kSyncOk);
+    std::vector<std::string> read;
+    for (const CFileEntry& entry : ReadCatalog()) {
+        read.push_back(entry.m_strPath);
+    }
+    std::sort(read.begin(), read.end());
+    std::vector<std::string> expected = paths;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(read, expected);
+
+    ASSERT_EQ(RunStage(kSyncActionDesktopOverwrites), kSyncOk);
+    std::vector<std::string> written;
+    for (const FakeRecord& record : m_handheld.databases["OrvaneDB"].records) {
+        written.emplace_back(reinterpret_cast<const char*>(record.data.data() + 82));
+    }
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, expected);
+}

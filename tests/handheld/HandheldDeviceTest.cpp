@@ -31,15 +31,35 @@ TEST(HandheldDeviceTest, SettingsRoundTripAndOpen) {
 }
 
 TEST(HandheldDeviceTest, BadSettingsAreNamedWithTheLine) {
-    CTempDir dir;
-    std::ofstream(dir.File(CDeviceSettings::kFileName)) << "user-name = A\ncard1-kind = 7\n";
-    try {
-        CHandheldDevice::Open(dir.Path());
-        FAIL();
-    } catch (const CPalmFileError& error) {
-        EXPECT_NE(std::string(error.what()).find("device.conf: line 2"), std::string::npos);
+    // The offending line is quoted short and with its control bytes shown, so a huge line does
+    // not flood the message and a NUL does not hide what follows it.
+    const std::string huge(3 * 1024 * 1024, 'x');
+    const struct {
+        std::string content;
+        std::string quoted;
+    } cases[] = {
+        {"user-name = A\ncard1-kind = 7\n",
+         "device.conf: line 2 is not understood: card1-kind = 7"},
+        {"card1-kind = 1" + std::string(1, '\0') + "junk\n",
+         "line 1 is not understood: card1-kind = 1\\x00junk"},
+        {"ram-kb = 1\x1B[2J\n", "is not understood: ram-kb = 1\\x1B[2J"},
+        {"user-id = " + huge + "\n",
+         "is not understood: user-id = " + std::string(70, 'x') + "..."},
+    };
+    for (const auto& bad : cases) {
+        CTempDir dir;
+        std::ofstream(dir.File(CDeviceSettings::kFileName), std::ios::binary) << bad.content;
+        try {
+            CHandheldDevice::Open(dir.Path());
+            ADD_FAILURE() << bad.quoted;
+        } catch (const CPalmFileError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(bad.quoted), std::string::npos) << message;
+            EXPECT_LT(message.size(), 400u);
+        }
     }
-    EXPECT_THROW(CHandheldDevice::Open(dir.File("nothing")), CPalmFileError);
+    CTempDir empty;
+    EXPECT_THROW(CHandheldDevice::Open(empty.File("nothing")), CPalmFileError);
 }
 
 TEST(HandheldDeviceTest, NewDeviceHasTheStockDatabases) {
