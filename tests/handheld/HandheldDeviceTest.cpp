@@ -2,6 +2,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/stat.h>
 
 #include "catalog/PalmCode.h"
 #include "handheld/CCardStore.h"
@@ -9,6 +10,7 @@
 #include "handheld/PalmDatabaseFile.h"
 #include "handheld/ScanLineCodec.h"
 #include "tests/handheld/DeviceFixture.h"
+#include "tests/support/Umask.h"
 
 namespace {
 
@@ -172,6 +174,42 @@ TEST(HandheldDeviceTest, CardPathsStayInsideTheCard) {
     EXPECT_FALSE(card.HostPath("/out/device/device.conf").has_value());
     EXPECT_THROW(card.Write("/out/evil", {}), CPalmFileError);
     EXPECT_TRUE(card.HostPath("/PALM/Launcher/New File.prc").has_value());
+}
+
+// Card file names may be as long as the card's folder allows (255 bytes).
+TEST(HandheldDeviceTest, CardFilesWithTheLongestNamesCanBeWritten) {
+    CDeviceFixture fixture;
+    const CCardStore& card = *fixture.Device().Card(1);
+    for (const std::size_t length : {248u, 249u, 255u}) {
+        const std::string cardPath = "/PALM/" + std::string(length, 'L');
+        card.Write(cardPath, std::vector<std::uint8_t>{1, 2, 3});
+        const std::optional<CCardFile> file = card.Find(cardPath);
+        ASSERT_TRUE(file.has_value()) << length;
+        EXPECT_EQ(file->m_qwSize, 3u);
+    }
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& item :
+         std::filesystem::directory_iterator(card.RootFolder() + "/PALM")) {
+        ++files;
+    }
+    EXPECT_EQ(files, 4u) << "Launcher/ and the three files; no temporary file is left";
+}
+
+// The device's files are made as cp makes files: what the umask leaves of 0666.
+TEST(HandheldDeviceTest, DeviceFilesFollowTheUmask) {
+    for (const mode_t mask : {mode_t{022}, mode_t{027}}) {
+        const CUmask umask(mask);
+        CDeviceFixture fixture;
+        const CHandheldDevice& device = fixture.Device();
+        device.Card(1)->Write("/PALM/new.txt", std::vector<std::uint8_t>{1});
+        for (const std::string& path : {device.Folder() + "/" + CDeviceSettings::kFileName,
+                                        device.Ram().Find("MemoDB")->m_strHostPath,
+                                        device.Card(1)->Find("/PALM/new.txt")->m_strHostPath}) {
+            struct stat info {};
+            ASSERT_EQ(::stat(path.c_str(), &info), 0) << path;
+            EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << path;
+        }
+    }
 }
 
 TEST(HandheldDeviceTest, RamFileNamesCannotEscapeTheFolder) {
