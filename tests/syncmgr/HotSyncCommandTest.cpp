@@ -111,6 +111,32 @@ TEST_F(HotSyncCommandTest, UsersAreAddedListedAndRemoved) {
     EXPECT_EQ(Json::parse(HotSync({"user", "list", "--json"}).out).size(), 1u);
 }
 
+// A damaged users list is not taken for an empty one: every command that reads it names the
+// file and the line, exits 1 and changes nothing.
+TEST_F(HotSyncCommandTest, ADamagedUsersListIsNamedWithItsLine) {
+    const std::string list = m_home.Path() + "/.local/share/hotsync/users.list";
+    const std::string damaged = ReadText(list) + "not a user line\n";
+    std::ofstream(list, std::ios::binary) << damaged;
+    const std::vector<std::vector<std::string>> commands = {
+        {"user", "list"},
+        {"user", "list", "--json"},
+        {"user", "add", "Bob"},
+        {"user", "remove", kUser},
+        {"sync", "--user", kUser, "--device", Device(), "--conduit", ORVANE_OVTESTCONDUIT_PATH},
+        {"install", "--user", kUser, list},
+        {"configure", "--user", kUser, "--action", "slow"},
+        {"log", "--user", kUser},
+        {"device", "create", m_home.Path() + "/other", "--user", kUser},
+    };
+    for (const auto& command : commands) {
+        const CommandResult run = HotSync(command);
+        EXPECT_EQ(run.exitCode, 1) << command[0] << " " << command[1];
+        EXPECT_NE(run.err.find(list + ":3: "), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << command[0] << " " << command[1];
+    }
+    EXPECT_EQ(ReadText(list), damaged);
+}
+
 TEST_F(HotSyncCommandTest, DeviceIsMadeInspectedAndChangedAsOnTheHandheld) {
     const Json memos = FindFile("MemoDB");
     ASSERT_FALSE(memos.is_null());
