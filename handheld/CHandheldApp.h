@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "handheld/CAppResult.h"
 #include "handheld/CCardChunkBlock.h"
@@ -78,8 +79,9 @@ private:
     // Moves the file of record id to storage and files it into folderId, then saves OrvaneDB.
     void MoveAndFile(COrvaneCatalog& catalog, std::uint32_t id, const COrvaneRecord& file,
                      std::uint16_t storage, std::uint32_t folderId) const;
-    // Brings OrvaneDB up to date with the files on the device and saves it.
-    void Rescan() const;
+    // Brings OrvaneDB up to date with the files on the device and saves it; the RAM database
+    // files that could not be read (and so are not in it), one message naming the file each.
+    std::vector<std::string> Rescan() const;
 
     const CHandheldDevice& m_device;
     CCardInstall m_cardInstall;
