@@ -1,5 +1,6 @@
 #include "conduit/CFileSync.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "catalog/CardKind.h"
@@ -20,8 +21,33 @@ SyncResult CFileSync::Prepare() {
     m_catalog = GetFileCatalog(Folder(), true);
     Database().SetName("OrvaneDB");
     SetHandheldFirst(Config().m_dwFilePalmWins != 0);
+    DisarmDamagedEntries();
     PreSyncProcess();
     return kSyncOk;
+}
+
+void CFileSync::DisarmDamagedEntries() {
+    const auto disarm = [](CFileEntry& entry) {
+        char flags[16];
+        std::snprintf(flags, sizeof flags, "0x%08X", entry.m_dwFlags);
+        SyncLogLine("files.dat: the entry \"" + entry.m_strName + "\" (record id " +
+                    std::to_string(entry.m_dwDeviceId) + ") has flags " + flags +
+                    " that no version writes; nothing queued for it is carried out");
+        entry.m_dwFlags = 0;
+    };
+    for (CFileEntry* entry = m_catalog->GetFirst(); entry != nullptr;
+         entry = m_catalog->GetNext()) {
+        if (HasUnknownFlagBits(entry->m_dwFlags)) {
+            disarm(*entry);
+        }
+    }
+    for (std::size_t i = m_catalog->DeleteListCount(); i-- > 0;) {
+        if (HasUnknownFlagBits(m_catalog->DeleteListAt(i)->m_dwFlags)) {
+            std::unique_ptr<CFileEntry> entry = m_catalog->TakeFromDeleteList(i);
+            disarm(*entry);
+            m_catalog->InsertIntoFolder(std::move(entry));
+        }
+    }
 }
 
 void CFileSync::PreSyncProcess() {

@@ -55,6 +55,11 @@ protected:
     SyncResult HandheldOverwrites() override;
 
 private:
+    // Entries whose flags hold bits no version writes come from damaged records: each is
+    // named in the sync log and keeps its place as a file with nothing queued (one in the
+    // delete list goes back to its folder group), so none of what it seems to queue is
+    // carried out.
+    void DisarmDamagedEntries();
     void PreSyncProcess();
     void PalmCall_FileScan();
     void PalmCall_FolderInit();
