@@ -5,8 +5,10 @@
 
 #include "desktop/CDesktopApplication.h"
 #include "desktop/CDesktopCommandLine.h"
+#include "platform/FileSizeSignal.h"
 
 int main(int argc, char** argv) {
+    ReportFileSizeLimitAsWriteErrors();
     // The icon lives in the ovdesktop library, whose resources are not linked in on their own.
     Q_INIT_RESOURCE(ovdesktop);
     // A screenshot, the help and the version need no screen: without a display they run

@@ -1,6 +1,7 @@
 // The hotsync command end to end: the built program in a temporary HOME, syncing a simulated
 // handheld through the test conduit module.
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "handheld/CPalmDatabase.h"
 #include "handheld/PalmDatabaseFile.h"
 #include "platform/HotSyncLock.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
@@ -135,6 +137,20 @@ TEST_F(HotSyncCommandTest, ADamagedUsersListIsNamedWithItsLine) {
         EXPECT_EQ(run.out, "") << command[0] << " " << command[1];
     }
     EXPECT_EQ(ReadText(list), damaged);
+}
+
+// A file-size limit makes the write fail with a message naming the file, rather than ending
+// the program with SIGXFSZ and no word.
+TEST_F(HotSyncCommandTest, AFileSizeLimitIsAWriteErrorWithAMessage) {
+    CommandResult run;
+    {
+        const CFileSizeLimit limit(1000);
+        std::signal(SIGXFSZ, SIG_DFL); // as a shell starts the program
+        run = HotSync({"device", "create", m_home.Path() + "/small", "--card1", "sd:1024"});
+    }
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(m_home.Path() + "/small/ram/"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
 }
 
 TEST_F(HotSyncCommandTest, DeviceIsMadeInspectedAndChangedAsOnTheHandheld) {
