@@ -1,7 +1,10 @@
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -150,6 +153,55 @@ std::string TemporaryPathFor(const std::string& path, const std::string& suffix)
         return path + "." + suffix;
     }
     return path.substr(0, nameStart) + kShortTemporaryPrefix + suffix;
+}
+
+namespace {
+
+bool IsTemporarySuffix(std::string_view suffix) {
+    return suffix.size() == kTemporarySuffixLength &&
+           std::all_of(suffix.begin(), suffix.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Whether the file name is that of a temporary file: of `target` when given, else of any file
+// with an extension.
+bool IsTemporaryName(const std::string& name, const std::string& target) {
+    if (name.size() <= kTemporarySuffixLength + 1 ||
+        name[name.size() - kTemporarySuffixLength - 1] != '.' ||
+        !IsTemporarySuffix(std::string_view(name).substr(name.size() - kTemporarySuffixLength))) {
+        return false;
+    }
+    const std::string base = name.substr(0, name.size() - kTemporarySuffixLength - 1);
+    if (!target.empty()) {
+        return base == target;
+    }
+    return base + "." == kShortTemporaryPrefix || base.find('.', 1) != std::string::npos;
+}
+
+std::size_t RemoveTemporaryFiles(const std::string& folder, const std::string& target) {
+    std::size_t removed = 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return 0;
+    }
+    while (const dirent* item = ::readdir(dir)) {
+        const std::string name = item->d_name;
+        if (IsTemporaryName(name, target) && ::unlink((folder + "/" + name).c_str()) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+} // namespace
+
+std::size_t RemoveStaleTemporaryFilesOf(const std::string& path) {
+    return RemoveTemporaryFiles(FolderOf(path), path.substr(path.rfind('/') + 1));
+}
+
+std::size_t RemoveStaleTemporaryFiles(const std::string& folder) {
+    return RemoveTemporaryFiles(folder, {});
 }
 
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes, unsigned newFileMode) {

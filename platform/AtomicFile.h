@@ -32,3 +32,14 @@ inline constexpr char kShortTemporaryPrefix[] = ".ovtmp.";
 // Where ReplaceFileAtomically writes the new content of `path` with the given random suffix:
 // PATH.SUFFIX, or FOLDER/.ovtmp.SUFFIX when that would pass the longest file name (255 bytes).
 std::string TemporaryPathFor(const std::string& path, const std::string& suffix);
+
+// Remove the temporary files that ReplaceFileAtomically leaves when its process is killed
+// part-way (SUFFIX being six letters or digits). Call them only while holding the lock that
+// every writer of those files holds, so that no write in progress loses its file. Each returns
+// how many files went.
+//
+// PATH.SUFFIX of the one file.
+std::size_t RemoveStaleTemporaryFilesOf(const std::string& path);
+// Every NAME.EXT.SUFFIX and .ovtmp.SUFFIX in the folder: only for a folder whose files are all
+// the programs' own.
+std::size_t RemoveStaleTemporaryFiles(const std::string& folder);

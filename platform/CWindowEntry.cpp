@@ -1,5 +1,8 @@
 #include "platform/CWindowEntry.h"
 
+#include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <dirent.h>
 #include <system_error>
 #include <unistd.h>
@@ -101,6 +104,29 @@ bool CWindowEntry::Write(const std::string& folder) const {
     } catch (const std::system_error&) {
         return false;
     }
+}
+
+std::size_t CWindowEntry::RemoveLeftovers(const std::string& folder) {
+    std::size_t removed = 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return 0;
+    }
+    while (const dirent* item = ::readdir(dir)) {
+        const std::string name = item->d_name;
+        const std::string id = name.substr(0, name.find('.'));
+        if (!IsWellFormedId(id) || id.find('-') == std::string::npos) {
+            continue;
+        }
+        pid_t pid = 0;
+        const auto [end, error] = std::from_chars(id.data(), id.data() + id.find('-'), pid);
+        if (error == std::errc() && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH &&
+            ::unlink((folder + "/" + name).c_str()) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 void CWindowEntry::Remove(const std::string& folder, const std::string& id) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/LockedFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Umask.h"
 
@@ -68,6 +69,46 @@ TEST(AtomicFileTest, NamesUpToTheLongestCanBeReplaced) {
         EXPECT_EQ(fs::path(temporary).parent_path(), fs::path(dir.Path()));
         EXPECT_LE(fs::path(temporary).filename().string().size(), 255u) << length;
     }
+}
+
+// Only names of the temporary files a killed save leaves are removed.
+TEST(AtomicFileTest, StaleTemporaryFilesAreTheOnlyOnesRemoved) {
+    const struct {
+        const char* name;
+        bool temporary;
+    } names[] = {
+        {"files.dat.AbC123", true},    {"registry.reg.x1Y2z3", true}, {".ovtmp.Q1w2E3", true},
+        {"OrvaneDB.pdb.zzzzzz", true}, {"files.dat", false},          {"notes.txt", false},
+        {"files.dat.AbC12", false},    {"files.dat.AbC1234", false},  {"README.AbC123", false},
+        {"files.dat.Ab-123", false},   {".hidden.AbC123", false},     {".ovtmp.AbC12", false},
+    };
+    CTempDir dir;
+    for (const auto& file : names) {
+        ReplaceFileAtomically(dir.File(file.name), "x");
+    }
+    ReplaceFileAtomically(dir.File("folder.dat.AbC123"), "x");
+    EXPECT_EQ(RemoveStaleTemporaryFilesOf(dir.File("files.dat")), 1u);
+    EXPECT_FALSE(fs::exists(dir.File("files.dat.AbC123")));
+    EXPECT_TRUE(fs::exists(dir.File("folder.dat.AbC123")));
+    EXPECT_TRUE(fs::exists(dir.File("registry.reg.x1Y2z3")));
+
+    RemoveStaleTemporaryFiles(dir.Path());
+    EXPECT_FALSE(fs::exists(dir.File("folder.dat.AbC123")));
+    for (const auto& file : names) {
+        EXPECT_EQ(fs::exists(dir.File(file.name)), !file.temporary) << file.name;
+    }
+}
+
+// A writer of a locked file removes what a killed writer left, under the writers' lock.
+TEST(AtomicFileTest, ALockedFileWriteRemovesWhatAKilledWriterLeft) {
+    CTempDir dir;
+    ReplaceFileAtomically(dir.File("registry.reg.AbC123"), "half");
+    CLockedFile(dir.File("registry.reg")).Update([](std::string& text) {
+        text = "new";
+        return true;
+    });
+    EXPECT_FALSE(fs::exists(dir.File("registry.reg.AbC123")));
+    EXPECT_EQ(FilesIn(dir.Path()), 2u) << "the file and its lock";
 }
 
 } // namespace

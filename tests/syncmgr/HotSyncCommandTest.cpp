@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -16,6 +17,7 @@
 #include "handheld/CPalmDatabase.h"
 #include "handheld/PalmDatabaseFile.h"
 #include "platform/HotSyncLock.h"
+#include "platform/NamedMutex.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
@@ -151,6 +153,39 @@ TEST_F(HotSyncCommandTest, AFileSizeLimitIsAWriteErrorWithAMessage) {
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find(m_home.Path() + "/small/ram/"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
+}
+
+// The temporary files of saves that a killed HotSync left go at the next HotSync; those of the
+// user data folder only while no desktop program runs, since it writes there too.
+TEST_F(HotSyncCommandTest, AHotSyncRemovesTheTemporaryFilesOfKilledSaves) {
+    const std::string data = UserFolder() + "/Orvane/";
+    std::filesystem::create_directories(data);
+    const std::vector<std::string> device = {Device() + "/device.conf.AbC123",
+                                             Device() + "/ram/OrvaneDB.pdb.xYz789"};
+    const std::vector<std::string> desktop = {data + "files.dat.Qw3rty",
+                                              data + "folder.dat.123456"};
+    const auto leave = [](const std::vector<std::string>& files) {
+        for (const std::string& file : files) {
+            std::ofstream(file) << "half";
+        }
+    };
+    const auto exist = [](const std::vector<std::string>& files) {
+        std::size_t count = 0;
+        for (const std::string& file : files) {
+            count += std::filesystem::exists(file) ? 1 : 0;
+        }
+        return count;
+    };
+    leave(device);
+    leave(desktop);
+    {
+        const CNamedMutex desktopProgram(kDesktopMutexName);
+        ASSERT_EQ(Sync({"--device", Device()}).exitCode, 0);
+    }
+    EXPECT_EQ(exist(device), 0u);
+    EXPECT_EQ(exist(desktop), desktop.size()) << "a desktop program may be writing them";
+    ASSERT_EQ(Sync().exitCode, 0);
+    EXPECT_EQ(exist(desktop), 0u);
 }
 
 TEST_F(HotSyncCommandTest, DeviceIsMadeInspectedAndChangedAsOnTheHandheld) {
