@@ -4,12 +4,13 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+
+#include "platform/FolderFiles.h"
 
 namespace {
 
@@ -178,30 +179,17 @@ bool IsTemporaryName(const std::string& name, const std::string& target) {
     return base + "." == kShortTemporaryPrefix || base.find('.', 1) != std::string::npos;
 }
 
-std::size_t RemoveTemporaryFiles(const std::string& folder, const std::string& target) {
-    std::size_t removed = 0;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
-        return 0;
-    }
-    while (const dirent* item = ::readdir(dir)) {
-        const std::string name = item->d_name;
-        if (IsTemporaryName(name, target) && ::unlink((folder + "/" + name).c_str()) == 0) {
-            ++removed;
-        }
-    }
-    ::closedir(dir);
-    return removed;
-}
-
 } // namespace
 
 std::size_t RemoveStaleTemporaryFilesOf(const std::string& path) {
-    return RemoveTemporaryFiles(FolderOf(path), path.substr(path.rfind('/') + 1));
+    const std::string target = path.substr(path.rfind('/') + 1);
+    return RemoveFilesWhere(FolderOf(path),
+                            [&](const std::string& name) { return IsTemporaryName(name, target); });
 }
 
 std::size_t RemoveStaleTemporaryFiles(const std::string& folder) {
-    return RemoveTemporaryFiles(folder, {});
+    return RemoveFilesWhere(folder,
+                            [](const std::string& name) { return IsTemporaryName(name, {}); });
 }
 
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes, unsigned newFileMode) {

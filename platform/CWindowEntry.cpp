@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
-#include <dirent.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include "platform/CFrameReader.h"
 #include "platform/CFrameWriter.h"
 #include "platform/CIpcError.h"
+#include "platform/FolderFiles.h"
 #include "platform/XdgPaths.h"
 
 namespace {
@@ -40,12 +40,7 @@ bool CWindowEntry::IsWellFormedId(const std::string& id) {
 
 std::vector<std::string> CWindowEntry::ListIds(const std::string& folder) {
     std::vector<std::string> ids;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
-        return ids;
-    }
-    while (const dirent* item = ::readdir(dir)) {
-        const std::string name = item->d_name;
+    for (const std::string& name : FileNamesIn(folder)) {
         if (name.size() > kEntrySuffix.size() &&
             name.compare(name.size() - kEntrySuffix.size(), kEntrySuffix.size(), kEntrySuffix) ==
                 0) {
@@ -55,7 +50,6 @@ std::vector<std::string> CWindowEntry::ListIds(const std::string& folder) {
             }
         }
     }
-    ::closedir(dir);
     return ids;
 }
 
@@ -107,26 +101,15 @@ bool CWindowEntry::Write(const std::string& folder) const {
 }
 
 std::size_t CWindowEntry::RemoveLeftovers(const std::string& folder) {
-    std::size_t removed = 0;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
-        return 0;
-    }
-    while (const dirent* item = ::readdir(dir)) {
-        const std::string name = item->d_name;
+    return RemoveFilesWhere(folder, [](const std::string& name) {
         const std::string id = name.substr(0, name.find('.'));
         if (!IsWellFormedId(id) || id.find('-') == std::string::npos) {
-            continue;
+            return false;
         }
         pid_t pid = 0;
         const auto [end, error] = std::from_chars(id.data(), id.data() + id.find('-'), pid);
-        if (error == std::errc() && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH &&
-            ::unlink((folder + "/" + name).c_str()) == 0) {
-            ++removed;
-        }
-    }
-    ::closedir(dir);
-    return removed;
+        return error == std::errc() && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+    });
 }
 
 void CWindowEntry::Remove(const std::string& folder, const std::string& id) {
