@@ -7,6 +7,7 @@
 #include "catalog/EntryFlags.h"
 #include "conduit/SyncAction.h"
 #include "conduit/SyncLog.h"
+#include "platform/MessageText.h"
 
 CFileSync::CFileSync(ISyncManager& manager, const CSyncProperties& properties)
     : CSyncStage(manager, properties), m_app(manager), m_cardInstaller(m_app) {}
@@ -30,7 +31,8 @@ void CFileSync::DisarmDamagedEntries() {
     const auto disarm = [](CFileEntry& entry) {
         char flags[16];
         std::snprintf(flags, sizeof flags, "0x%08X", entry.m_dwFlags);
-        SyncLogLine("files.dat: the entry \"" + entry.m_strName + "\" (record id " +
+        // The record is damaged, its name may be too.
+        SyncLogLine("files.dat: the entry \"" + QuotedExcerpt(entry.m_strName) + "\" (record id " +
                     std::to_string(entry.m_dwDeviceId) + ") has flags " + flags +
                     " that no version writes; nothing queued for it is carried out");
         entry.m_dwFlags = 0;

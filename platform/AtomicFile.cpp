@@ -1,7 +1,5 @@
 #include "platform/AtomicFile.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -49,14 +47,16 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
-// Six letters or digits, as mkstemp draws them.
+// What a temporary file's suffix is made of, as mkstemp makes it (ASCII, whatever the locale).
+constexpr std::string_view kSuffixLetters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
 std::string RandomSuffix() {
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::uniform_int_distribution<std::size_t> pick(0, kSuffixLetters.size() - 1);
     std::string suffix(kTemporarySuffixLength, ' ');
     for (char& c : suffix) {
-        c = kLetters[pick(generator)];
+        c = kSuffixLetters[pick(generator)];
     }
     return suffix;
 }
@@ -160,8 +160,7 @@ namespace {
 
 bool IsTemporarySuffix(std::string_view suffix) {
     return suffix.size() == kTemporarySuffixLength &&
-           std::all_of(suffix.begin(), suffix.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+           suffix.find_first_not_of(kSuffixLetters) == std::string_view::npos;
 }
 
 // Whether the file name is that of a temporary file: of `target` when given, else of any file
