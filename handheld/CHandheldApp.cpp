@@ -101,17 +101,24 @@ CAppResult CHandheldApp::CallRemote(std::uint16_t action, std::span<const std::u
 }
 
 CAppResult CHandheldApp::FileScan() {
-    return Run([&] {
+    std::vector<std::string> damaged;
+    CAppResult result = Run([&] {
         CHandheldFolders folders(m_device.Ram());
         folders.Save();
-        Rescan();
+        damaged = Rescan();
     });
+    for (const std::string& problem : damaged) {
+        result.m_notes.push_back("Damaged database left out of the file catalog: " + problem);
+    }
+    return result;
 }
 
-void CHandheldApp::Rescan() const {
+std::vector<std::string> CHandheldApp::Rescan() const {
+    std::vector<std::string> damaged;
     COrvaneCatalog catalog(m_device.Ram());
-    catalog.Reconcile(CFileScanner(m_device).Scan());
+    catalog.Reconcile(CFileScanner(m_device).Scan(&damaged));
     catalog.Save();
+    return damaged;
 }
 
 CAppResult CHandheldApp::FolderInit() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "handheld/CAppResult.h"
 #include "handheld/CCardChunkBlock.h"
@@ -83,8 +84,9 @@ private:
     // file's entry when it sent the request, and reads the record back in the same HotSync.
     void ReportBackWhenRefused(std::uint32_t id, const COrvaneRecord& kept,
                                const std::function<void()>& request) const;
-    // Brings OrvaneDB up to date with the files on the device and saves it.
-    void Rescan() const;
+    // Brings OrvaneDB up to date with the files on the device and saves it; the RAM database
+    // files that could not be read (and so are not in it), one message naming the file each.
+    std::vector<std::string> Rescan() const;
 
     const CHandheldDevice& m_device;
     CCardInstall m_cardInstall;

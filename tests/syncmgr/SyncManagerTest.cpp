@@ -290,6 +290,24 @@ TEST(SyncManagerTest, RemoteCallsSeeWhatIsOpenAndIsSeenAfterwards) {
     EXPECT_EQ(SyncCallRemoteModule(&other), kSyncErrBadArgument);
 }
 
+// A RAM database the application cannot read is left out of OrvaneDB (the file stays), and
+// the HotSync log names it, whatever way it is damaged.
+TEST(SyncManagerTest, ADamagedRamDatabaseIsNamedInTheHotSyncLog) {
+    const std::vector<std::vector<std::uint8_t>> damaged = {
+        {}, std::vector<std::uint8_t>(40, 0xEE), std::vector<std::uint8_t>(78, 0xFF)};
+    for (const auto& bytes : damaged) {
+        CSyncSessionFixture fixture;
+        const std::string path = fixture.Device().Ram().Folder() + "/Broken.pdb";
+        WriteBytes(path, bytes);
+        ASSERT_EQ(fixture.Remote(60000), kSyncOk);
+        EXPECT_NE(
+            fixture.LogText().find("Damaged database left out of the file catalog: " + path + ": "),
+            std::string::npos)
+            << fixture.LogText();
+        EXPECT_EQ(ReadBytes(path), bytes);
+    }
+}
+
 TEST(SyncManagerTest, EndingTheSessionWritesBackWhatIsStillOpen) {
     std::optional<CSyncSessionFixture> fixture(std::in_place);
     const std::uint8_t handle = Create("Left Open");
