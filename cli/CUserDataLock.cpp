@@ -1,12 +1,11 @@
 #include "cli/CUserDataLock.h"
 
 #include "cli/CommandFailure.h"
-#include "platform/DesktopProgramMutex.h"
 #include "platform/HotSyncLock.h"
 #include "platform/NamedMutex.h"
 
 CUserDataLock::CUserDataLock() {
-    m_desktop = std::make_unique<CNamedMutex>(kDesktopProgramMutexName);
+    m_desktop = std::make_unique<CNamedMutex>(kDesktopMutexName);
     if (m_desktop->AlreadyExisted()) {
         throw CCommandFailure("the desktop program (ovdesktop) is running and holds the user's "
                               "data open; close it and try again");

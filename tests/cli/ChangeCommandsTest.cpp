@@ -7,7 +7,6 @@
 #include "catalog/CFolderTree.h"
 #include "catalog/COVDeskConfig.h"
 #include "catalog/DataFile.h"
-#include "platform/DesktopProgramMutex.h"
 #include "platform/HotSyncLock.h"
 #include "platform/NamedMutex.h"
 #include "tests/catalog/FilesDatFixture.h"
@@ -136,7 +135,7 @@ TEST_F(ChangeCommandsTest, ADamagedSettingsRecordStopsTheCommandBeforeAnyChange)
 
 TEST_F(ChangeCommandsTest, RefusedWhileTheDesktopProgramOrAHotSyncRuns) {
     {
-        const CNamedMutex desktop(kDesktopProgramMutexName);
+        const CNamedMutex desktop(kDesktopMutexName);
         const CommandResult result = Orvane({"delete", "--yes", "Puzzle"});
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_NE(result.err.find("the desktop program (ovdesktop) is running"), std::string::npos)
