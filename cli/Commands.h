@@ -8,3 +8,6 @@ void AddDumpCommand(CLI::App& app);
 void AddListCommand(CLI::App& app);
 void AddFoldersCommand(CLI::App& app);
 void AddRegCommand(CLI::App& app);
+void AddConvertersCommand(CLI::App& app);
+// link and open.
+void AddLinkCommands(CLI::App& app);

@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
     AddListCommand(app);
     AddFoldersCommand(app);
     AddRegCommand(app);
+    AddConvertersCommand(app);
+    AddLinkCommands(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
