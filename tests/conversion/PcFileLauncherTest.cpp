@@ -1,5 +1,4 @@
 // Opening linked PC files: through the plug-in of the entry's creator, or with the shell.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +14,7 @@
 #include "desktop/conversion/IPcLinkPrompt.h"
 #include "platform/RegistryKey.h"
 #include "tests/conversion/ConversionFixture.h"
+#include "tests/support/ShellOpenRecorder.h"
 
 namespace {
 
@@ -39,27 +39,14 @@ public:
 class PcFileLauncherTest : public CConversionFixture {
 protected:
     PcFileLauncherTest() {
-        // The shell's "open" is a script that records its argument.
-        const std::string script = m_home.Path() + "/open.sh";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << ShellLog() << "'\n";
-        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        setenv("ORVANE_OPEN_COMMAND", script.c_str(), 1);
         std::ofstream(m_strPcFile) << "text\n";
         m_entry.m_strName = "Notes";
         m_entry.m_dwCreator = PalmCode("TstC");
     }
-    ~PcFileLauncherTest() override { unsetenv("ORVANE_OPEN_COMMAND"); }
 
-    std::string ShellLog() const { return m_home.Path() + "/shell.log"; }
-    Names ShellOpened() const {
-        std::ifstream log(ShellLog());
-        Names lines;
-        for (std::string line; std::getline(log, line);) {
-            lines.push_back(line);
-        }
-        return lines;
-    }
+    Names ShellOpened() const { return m_shell.Opened(); }
 
+    CShellOpenRecorder m_shell{m_home.Path()};
     std::string m_strPcFile = m_home.Path() + "/Notes file.txt";
     CFileEntry m_entry;
     CScriptedPrompt m_prompt;
