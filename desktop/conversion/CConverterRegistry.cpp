@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "platform/NameCompare.h"
+#include "platform/RegistryFile.h"
 #include "platform/RegistryKey.h"
+#include "platform/RegistryNames.h"
 
 namespace {
 
@@ -20,28 +22,38 @@ std::string SubkeyPath(const char* key, const std::string& name) {
     return std::string(key) + "\\" + name;
 }
 
-// The subkey names of a key, or none when it cannot be opened; names too long for the name
-// buffer are passed over.
-std::vector<std::string> SubkeyNames(const char* keyPath) {
-    CRegistryKey key;
-    std::vector<std::string> names;
-    if (key.Open(keyPath) != ERegResult::Success || key.ListSubkeys(names) != ERegResult::Success) {
+// The registry as it stands, from one reading of its file; empty when the file cannot be read
+// or parsed (then there are no converters and no associations, as when the keys are missing).
+CRegistryTree ReadRegistry() {
+    try {
+        return CRegistryFile(RegistryFilePath()).Load();
+    } catch (const std::exception&) {
         return {};
     }
+}
+
+CRegistryTree::KeyPath KeyPathOf(const std::string& path) {
+    return SplitRegistryKeyPath(path).value_or(CRegistryTree::KeyPath{});
+}
+
+// The subkey names of a key, in the registry's order; names too long for the name buffer are
+// passed over.
+std::vector<std::string> SubkeyNames(const CRegistryTree& tree, const char* keyPath) {
+    std::vector<std::string> names = tree.SubkeyNames(KeyPathOf(keyPath));
     std::erase_if(names, [](const std::string& name) { return name.size() > kMaxNameLength; });
     return names;
 }
 
-// The string value of a subkey, or none.
-std::optional<std::string> ReadSubkeyString(const char* keyPath, const std::string& name,
-                                            const char* valueName, std::size_t maxLength) {
-    CRegistryKey key;
-    std::string value;
-    if (key.Open(SubkeyPath(keyPath, name)) != ERegResult::Success ||
-        key.ReadString(valueName, value, maxLength) != ERegResult::Success) {
+// A string value of a subkey, or none when it is missing, not a string or too long.
+std::optional<std::string> SubkeyString(const CRegistryTree& tree, const char* keyPath,
+                                        const std::string& name, const char* valueName,
+                                        std::size_t maxLength) {
+    const std::optional<SRegistryValue> value =
+        tree.FindValue(KeyPathOf(SubkeyPath(keyPath, name)), valueName);
+    if (!value || !value->IsString() || std::get<std::string>(value->data).size() > maxLength) {
         return std::nullopt;
     }
-    return value;
+    return std::get<std::string>(value->data);
 }
 
 bool WriteAssociationKey(const std::string& extension, const std::string& registryName) {
@@ -56,10 +68,11 @@ bool WriteAssociationKey(const std::string& extension, const std::string& regist
 using CAssocKeys = std::map<std::string, std::string, CNameLessNoCase>;
 
 CAssocKeys ReadAssociationKeys() {
+    const CRegistryTree tree = ReadRegistry();
     CAssocKeys keys;
-    for (const std::string& extension : SubkeyNames(CConverterRegistry::kAssocKey)) {
-        keys[extension] = ReadSubkeyString(CConverterRegistry::kAssocKey, extension,
-                                           kConverterValue, kMaxNameLength)
+    for (const std::string& extension : SubkeyNames(tree, CConverterRegistry::kAssocKey)) {
+        keys[extension] = SubkeyString(tree, CConverterRegistry::kAssocKey, extension,
+                                       kConverterValue, kMaxNameLength)
                               .value_or(std::string());
     }
     return keys;
@@ -89,9 +102,10 @@ CConverterRegistry::~CConverterRegistry() {
 }
 
 void CConverterRegistry::LoadConverters() {
-    for (const std::string& name : SubkeyNames(kConvertersKey)) {
+    const CRegistryTree tree = ReadRegistry();
+    for (const std::string& name : SubkeyNames(tree, kConvertersKey)) {
         const std::optional<std::string> path =
-            ReadSubkeyString(kConvertersKey, name, kFilePathValue, kMaxLibraryPathLength);
+            SubkeyString(tree, kConvertersKey, name, kFilePathValue, kMaxLibraryPathLength);
         if (!path) {
             continue;
         }
@@ -106,7 +120,7 @@ void CConverterRegistry::LoadConverters() {
 void CConverterRegistry::LoadAssociations() {
     const bool persist = m_ePersistence == EAssocPersistence::ReadWrite;
     CRegistryKey assocKey;
-    if (assocKey.Open(kAssocKey) != ERegResult::Success && persist) {
+    if (persist && !assocKey.KeyExists(kAssocKey)) {
         assocKey.Create(kAssocKey);
     }
     // The keys as they stand; the defaults made below join them, so that an extension that a

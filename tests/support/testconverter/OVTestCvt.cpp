@@ -33,7 +33,7 @@ namespace {
 
 constexpr const char* kConvertersKey = "Software\\Orvane\\Converters";
 
-std::string OwnPath() {
+std::string FindOwnPath() {
     Dl_info info{};
     if (::dladdr(reinterpret_cast<void*>(&OV_IsModuleInstalled), &info) == 0 ||
         info.dli_fname == nullptr) {
@@ -44,9 +44,17 @@ std::string OwnPath() {
     return error ? std::string(info.dli_fname) : path.string();
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
+// The library's own path, found once: a loaded module does not move.
+const std::string& OwnPath() {
+    static const std::string path = FindOwnPath();
+    return path;
+}
+
+// Paths as registered are compared as text first; only when none matches is each one asked
+// whether it names this file by another path.
+bool SameFile(const std::string& registered, const std::string& self, bool byText) {
     std::error_code error;
-    return std::filesystem::equivalent(a, b, error);
+    return byText ? registered == self : std::filesystem::equivalent(registered, self, error);
 }
 
 // The plug-in's settings: the values of its key, from one reading of the registry file.
@@ -56,16 +64,18 @@ public:
         try {
             const CRegistryTree tree = CRegistryFile(RegistryFilePath()).Load();
             const CRegistryTree::KeyPath converters{"Software", "Orvane", "Converters"};
-            const std::string self = OwnPath();
-            for (const std::string& name : tree.SubkeyNames(converters)) {
-                CRegistryTree::KeyPath path = converters;
-                path.push_back(name);
-                const std::optional<SRegistryValue> filePath = tree.FindValue(path, "FilePath");
-                if (filePath && filePath->IsString() &&
-                    SameFile(std::get<std::string>(filePath->data), self)) {
-                    m_keyPath = std::string(kConvertersKey) + "\\" + name;
-                    m_values = tree.Values(path).value_or(std::vector<SRegistryValue>());
-                    return;
+            const std::string& self = OwnPath();
+            for (const bool byText : {true, false}) {
+                for (const std::string& name : tree.SubkeyNames(converters)) {
+                    CRegistryTree::KeyPath path = converters;
+                    path.push_back(name);
+                    const std::optional<SRegistryValue> filePath = tree.FindValue(path, "FilePath");
+                    if (filePath && filePath->IsString() &&
+                        SameFile(std::get<std::string>(filePath->data), self, byText)) {
+                        m_keyPath = std::string(kConvertersKey) + "\\" + name;
+                        m_values = tree.Values(path).value_or(std::vector<SRegistryValue>());
+                        return;
+                    }
                 }
             }
         } catch (const std::exception&) {
@@ -235,7 +245,7 @@ OV_EXPORT int32_t OV_SpecialHandleDlg(void) {
 }
 
 OV_EXPORT int32_t DllRegisterServer(void) {
-    const std::string self = OwnPath();
+    const std::string& self = OwnPath();
     CRegistryKey key;
     const std::string name = std::filesystem::path(self).stem().string();
     if (name.empty() ||
