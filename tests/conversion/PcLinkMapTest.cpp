@@ -77,6 +77,17 @@ TEST_F(PcLinkMapTest, EveryChangeIsWrittenAtOnceInTheLayout) {
     EXPECT_EQ(ReadBytes(MapFile()), CByteBuilder().Str("pcmap.dat").U32(1).U32(0).Bytes());
 }
 
+TEST_F(PcLinkMapTest, ADeferredRunOfChangesIsWrittenOnceAtItsEnd) {
+    CPcLinkMap map(m_dir.Path());
+    {
+        const CPcLinkMap::CDeferredSave deferred(map);
+        map.SetLink("A", "/a");
+        map.SetLink("B", "/b");
+        EXPECT_FALSE(std::filesystem::exists(MapFile()));
+    }
+    EXPECT_EQ(CPcLinkMap(m_dir.Path()).Links().size(), 2u);
+}
+
 TEST_F(PcLinkMapTest, ADamagedFileIsKeptAsideWithTheLinksBeforeTheDamage) {
     const std::vector<std::uint8_t> damaged = CByteBuilder()
                                                   .Str("pcmap.dat")
