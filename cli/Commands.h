@@ -11,3 +11,4 @@ void AddRegCommand(CLI::App& app);
 void AddConvertersCommand(CLI::App& app);
 // link and open.
 void AddLinkCommands(CLI::App& app);
+void AddExportCsvCommand(CLI::App& app);

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     AddRegCommand(app);
     AddConvertersCommand(app);
     AddLinkCommands(app);
+    AddExportCsvCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -108,6 +108,7 @@ private:
     void OnFocusChanged(QWidget* now);
     void FocusOtherPane();
     void FillMoveToCardMenu();
+    void ExportFileListCsv();
     SCommandContext CommandContext() const;
 
     CDesktopUsers& m_users;

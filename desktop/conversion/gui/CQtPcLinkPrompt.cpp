@@ -1,5 +1,6 @@
 #include "desktop/conversion/gui/CQtPcLinkPrompt.h"
 
+#include <QFile>
 #include <QFileDialog>
 
 #include "desktop/conversion/gui/CLinkPcFileDlg.h"
@@ -31,7 +32,7 @@ std::optional<std::string> CQtPcLinkPrompt::ChoosePcFile() {
     if (path.isEmpty()) {
         return std::nullopt;
     }
-    return path.toStdString();
+    return QFile::encodeName(path).toStdString();
 }
 
 void CQtPcLinkPrompt::ShowFileProperties() {
