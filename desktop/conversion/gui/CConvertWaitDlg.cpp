@@ -31,6 +31,9 @@ CConvertWaitDlg::CConvertWaitDlg(QWidget* parent)
     m_fileLine->setObjectName(QStringLiteral("control%1").arg(kFileLineId));
     m_converterLine->setObjectName(QStringLiteral("control%1").arg(kConverterLineId));
     auto* layout = new QVBoxLayout(this);
+    // The names come from outside (the PC path, the plug-in): shown as they are, never as markup.
+    m_fileLine->setTextFormat(Qt::PlainText);
+    m_converterLine->setTextFormat(Qt::PlainText);
     layout->addWidget(title);
     layout->addWidget(m_fileLine);
     layout->addWidget(m_converterLine);

@@ -19,6 +19,7 @@ CLinkPcFileDlg::CLinkPcFileDlg(const std::string& entryName, QWidget* parent) : 
     auto* group = new QGroupBox(QStringLiteral("Choose an Option"), this);
     auto* text = new QLabel(m_strText, group);
     text->setWordWrap(true);
+    text->setTextFormat(Qt::PlainText); // the entry's name comes from the handheld
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(text);
 
