@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
     AddListCommand(app);
     AddFoldersCommand(app);
     AddRegCommand(app);
+    AddConvertersCommand(app);
+    AddLinkCommands(app);
     AddExportCsvCommand(app);
     AddMoveCommands(app);
     AddDeleteCommand(app);
