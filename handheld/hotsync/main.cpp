@@ -4,8 +4,8 @@
 
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/HotSyncCommands.h"
-#include "platform/MessageBoxService.h"
-#include "platform/TerminalMessageBox.h"
+#include "platform/messagebox/CMessageBoxService.h"
+#include "platform/messagebox/CTerminalMessageBox.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"hotsync: the HotSync Manager for simulated Palm OS handhelds"};

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "conduit/SyncLog.h"
+#include "conduit/engine/SyncLog.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "catalog/PalmCode.h"
-#include "handheld/CPalmDatabase.h"
-#include "handheld/PalmDatabaseFile.h"
-#include "platform/HotSyncLock.h"
+#include "handheld/pdb/CPalmDatabase.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
+#include "platform/hotsync/CHotSyncLock.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 

@@ -1,0 +1,82 @@
+#include "desktop/app/CDesktopApplication.h"
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTimer>
+
+#include "desktop/app/CQtMessageBoxBackend.h"
+#include "desktop/app/CStartupGate.h"
+#include "desktop/frame/CFrameWindowListing.h"
+#include "desktop/frame/CMainFrame.h"
+#include "desktop/users/CDesktopUsers.h"
+#include "desktop/users/CDialogUserChooser.h"
+#include "desktop/users/CPlatformUserLibrary.h"
+#include "desktop/users/DesktopMessages.h"
+#include "platform/messagebox/CMessageBoxService.h"
+
+CDesktopApplication::CDesktopApplication() = default;
+
+CDesktopApplication::~CDesktopApplication() {
+    m_listing.reset();
+    m_frame.reset();
+}
+
+int CDesktopApplication::Run(const std::optional<std::string>& screenshotFile) {
+    CMessageBoxService::Instance().InstallInteractiveBackend(
+        std::make_shared<CQtMessageBoxBackend>());
+
+    CStartupGate gate;
+    switch (gate.Check()) {
+    case EStartupRefusal::AlreadyRunning:
+        return 1;
+    case EStartupRefusal::HotSyncInProgress:
+        ShowMessageBox(kMsgHotSyncRunning);
+        return 1;
+    case EStartupRefusal::None:
+        break;
+    }
+
+    CPlatformUserLibrary library;
+    CDialogUserChooser chooser;
+    CDesktopUsers users(library, chooser);
+    m_frame = CMainFrame::Create(users);
+    if (m_frame == nullptr) {
+        return 1;
+    }
+    m_listing = std::make_unique<CFrameWindowListing>([this] { CloseForHotSync(); });
+    m_frame->showMaximized();
+
+    int result = 0;
+    if (screenshotFile) {
+        QTimer::singleShot(0, m_frame.get(), [&] {
+            result = SaveScreenshot(*screenshotFile) ? 0 : 1;
+            m_frame->close();
+        });
+    }
+    const int loopResult = QApplication::exec();
+    m_listing.reset();
+    m_frame.reset();
+    return result != 0 ? result : loopResult;
+}
+
+void CDesktopApplication::CloseForHotSync() {
+    if (m_frame == nullptr) {
+        return;
+    }
+    m_frame->close();
+    // The views release the catalog and the folder tree, which writes them, before the HotSync
+    // hears back.
+    m_frame.reset();
+    QApplication::quit();
+}
+
+bool CDesktopApplication::SaveScreenshot(const std::string& file) {
+    if (!m_frame->grab().save(QString::fromStdString(file), "PNG")) {
+        std::fprintf(stderr, "ovdesktop: cannot write the screenshot %s\n", file.c_str());
+        return false;
+    }
+    std::printf("ovdesktop: screenshot saved to %s\n", file.c_str());
+    return true;
+}
