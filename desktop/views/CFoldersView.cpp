@@ -365,6 +365,14 @@ bool CFoldersView::RunCommand(int id) {
     if (!CommandState(id).has_value()) {
         return false;
     }
+    if (id == kCmdExpandAll) {
+        expandAll();
+        return true;
+    }
+    if (id == kCmdCollapseAll) {
+        collapseAll();
+        return true;
+    }
     const QList<QTreeWidgetItem*> selected = selectedItems();
     RunOnTarget(id, selected.isEmpty() ? nullptr : selected.front());
     return true;
@@ -388,8 +396,8 @@ void CFoldersView::RunOnTarget(int id, QTreeWidgetItem* target) {
         DeleteFolder(target);
         break;
     default:
-        // Expand All and Collapse All do nothing; moving a folder's files and installing PC
-        // files belong to the storage and installer modules.
+        // Moving a folder's files and installing PC files belong to the storage and installer
+        // modules.
         break;
     }
 }

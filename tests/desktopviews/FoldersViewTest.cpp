@@ -1,4 +1,5 @@
 // The folder tree pane as a user sees it.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -47,6 +49,25 @@ protected:
         return data;
     }
 };
+
+TEST_F(FoldersViewTest, ExpandAllAndCollapseAllReachEveryNode) {
+    MakeViews();
+    std::vector<QTreeWidgetItem*> withChildren;
+    for (QTreeWidgetItemIterator it(m_folders); *it != nullptr; ++it) {
+        if ((*it)->childCount() > 0) {
+            withChildren.push_back(*it);
+        }
+    }
+    ASSERT_GE(withChildren.size(), 3u); // Device, Filters and the Work folder
+    const auto allExpanded = [&](bool expanded) {
+        return std::all_of(withChildren.begin(), withChildren.end(),
+                           [&](QTreeWidgetItem* item) { return item->isExpanded() == expanded; });
+    };
+    EXPECT_TRUE(m_folders->RunCommand(kCmdCollapseAll));
+    EXPECT_TRUE(allExpanded(false));
+    EXPECT_TRUE(m_folders->RunCommand(kCmdExpandAll));
+    EXPECT_TRUE(allExpanded(true));
+}
 
 TEST_F(FoldersViewTest, TreeShowsDeviceFoldersAndFilters) {
     MakeViews();
