@@ -119,6 +119,7 @@ bool CMainFrame::CreateClient() {
 
 void CMainFrame::CreateMenus() {
     m_actions->BuildMenuBar(*menuBar(), CMenuModel::MainMenu());
+    m_actions->SetShortcuts(CMenuModel::Shortcuts());
     for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
     }
