@@ -1,6 +1,7 @@
 #include "desktop/app/CDesktopApplication.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include <QApplication>
 #include <QPixmap>
@@ -14,7 +15,30 @@
 #include "desktop/users/CDialogUserChooser.h"
 #include "desktop/users/CPlatformUserLibrary.h"
 #include "desktop/users/DesktopMessages.h"
+#include "platform/hotsync/HotSyncUserData.h"
+#include "platform/ipc/XdgPaths.h"
 #include "platform/messagebox/CMessageBoxService.h"
+
+namespace {
+
+// What keeps the program from starting at all, in words naming the folder or file at fault:
+// a runtime folder that is not private to this user (another user could then take the
+// program's locks and windows), or a users list that cannot be read (which would look like a
+// PC without users).
+std::optional<std::string> StartupProblem() {
+    try {
+        OrvaneRuntimeFolder();
+    } catch (const std::runtime_error& error) {
+        return std::string("Orvane cannot start: ") + error.what();
+    }
+    std::string error;
+    if (CheckHotSyncUserList(&error) != 0) {
+        return "The HotSync users list cannot be read: " + error;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 CDesktopApplication::CDesktopApplication() = default;
 
@@ -27,6 +51,10 @@ int CDesktopApplication::Run(const std::optional<std::string>& screenshotFile) {
     CMessageBoxService::Instance().InstallInteractiveBackend(
         std::make_shared<CQtMessageBoxBackend>());
 
+    if (const std::optional<std::string> problem = StartupProblem()) {
+        ShowMessageBox(*problem);
+        return 1;
+    }
     CStartupGate gate;
     switch (gate.Check()) {
     case EStartupRefusal::AlreadyRunning:

@@ -4,8 +4,10 @@
 #include "desktop/app/ApplicationIdentity.h"
 #include "desktop/app/CDesktopApplication.h"
 #include "desktop/app/CDesktopCommandLine.h"
+#include "platform/files/FileSizeSignal.h"
 
 int main(int argc, char** argv) {
+    ReportFileSizeLimitAsWriteErrors();
     // The icon lives in the ovdesktop library, whose resources are not linked in on their own.
     Q_INIT_RESOURCE(ovdesktop);
     ApplyApplicationIdentity();
