@@ -10,11 +10,18 @@
 
 std::pair<std::uint8_t, SPadpFragment> CSerialTransport::ReadFragment() {
     for (;;) {
-        const SSlpPacket packet = SSlpPacket::Read(m_reader);
-        if (packet.m_bType == SSlpPacket::kTypePadp) {
-            return {packet.m_bXid, SPadpFragment::Decode(packet.m_body)};
+        if (auto fragment = ReadPacket()) {
+            return *fragment;
         }
     }
+}
+
+std::optional<std::pair<std::uint8_t, SPadpFragment>> CSerialTransport::ReadPacket() {
+    const SSlpPacket packet = SSlpPacket::Read(m_reader);
+    if (packet.m_bType != SSlpPacket::kTypePadp) {
+        return std::nullopt;
+    }
+    return std::make_pair(packet.m_bXid, SPadpFragment::Decode(packet.m_body));
 }
 
 void CSerialTransport::Acknowledge(std::uint8_t xid, std::uint32_t size) {
@@ -65,10 +72,13 @@ void CSerialTransport::TakeData(std::uint8_t xid, const SPadpFragment& fragment)
 }
 
 void CSerialTransport::AnswerWaiting() {
-    while (m_reader.InputWaiting()) {
-        const auto [xid, fragment] = ReadFragment();
-        if (fragment.m_bType == SPadpFragment::kData) {
-            TakeData(xid, fragment);
+    // Only whole packets: the rest of a packet cut short comes with the next answer.
+    while (
+        m_reader.HasBuffered(SSlpPacket::kHeaderSize) &&
+        m_reader.HasBuffered(SSlpPacket::SizeFromHeader(m_reader.Peek(SSlpPacket::kHeaderSize)))) {
+        const auto packet = ReadPacket();
+        if (packet && packet->second.m_bType == SPadpFragment::kData) {
+            TakeData(packet->first, packet->second);
         }
     }
 }
@@ -164,5 +174,16 @@ std::vector<std::uint8_t> CSerialTransport::Receive() {
 }
 
 void CSerialTransport::Close() {
-    AnswerWaiting();
+    // The handheld repeats its last answer until it sees the acknowledgement; answer until it
+    // hangs up or falls quiet.
+    try {
+        for (;;) {
+            const auto [xid, fragment] = ReadFragment();
+            if (fragment.m_bType == SPadpFragment::kData) {
+                TakeData(xid, fragment);
+            }
+        }
+    } catch (const CDlpProtocolError&) {
+        // Hung up or quiet: the session is over either way.
+    }
 }

@@ -3,12 +3,11 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "handheld/dlp/CStreamReader.h"
 #include "handheld/dlp/ITransport.h"
-
-struct SPadpFragment;
-struct SSlpPacket;
+#include "handheld/dlp/PadpFragment.h"
 
 // The desktop's side of the serial HotSync stack, as carried over TCP: SLP packets, PADP
 // messages in fragments each acknowledged, and CMP for the opening. Every data fragment that
@@ -34,13 +33,16 @@ public:
 private:
     // Reads the next PADP fragment, passing over other SLP packet types (loopback checks).
     std::pair<std::uint8_t, SPadpFragment> ReadFragment();
+    // The next SLP packet's fragment, or nothing for a packet of another type.
+    std::optional<std::pair<std::uint8_t, SPadpFragment>> ReadPacket();
     // Acknowledges a data fragment and keeps it when it belongs to the expected message.
     void TakeData(std::uint8_t xid, const SPadpFragment& fragment);
     void Acknowledge(std::uint8_t xid, std::uint32_t size);
     void SendMessage(std::uint8_t xid, std::span<const std::uint8_t> message);
     void SendFragment(std::uint8_t xid, const SPadpFragment& fragment);
     bool AwaitAck(std::uint8_t xid);
-    // Answers whatever has already come in, before the desktop says something new.
+    // Answers the whole packets that have already come in, before the desktop says something
+    // new.
     void AnswerWaiting();
     std::vector<std::uint8_t> ReceiveMessage();
 

@@ -45,3 +45,20 @@ bool CStreamReader::InputWaiting() {
         return false; // a closed connection has nothing more; the next read says so
     }
 }
+
+bool CStreamReader::HasBuffered(std::size_t count) {
+    while (m_buffer.size() - m_pos < count) {
+        try {
+            if (!Fill(std::chrono::milliseconds(0))) {
+                return false;
+            }
+        } catch (const CDlpProtocolError&) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::span<const std::uint8_t> CStreamReader::Peek(std::size_t count) const {
+    return std::span<const std::uint8_t>(m_buffer).subspan(m_pos, count);
+}

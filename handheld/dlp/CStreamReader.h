@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "handheld/dlp/IByteStream.h"
@@ -20,6 +21,10 @@ public:
     // peer has closed the connection.
     bool InputWaiting();
     std::chrono::milliseconds Timeout() const { return m_timeout; }
+    // Whether count bytes are waiting now, taking in what is readable without waiting.
+    bool HasBuffered(std::size_t count);
+    // The next count bytes without taking them; only after HasBuffered(count).
+    std::span<const std::uint8_t> Peek(std::size_t count) const;
     // Bytes handed out so far.
     std::size_t Consumed() const { return m_consumed; }
 

@@ -19,6 +19,7 @@ public:
     // The next whole message; throws CDlpTimeout when it does not come in time and
     // CDlpProtocolError for bytes that break the framing.
     virtual std::vector<std::uint8_t> Receive() = 0;
-    // After the last message: answers what the handheld still sends (acknowledgements).
+    // After the last message: answers what the handheld still sends (acknowledgements) until
+    // it hangs up or stays quiet for the transport's timeout.
     virtual void Close() {}
 };

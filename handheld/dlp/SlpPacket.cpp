@@ -44,6 +44,10 @@ std::vector<std::uint8_t> SSlpPacket::Encode() const {
     return writer.Take();
 }
 
+std::size_t SSlpPacket::SizeFromHeader(std::span<const std::uint8_t> header) {
+    return kHeaderSize + static_cast<std::size_t>((header[6] << 8) | header[7]) + kCrcSize;
+}
+
 SSlpPacket SSlpPacket::Read(CStreamReader& reader) {
     std::vector<std::uint8_t> bytes = reader.ReadExact(kHeaderSize);
     if (!std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin())) {

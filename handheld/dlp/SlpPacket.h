@@ -24,6 +24,8 @@ struct SSlpPacket {
     std::vector<std::uint8_t> m_body;
 
     std::vector<std::uint8_t> Encode() const;
+    // The whole packet's size, from its header's size field.
+    static std::size_t SizeFromHeader(std::span<const std::uint8_t> header);
     // Reads one packet; throws CDlpProtocolError for a wrong signature, header checksum or CRC.
     static SSlpPacket Read(CStreamReader& reader);
 };

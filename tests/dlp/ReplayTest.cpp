@@ -104,18 +104,13 @@ const std::vector<SReplayCase> kCases = {
     {"list-db-test.net.json", ListDbs},
     {"create-delete-db-test.net.json", CreateDelete},
     {"card-test.net.json", Cards},
-    {"card-test.serial-net.json", [](CDlpSession& s) { s.EnumerateSlots(); }},
-    {"read-db-test.usb.json", ReadDbs},
-    {"write-db-test.usb.json", WriteDbs},
-};
-
-// These serial sessions stall part-way (the desktop waits for an answer the replay already
-// sent); kept apart until the serial transport's handling of them is found.
-const std::vector<SReplayCase> kStallingCases = {
     {"write-db-test.serial-net.json", WriteDbs},
     {"read-db-test.serial-net.json", ReadDbs},
     {"create-delete-db-test.serial-net.json", CreateDelete},
     {"list-db-test.serial-net.json", ListDbs},
+    {"card-test.serial-net.json", [](CDlpSession& s) { s.EnumerateSlots(); }},
+    {"read-db-test.usb.json", ReadDbs},
+    {"write-db-test.usb.json", WriteDbs},
 };
 
 class ReplayTest : public testing::TestWithParam<SReplayCase> {};
@@ -158,7 +153,5 @@ INSTANTIATE_TEST_SUITE_P(Recordings, ReplayTest, testing::ValuesIn(kCases),
                                  '_');
                              return name;
                          });
-INSTANTIATE_TEST_SUITE_P(DISABLED_StallingRecordings, ReplayTest,
-                         testing::ValuesIn(kStallingCases));
 
 } // namespace
