@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     AddListCommand(app);
     AddFoldersCommand(app);
     AddRegCommand(app);
+    AddExportCsvCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -210,6 +210,34 @@ TEST_F(CMainFrameTest, F6MovesTheFocusAndTheCommandsToTheOtherPane) {
     }
 }
 
+// The menus show their keys, and Ctrl+Q ends the program as Exit does.
+TEST_F(CMainFrameTest, MenuItemsShowTheirKeysAndCtrlQExits) {
+    SetUpAlice(kCardKindNone, kCardKindNone);
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    const auto keysOf = [&](int id) {
+        for (QAction* action : frame->findChildren<QAction*>()) {
+            if (action->data().toInt() == id && !action->shortcut().isEmpty()) {
+                return action->shortcut().toString(QKeySequence::PortableText).toStdString();
+            }
+        }
+        return std::string();
+    };
+    EXPECT_EQ(keysOf(ID_APP_EXIT), "Ctrl+Q");
+    EXPECT_EQ(keysOf(ID_FOLDER_NEW), "Ctrl+Shift+N");
+    EXPECT_EQ(keysOf(ID_FOLDER_RENAME), "F2");
+    EXPECT_EQ(keysOf(ID_FOLDER_DELETE), "Del");
+    EXPECT_EQ(keysOf(ID_VIEW_DETAILS), "Ctrl+4");
+    EXPECT_EQ(keysOf(ID_SHOW_HIDDEN), "Ctrl+H");
+    ShowActive(*frame);
+    QTest::keyClick(frame.get(), Qt::Key_4, Qt::ControlModifier);
+    EXPECT_EQ(frame->FilesPane()->ViewMode(), CFilesView::kDetails);
+    QTest::keyClick(frame.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(COVDeskConfig(m_fixture.DataFolder("Alice")).m_nViewMode, CFilesView::kDetails)
+        << "the view state was saved on the way out";
+}
+
 TEST_F(CMainFrameTest, EnablingFollowsTheFocusedPaneAndItsSelection) {
     SetUpAlice(kCardKindSd, kCardKindNone);
     const std::uint32_t folderId = m_fixture.AddFolder("Alice", "Work");

@@ -27,24 +27,44 @@ protected:
 
 } // namespace
 
-// Help and version work on a machine without a display, as in a terminal over ssh.
-TEST_F(DesktopProgramTest, HelpAndVersion) {
+// Help, version and a bad option are answered before any display server is asked for: in a
+// terminal over ssh, and with a DISPLAY that names no running server.
+TEST_F(DesktopProgramTest, OptionsAreAnsweredWithoutADisplayServer) {
+    struct SCase {
+        const char* szDisplay; // none: unset
+        std::vector<std::string> args;
+        int nExitCode;
+        std::string strOut;
+        std::string strErr;
+    };
+    const SCase cases[] = {
+        {nullptr, {"--help"}, 0, "--screenshot <FILE>", ""},
+        {nullptr, {"--version"}, 0, "1.04", ""},
+        {nullptr, {"--bogus"}, 2, "", "bogus"},
+        {nullptr, {"surplus"}, 2, "", "unexpected argument 'surplus'"},
+        {":4242", {"--help"}, 0, "--screenshot <FILE>", ""},
+        {":4242", {"--bogus"}, 2, "", "bogus"},
+    };
     const std::string platform = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
     unsetenv("QT_QPA_PLATFORM");
-    unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    const CommandResult help = Run({"--help"});
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("--screenshot <FILE>"), std::string::npos) << help.out;
-    const CommandResult version = Run({"--version"});
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_NE(version.out.find("1.04"), std::string::npos) << version.out;
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.args.front() + " with DISPLAY " +
+                     (test.szDisplay ? test.szDisplay : "unset"));
+        if (test.szDisplay != nullptr) {
+            setenv("DISPLAY", test.szDisplay, 1);
+        } else {
+            unsetenv("DISPLAY");
+        }
+        const CommandResult result = Run(test.args);
+        EXPECT_EQ(result.exitCode, test.nExitCode) << result.err;
+        EXPECT_NE(result.out.find(test.strOut), std::string::npos) << result.out;
+        EXPECT_NE(result.err.find(test.strErr), std::string::npos) << result.err;
+    }
+    unsetenv("DISPLAY");
     if (!platform.empty()) {
         setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
     }
-    const CommandResult wrong = Run({"--no-such-option"});
-    EXPECT_EQ(wrong.exitCode, 2);
-    EXPECT_NE(wrong.err.find("no-such-option"), std::string::npos) << wrong.err;
 }
 
 TEST_F(DesktopProgramTest, ScreenshotShowsTheWindowAndSavesTheViewState) {
