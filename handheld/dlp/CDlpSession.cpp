@@ -36,7 +36,11 @@ std::uint32_t DlpDateToPalm(const std::vector<std::uint8_t>& d) {
         return 0;
     }
     using namespace std::chrono;
-    const sys_days date = year((d[0] << 8) | d[1]) / month(d[2]) / day(d[3]);
+    const year_month_day ymd = year((d[0] << 8) | d[1]) / month(d[2]) / day(d[3]);
+    if (!ymd.ok()) {
+        return 0; // a date the handheld left uninitialised
+    }
+    const sys_days date = ymd;
     const auto seconds = duration_cast<std::chrono::seconds>(date - kPalmEpoch).count() +
                          d[4] * 3600 + d[5] * 60 + d[6];
     return seconds < 0 ? 0 : static_cast<std::uint32_t>(seconds);

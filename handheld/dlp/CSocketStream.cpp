@@ -63,8 +63,16 @@ std::size_t CSocketStream::ReadSome(std::span<std::uint8_t> into,
 void CSocketStream::Write(std::span<const std::uint8_t> bytes) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-        const ssize_t n = ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!WaitFor(m_fd, POLLOUT, m_writeTimeout)) {
+                throw CDlpTimeout("the handheld took no data for " +
+                                  std::to_string(m_writeTimeout.count()) + " ms");
+            }
             continue;
         }
         if (n < 0) {

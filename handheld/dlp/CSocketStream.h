@@ -6,10 +6,14 @@
 
 #include "handheld/dlp/IByteStream.h"
 
-// A connected TCP socket (owned: closed with the object). Every wait is bounded by poll().
+// A connected TCP socket (owned: closed with the object). Every wait is bounded by poll(): a
+// peer that takes no data for writeTimeout fails the write with CDlpTimeout.
 class CSocketStream : public IByteStream {
 public:
-    explicit CSocketStream(int fd) : m_fd(fd) {}
+    static constexpr std::chrono::milliseconds kDefaultWriteTimeout{30000};
+
+    explicit CSocketStream(int fd, std::chrono::milliseconds writeTimeout = kDefaultWriteTimeout)
+        : m_fd(fd), m_writeTimeout(writeTimeout) {}
     ~CSocketStream() override;
     CSocketStream(const CSocketStream&) = delete;
     CSocketStream& operator=(const CSocketStream&) = delete;
@@ -23,6 +27,7 @@ public:
 
 private:
     int m_fd;
+    std::chrono::milliseconds m_writeTimeout;
 };
 
 // A listening TCP socket for one handheld at a time.

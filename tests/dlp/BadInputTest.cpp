@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "handheld/dlp/CDlpProtocolError.h"
+#include "handheld/dlp/CHandheldConnection.h"
 #include "handheld/dlp/CMemoryStream.h"
-#include "handheld/dlp/CNetSyncTransport.h"
 #include "handheld/dlp/CSerialTransport.h"
 #include "handheld/dlp/CSessionDecoder.h"
 #include "handheld/dlp/CSocketStream.h"
@@ -86,16 +86,27 @@ TEST(BadInputTest, SilentHandheldTimesOut) {
     CSocketStream handheld(
         CSocketStream::Connect("127.0.0.1", listener.Port(), std::chrono::seconds(2)));
     CSocketStream desktop(listener.Accept(std::chrono::seconds(2)));
-    for (int form = 0; form < 2; ++form) {
-        std::unique_ptr<ITransport> transport;
-        if (form == 0) {
-            transport = std::make_unique<CNetSyncTransport>(desktop, std::chrono::milliseconds(50));
-        } else {
-            transport = std::make_unique<CSerialTransport>(desktop, std::chrono::milliseconds(50));
-        }
-        EXPECT_THROW(transport->Open(), CDlpTimeout);
+    for (const EConnectionForm form : {EConnectionForm::NetSync, EConnectionForm::Serial}) {
+        EXPECT_THROW(MakeTransport(form, desktop, std::chrono::milliseconds(50))->Open(),
+                     CDlpTimeout);
     }
     EXPECT_THROW(listener.Accept(std::chrono::milliseconds(20)), CDlpTimeout);
+}
+
+TEST(BadInputTest, UnacknowledgedFragmentIsSentThreeTimesThenTimesOut) {
+    CListeningSocket listener("127.0.0.1", 0);
+    CSocketStream handheld(
+        CSocketStream::Connect("127.0.0.1", listener.Port(), std::chrono::seconds(2)));
+    CSocketStream desktop(listener.Accept(std::chrono::seconds(2)));
+    CSerialTransport transport(desktop, std::chrono::milliseconds(30));
+    const std::uint8_t request[] = {0x10, 0x00};
+    EXPECT_THROW(transport.Send(request), CDlpTimeout);
+    CStreamReader reader(handheld, std::chrono::milliseconds(100));
+    const SSlpPacket first = SSlpPacket::Read(reader);
+    for (int again = 1; again < CSerialTransport::kSendAttempts; ++again) {
+        EXPECT_EQ(SSlpPacket::Read(reader).Encode(), first.Encode());
+    }
+    EXPECT_FALSE(reader.InputWaiting());
 }
 
 TEST(BadInputTest, DecoderReportsLeftoverBytes) {

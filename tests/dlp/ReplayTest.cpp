@@ -3,11 +3,11 @@
 #include <string>
 
 #include "RecordingReplayer.h"
+#include "handheld/CPalmDatabaseReader.h"
+#include "handheld/CPalmDatabaseWriter.h"
 #include "handheld/PalmDatabaseFile.h"
 #include "handheld/dlp/CDlpSession.h"
-#include "handheld/dlp/CNetSyncTransport.h"
-#include "handheld/dlp/CSerialTransport.h"
-#include "handheld/dlp/CSocketStream.h"
+#include "handheld/dlp/CHandheldConnection.h"
 #include "handheld/dlp/DlpCalls.h"
 
 namespace {
@@ -70,12 +70,24 @@ void ReadDbs(CDlpSession& session) {
     bool more = false;
     const auto rom = session.ReadDbList(DlpListFlags::kRom | DlpListFlags::kMultiple, 0, more);
     const auto ram = session.ReadDbList(DlpListFlags::kRam | DlpListFlags::kMultiple, 0, more);
-    const CPalmDatabase memos = session.ReadDatabase(Named(ram, "MemoDB"));
+    std::size_t progressCalls = 0;
+    const CPalmDatabase memos = session.ReadDatabase(
+        Named(ram, "MemoDB"), [&](std::size_t, std::size_t) { ++progressCalls; });
     EXPECT_FALSE(memos.m_records.empty());
+    EXPECT_EQ(progressCalls, memos.m_records.size());
     EXPECT_FALSE(memos.m_appInfo.empty());
     const CPalmDatabase app = session.ReadDatabase(Named(rom, "Memo Pad"));
     EXPECT_TRUE(app.IsResourceDatabase());
     EXPECT_FALSE(app.m_resources.empty());
+    // What a backup saves reads back as the same database.
+    for (const CPalmDatabase* db : {&memos, &app}) {
+        const CPalmDatabase again =
+            CPalmDatabaseReader(CPalmDatabaseWriter(*db).Write(), db->m_strName).Read();
+        EXPECT_EQ(again.m_strName, db->m_strName);
+        EXPECT_EQ(again.EntryCount(), db->EntryCount());
+        EXPECT_EQ(again.m_appInfo, db->m_appInfo);
+        EXPECT_EQ(again.m_dwCreator, db->m_dwCreator);
+    }
 }
 
 void WriteDbs(CDlpSession& session) {
@@ -120,24 +132,16 @@ TEST_P(ReplayTest, DesktopWritesTheRecordedBytes) {
     const SSessionRecording recording = SSessionRecording::Load(kSessions + GetParam().m_file);
     CListeningSocket listener("127.0.0.1", 0);
     CRecordingReplayer handheld(recording, listener.Port());
-    {
-        CSocketStream stream(listener.Accept(std::chrono::seconds(5)));
-        std::unique_ptr<ITransport> transport;
-        if (recording.Form() == EConnectionForm::Serial) {
-            transport = std::make_unique<CSerialTransport>(stream, std::chrono::seconds(5));
-        } else {
-            transport = std::make_unique<CNetSyncTransport>(stream, std::chrono::seconds(5));
-        }
-        try {
-            transport->Open();
-            CDlpSession session(*transport);
-            session.ReadSysInfo();
-            session.ReadUserInfo();
-            GetParam().m_script(session);
-            session.EndOfSync();
-        } catch (const std::exception& error) {
-            ADD_FAILURE() << error.what();
-        }
+    try {
+        CHandheldConnection connection(listener, recording.Form(), std::chrono::seconds(5),
+                                       std::chrono::seconds(5));
+        CDlpSession session(connection.Transport());
+        session.ReadSysInfo();
+        session.ReadUserInfo();
+        GetParam().m_script(session);
+        session.EndOfSync();
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
     }
     EXPECT_EQ(handheld.Finish(), "");
 }
