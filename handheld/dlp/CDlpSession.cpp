@@ -186,11 +186,16 @@ std::vector<SDlpDatabaseInfo> CDlpSession::ReadDbList(std::uint8_t flags, std::u
 std::vector<SDlpDatabaseInfo> CDlpSession::ListDatabases(std::uint8_t flags) {
     std::vector<SDlpDatabaseInfo> all;
     bool more = true;
-    while (more) {
-        const std::uint16_t start =
-            all.empty() ? 0 : static_cast<std::uint16_t>(all.back().m_wIndex + 1);
+    std::uint32_t start = 0;
+    // Each request starts after the last database listed; a handheld that does not move on
+    // ends the listing rather than looping.
+    while (more && start <= 0xffff) {
         std::vector<SDlpDatabaseInfo> batch =
-            ReadDbList(flags | DlpListFlags::kMultiple, start, more);
+            ReadDbList(flags | DlpListFlags::kMultiple, static_cast<std::uint16_t>(start), more);
+        if (batch.empty() || batch.back().m_wIndex < start) {
+            break;
+        }
+        start = batch.back().m_wIndex + 1u;
         all.insert(all.end(), batch.begin(), batch.end());
     }
     return all;
@@ -365,17 +370,7 @@ CDlpSession::ReadDatabase(const SDlpDatabaseInfo& info,
     const std::uint8_t handle = OpenDb(info.m_strName, DlpOpenMode::kRead | DlpOpenMode::kSecret);
     const SDlpResult found = FindDbByHandle(handle, DlpFindOptions::kInfo | DlpFindOptions::kSizes);
     const CDlpFields& database = found.Arg(DlpArg::kFirst).Entries("info").at(0);
-    CPalmDatabase db;
-    const SDlpDatabaseInfo header = DatabaseInfoFromFields(database);
-    db.m_strName = header.m_strName;
-    db.m_wAttributes = header.m_wAttributes & ~PalmDbAttr::kOpen;
-    db.m_wVersion = header.m_wVersion;
-    db.m_dwCreationDate = header.m_dwCreationDate;
-    db.m_dwModificationDate = header.m_dwModificationDate;
-    db.m_dwBackupDate = header.m_dwBackupDate;
-    db.m_dwModificationNumber = header.m_dwModificationNumber;
-    db.m_dwType = header.m_dwType;
-    db.m_dwCreator = header.m_dwCreator;
+    CPalmDatabase db = EmptyDatabase(DatabaseInfoFromFields(database));
     const std::size_t count = found.Arg(DlpArg::kSecond).Number("recordCount");
     if (db.IsResourceDatabase()) {
         for (std::size_t i = 0; i < count; ++i) {
@@ -535,10 +530,11 @@ CDlpSession::ListDirectory(std::uint32_t dirRef) {
         for (const CDlpFields& entry : batch.Entries("entries")) {
             entries.emplace_back(entry.Number("attributes"), entry.Text("name"));
         }
-        if (batch.Entries("entries").empty()) {
-            break;
+        const std::uint32_t next = batch.Number("iterator");
+        if (batch.Entries("entries").empty() || next == iterator) {
+            break; // nothing more, or a handheld that does not move on
         }
-        iterator = batch.Number("iterator");
+        iterator = next;
     } while (iterator != 0xffffffff && iterator != 0);
     return entries;
 }
