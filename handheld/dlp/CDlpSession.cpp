@@ -363,6 +363,26 @@ void CDlpSession::DeleteRecord(std::uint8_t handle, std::uint32_t recordId) {
          {{DlpArg::kFirst, Fields().SetNumber("handle", handle).SetNumber("recordId", recordId)}});
 }
 
+namespace {
+
+// The database's header fields as a file keeps them; the open mark is the session's, not the
+// database's.
+CPalmDatabase EmptyDatabase(const SDlpDatabaseInfo& info) {
+    CPalmDatabase db;
+    db.m_strName = info.m_strName;
+    db.m_wAttributes = info.m_wAttributes & ~PalmDbAttr::kOpen;
+    db.m_wVersion = info.m_wVersion;
+    db.m_dwCreationDate = info.m_dwCreationDate;
+    db.m_dwModificationDate = info.m_dwModificationDate;
+    db.m_dwBackupDate = info.m_dwBackupDate;
+    db.m_dwModificationNumber = info.m_dwModificationNumber;
+    db.m_dwType = info.m_dwType;
+    db.m_dwCreator = info.m_dwCreator;
+    return db;
+}
+
+} // namespace
+
 CPalmDatabase
 CDlpSession::ReadDatabase(const SDlpDatabaseInfo& info,
                           const std::function<void(std::size_t, std::size_t)>& progress) {
