@@ -9,3 +9,6 @@ void AddListCommand(CLI::App& app);
 void AddFoldersCommand(CLI::App& app);
 void AddRegCommand(CLI::App& app);
 void AddExportCsvCommand(CLI::App& app);
+// Commands that change a user's data: move, move-folder, delete.
+void AddMoveCommands(CLI::App& app);
+void AddDeleteCommand(CLI::App& app);

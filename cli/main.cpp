@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     AddFoldersCommand(app);
     AddRegCommand(app);
     AddExportCsvCommand(app);
+    AddMoveCommands(app);
+    AddDeleteCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
