@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     AddSyncCommand(app);
     AddConfigureCommand(app);
     AddLogCommand(app);
+    AddNetCommand(app);
     // Questions are asked on the terminal; ORVANE_NONINTERACTIVE=1 keeps them answered alone.
     CMessageBoxService::Instance().InstallInteractiveBackend(
         std::make_shared<CTerminalMessageBox>());
