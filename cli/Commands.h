@@ -12,3 +12,4 @@ void AddConvertersCommand(CLI::App& app);
 // link and open.
 void AddLinkCommands(CLI::App& app);
 void AddExportCsvCommand(CLI::App& app);
+void AddShowCommand(CLI::App& app);

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     AddConvertersCommand(app);
     AddLinkCommands(app);
     AddExportCsvCommand(app);
+    AddShowCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
