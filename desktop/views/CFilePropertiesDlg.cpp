@@ -43,20 +43,6 @@ QFrame* MakeLine(QWidget* parent) {
     return line;
 }
 
-// Label and value pairs, one row each.
-QGridLayout* MakeFieldGrid(QWidget* parent,
-                           std::initializer_list<std::pair<QString, QLabel*>> rows) {
-    auto* grid = new QGridLayout;
-    int row = 0;
-    for (const auto& [label, value] : rows) {
-        grid->addWidget(new QLabel(label, parent), row, 0);
-        grid->addWidget(value, row, 1);
-        ++row;
-    }
-    grid->setColumnStretch(1, 1);
-    return grid;
-}
-
 } // namespace
 
 CFilePropertiesDlg::CFilePropertiesDlg(QWidget* parent)
@@ -92,18 +78,26 @@ CFilePropertiesDlg::CFilePropertiesDlg(QWidget* parent)
             2 * static_cast<int>(m_linkedFile->document()->documentMargin()));
     m_deleteLink->setObjectName(ControlName(kDeleteLinkId));
     connect(m_deleteLink, &QPushButton::clicked, this, &CFilePropertiesDlg::OnDeleteLink);
-    QGridLayout* codes = MakeFieldGrid(
-        this, {{QStringLiteral("Type:"), m_type}, {QStringLiteral("Creator:"), m_creator}});
+    // One grid for the code and the place blocks, so that every value starts in one column.
+    auto* fields = new QGridLayout;
+    fields->setColumnStretch(1, 1);
+    int row = 0;
+    const auto addField = [&](const QString& label, QWidget* value) {
+        fields->addWidget(new QLabel(label, this), row, 0);
+        fields->addWidget(value, row++, 1);
+    };
+    addField(QStringLiteral("Type:"), m_type);
+    addField(QStringLiteral("Creator:"), m_creator);
     auto* linkLabel = new QVBoxLayout;
     linkLabel->addWidget(new QLabel(QStringLiteral("Linked to File:"), this));
     linkLabel->addWidget(m_deleteLink, 0, Qt::AlignLeft);
     linkLabel->addStretch(1);
-    codes->addLayout(linkLabel, 2, 0);
-    codes->addWidget(m_linkedFile, 2, 1);
-
-    QGridLayout* place = MakeFieldGrid(this, {{QStringLiteral("Location:"), m_location},
-                                              {QStringLiteral("Size:"), m_size},
-                                              {QStringLiteral("Date:"), m_date}});
+    fields->addLayout(linkLabel, row, 0);
+    fields->addWidget(m_linkedFile, row++, 1);
+    fields->addWidget(MakeLine(this), row++, 0, 1, 2);
+    addField(QStringLiteral("Location:"), m_location);
+    addField(QStringLiteral("Size:"), m_size);
+    addField(QStringLiteral("Date:"), m_date);
 
     // The attributes only display: both boxes are greyed.
     m_system->setObjectName(ControlName(kSystemId));
@@ -124,9 +118,7 @@ CFilePropertiesDlg::CFilePropertiesDlg(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(nameRow);
     layout->addWidget(MakeLine(this));
-    layout->addLayout(codes);
-    layout->addWidget(MakeLine(this));
-    layout->addLayout(place);
+    layout->addLayout(fields);
     layout->addWidget(MakeLine(this));
     layout->addLayout(attributes);
     layout->addWidget(ok, 0, Qt::AlignHCenter);

@@ -24,7 +24,9 @@ CExtAssocDlg::CExtAssocDlg(CConverterRegistry& registry, QWidget* parent)
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setShowGrid(true);
     m_list->setWordWrap(false);
+    // Rows as close as a report list's, one line of text each.
     m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 4);
     QHeaderView* header = m_list->horizontalHeader();
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
