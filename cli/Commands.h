@@ -13,3 +13,6 @@ void AddConvertersCommand(CLI::App& app);
 void AddLinkCommands(CLI::App& app);
 void AddExportCsvCommand(CLI::App& app);
 void AddShowCommand(CLI::App& app);
+// Commands that change a user's data: move, move-folder, delete.
+void AddMoveCommands(CLI::App& app);
+void AddDeleteCommand(CLI::App& app);

@@ -8,7 +8,6 @@
 #include "cli/Commands.h"
 #include "cli/DataFolder.h"
 #include "cli/DataFolderOption.h"
-#include "cli/EntryLookup.h"
 #include "desktop/conversion/CConverterRegistry.h"
 #include "desktop/conversion/CPcFileLauncher.h"
 #include "desktop/conversion/CPcLinkMap.h"
@@ -21,6 +20,18 @@ struct LinkOptions {
     std::string pcPath;
     bool remove = false;
 };
+
+// The first catalog entry of that name, as the file list would show it; names compare
+// exactly, as links do.
+const CFileEntry* FindEntry(CFileCatalog& catalog, const std::string& name) {
+    for (const CFileEntry* entry = catalog.GetFirst(); entry != nullptr;
+         entry = catalog.GetNext()) {
+        if (entry->m_strName == name) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
 
 std::string ExistingFile(const std::string& path) {
     std::error_code error;
@@ -58,7 +69,7 @@ void RunLink(const LinkOptions& options) {
     }
     const std::string path = ExistingFile(options.pcPath);
     const auto catalog = OpenCatalogOrFail(folder);
-    if (FindEntryByName(*catalog, options.name) == nullptr) {
+    if (FindEntry(*catalog, options.name) == nullptr) {
         throw CCommandFailure("no catalog entry is named " + options.name);
     }
     links.SetLink(options.name, path);
@@ -68,7 +79,7 @@ void RunLink(const LinkOptions& options) {
 void RunOpen(const LinkOptions& options) {
     const std::string folder = options.dataFolder->Folder();
     const auto catalog = OpenCatalogOrFail(folder);
-    const CFileEntry* entry = FindEntryByName(*catalog, options.name);
+    const CFileEntry* entry = FindEntry(*catalog, options.name);
     if (entry == nullptr) {
         throw CCommandFailure("no catalog entry is named " + options.name);
     }

@@ -4,11 +4,10 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/DisplayText.h"
-#include "cli/CommandFailure.h"
 #include "cli/Commands.h"
 #include "cli/DataFolder.h"
 #include "cli/DataFolderOption.h"
-#include "cli/EntryLookup.h"
+#include "cli/EntryWords.h"
 #include "cli/JsonFields.h"
 #include "cli/RecordPrinter.h"
 #include "desktop/conversion/CPcLinkMap.h"
@@ -59,17 +58,14 @@ void AddShowCommand(CLI::App& app) {
     const auto dataFolder = CDataFolderOption::AddTo(*command, "files.dat and pcmap.dat");
     command
         ->add_option("ENTRY", *entryText,
-                     "the entry's name (exact case), or else its handheld record id or PC-made "
-                     "id (the deviceId and entryId of orvane list --json)")
+                     "the entry: its entry id (the entryId of orvane list --json), or a RAM "
+                     "database's name, a card file's name or its path on the card (any case)")
         ->required();
     command->add_flag("--json", *json, "print JSON");
     command->callback([=] {
         const std::string folder = dataFolder->Folder();
         const auto catalog = OpenCatalogOrFail(folder);
-        const CFileEntry* entry = FindEntryByNameOrId(*catalog, *entryText);
-        if (entry == nullptr) {
-            throw CCommandFailure("no catalog entry is named " + *entryText + " or has that id");
-        }
+        const CFileEntry* entry = EntriesOfWords(*catalog, {*entryText}).front();
         const CPcLinkMap links(folder);
         const CFileProperties properties(*entry, &links);
         if (*json) {

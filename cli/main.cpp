@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
     AddConvertersCommand(app);
     AddLinkCommands(app);
     AddExportCsvCommand(app);
+    AddMoveCommands(app);
+    AddDeleteCommand(app);
     AddShowCommand(app);
     try {
         app.parse(argc, argv);

@@ -211,6 +211,9 @@ void CMainFrame::SaveViewState() {
 }
 
 void CMainFrame::AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card) {
+    if (!m_state.HasRecord()) {
+        return;
+    }
     m_state.AdjustFreeSpace(bytes, toRam, card);
     UpdateStatusBar();
 }

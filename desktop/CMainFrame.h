@@ -63,8 +63,6 @@ public:
     QSplitter& Splitter() const { return *m_splitter; }
     EPane ActivePane() const { return m_activePane; }
 
-    // Queued storage moves change the free figures: see CFrameUserState::AdjustFreeSpace.
-    void AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card);
     // Panes 1-4 from the user and the settings record.
     void UpdateStatusBar();
     // Keeps the tree selection in the settings record and saves it.
@@ -72,6 +70,9 @@ public:
 
     // IViewHost
     std::string UserDataFolder() const override;
+    std::string CurrentUserName() const override { return m_user.m_strName; }
+    // Queued storage moves change the free figures: see CFrameUserState::AdjustFreeSpace.
+    void AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card) override;
     std::uint16_t CardKind(int slot) const override;
     std::string CardName(int slot) const override;
     int StorageSelector() const override;

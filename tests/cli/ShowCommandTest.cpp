@@ -27,7 +27,6 @@ protected:
         FilesDatRecord report;
         report.name = "41"; // a name that looks like the other entry's id
         report.storage = 2;
-        report.deviceId = 12;
         report.entryId = 7;
         report.type = "libr";
         report.attributes = 0x0100;
@@ -69,27 +68,26 @@ TEST_F(ShowCommandTest, PrintsTheDialogsFieldsAsText) {
                              "Hidden:         no\n");
 }
 
-TEST_F(ShowCommandTest, JsonNamesEntriesByNameFirstThenById) {
+TEST_F(ShowCommandTest, JsonNamesEntriesAsTheOtherCommandsDo) {
     const auto json = [&](const std::string& entry) {
         const CommandResult shown = Show(entry, true);
         EXPECT_EQ(shown.exitCode, 0) << shown.err;
         return nlohmann::json::parse(shown.out);
     };
-    const nlohmann::json byName = json("41"); // the name wins over the handheld id 41
+    const nlohmann::json byName = json("41"); // no entry has the id 41: the name counts
     EXPECT_EQ(byName["name"], "41");
     EXPECT_EQ(byName["location"], "Card2");
     EXPECT_EQ(byName["size"], "1500 bytes");
     EXPECT_TRUE(byName["linkedFile"].is_null());
     EXPECT_EQ(byName["system"], true);
     EXPECT_EQ(byName["hidden"], true);
-    EXPECT_EQ(json("12")["name"], "41"); // the handheld record id
-    EXPECT_EQ(json("7")["name"], "41");  // the PC-made id
-    EXPECT_EQ(json("Memo Pad")["type"], "appl");
+    EXPECT_EQ(json("7")["name"], "41"); // the entry id
+    EXPECT_EQ(json("memo pad")["type"], "appl");
 
-    for (const char* missing : {"memo pad", "0", "99"}) {
+    for (const char* missing : {"nothing", "0"}) {
         const CommandResult shown = Show(missing, true);
-        EXPECT_EQ(shown.exitCode, 1) << missing;
-        EXPECT_NE(shown.err.find("no catalog entry"), std::string::npos) << shown.err;
+        EXPECT_EQ(shown.exitCode, 2) << missing;
+        EXPECT_NE(shown.err.find("no file in the catalog"), std::string::npos) << shown.err;
     }
 }
 
