@@ -1,6 +1,7 @@
 #include "conduit/CCardInstaller.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 #include "conduit/SyncLog.h"
@@ -10,6 +11,12 @@ namespace {
 std::string FileNameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ResultText(SyncResult result) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04X", result);
+    return text;
 }
 
 } // namespace
@@ -43,7 +50,13 @@ void CCardInstaller::Install(const CFileEntry& entry) {
             return;
         }
         m_block.SetChunk(static_cast<std::uint32_t>(count), last);
-        m_app.Call(CRemoteCaller::kInstallCardFilesVfs, m_block.Bytes());
+        const SyncResult result = m_app.Call(CRemoteCaller::kInstallCardFilesVfs, m_block.Bytes());
+        if (result != kSyncOk) {
+            SyncLogLine("InstallToVFS: " + path + ": the handheld refused the chunk at byte " +
+                        std::to_string(length - remaining) + " (" + ResultText(result) +
+                        "); not installed");
+            return;
+        }
         remaining -= count;
     }
 }

@@ -215,7 +215,7 @@ SyncResult CFakeSyncManager::CallRemoteModule(SyncRemoteCallBlock* block) {
     if (onRemoteCall) {
         onRemoteCall(remoteCalls.back());
     }
-    return kSyncOk;
+    return remoteResult ? remoteResult(remoteCalls.back()) : kSyncOk;
 }
 
 void CFakeSyncManager::ExportIcons(const FakeRemoteCall& call) {

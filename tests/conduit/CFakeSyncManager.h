@@ -50,6 +50,8 @@ public:
     int recordWrites = 0;
     // Runs for each remote call, as the handheld application would.
     std::function<void(const FakeRemoteCall&)> onRemoteCall;
+    // The result of each remote call, as the handheld application answers; 0 when unset.
+    std::function<SyncResult(const FakeRemoteCall&)> remoteResult;
     // What request 60008 adds to OVIconTemp (made when absent) for each creator it names.
     std::map<std::uint32_t, std::vector<std::vector<std::uint8_t>>> iconExports;
 

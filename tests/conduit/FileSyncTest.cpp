@@ -210,6 +210,19 @@ TEST_F(FileSyncTest, CardInstallThatReadsShortEndsTheTransfer) {
     EXPECT_TRUE(ReadCatalog().empty());
 }
 
+TEST_F(FileSyncTest, CardInstallStopsAtTheFirstRefusedChunk) {
+    const std::string path = WritePcFile("Big.bin", 150000);
+    WriteCatalog({Queued("Big.bin", 0x0011, 1, path)});
+    m_handheld.remoteResult = [&](const FakeRemoteCall& call) {
+        return call.action == 60006 && CallsOf(60006).size() == 4 ? kSyncErrGeneric : kSyncOk;
+    };
+    RunStage(kSyncActionSynchronize);
+    EXPECT_EQ(CallsOf(60006).size(), 4u) << "no chunk after the refused one";
+    EXPECT_TRUE(LogHas("InstallToVFS: " + path +
+                       ": the handheld refused the chunk at byte 96000 (0x4001); not installed"));
+    EXPECT_TRUE(ReadCatalog().empty());
+}
+
 TEST_F(FileSyncTest, HsFlashCardInstallsAreRequestsWithTheName) {
     SetCard1Kind(kCardKindHsFlash);
     WriteCatalog({Queued("Flash.prc", 0x0011, 1, WritePcFile("Flash.prc", 100))});
