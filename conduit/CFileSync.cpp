@@ -16,6 +16,12 @@ CFileSync::~CFileSync() {
     }
 }
 
+SyncResult CFileSync::WriteBack() {
+    const std::string path = m_catalog->FilePath();
+    m_catalog = nullptr;
+    return StoreWritten(ReleaseFileCatalog(), path);
+}
+
 SyncResult CFileSync::Prepare() {
     m_catalog = GetFileCatalog(Folder(), true);
     Database().SetName("OrvaneDB");

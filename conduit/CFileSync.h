@@ -12,7 +12,8 @@
 // The first sync stage: passes the operations the user queued on the desktop to the handheld
 // application (deletions, card installs, filing of installed files, moves, then a rescan), and
 // reconciles the handheld's catalog database OrvaneDB with the file catalog files.dat. The
-// catalog is opened (created when absent) when the stage prepares and saved when it goes.
+// catalog is opened (created when absent) when the stage prepares and saved when it has run
+// (when it goes, should the run end early); a failed save fails the stage.
 //
 // OrvaneDB record, big-endian; the record id is the entry's m_dwDeviceId:
 //      0  2   m_wStorage
@@ -52,6 +53,7 @@ protected:
     std::uint32_t& FlagWord(CFileEntry& entry) override;
     SyncResult SlowSync() override;
     SyncResult HandheldOverwrites() override;
+    SyncResult WriteBack() override;
 
 private:
     void PreSyncProcess();

@@ -13,6 +13,12 @@ CFolderSync::~CFolderSync() {
     }
 }
 
+SyncResult CFolderSync::WriteBack() {
+    const std::string path = m_tree->Path();
+    m_tree = nullptr;
+    return StoreWritten(ReleaseFolderTree(), path);
+}
+
 SyncResult CFolderSync::Prepare() {
     m_tree = GetFolderTree(Folder(), true);
     Database().SetName("FolderDB");

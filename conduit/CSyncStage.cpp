@@ -32,6 +32,24 @@ CSyncStage<TObject>::CSyncStage(ISyncManager& manager, const CSyncProperties& pr
 template <class TObject>
 SyncResult CSyncStage<TObject>::Run() {
     Prepare();
+    const SyncResult result = RunAction();
+    const SyncResult written = WriteBack();
+    return result != kSyncOk ? result : written;
+}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::StoreWritten(bool saved, const std::string& path) const {
+    if (saved) {
+        return kSyncOk;
+    }
+    const std::string line = path + " could not be saved";
+    SyncLogLine(line);
+    std::fprintf(stderr, "orvane: %s\n", line.c_str());
+    return kSyncErrGeneric;
+}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::RunAction() {
     switch (Action()) {
     case kSyncActionSynchronize:
         return FastSync();

@@ -27,7 +27,9 @@ public:
     ~CSyncStage() override = default;
 
     // Prepare (its result ignored), then the handler of the sync action: 0 FastSync,
-    // 1 SlowSync, 2 HandheldOverwrites, 3 DesktopOverwrites, 6 answers 0, any other -1.
+    // 1 SlowSync, 2 HandheldOverwrites, 3 DesktopOverwrites, 6 answers 0, any other -1; then
+    // WriteBack. A desktop store that could not be written fails the stage even when the
+    // handler answered 0: the HotSync must not report data as saved that is not.
     SyncResult Run() override;
 
     static constexpr std::uint32_t kPcNew = 1;
@@ -55,6 +57,14 @@ protected:
     virtual SyncResult SetRecordId(TObject& object, std::uint32_t recordId) = 0;
     virtual std::uint32_t GetRecordId(const TObject& object) = 0;
     virtual std::uint32_t& FlagWord(TObject& object) = 0;
+
+    // Writes back the desktop store the stage worked on; the store is released then. Answers
+    // 0, or the failure of StoreWritten.
+    virtual SyncResult WriteBack() { return kSyncOk; }
+    // For WriteBack: 0 when the store's file was saved; otherwise logs the file that could not
+    // be saved (in the sync log and on standard error, as the sync log may be on the same full
+    // disk) and answers kSyncErrGeneric.
+    SyncResult StoreWritten(bool saved, const std::string& path) const;
 
     // Sync-action handlers.
     virtual SyncResult FastSync();
@@ -93,6 +103,7 @@ protected:
     void SetHandheldFirst(bool handheldFirst) { m_bHandheldFirst = handheldFirst; }
 
 private:
+    SyncResult RunAction();
     // "<database>: record <id in hex>", the head of a record's sync-log lines.
     std::string RecordPlace(const SyncRecordBlock& record) const;
 

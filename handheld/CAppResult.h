@@ -15,6 +15,9 @@ constexpr std::uint32_t kNotFound = 0x4003;
 struct CAppResult {
     std::uint32_t m_dwCode = AppResultCode::kDone;
     std::string m_strMessage;
+    // The device could not be written (CDeviceWriteError): not a refusal but a failure of the
+    // HotSync.
+    bool m_bWriteFailed = false;
 
     bool Ok() const { return m_dwCode == AppResultCode::kDone; }
 };

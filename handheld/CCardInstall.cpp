@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "handheld/CAppResult.h"
+#include "handheld/CDeviceWriteError.h"
 #include "handheld/FileIo.h"
 
 namespace fs = std::filesystem;
@@ -21,14 +22,18 @@ void CCardInstall::Discard() {
     }
 }
 
-void CCardInstall::Refuse(const CCardChunkBlock& chunk, std::uint32_t code,
-                          const std::string& message) {
+void CCardInstall::Drop(const CCardChunkBlock& chunk) {
     Discard();
     if (chunk.m_bLastChunk) {
         m_refused.reset();
     } else {
         m_refused = CFileKey{chunk.m_wStorage, chunk.m_strName};
     }
+}
+
+void CCardInstall::Refuse(const CCardChunkBlock& chunk, std::uint32_t code,
+                          const std::string& message) {
+    Drop(chunk);
     throw CAppRefusal(code, message);
 }
 
@@ -41,7 +46,9 @@ void CCardInstall::Append(const CCardChunkBlock& chunk, bool last) {
         written = file.Close();
     }
     if (!written) {
-        Refuse(chunk, AppResultCode::kFailed, "the card install cannot be written");
+        const std::string path = m_partial->m_strHostPath;
+        Drop(chunk);
+        throw CDeviceWriteError(path, "the card install cannot be written");
     }
     m_partial->m_qwBytes += chunk.m_data.size();
 }

@@ -25,7 +25,8 @@ public:
 
     // Adds a chunk; answers the complete file's card path after the last one. Throws
     // CAppRefusal (no such card, a name that is not a plain file name, no room, a file whose
-    // earlier chunk was refused) and drops the partial file then.
+    // earlier chunk was refused) or CDeviceWriteError (the card cannot be written) and drops
+    // the partial file then.
     std::optional<std::string> AddChunk(const CCardChunkBlock& chunk);
 
 private:
@@ -49,8 +50,10 @@ private:
     };
 
     void Discard();
-    // Drops the partial file, remembers that the chunk's file was refused unless this was its
-    // last chunk, and throws the refusal.
+    // Drops the partial file and remembers that the chunk's file was refused, unless this was
+    // its last chunk.
+    void Drop(const CCardChunkBlock& chunk);
+    // Drops the partial file and throws the refusal.
     [[noreturn]] void Refuse(const CCardChunkBlock& chunk, std::uint32_t code,
                              const std::string& message);
     // Renames the completed partial file to its card path; false when it cannot be placed.

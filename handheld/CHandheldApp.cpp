@@ -4,6 +4,7 @@
 
 #include "handheld/AppDatabases.h"
 #include "handheld/CDevicePrefs.h"
+#include "handheld/CDeviceWriteError.h"
 #include "handheld/CFileMover.h"
 #include "handheld/CFileRequestBlock.h"
 #include "handheld/CFileScanner.h"
@@ -27,6 +28,12 @@ COrvaneRecord GetOrRefuse(const COrvaneCatalog& catalog, std::uint32_t deviceId)
     return std::move(*file);
 }
 
+// A file error as the request's result: a write that failed is a failure of the HotSync.
+CAppResult FailureOf(const CPalmFileError& error) {
+    return {AppResultCode::kFailed, error.what(),
+            dynamic_cast<const CDeviceWriteError*>(&error) != nullptr};
+}
+
 std::string LastPart(const std::string& path) {
     const auto cut = path.find_last_of("/\\");
     return cut == std::string::npos ? path : path.substr(cut + 1);
@@ -44,7 +51,7 @@ CAppResult CHandheldApp::Run(const std::function<void()>& operation, bool refres
     } catch (const CAppRefusal& refusal) {
         result = {refusal.Code(), refusal.what()};
     } catch (const CPalmFileError& error) {
-        result = {AppResultCode::kFailed, error.what()};
+        result = FailureOf(error);
     } catch (const std::length_error& error) {
         result = {AppResultCode::kFailed, error.what()};
     }
@@ -55,7 +62,7 @@ CAppResult CHandheldApp::Run(const std::function<void()>& operation, bool refres
         CDevicePrefs(m_device).Update();
     } catch (const CPalmFileError& error) {
         if (result.Ok()) {
-            result = {AppResultCode::kFailed, error.what()};
+            result = FailureOf(error);
         }
     }
     return result;

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "handheld/CPalmFileError.h"
+#include "handheld/CDeviceWriteError.h"
 #include "platform/AtomicFile.h"
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
@@ -42,6 +42,6 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
             path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
             0644);
     } catch (const std::system_error& error) {
-        throw CPalmFileError(path, std::string("cannot be saved: ") + error.code().message());
+        throw CDeviceWriteError(path, std::string("cannot be saved: ") + error.code().message());
     }
 }

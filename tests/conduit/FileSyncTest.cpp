@@ -210,6 +210,19 @@ TEST_F(FileSyncTest, CardInstallThatReadsShortEndsTheTransfer) {
     EXPECT_TRUE(ReadCatalog().empty());
 }
 
+TEST_F(FileSyncTest, CatalogThatCannotBeSavedFailsTheStage) {
+    WriteCatalog({HandheldEntry(7, "Memo")});
+    // Once the stage has loaded files.dat, a folder takes its name: the save cannot replace it.
+    m_handheld.onRemoteCall = [&](const FakeRemoteCall&) {
+        if (std::filesystem::is_regular_file(DataFile("files.dat"))) {
+            std::filesystem::remove(DataFile("files.dat"));
+            std::filesystem::create_directories(DataFile("files.dat") + "/taken");
+        }
+    };
+    EXPECT_EQ(RunStage(kSyncActionSynchronize), kSyncErrGeneric);
+    EXPECT_TRUE(LogHas(DataFile("files.dat") + " could not be saved"));
+}
+
 TEST_F(FileSyncTest, CardInstallStopsAtTheFirstRefusedChunk) {
     const std::string path = WritePcFile("Big.bin", 150000);
     WriteCatalog({Queued("Big.bin", 0x0011, 1, path)});
