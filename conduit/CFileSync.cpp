@@ -1,5 +1,9 @@
 #include "conduit/CFileSync.h"
 
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "catalog/CardKind.h"
@@ -22,12 +26,135 @@ SyncResult CFileSync::WriteBack() {
     return StoreWritten(ReleaseFileCatalog(), path);
 }
 
+namespace {
+
+// What names a file on the handheld: its storage, with the database name in RAM or the card
+// path on a card.
+std::pair<std::uint16_t, std::string> FileKey(const CFileEntry& entry) {
+    return {entry.m_wStorage, entry.m_wStorage == 0 ? entry.m_strName : entry.m_strPath};
+}
+
+} // namespace
+
 SyncResult CFileSync::Prepare() {
     m_catalog = GetFileCatalog(Folder(), true);
     Database().SetName("OrvaneDB");
     SetHandheldFirst(Config().m_dwFilePalmWins != 0);
+    if (CompareAll() && Action() == kSyncActionSynchronize) {
+        RelinkEntries();
+    }
     PreSyncProcess();
     return kSyncOk;
+}
+
+SyncResult CFileSync::FastSync() {
+    const SyncResult result = CSyncStage::FastSync();
+    if (CompareAll()) {
+        CompareEveryRecord();
+    }
+    return result;
+}
+
+bool CFileSync::ReadHandheldFiles(std::vector<CFileEntry>& files) {
+    const SyncResult read = ForEachHandheldRecord([&](CFileEntry& record) {
+        files.push_back(record);
+        return kSyncOk;
+    });
+    if (read != kSyncOk) {
+        SyncLogLine("OrvaneDB: the records cannot be read to be compared");
+        return false;
+    }
+    return true;
+}
+
+void CFileSync::RelinkEntries() {
+    std::vector<CFileEntry> files;
+    if (!ReadHandheldFiles(files)) {
+        return;
+    }
+    std::map<std::pair<std::uint16_t, std::string>, std::uint32_t> idOfFile;
+    std::unordered_set<std::uint32_t> unclaimed;
+    for (const CFileEntry& file : files) {
+        idOfFile.emplace(FileKey(file), file.m_dwDeviceId);
+        unclaimed.insert(file.m_dwDeviceId);
+    }
+    std::vector<CFileEntry*> entries;
+    for (CFileEntry* entry = m_catalog->GetFirst(); entry != nullptr;
+         entry = m_catalog->GetNext()) {
+        entries.push_back(entry);
+    }
+    for (std::size_t i = 0; i < m_catalog->DeleteListCount(); ++i) {
+        entries.push_back(m_catalog->DeleteListAt(i));
+    }
+    std::vector<CFileEntry*> orphans;
+    for (CFileEntry* entry : entries) {
+        if (unclaimed.erase(entry->m_dwDeviceId) == 0 && entry->m_dwDeviceId != 0) {
+            orphans.push_back(entry);
+        }
+    }
+    std::size_t relinked = 0;
+    for (CFileEntry* entry : orphans) {
+        const auto found = idOfFile.find(FileKey(*entry));
+        if (found != idOfFile.end() && unclaimed.erase(found->second) == 1) {
+            entry->m_dwDeviceId = found->second;
+            ++relinked;
+        }
+    }
+    if (relinked > 0) {
+        SyncLogLine("OrvaneDB: " + std::to_string(relinked) +
+                    " entries found again under their file's record id");
+    }
+}
+
+void CFileSync::CompareEveryRecord() {
+    std::vector<CFileEntry> files;
+    if (!ReadHandheldFiles(files)) {
+        return;
+    }
+    std::unordered_set<std::uint32_t> onHandheld;
+    for (const CFileEntry& file : files) {
+        onHandheld.insert(file.m_dwDeviceId);
+    }
+    std::unordered_map<std::uint32_t, CFileEntry*> entryOf;
+    std::unordered_set<std::uint32_t> queued;
+    std::vector<CFileEntry*> gone;
+    for (CFileEntry* entry = m_catalog->GetFirst(); entry != nullptr;
+         entry = m_catalog->GetNext()) {
+        if (entry->m_dwFlags != 0) {
+            queued.insert(entry->m_dwDeviceId); // a queued operation stands
+            continue;
+        }
+        if (!onHandheld.contains(entry->m_dwDeviceId) ||
+            !entryOf.emplace(entry->m_dwDeviceId, entry).second) {
+            gone.push_back(entry);
+        }
+    }
+    std::size_t changed = gone.size();
+    for (CFileEntry* entry : gone) {
+        m_catalog->RemoveFromFolder(entry); // destroyed with the handle it returns
+    }
+    for (const CFileEntry& file : files) {
+        const auto found = entryOf.find(file.m_dwDeviceId);
+        if (found == entryOf.end()) {
+            if (!queued.contains(file.m_dwDeviceId)) {
+                m_catalog->AddEntryCopy(file);
+                ++changed;
+            }
+        } else if (!(*found->second == file)) {
+            TakeHandheldState(found->second, file);
+            ++changed;
+        }
+    }
+    if (changed > 0) {
+        SyncLogLine("OrvaneDB: " + std::to_string(changed) +
+                    " entries brought into agreement with the handheld");
+    }
+}
+
+void CFileSync::TakeHandheldState(CFileEntry* entry, const CFileEntry& record) {
+    std::unique_ptr<CFileEntry> taken = m_catalog->RemoveFromFolder(entry);
+    *taken = record;
+    m_catalog->InsertIntoFolder(std::move(taken));
 }
 
 void CFileSync::PreSyncProcess() {

@@ -182,35 +182,49 @@ SyncResult CSyncStage<TObject>::PassHandheldChanges() {
 }
 
 template <class TObject>
-SyncResult CSyncStage<TObject>::ReadAllFromHandheld() {
+SyncResult CSyncStage<TObject>::ReadEveryRecord(const RecordTaker& take) {
     std::unique_ptr<TObject> scratch = NewScratch();
+    CSyncRecord record(m_database.Handle());
+    SyncRecordBlock& block = record.Block();
+    SyncResult result = kSyncOk;
+    for (std::uint16_t index = 0;; ++index) {
+        block.recordIndex = index;
+        block.dataSize = 0;
+        result = m_manager.ReadRecordByIndex(&block);
+        // A record deleted on the handheld and not yet purged stands for no object.
+        const bool deletedOnly = (block.attributes & kSyncRecordDeleted) != 0 &&
+                                 (block.attributes & kSyncRecordModified) == 0;
+        if (result == kSyncOk && !deletedOnly && Unpack(block, *scratch)) {
+            result = take(*scratch);
+        }
+        if (result != kSyncOk || index == 0xFFFF) {
+            break;
+        }
+    }
+    return FinalNotFoundIsOk(result);
+}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::ReadAllFromHandheld() {
     SyncResult result = m_database.Open();
     if (result != kSyncOk) {
         return result;
     }
     const std::uint8_t handle = m_database.Handle();
     m_manager.ResetSyncFlags(handle);
-    {
-        CSyncRecord record(handle);
-        SyncRecordBlock& block = record.Block();
-        for (std::uint16_t index = 0;; ++index) {
-            block.recordIndex = index;
-            block.dataSize = 0;
-            result = m_manager.ReadRecordByIndex(&block);
-            // A record deleted on the handheld and not yet purged stands for no object.
-            const bool deletedOnly = (block.attributes & kSyncRecordDeleted) != 0 &&
-                                     (block.attributes & kSyncRecordModified) == 0;
-            if (result == kSyncOk && !deletedOnly && Unpack(block, *scratch)) {
-                result = AddFromHandheld(*scratch);
-            }
-            if (result != kSyncOk || index == 0xFFFF) {
-                break;
-            }
-        }
-        result = FinalNotFoundIsOk(result);
-        scratch.reset();
-    }
+    result = ReadEveryRecord([this](TObject& scratch) { return AddFromHandheld(scratch); });
     m_manager.PurgeDeletedRecords(handle);
+    m_database.Close();
+    return result;
+}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::ForEachHandheldRecord(const RecordTaker& take) {
+    SyncResult result = m_database.Open();
+    if (result != kSyncOk) {
+        return result;
+    }
+    result = ReadEveryRecord(take);
     m_database.Close();
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -77,6 +78,10 @@ protected:
     SyncResult PassHandheldChanges();
     SyncResult ReadAllFromHandheld();
     SyncResult WriteAllToHandheld();
+    // Hands every record of the handheld database to take, unpacked into a scratch, leaving
+    // the marks alone; stops at take's first non-zero answer, which is the result.
+    using RecordTaker = std::function<SyncResult(TObject&)>;
+    SyncResult ForEachHandheldRecord(const RecordTaker& take);
     // Whether the handheld database has a record marked modified or deleted; false also when
     // it cannot be opened.
     bool HandheldHasChanges();
@@ -102,8 +107,13 @@ protected:
     COVDeskConfig& DeskConfig() { return *m_deskConfig; }
     void SetHandheldFirst(bool handheldFirst) { m_bHandheldFirst = handheldFirst; }
 
+    // The last HotSync did not finish: compare every record, not only the marked ones.
+    bool CompareAll() const { return m_properties.CompareAll(); }
+
 private:
     SyncResult RunAction();
+    // The loop of ReadAllFromHandheld and ForEachHandheldRecord, on the open database.
+    SyncResult ReadEveryRecord(const RecordTaker& take);
     // "<database>: record <id in hex>", the head of a record's sync-log lines.
     std::string RecordPlace(const SyncRecordBlock& record) const;
 

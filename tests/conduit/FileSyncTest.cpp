@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 #include <vector>
 
 #include "catalog/CFileCatalog.h"
@@ -208,6 +209,42 @@ TEST_F(FileSyncTest, CardInstallThatReadsShortEndsTheTransfer) {
         return line.starts_with("InstallToVFS: " + folder + ": read ended after 0 of ");
     }));
     EXPECT_TRUE(ReadCatalog().empty());
+}
+
+TEST_F(FileSyncTest, AfterAnUnfinishedHotSyncEveryRecordIsCompared) {
+    // The last HotSync changed the handheld and cleared its marks but never saved files.dat;
+    // OrvaneDB was rewritten with new ids meanwhile (desktop overwrites handheld), so the file
+    // the user deleted on the PC has record id 7 now, not 9.
+    CFileEntry deleted = HandheldEntry(9, "Doomed");
+    deleted.m_dwFlags = OV_ENTRY_DELETED;
+    WriteCatalog(
+        {HandheldEntry(1, "Memo"), HandheldEntry(2, "Gone"), HandheldEntry(3, "Refiled"), deleted});
+    for (const CFileEntry& file : {HandheldEntry(1, "Memo"), HandheldEntry(3, "Refiled", 5),
+                                   HandheldEntry(4, "New"), HandheldEntry(7, "Doomed")}) {
+        AddHandheldFile(file, 0);
+    }
+    m_handheld.onRemoteCall = [&](const FakeRemoteCall& call) {
+        for (FakeRecord& record : m_handheld.databases["OrvaneDB"].records) {
+            if (call.action == 60005 && record.id == LoadBe32(call.params.data() + 2)) {
+                record.attributes = kSyncRecordDeleted;
+            }
+        }
+    };
+    CSyncProperties properties = Properties(kSyncActionSynchronize);
+    properties.SetCompareAll(true);
+    SyncLogStart(m_folder);
+    ASSERT_EQ(CFileSync(m_handheld, properties).Run(), kSyncOk);
+
+    const auto deletes = CallsOf(60005);
+    ASSERT_EQ(deletes.size(), 1u);
+    EXPECT_EQ(LoadBe32(deletes[0].params.data() + 2), 7u) << "the queued delete reaches its file";
+    std::vector<std::tuple<std::uint32_t, std::string, std::uint32_t>> catalog;
+    for (const CFileEntry& entry : ReadCatalog()) {
+        catalog.emplace_back(entry.m_dwDeviceId, entry.m_strName, entry.m_dwFolderId);
+    }
+    std::sort(catalog.begin(), catalog.end());
+    EXPECT_EQ(catalog, (std::vector<std::tuple<std::uint32_t, std::string, std::uint32_t>>{
+                           {1, "Memo", 0}, {3, "Refiled", 5}, {4, "New", 0}}));
 }
 
 TEST_F(FileSyncTest, CatalogThatCannotBeSavedFailsTheStage) {
