@@ -21,12 +21,12 @@ std::string ResultText(SyncResult result) {
 
 } // namespace
 
-void CCardInstaller::Install(const CFileEntry& entry) {
+SyncResult CCardInstaller::Install(const CFileEntry& entry) {
     const std::string& path = entry.m_strPath;
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         SyncLogLine("InstallToVFS: " + path + ": cannot be opened; not installed");
-        return;
+        return kSyncOk;
     }
     const std::streamoff length = file.tellg();
     file.seekg(0);
@@ -47,7 +47,7 @@ void CCardInstaller::Install(const CFileEntry& entry) {
             SyncLogLine("InstallToVFS: " + path + ": read ended after " +
                         std::to_string(length - remaining + count) + " of " +
                         std::to_string(length) + " bytes; transfer ended");
-            return;
+            return kSyncOk;
         }
         m_block.SetChunk(static_cast<std::uint32_t>(count), last);
         const SyncResult result = m_app.Call(CRemoteCaller::kInstallCardFilesVfs, m_block.Bytes());
@@ -55,8 +55,9 @@ void CCardInstaller::Install(const CFileEntry& entry) {
             SyncLogLine("InstallToVFS: " + path + ": the handheld refused the chunk at byte " +
                         std::to_string(length - remaining) + " (" + ResultText(result) +
                         "); not installed");
-            return;
+            return result == kSyncErrDevice ? result : kSyncOk;
         }
         remaining -= count;
     }
+    return kSyncOk;
 }

@@ -14,7 +14,9 @@ class CCardInstaller {
 public:
     explicit CCardInstaller(CRemoteCaller& app) : m_app(app) {}
 
-    void Install(const CFileEntry& entry);
+    // kSyncErrDevice when the handheld could not be written, else 0 (also when the file was
+    // refused or could not be read: the install is over then).
+    SyncResult Install(const CFileEntry& entry);
 
 private:
     CRemoteCaller& m_app;

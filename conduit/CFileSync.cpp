@@ -20,6 +20,10 @@ CFileSync::~CFileSync() {
     }
 }
 
+bool CFileSync::RequestWriteFailed() const {
+    return m_app.WriteFailed();
+}
+
 SyncResult CFileSync::WriteBack() {
     const std::string path = m_catalog->FilePath();
     m_catalog = nullptr;
@@ -40,9 +44,6 @@ SyncResult CFileSync::Prepare() {
     m_catalog = GetFileCatalog(Folder(), true);
     Database().SetName("OrvaneDB");
     SetHandheldFirst(Config().m_dwFilePalmWins != 0);
-    if (CompareAll() && Action() == kSyncActionSynchronize) {
-        RelinkEntries();
-    }
     PreSyncProcess();
     return kSyncOk;
 }
@@ -164,6 +165,9 @@ void CFileSync::PreSyncProcess() {
     case kSyncActionSlowSync:
         PalmCall_FolderInit();
         PalmCall_FileScan();
+        if (CompareAll()) {
+            RelinkEntries();
+        }
         PalmCall_DeleteFiles();
         PalmCall_InstallCardFiles();
         PalmCall_UpdateInstalledFiles();
@@ -190,24 +194,36 @@ void CFileSync::PalmCall_FolderInit() {
     m_app.Call(CRemoteCaller::kFolderInit);
 }
 
-void CFileSync::SendFileRequest(std::uint16_t actionCode, const FileRequest& request) {
+void CFileSync::MarkSent(CFileEntry& entry, SyncResult result) {
+    if (result != kSyncErrDevice) {
+        entry.m_dwFlags = OV_ENTRY_SENT;
+    }
+}
+
+SyncResult CFileSync::SendFileRequest(std::uint16_t actionCode, const FileRequest& request) {
     bool nameCut = false;
     const FileRequestBlock block = MakeFileRequestBlock(request, nameCut);
     if (nameCut) {
         SyncLogLine("Request " + std::to_string(actionCode) +
                     ": name cut to 255 bytes: " + request.name);
     }
-    m_app.Call(actionCode, block);
+    return m_app.Call(actionCode, block);
 }
 
 void CFileSync::PalmCall_DeleteFiles() {
     CSyncLogSection section("PalmCall_DeleteFiles");
+    bool written = true;
     for (std::size_t i = 0; i < m_catalog->DeleteListCount(); ++i) {
         FileRequest request;
         request.deviceId = m_catalog->DeleteListAt(i)->m_dwDeviceId;
-        SendFileRequest(CRemoteCaller::kDeleteFiles, request);
+        written =
+            SendFileRequest(CRemoteCaller::kDeleteFiles, request) != kSyncErrDevice && written;
     }
-    m_catalog->FreeDeleteList();
+    // A deletion the handheld could not write stays queued; the others come again then, and
+    // the handheld refuses them as done.
+    if (written) {
+        m_catalog->FreeDeleteList();
+    }
 }
 
 void CFileSync::PalmCall_InstallCardFiles() {
@@ -218,20 +234,21 @@ void CFileSync::PalmCall_InstallCardFiles() {
         if ((entry->m_dwFlags & OV_ENTRY_TO_CARD) == 0) {
             continue;
         }
+        SyncResult result = kSyncOk;
         if (hsFlash) {
-            PalmCall_InstallCardFilesHSFlash(*entry);
+            result = PalmCall_InstallCardFilesHSFlash(*entry);
         } else {
             CSyncLogSection vfs("PalmCall_InstallCardFilesVFS");
-            m_cardInstaller.Install(*entry);
+            result = m_cardInstaller.Install(*entry);
         }
-        entry->m_dwFlags = OV_ENTRY_SENT;
+        MarkSent(*entry, result);
     }
 }
 
-void CFileSync::PalmCall_InstallCardFilesHSFlash(const CFileEntry& entry) {
+SyncResult CFileSync::PalmCall_InstallCardFilesHSFlash(const CFileEntry& entry) {
     CSyncLogSection section("PalmCall_InstallCardFilesHSFlash");
-    SendFileRequest(CRemoteCaller::kInstallCardFilesHsFlash,
-                    {0, entry.m_wStorage, entry.m_dwFolderId, entry.m_strName});
+    return SendFileRequest(CRemoteCaller::kInstallCardFilesHsFlash,
+                           {0, entry.m_wStorage, entry.m_dwFolderId, entry.m_strName});
 }
 
 void CFileSync::PalmCall_UpdateInstalledFiles() {
@@ -242,9 +259,8 @@ void CFileSync::PalmCall_UpdateInstalledFiles() {
             continue;
         }
         const std::string& name = entry->m_wStorage == 0 ? entry->m_strName : entry->m_strPath;
-        SendFileRequest(CRemoteCaller::kUpdateInstalledFiles,
-                        {0, entry->m_wStorage, entry->m_dwFolderId, name});
-        entry->m_dwFlags = OV_ENTRY_SENT;
+        MarkSent(*entry, SendFileRequest(CRemoteCaller::kUpdateInstalledFiles,
+                                         {0, entry->m_wStorage, entry->m_dwFolderId, name}));
     }
 }
 
@@ -257,9 +273,9 @@ void CFileSync::PalmCall_MoveFiles() {
         if ((entry->m_dwFlags & kMoves) == 0) {
             continue;
         }
-        SendFileRequest(CRemoteCaller::kMoveFiles,
-                        {entry->m_dwDeviceId, entry->m_wStorage, entry->m_dwFolderId, {}});
-        entry->m_dwFlags = OV_ENTRY_SENT;
+        MarkSent(*entry, SendFileRequest(
+                             CRemoteCaller::kMoveFiles,
+                             {entry->m_dwDeviceId, entry->m_wStorage, entry->m_dwFolderId, {}}));
     }
 }
 

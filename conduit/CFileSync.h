@@ -15,14 +15,15 @@
 // reconciles the handheld's catalog database OrvaneDB with the file catalog files.dat.
 //
 // After a HotSync that did not finish (CompareAll), the handheld's marks may be gone while
-// files.dat is old, so the marked records alone cannot bring the two into step. Before any
-// request is sent, an entry whose record id OrvaneDB no longer holds is found again by its file
-// (storage with name in RAM, or card path), so that its queued operation reaches the right
-// file; once the usual passes have run, every OrvaneDB record is compared with its entry:
-// entries without a record go, records without an entry come, and entries that differ take
-// the record's state. Entries that still carry a queued operation are left as they are. The
-// catalog is opened (created when absent) when the stage prepares and saved when it has run
-// (when it goes, should the run end early); a failed save fails the stage.
+// files.dat is old, so the marked records alone cannot bring the two into step. Once the
+// handheld has rescanned, and before any queued request is sent, an entry whose record id
+// OrvaneDB no longer holds is found again by its file (storage with name in RAM, or card path),
+// so that its queued operation reaches the right file; once the usual passes have run, every
+// OrvaneDB record is compared with its entry: entries without a record go, records without an entry
+// come, and entries that differ take the record's state. Entries that still carry a queued
+// operation are left as they are. The catalog is opened (created when absent) when the stage
+// prepares and saved when it has run (when it goes, should the run end early); a failed save fails
+// the stage.
 //
 // OrvaneDB record, big-endian; the record id is the entry's m_dwDeviceId:
 //      0  2   m_wStorage
@@ -64,6 +65,7 @@ protected:
     SyncResult SlowSync() override;
     SyncResult HandheldOverwrites() override;
     SyncResult WriteBack() override;
+    bool RequestWriteFailed() const override;
 
 private:
     void PreSyncProcess();
@@ -71,7 +73,7 @@ private:
     void PalmCall_FolderInit();
     void PalmCall_DeleteFiles();
     void PalmCall_InstallCardFiles();
-    void PalmCall_InstallCardFilesHSFlash(const CFileEntry& entry);
+    SyncResult PalmCall_InstallCardFilesHSFlash(const CFileEntry& entry);
     void PalmCall_UpdateInstalledFiles();
     void PalmCall_MoveFiles();
     void DeleteFilesToSync();
@@ -83,8 +85,12 @@ private:
     void CompareEveryRecord();
     // The entry takes the handheld record's state, in the record's folder.
     void TakeHandheldState(CFileEntry* entry, const CFileEntry& record);
-    // Sends one 280-byte file request, logging a name that had to be cut.
-    void SendFileRequest(std::uint16_t actionCode, const FileRequest& request);
+    // Sends one 280-byte file request, logging a name that had to be cut; answers the call's
+    // result.
+    SyncResult SendFileRequest(std::uint16_t actionCode, const FileRequest& request);
+    // The request for the entry went out: it is dropped at the end of PreSyncProcess, unless
+    // the handheld could not be written (kSyncErrDevice), when it stays queued.
+    static void MarkSent(CFileEntry& entry, SyncResult result);
 
     CFileCatalog* m_catalog = nullptr;
     CRemoteCaller m_app;

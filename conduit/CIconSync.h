@@ -36,6 +36,7 @@ public:
 protected:
     SyncResult Prepare() override;
     SyncResult WriteBack() override;
+    bool RequestWriteFailed() const override { return m_app.WriteFailed(); }
     SyncResult AddFromHandheld(CIconTempRecord& scratch) override;
     bool Unpack(const SyncRecordBlock& record, CIconTempRecord& scratch) override;
     std::unique_ptr<CIconTempRecord> NewScratch() override;

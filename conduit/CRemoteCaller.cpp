@@ -13,5 +13,7 @@ SyncResult CRemoteCaller::Call(std::uint16_t actionCode, std::span<const std::ui
     m_block.params = params.empty() ? nullptr : params.data();
     m_block.resultSize = 0;
     m_block.result = nullptr;
-    return m_manager.CallRemoteModule(&m_block);
+    const SyncResult result = m_manager.CallRemoteModule(&m_block);
+    m_bWriteFailed = m_bWriteFailed || result == kSyncErrDevice;
+    return result;
 }

@@ -22,10 +22,14 @@ public:
 
     explicit CRemoteCaller(ISyncManager& manager);
 
-    // The Sync Manager's result of the call: 0 when the application carried it out.
+    // The Sync Manager's result of the call: 0 when the application carried it out,
+    // kSyncErrDevice when the handheld could not be written.
     SyncResult Call(std::uint16_t actionCode, std::span<const std::uint8_t> params = {});
+    // Whether some call could not write the handheld.
+    bool WriteFailed() const { return m_bWriteFailed; }
 
 private:
     ISyncManager& m_manager;
     SyncRemoteCallBlock m_block; // reused for every request
+    bool m_bWriteFailed = false;
 };

@@ -1,6 +1,8 @@
 #include "conduit/CSyncStage.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "catalog/CFileEntry.h"
 #include "catalog/CFolderNode.h"
@@ -32,9 +34,21 @@ CSyncStage<TObject>::CSyncStage(ISyncManager& manager, const CSyncProperties& pr
 template <class TObject>
 SyncResult CSyncStage<TObject>::Run() {
     Prepare();
-    const SyncResult result = RunAction();
+    // A request that could not write the handheld stays queued: no pass may take its entry
+    // for done. The stage fails, and the next HotSync compares every record.
+    const SyncResult result = RequestWriteFailed() ? kSyncErrDevice : RunAction();
     const SyncResult written = WriteBack();
-    return result != kSyncOk ? result : written;
+    const bool handheldFailed = m_database.WriteFailed() || RequestWriteFailed();
+    if (handheldFailed) {
+        SyncLogLine(m_database.Name() + ": the handheld could not be written");
+    }
+    if (result != kSyncOk) {
+        return result;
+    }
+    if (written != kSyncOk) {
+        return written;
+    }
+    return handheldFailed ? kSyncErrDevice : kSyncOk;
 }
 
 template <class TObject>
@@ -132,8 +146,12 @@ SyncResult CSyncStage<TObject>::PassDesktopChanges() {
     if (result != kSyncOk) {
         return result;
     }
+    std::vector<std::pair<std::uint32_t*, std::uint32_t>> cleared;
     for (TObject* object = First(); object != nullptr && result == kSyncOk; object = Next()) {
         std::uint32_t& flags = FlagWord(*object);
+        if ((flags & (kPcNew | kPcChanged)) != 0) {
+            cleared.emplace_back(&flags, flags);
+        }
         if ((flags & kPcNew) != 0) {
             result = AddRecord(*object);
             flags = 0;
@@ -144,7 +162,12 @@ SyncResult CSyncStage<TObject>::PassDesktopChanges() {
             result = DeleteRecord(*object);
         }
     }
-    m_database.Close();
+    if (!m_database.Close()) {
+        // The records never reached the handheld: the changes stay queued for the next HotSync.
+        for (const auto& [flags, before] : cleared) {
+            *flags = before;
+        }
+    }
     return result;
 }
 

@@ -29,8 +29,9 @@ public:
 
     // Prepare (its result ignored), then the handler of the sync action: 0 FastSync,
     // 1 SlowSync, 2 HandheldOverwrites, 3 DesktopOverwrites, 6 answers 0, any other -1; then
-    // WriteBack. A desktop store that could not be written fails the stage even when the
-    // handler answered 0: the HotSync must not report data as saved that is not.
+    // WriteBack. A desktop store that could not be written, or a handheld database or request
+    // that could not write the handheld, fails the stage even when the handler answered 0:
+    // the HotSync must not report data as saved that is not.
     SyncResult Run() override;
 
     static constexpr std::uint32_t kPcNew = 1;
@@ -66,6 +67,9 @@ protected:
     // be saved (in the sync log and on standard error, as the sync log may be on the same full
     // disk) and answers kSyncErrGeneric.
     SyncResult StoreWritten(bool saved, const std::string& path) const;
+    // Whether a request of the stage to the handheld application could not write the handheld.
+    // When one made in Prepare could not, the sync-action handler is not run.
+    virtual bool RequestWriteFailed() const { return false; }
 
     // Sync-action handlers.
     virtual SyncResult FastSync();

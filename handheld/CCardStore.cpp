@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <system_error>
 
-#include "handheld/CPalmFileError.h"
+#include "handheld/CDeviceWriteError.h"
 #include "handheld/FileIo.h"
 #include "handheld/PalmDate.h"
 
@@ -140,7 +140,7 @@ void CCardStore::Write(const std::string& cardPath, std::span<const std::uint8_t
     std::error_code ec;
     fs::create_directories(fs::path(*host).parent_path(), ec);
     if (ec) {
-        throw CPalmFileError(*host, "its folder cannot be made: " + ec.message());
+        throw CDeviceWriteError(*host, "its folder cannot be made: " + ec.message());
     }
     WriteFileAtomically(*host, bytes);
 }

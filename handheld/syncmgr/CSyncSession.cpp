@@ -53,6 +53,7 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     }
     if (result.m_bWriteFailed) {
         NoteDeviceFailure(result.m_strMessage);
+        return kSyncErrDevice;
     }
     if (SyncResult reloaded = m_databases.ReloadAll(); reloaded != kSyncOk) {
         return Noted(reloaded);

@@ -46,6 +46,8 @@ public:
     std::vector<FakeRemoteCall> remoteCalls;
     std::vector<FakeLogEntry> logEntries;
     SyncResult registerResult = kSyncOk;
+    // What closing a database answers (a database that cannot be written back).
+    SyncResult closeResult = kSyncOk;
     bool registered = false;
     int recordWrites = 0;
     // Runs for each remote call, as the handheld application would.

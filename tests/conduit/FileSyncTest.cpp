@@ -247,6 +247,38 @@ TEST_F(FileSyncTest, AfterAnUnfinishedHotSyncEveryRecordIsCompared) {
                            {1, "Memo", 0}, {3, "Refiled", 5}, {4, "New", 0}}));
 }
 
+TEST_F(FileSyncTest, HandheldThatCannotBeWrittenKeepsTheQueuedChanges) {
+    CFileEntry moved = HandheldEntry(5, "Puzzle");
+    moved.m_dwFlags = 0x0082;
+    CFileEntry refiled = HandheldEntry(6, "Memo", 3);
+    refiled.m_dwFlags = OV_ENTRY_CHANGED;
+    const auto flagsOf = [&](const std::string& name) {
+        for (const CFileEntry& entry : ReadCatalog()) {
+            if (entry.m_strName == name) {
+                return entry.m_dwFlags;
+            }
+        }
+        return 0u;
+    };
+    // A request the handheld cannot write stays queued, and no pass runs after it.
+    WriteCatalog({moved, refiled});
+    m_handheld.remoteResult = [](const FakeRemoteCall& call) {
+        return call.action == 60003 ? kSyncErrDevice : kSyncOk;
+    };
+    EXPECT_EQ(RunStage(kSyncActionSynchronize), kSyncErrDevice);
+    EXPECT_EQ(flagsOf("Puzzle"), 0x0082u);
+    EXPECT_EQ(flagsOf("Memo"), OV_ENTRY_CHANGED);
+    EXPECT_EQ(m_handheld.recordWrites, 0);
+    EXPECT_TRUE(LogHas("OrvaneDB: the handheld could not be written"));
+
+    // Records that never reached the handheld leave their changes queued.
+    WriteCatalog({refiled});
+    m_handheld.remoteResult = nullptr;
+    m_handheld.closeResult = kSyncErrDevice;
+    EXPECT_EQ(RunStage(kSyncActionSynchronize), kSyncErrDevice);
+    EXPECT_EQ(flagsOf("Memo"), OV_ENTRY_CHANGED);
+}
+
 TEST_F(FileSyncTest, CatalogThatCannotBeSavedFailsTheStage) {
     WriteCatalog({HandheldEntry(7, "Memo")});
     // Once the stage has loaded files.dat, a folder takes its name: the save cannot replace it.
