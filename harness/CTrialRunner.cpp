@@ -1,0 +1,57 @@
+#include "harness/CTrialRunner.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "harness/CatalogAgreement.h"
+#include "harness/StoreCheck.h"
+
+namespace fs = std::filesystem;
+
+CTrialRunner::CTrialRunner(const std::string& root, unsigned seed)
+    : m_strRoot(root), m_pristine(root + "/pristine"), m_work(root + "/work"), m_random(seed) {}
+
+void CTrialRunner::Setup(int ramFiles, int cardFiles) {
+    fs::remove_all(m_strRoot);
+    fs::create_directories(m_strRoot);
+    m_pristine.Create(ramFiles, cardFiles);
+}
+
+const CHarnessWorld& CTrialRunner::Reset() {
+    fs::remove_all(m_work.Root());
+    CopyFolder(m_pristine.Root(), m_work.Root());
+    return m_work;
+}
+
+void CTrialRunner::Note(int trial, const std::string& line) const {
+    std::printf("  trial %d: %s\n", trial, line.c_str());
+    std::fflush(stdout);
+}
+
+bool CTrialRunner::CheckStores(int trial) {
+    const std::vector<std::string> unreadable = UnreadableFiles(m_work);
+    for (const std::string& file : unreadable) {
+        Note(trial, "unreadable: " + file);
+    }
+    m_figures.unreadableFiles += static_cast<int>(unreadable.size());
+    return unreadable.empty();
+}
+
+void CTrialRunner::HealAndCompare(int trial, const CTrialChanges& changes,
+                                  bool refilesAndInstallsOnly) {
+    const SProcessOutcome healing = RunProcess(m_work.Sync());
+    if (healing.exitCode != 0) {
+        ++m_figures.healingFailed;
+        Note(trial, "the healing HotSync failed: " + healing.output);
+        return;
+    }
+    const std::string difference = CompareWithFreshSlowSync(m_work, m_strRoot + "/check");
+    if (!difference.empty()) {
+        ++m_figures.outOfStep;
+        Note(trial, "out of step: " + difference);
+    }
+    for (const std::string& lost : changes.LostChanges(refilesAndInstallsOnly)) {
+        ++m_figures.lostChanges;
+        Note(trial, "lost: " + lost);
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <random>
+#include <string>
+
+#include "harness/CHarnessFigures.h"
+#include "harness/CHarnessWorld.h"
+#include "harness/CTrialChanges.h"
+
+// What every trial of a harness shares: a pristine world made once (a generated device of
+// several hundred files after its first HotSync), a work world reset to it before each trial,
+// and the checks after the damaging run: every store loads, one normal HotSync succeeds and
+// brings the catalog into exact agreement with the handheld, no queued change is lost.
+class CTrialRunner {
+public:
+    CTrialRunner(const std::string& root, unsigned seed);
+
+    void Setup(int ramFiles, int cardFiles);
+    const CHarnessWorld& Reset();
+
+    // Counts the unreadable stores of the work world; true when there are none.
+    bool CheckStores(int trial);
+    // The healing HotSync and the checks after it.
+    void HealAndCompare(int trial, const CTrialChanges& changes, bool refilesAndInstallsOnly);
+
+    const CHarnessWorld& World() const { return m_work; }
+    std::mt19937& Random() { return m_random; }
+    SHarnessFigures& Figures() { return m_figures; }
+    void Note(int trial, const std::string& line) const;
+
+private:
+    std::string m_strRoot;
+    CHarnessWorld m_pristine;
+    CHarnessWorld m_work;
+    std::mt19937 m_random;
+    SHarnessFigures m_figures;
+};
