@@ -11,10 +11,15 @@ namespace fs = std::filesystem;
 CTrialRunner::CTrialRunner(const std::string& root, unsigned seed)
     : m_strRoot(root), m_pristine(root + "/pristine"), m_work(root + "/work"), m_random(seed) {}
 
-void CTrialRunner::Setup(int ramFiles, int cardFiles) {
+void CTrialRunner::Setup(const std::string& harness) {
+    constexpr int kRamFiles = 250;
+    constexpr int kCardFiles = 250;
+    std::printf("%s: making a device of several hundred files in %s\n", harness.c_str(),
+                m_strRoot.c_str());
+    std::fflush(stdout);
     fs::remove_all(m_strRoot);
     fs::create_directories(m_strRoot);
-    m_pristine.Create(ramFiles, cardFiles);
+    m_pristine.Create(kRamFiles, kCardFiles);
 }
 
 const CHarnessWorld& CTrialRunner::Reset() {

@@ -15,7 +15,9 @@ class CTrialRunner {
 public:
     CTrialRunner(const std::string& root, unsigned seed);
 
-    void Setup(int ramFiles, int cardFiles);
+    // Makes the pristine world: 250 generated databases in RAM and 250 files on the card
+    // besides the stock content, after their first HotSync.
+    void Setup(const std::string& harness);
     const CHarnessWorld& Reset();
 
     // Counts the unreadable stores of the work world; true when there are none.

@@ -53,9 +53,7 @@ int main(int argc, char** argv) {
                             "every\nstore loads and that one HotSync heals the catalog.");
     try {
         CTrialRunner runner(options.root, options.seed);
-        std::printf("crashtest: making a device of several hundred files in %s\n",
-                    options.root.c_str());
-        runner.Setup(250, 250);
+        runner.Setup("crashtest");
         const std::chrono::microseconds durations[] = {
             MeasureDuration(runner, ETarget::Synchronize),
             MeasureDuration(runner, ETarget::DesktopOverwrites),

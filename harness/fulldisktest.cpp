@@ -44,9 +44,7 @@ int main(int argc, char** argv) {
     try {
         const bool mounting = CFullFolder::CanMount();
         CTrialRunner runner(options.root, options.seed);
-        std::printf("fulldisktest: making a device of several hundred files in %s\n",
-                    options.root.c_str());
-        runner.Setup(250, 250);
+        runner.Setup("fulldisktest");
         int failed = 0;
         int places[3] = {};
         for (int trial = 1; trial <= options.trials; ++trial) {
