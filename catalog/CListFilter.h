@@ -17,4 +17,8 @@ public:
     bool ListsFolderGroup() const {
         return m_nKind == kNodeUserFolder || m_nKind == kNodeUnassigned;
     }
+    bool operator==(const CListFilter&) const = default;
+
+    // A user folder and the Device node list their sub-folders above their entries.
+    bool ListsSubfolders() const { return m_nKind == kNodeUserFolder || m_nKind == kNodeDevice; }
 };

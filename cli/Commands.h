@@ -8,3 +8,4 @@ void AddDumpCommand(CLI::App& app);
 void AddListCommand(CLI::App& app);
 void AddFoldersCommand(CLI::App& app);
 void AddRegCommand(CLI::App& app);
+void AddExportCsvCommand(CLI::App& app);

@@ -3,14 +3,17 @@
 
 #include "cli/CommandFailure.h"
 #include "cli/Commands.h"
+#include "platform/FileSizeSignal.h"
 
 int main(int argc, char** argv) {
+    ReportFileSizeLimitAsWriteErrors();
     CLI::App app{"orvane: inspect and change a handheld's catalog as the desktop program does"};
     app.require_subcommand(1);
     AddDumpCommand(app);
     AddListCommand(app);
     AddFoldersCommand(app);
     AddRegCommand(app);
+    AddExportCsvCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

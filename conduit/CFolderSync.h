@@ -12,8 +12,8 @@
 // handheld's tree). After a HotSync that did not finish (CompareAll), a desktop tree without
 // changes of its own is replaced by the handheld's, whose marks may be gone. The tree is opened
 // (created when absent) when the stage prepares and saved when it has run (a failed save fails
-// the stage); the file catalog is not touched. A handheld tree whose chain is broken is not
-// taken: the desktop's tree stays and the stage fails.
+// the stage); the file catalog is not touched here (CFolderStage checks it afterwards). A
+// handheld tree whose chain is broken is not taken: the desktop's tree stays and the stage fails.
 //
 // FolderDB record, big-endian; the record id is the node's m_dwDeviceId:
 //      0  4  m_dwFolderId      4  4  m_dwParentId

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -76,6 +77,20 @@ std::vector<int> CCommandActions::Ids() const {
         }
     }
     return ids;
+}
+
+void CCommandActions::SetShortcuts(const std::vector<SMenuShortcut>& shortcuts) {
+    for (const SMenuShortcut& shortcut : shortcuts) {
+        QAction* action = MenuAction(shortcut.nId);
+        if (action == nullptr) {
+            continue;
+        }
+        action->setShortcut(QKeySequence::fromString(QString::fromStdString(shortcut.strKeys),
+                                                     QKeySequence::PortableText));
+        // A pane key stays the pane's: bound to the menu widget, the action takes it only while
+        // its menu is open.
+        action->setShortcutContext(shortcut.bPaneKey ? Qt::WidgetShortcut : Qt::WindowShortcut);
+    }
 }
 
 void CCommandActions::SetEnabled(int id, bool enabled) {

@@ -35,6 +35,10 @@ public:
     // The ids of all commands, in ascending order.
     std::vector<int> Ids() const;
 
+    // Gives the commands' menu items their keys; the toolbar buttons of a command share the
+    // item's enabling but not its key, which would then be ambiguous.
+    void SetShortcuts(const std::vector<SMenuShortcut>& shortcuts);
+
     void SetEnabled(int id, bool enabled);
     void SetChecked(int id, bool checked);
     bool IsChecked(int id) const;

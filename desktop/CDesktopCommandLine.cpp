@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-void CDesktopCommandLine::Process(const QCoreApplication& application) {
+void CDesktopCommandLine::Process(int argc, char** argv) {
+    // A core application of its own gives the parser the program's name and arguments without
+    // reaching for a display; it is gone before the GUI application is made.
+    const QCoreApplication application(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Orvane Pro Desktop: the files and folders of your Palm OS handheld as they stood at the "
@@ -40,16 +42,4 @@ void CDesktopCommandLine::Process(const QCoreApplication& application) {
     if (parser.isSet(screenshot)) {
         m_screenshotFile = parser.value(screenshot).toStdString();
     }
-}
-
-bool CDesktopCommandLine::NeedsNoScreen(int argc, char** argv) {
-    for (int index = 1; index < argc; ++index) {
-        const std::string_view argument = argv[index];
-        if (argument == "--screenshot" || argument.starts_with("--screenshot=") ||
-            argument == "--help" || argument == "-h" || argument == "--help-all" ||
-            argument == "--version" || argument == "-v") {
-            return true;
-        }
-    }
-    return false;
 }

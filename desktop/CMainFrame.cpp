@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -14,6 +16,7 @@
 #include "catalog/NodeKind.h"
 #include "desktop/CAboutDlg.h"
 #include "desktop/CCommandActions.h"
+#include "desktop/CCsvExportCommand.h"
 #include "desktop/CDesktopUsers.h"
 #include "desktop/CFrameStatusBar.h"
 #include "desktop/CMenuModel.h"
@@ -116,6 +119,7 @@ bool CMainFrame::CreateClient() {
 
 void CMainFrame::CreateMenus() {
     m_actions->BuildMenuBar(*menuBar(), CMenuModel::MainMenu());
+    m_actions->SetShortcuts(CMenuModel::Shortcuts());
     for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
     }
@@ -294,11 +298,13 @@ bool CMainFrame::RunFrameCommand(int id) {
         m_statusBar->setVisible(!m_statusBar->isVisible());
         m_actions->SetChecked(ID_VIEW_STATUS_BAR, m_statusBar->isVisible());
         return true;
+    case ID_EXPORT_CSV:
+        ExportFileListCsv();
+        return true;
     case ID_WINDOW_SPLIT:
         // The divider moves with the mouse; there is no keyboard mode for it.
-    case ID_EXPORT_CSV:
     case ID_FILE_TYPES:
-        // The CSV export and the extension associations come with their own modules.
+        // The extension associations come with their own module.
         return true;
     default:
         return false;
@@ -332,6 +338,22 @@ void CMainFrame::FocusOtherPane() {
     pane->setFocus(Qt::ShortcutFocusReason);
     m_activePane = target;
     UpdateCommandStates();
+}
+
+void CMainFrame::ExportFileListCsv() {
+    const auto chooseFile = [this]() -> std::optional<std::string> {
+        if (IsNonInteractive()) {
+            return std::nullopt;
+        }
+        // Qt's save dialog asks before an existing file is replaced.
+        const QString path =
+            QFileDialog::getSaveFileName(this, QString(), QString(), kCsvFileFilter);
+        if (path.isEmpty()) {
+            return std::nullopt;
+        }
+        return QFile::encodeName(path).toStdString();
+    };
+    CCsvExportCommand(m_state.CardName(1), m_state.CardName(2)).Run(chooseFile);
 }
 
 QMenu& CMainFrame::MoveToCardMenu() {

@@ -105,6 +105,7 @@ private:
     void OnFocusChanged(QWidget* now);
     void FocusOtherPane();
     void FillMoveToCardMenu();
+    void ExportFileListCsv();
     SCommandContext CommandContext() const;
 
     CDesktopUsers& m_users;

@@ -60,6 +60,16 @@ std::vector<SMenuItem> CMenuModel::MoveToCardMenu(bool withCard2) {
     return items;
 }
 
+std::vector<SMenuShortcut> CMenuModel::Shortcuts() {
+    return {
+        {ID_APP_EXIT, "Ctrl+Q"},         {ID_FOLDER_NEW, "Ctrl+Shift+N"},
+        {ID_FOLDER_RENAME, "F2"},        {ID_FOLDER_DELETE, "Del", true},
+        {ID_VIEW_LARGE_ICONS, "Ctrl+1"}, {ID_VIEW_SMALL_ICONS, "Ctrl+2"},
+        {ID_VIEW_LIST, "Ctrl+3"},        {ID_VIEW_DETAILS, "Ctrl+4"},
+        {ID_SHOW_HIDDEN, "Ctrl+H"},
+    };
+}
+
 std::vector<SToolbarItem> CMenuModel::Toolbar() {
     using enum EToolbarItemKind;
     return {

@@ -25,6 +25,14 @@ struct SToolbarItem {
     int nId; // 0 for separators
 };
 
+// A key that runs a menu item's command, shown beside the item. A pane key is one the
+// focused pane handles itself (the Delete key, on its release): the menu only shows it.
+struct SMenuShortcut {
+    int nId;
+    std::string strKeys; // in Qt's portable text, "Ctrl+Q"
+    bool bPaneKey = false;
+};
+
 // The menus and the toolbar of the main window as data; the widgets build their menus from it.
 class CMenuModel {
 public:
@@ -34,6 +42,8 @@ public:
     static constexpr int kViewMenuIndex = 2;
     // Menus 137 ("Card 1") and 138 ("Card 1", "Card 2") of the Move To Card button's arrow.
     static std::vector<SMenuItem> MoveToCardMenu(bool withCard2);
+    // The keys of the menu bar's items, as Linux programs have them.
+    static std::vector<SMenuShortcut> Shortcuts();
     // Toolbar 102, left to right.
     static std::vector<SToolbarItem> Toolbar();
 };

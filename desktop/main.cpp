@@ -1,30 +1,26 @@
-#include <cstdlib>
-
 #include <QApplication>
 #include <QIcon>
 
+#include "desktop/ApplicationIdentity.h"
 #include "desktop/CDesktopApplication.h"
 #include "desktop/CDesktopCommandLine.h"
+#include "platform/FileSizeSignal.h"
 
 int main(int argc, char** argv) {
+    ReportFileSizeLimitAsWriteErrors();
     // The icon lives in the ovdesktop library, whose resources are not linked in on their own.
     Q_INIT_RESOURCE(ovdesktop);
-    // A screenshot, the help and the version need no screen: without a display they run
-    // offscreen.
-    if (CDesktopCommandLine::NeedsNoScreen(argc, argv) && qEnvironmentVariableIsEmpty("DISPLAY") &&
+    ApplyApplicationIdentity();
+    CDesktopCommandLine commandLine;
+    commandLine.Process(argc, argv);
+    // A screenshot needs no screen: without a display it runs offscreen.
+    if (commandLine.ScreenshotFile() && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ovdesktop"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Orvane Pro"));
-    QApplication::setApplicationVersion(QStringLiteral("1.04"));
-    QApplication::setDesktopFileName(QStringLiteral("ovdesktop"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ovdesktop/ovdesktop.png")));
-
-    CDesktopCommandLine commandLine;
-    commandLine.Process(application);
     CDesktopApplication desktop;
     return desktop.Run(commandLine.ScreenshotFile());
 }

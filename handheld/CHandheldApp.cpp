@@ -1,6 +1,7 @@
 #include "handheld/CHandheldApp.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "handheld/AppDatabases.h"
 #include "handheld/CDevicePrefs.h"
@@ -30,8 +31,9 @@ COrvaneRecord GetOrRefuse(const COrvaneCatalog& catalog, std::uint32_t deviceId)
 
 // A file error as the request's result: a write that failed is a failure of the HotSync.
 CAppResult FailureOf(const CPalmFileError& error) {
-    return {AppResultCode::kFailed, error.what(),
-            dynamic_cast<const CDeviceWriteError*>(&error) != nullptr};
+    CAppResult result(AppResultCode::kFailed, error.what());
+    result.m_bWriteFailed = dynamic_cast<const CDeviceWriteError*>(&error) != nullptr;
+    return result;
 }
 
 std::string LastPart(const std::string& path) {
@@ -107,17 +109,24 @@ CAppResult CHandheldApp::CallRemote(std::uint16_t action, std::span<const std::u
 }
 
 CAppResult CHandheldApp::FileScan() {
-    return Run([&] {
+    std::vector<std::string> damaged;
+    CAppResult result = Run([&] {
         CHandheldFolders folders(m_device.Ram());
         folders.Save();
-        Rescan();
+        damaged = Rescan();
     });
+    for (const std::string& problem : damaged) {
+        result.m_notes.push_back("Damaged database left out of the file catalog: " + problem);
+    }
+    return result;
 }
 
-void CHandheldApp::Rescan() const {
+std::vector<std::string> CHandheldApp::Rescan() const {
+    std::vector<std::string> damaged;
     COrvaneCatalog catalog(m_device.Ram());
-    catalog.Reconcile(CFileScanner(m_device).Scan());
+    catalog.Reconcile(CFileScanner(m_device).Scan(&damaged));
     catalog.Save();
+    return damaged;
 }
 
 CAppResult CHandheldApp::FolderInit() {
@@ -141,11 +150,30 @@ void CHandheldApp::MoveAndFile(COrvaneCatalog& catalog, std::uint32_t id, const 
     catalog.Save();
 }
 
+void CHandheldApp::ReportBackWhenRefused(std::uint32_t id, const COrvaneRecord& kept,
+                                         const std::function<void()>& request) const {
+    try {
+        request();
+    } catch (...) {
+        const std::exception_ptr refusal = std::current_exception();
+        COrvaneCatalog catalog(m_device.Ram());
+        catalog.Put(id, kept);
+        catalog.MarkModified(id);
+        catalog.Save();
+        std::rethrow_exception(refusal);
+    }
+}
+
 CAppResult CHandheldApp::MoveFile(std::uint32_t deviceId, std::uint16_t storage,
                                   std::uint32_t folderId) {
     return Run([&] {
         COrvaneCatalog catalog(m_device.Ram());
-        MoveAndFile(catalog, deviceId, GetOrRefuse(catalog, deviceId), storage, folderId);
+        const COrvaneRecord file = GetOrRefuse(catalog, deviceId);
+        // A file that cannot move is still filed where the desktop asked.
+        COrvaneRecord filed = file;
+        filed.m_dwFolderId = folderId;
+        ReportBackWhenRefused(deviceId, filed,
+                              [&] { MoveAndFile(catalog, deviceId, file, storage, folderId); });
     });
 }
 
@@ -177,7 +205,8 @@ CAppResult CHandheldApp::FileInstalled(std::uint16_t storage, std::uint32_t fold
 CAppResult CHandheldApp::DeleteFile(std::uint32_t deviceId) {
     return Run([&] {
         COrvaneCatalog catalog(m_device.Ram());
-        CFileMover(m_device).Delete(GetOrRefuse(catalog, deviceId));
+        const COrvaneRecord file = GetOrRefuse(catalog, deviceId);
+        ReportBackWhenRefused(deviceId, file, [&] { CFileMover(m_device).Delete(file); });
         catalog.MarkDeleted(deviceId);
         catalog.Save();
     });

@@ -40,7 +40,7 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     try {
         ReplaceFileAtomically(
             path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-            0644);
+            kSharedFileMode);
     } catch (const std::system_error& error) {
         throw CDeviceWriteError(path, std::string("cannot be saved: ") + error.code().message());
     }

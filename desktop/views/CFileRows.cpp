@@ -17,6 +17,11 @@ void CFileRows::SetFilter(const CListFilter& filter) {
     if (m_catalog == nullptr) {
         return;
     }
+    // A folder group keeps the order it was sorted into; a category list is built anew in
+    // name order.
+    if (!(filter == m_filter) || !filter.ListsFolderGroup()) {
+        m_nSortColumn = -1;
+    }
     m_filter = filter;
     m_catalog->ResetListing();
     if (!m_filter.ListsFolderGroup()) {
@@ -29,8 +34,7 @@ void CFileRows::Refill() {
     m_folderRows.clear();
     m_nFileRows = 0;
     const CFolderTree* tree = FolderTree();
-    if (tree != nullptr &&
-        (m_filter.m_nKind == kNodeUserFolder || m_filter.m_nKind == kNodeDevice)) {
+    if (tree != nullptr && m_filter.ListsSubfolders()) {
         // A damaged chain could lead back to a sibling already listed; the list ends there.
         std::unordered_set<std::uint32_t> listed;
         for (const CFolderNode* child = tree->FirstChild(m_filter.m_dwFolderId);
@@ -65,10 +69,18 @@ CFileEntry* CFileRows::EntryAt(int row) const {
 
 void CFileRows::SortBy(int column) {
     m_nSortFlag = m_nSortFlag == 0 ? 1 : 0;
+    m_nSortColumn = column;
     if (m_catalog != nullptr) {
         m_catalog->SortVisible(m_filter, m_nSortFlag, column);
     }
     Refill();
+}
+
+std::optional<CRowSort> CFileRows::Sort() const {
+    if (m_nSortColumn < 0) {
+        return std::nullopt;
+    }
+    return CRowSort{m_nSortColumn, (m_nSortColumn == kName) == (m_nSortFlag == 1)};
 }
 
 std::string CFileRows::CellText(int row, int column, const std::string& card1Name,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ struct CCellImage {
     std::uint32_t m_dwCreator = 0; // for kFileIcon
 };
 
+// The order the file rows were last sorted into: the column, and whether its values ascend.
+struct CRowSort {
+    int m_nColumn = 0;
+    bool m_bAscending = true;
+};
+
 // The rows of the file list for one filter: the folder rows first (ids of the listed node's
 // sub-folders), then the catalog's visible entries for the filter. Holds no entries, only the
 // folder ids and the filter; every cell is read from the catalog and the folder tree when asked.
@@ -24,7 +31,11 @@ class CFileRows {
 public:
     static constexpr int kColumnCount = 5;
 
-    void SetCatalog(CFileCatalog* catalog) { m_catalog = catalog; }
+    // A new catalog comes in its own order: the last sort no longer applies.
+    void SetCatalog(CFileCatalog* catalog) {
+        m_catalog = catalog;
+        m_nSortColumn = -1;
+    }
     CFileCatalog* Catalog() const { return m_catalog; }
 
     // Copies the filter and rebuilds the catalog's listing for it, then Refill.
@@ -47,6 +58,9 @@ public:
     // Flips the shared direction flag and sorts the entries by the column.
     void SortBy(int column);
     int SortFlag() const { return m_nSortFlag; }
+    // The last sort while the rows still show it; none before the first sort and once another
+    // filter is listed. With flag 1 names ascend and the numeric columns descend.
+    std::optional<CRowSort> Sort() const;
 
     // The cell's text as UTF-8; empty for a row that shows nothing.
     std::string CellText(int row, int column, const std::string& card1Name,
@@ -59,4 +73,5 @@ private:
     std::vector<std::uint32_t> m_folderRows;
     int m_nFileRows = 0;
     int m_nSortFlag = 0;
+    int m_nSortColumn = -1; // -1: not sorted since the filter was set
 };

@@ -66,6 +66,8 @@ void CFilesView::BuildPresentations() {
         OnRightPress(pos, hadSelection);
     };
     m_hooks->m_deleteKey = [this] { OnDeleteKey(); };
+    m_hooks->m_enterKey = [this](int row) { OpenRow(row); };
+    m_hooks->m_backspaceKey = [this] { OpenParentFolder(); };
     m_hooks->m_startDrag = [this] { StartDragOut(); };
     m_hooks->m_dragOver = [this](const QMimeData& data, Qt::DropAction& action) {
         action = ShellDragEffect(data);
@@ -107,7 +109,7 @@ void CFilesView::BuildPresentations() {
         view->setDragDropMode(QAbstractItemView::DragDrop);
         view->setDefaultDropAction(Qt::MoveAction);
         connect(view, &QAbstractItemView::doubleClicked, this,
-                [this](const QModelIndex& index) { OnDoubleClicked(index.row()); });
+                [this](const QModelIndex& index) { OpenRow(index.row()); });
     }
     connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { m_host.UpdateCommandStates(); });
@@ -138,11 +140,23 @@ void CFilesView::Refill() {
     AfterRebuild();
 }
 
+void CFilesView::FollowFolderTree() {
+    if (Filter().ListsSubfolders()) {
+        Refill();
+    }
+}
+
 void CFilesView::AfterRebuild() {
     // The rows are new: the list starts again at its top, as callers of RestoreTopRow expect,
-    // and nothing is selected any more.
+    // and nothing is selected any more. The header shows the order they are in.
     m_listView->scrollToTop();
     m_detailsView->scrollToTop();
+    const std::optional<CRowSort> sort = m_rows->Sort();
+    m_detailsView->header()->setSortIndicatorShown(sort.has_value());
+    if (sort) {
+        m_detailsView->header()->setSortIndicator(
+            sort->m_nColumn, sort->m_bAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
     m_host.UpdateCommandStates();
 }
 
@@ -288,7 +302,7 @@ QAbstractItemView* CFilesView::CurrentItemView() const {
                                    : static_cast<QAbstractItemView*>(m_listView);
 }
 
-void CFilesView::OnDoubleClicked(int row) {
+void CFilesView::OpenRow(int row) {
     if (row < 0 || row >= RowCount()) {
         return;
     }
@@ -298,6 +312,12 @@ void CFilesView::OnDoubleClicked(int row) {
         }
     }
     // A file row opens its linked PC file once PC links exist in this program.
+}
+
+void CFilesView::OpenParentFolder() {
+    if (CFoldersView* folders = m_host.FoldersPane()) {
+        folders->OpenParentFolder();
+    }
 }
 
 void CFilesView::OnRightPress(const QPoint& globalPos, bool hadSelection) {

@@ -45,6 +45,8 @@ public:
     const CListFilter& Filter() const;
     // Rebuilds the rows for the current filter; the list is back at its top afterwards.
     void Refill();
+    // The folder tree changed: a list that shows folder rows builds them again.
+    void FollowFolderTree();
 
     void SetViewMode(int mode);
     // Switches the presentation only; the rows stay as they are.
@@ -93,7 +95,9 @@ private:
     void BuildPresentations();
     bool OpenCatalog();
     void AfterRebuild();
-    void OnDoubleClicked(int row);
+    // A double click or Enter on a row: a folder row opens the folder in the tree.
+    void OpenRow(int row);
+    void OpenParentFolder();
     void OnRightPress(const QPoint& globalPos, bool hadSelection);
     void StartDragOut();
     void OnDeleteKey();

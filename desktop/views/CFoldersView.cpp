@@ -19,6 +19,7 @@
 #include "desktop/views/CDragPayload.h"
 #include "desktop/views/CDropRules.h"
 #include "desktop/views/CFilesView.h"
+#include "desktop/views/CFolderNameRule.h"
 #include "desktop/views/CSiblingOrder.h"
 #include "desktop/views/CommandId.h"
 #include "desktop/views/IViewHost.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr int kKindRole = Qt::UserRole;
 constexpr int kIdRole = Qt::UserRole + 1;
 constexpr int kIconSize = 16;
-constexpr const char* kNewFolderName = "New Folder";
 
 enum TreeIcon : int {
     kIconOpenFolder = 103,
@@ -227,10 +227,14 @@ void CFoldersView::PopulateTree() {
 }
 
 void CFoldersView::SelectSavedNode() {
-    if (m_host.SavedNodeKind() == kNodeUserFolder) {
-        SelectFolderById(m_host.SavedNodeId());
+    SelectNode({m_host.SavedNodeKind(), m_host.SavedNodeId()});
+}
+
+void CFoldersView::SelectNode(const CTreeNodeData& node) {
+    if (node.m_nKind == kNodeUserFolder) {
+        SelectFolderById(node.m_dwId);
     } else {
-        SelectNodeOfKind(m_host.SavedNodeKind());
+        SelectNodeOfKind(node.m_nKind);
     }
 }
 
@@ -336,6 +340,14 @@ void CFoldersView::OpenChildFolder(std::uint32_t folderId) {
     }
 }
 
+void CFoldersView::OpenParentFolder() {
+    QTreeWidgetItem* selected = currentItem();
+    const auto node = NodeData(selected);
+    if (node && node->m_nKind == kNodeUserFolder && selected->parent() != nullptr) {
+        setCurrentItem(selected->parent());
+    }
+}
+
 std::optional<bool> CFoldersView::CommandState(int id) const {
     const auto node = GetSelectedNode();
     const bool folder = node && node->m_nKind == kNodeUserFolder;
@@ -365,6 +377,14 @@ bool CFoldersView::RunCommand(int id) {
     if (!CommandState(id).has_value()) {
         return false;
     }
+    if (id == kCmdExpandAll) {
+        expandAll();
+        return true;
+    }
+    if (id == kCmdCollapseAll) {
+        collapseAll();
+        return true;
+    }
     const QList<QTreeWidgetItem*> selected = selectedItems();
     RunOnTarget(id, selected.isEmpty() ? nullptr : selected.front());
     return true;
@@ -388,8 +408,8 @@ void CFoldersView::RunOnTarget(int id, QTreeWidgetItem* target) {
         DeleteFolder(target);
         break;
     default:
-        // Expand All and Collapse All do nothing; moving a folder's files and installing PC
-        // files belong to the storage and installer modules.
+        // Moving a folder's files and installing PC files belong to the storage and installer
+        // modules.
         break;
     }
 }
@@ -409,14 +429,16 @@ void CFoldersView::NewFolder(QTreeWidgetItem* target) {
         (node->m_nKind != kNodeUserFolder && node->m_nKind != kNodeDevice)) {
         return;
     }
-    const std::uint32_t folderId = tree->CreateFolder(node->m_dwId, kNewFolderName);
+    const std::string name = CFolderNameRule::NewFolderName(*tree, node->m_dwId);
+    const std::uint32_t folderId = tree->CreateFolder(node->m_dwId, name);
     if (folderId == 0) {
         return;
     }
     m_bFilling = true;
-    QTreeWidgetItem* item = InsertFolderItem(target, folderId, kNewFolderName);
+    QTreeWidgetItem* item = InsertFolderItem(target, folderId, name);
     m_bFilling = false;
     target->setExpanded(true);
+    ListFollowsTree();
     scrollToItem(item);
     editItem(item);
 }
@@ -453,6 +475,21 @@ void CFoldersView::OnItemChanged(QTreeWidgetItem* item, int) {
     if (folder == nullptr || DisplayText(folder->m_strName) == text) {
         return;
     }
+    // An empty name keeps the old one, as Escape would; a name the handheld cannot keep is
+    // refused once the edit has ended.
+    const std::optional<std::string> refusal =
+        text.empty() ? std::nullopt
+                     : CFolderNameRule::Refusal(text, *tree, folder->m_dwParentId, node->m_dwId);
+    if (text.empty() || refusal) {
+        m_bFilling = true;
+        item->setText(0, QString::fromStdString(DisplayText(folder->m_strName)));
+        m_bFilling = false;
+        if (refusal) {
+            QMetaObject::invokeMethod(
+                this, [message = *refusal] { ShowMessageBox(message); }, Qt::QueuedConnection);
+        }
+        return;
+    }
     tree->RenameFolder(node->m_dwId, text);
     m_renameParent = indexFromItem(item->parent());
     QMetaObject::invokeMethod(this, &CFoldersView::ResortRenameParent, Qt::QueuedConnection);
@@ -485,6 +522,13 @@ void CFoldersView::ResortRenameParent() {
     m_bFilling = false;
     if (selected != nullptr) {
         setCurrentItem(selected);
+    }
+    ListFollowsTree();
+}
+
+void CFoldersView::ListFollowsTree() {
+    if (CFilesView* files = m_host.FilesPane()) {
+        files->FollowFolderTree();
     }
 }
 
@@ -528,6 +572,14 @@ void CFoldersView::mousePressEvent(QMouseEvent* event) {
     if (chosen != nullptr) {
         RunOnTarget(chosen->data().toInt(), target);
     }
+}
+
+void CFoldersView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Backspace && state() != QAbstractItemView::EditingState) {
+        OpenParentFolder();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 void CFoldersView::keyReleaseEvent(QKeyEvent* event) {
@@ -628,8 +680,13 @@ void CFoldersView::DropAt(const QPoint& pos, const QMimeData& data) {
         break;
     case CTreeDropAction::kMoveFolder:
         if (tree->MoveFolder(draggedFolder, node->m_nKind == kNodeDevice ? 0 : node->m_dwId)) {
+            // The tree is made anew; the user stays on the node they were on, which lists the
+            // folders as they are now.
+            const std::optional<CTreeNodeData> selected = GetSelectedNode();
             setUpdatesEnabled(false);
-            ReloadTree();
+            if (ReloadTree() && selected) {
+                SelectNode(*selected);
+            }
             setUpdatesEnabled(true);
         }
         break;

@@ -50,10 +50,15 @@ public:
     // that node kind; nothing when there is none.
     void SelectFolderById(std::uint32_t folderId);
     void SelectNodeOfKind(int kind);
+    // The item of the node, a folder by its id, any other node by its kind.
+    void SelectNode(const CTreeNodeData& node);
     // Selects the node saved in the settings record, when the tree shows it.
     void SelectSavedNode();
     // Selects the direct child of the selected item that carries the folder id.
     void OpenChildFolder(std::uint32_t folderId);
+    // Selects the parent of the selected folder: its parent folder, or Device for a top-level
+    // one. Nothing for any other node.
+    void OpenParentFolder();
 
     // Commands: none when the view does not handle the id, otherwise whether it is enabled.
     // RunCommand acts on the selected item and returns false for an id it does not handle.
@@ -77,6 +82,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -98,6 +104,8 @@ private:
     void RunOnTarget(int id, QTreeWidgetItem* target);
     void OnItemChanged(QTreeWidgetItem* item, int column);
     void ResortRenameParent();
+    // After a change of the folder tree: the list shows the folders as they are now.
+    void ListFollowsTree();
     void SetDropHighlight(QTreeWidgetItem* item);
     void ShowFeedback(QDragMoveEvent* event);
 

@@ -14,6 +14,9 @@ struct CItemViewHooks {
     // selected before the press.
     std::function<void(const QPoint& globalPos, bool hadSelection)> m_rightPress;
     std::function<void()> m_deleteKey;
+    // Enter or Return on the current row (-1 when there is none), and Backspace.
+    std::function<void(int row)> m_enterKey;
+    std::function<void()> m_backspaceKey;
     std::function<void()> m_startDrag;
     // Returns whether the drag is accepted and sets the effect to show.
     std::function<bool(const QMimeData&, Qt::DropAction&)> m_dragOver;
@@ -34,6 +37,19 @@ protected:
         if (event->button() == Qt::RightButton && m_hooks.m_rightPress) {
             m_hooks.m_rightPress(event->globalPosition().toPoint(), hadSelection);
         }
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_hooks.m_enterKey) {
+            const QModelIndex current = this->currentIndex();
+            m_hooks.m_enterKey(current.isValid() ? current.row() : -1);
+            return;
+        }
+        if (key == Qt::Key_Backspace && m_hooks.m_backspaceKey) {
+            m_hooks.m_backspaceKey();
+            return;
+        }
+        TBase::keyPressEvent(event);
     }
     void keyReleaseEvent(QKeyEvent* event) override {
         // The Delete key of the editing block; the keypad's Del carries the keypad modifier.

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "catalog/CDib.h"
+#include "desktop/views/IconBackground.h"
 
 namespace {
 
@@ -163,10 +164,11 @@ QImage ListImage(int bitmapId, int size) {
     return image.Finish();
 }
 
-QImage ImageFromDib(const CDib& dib, int size) {
-    if (dib.IsEmpty()) {
+QImage ImageFromDib(const CDib& icon, int size) {
+    if (icon.IsEmpty()) {
         return {};
     }
+    const CDib dib = WithClearBackground(icon);
     QImage image(dib.Width(), dib.Height(), QImage::Format_ARGB32);
     for (int y = 0; y < dib.Height(); ++y) {
         std::memcpy(image.scanLine(y),

@@ -11,6 +11,6 @@ class CDib;
 QImage TreeNodeImage(int iconId, int size);
 QImage ListImage(int bitmapId, int size);
 
-// The bitmap as an image of the given square size (scaled when it differs); a null image for an
-// empty bitmap.
-QImage ImageFromDib(const CDib& dib, int size);
+// A handheld icon's bitmap as an image of the given square size (scaled when it differs), its
+// white background transparent (IconBackground.h); a null image for an empty bitmap.
+QImage ImageFromDib(const CDib& icon, int size);

@@ -51,14 +51,16 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
         m_log.Add("Remote call " + std::to_string(block.actionCode) + ": " + result.m_strMessage,
                   kLogActivityText, false);
     }
+    for (const std::string& note : result.m_notes) {
+        m_log.Add(note, kLogActivityText, false);
+    }
     if (result.m_bWriteFailed) {
         NoteDeviceFailure(result.m_strMessage);
-        return kSyncErrDevice;
     }
     if (SyncResult reloaded = m_databases.ReloadAll(); reloaded != kSyncOk) {
         return Noted(reloaded);
     }
-    return result.m_dwCode;
+    return result.m_bWriteFailed ? kSyncErrDevice : result.m_dwCode;
 }
 
 SyncResult CSyncSession::Find(std::uint8_t optionFlags, std::uint8_t searchFlags,

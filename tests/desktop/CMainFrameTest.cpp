@@ -59,6 +59,21 @@ protected:
         return ids;
     }
 
+    // The view items, toolbar and panes of a frame whose handheld has no card.
+    void ExpectNoCards(CMainFrame& frame) {
+        EXPECT_EQ(frame.CommandText(ID_VIEW_RAM), "RAM");
+        EXPECT_EQ(frame.CommandText(ID_VIEW_CARD1), "No Card");
+        EXPECT_EQ(frame.CommandText(ID_VIEW_CARD2), "No Card");
+        EXPECT_EQ(frame.CommandText(ID_VIEW_BOTH), "Both");
+        EXPECT_FALSE(frame.IsCommandEnabled(ID_VIEW_CARD1));
+        EXPECT_FALSE(frame.IsCommandEnabled(ID_VIEW_CARD2));
+        EXPECT_TRUE(frame.IsCommandEnabled(ID_VIEW_BOTH));
+        EXPECT_FALSE(ToolbarButtonVisible(frame, ID_MOVE_TO_RAM));
+        EXPECT_FALSE(ToolbarButtonVisible(frame, ID_MOVE_TO_CARD));
+        EXPECT_TRUE(ToolbarButtonVisible(frame, ID_FILE_DELETE));
+        EXPECT_EQ(frame.StatusBar().PaneIds(), (std::vector<int>{ID_PANE_USER, ID_PANE_RAM}));
+    }
+
     QStringList MoveMenuTexts(CMainFrame& frame) {
         QStringList texts;
         for (QAction* action : frame.MoveToCardMenu().actions()) {
@@ -95,18 +110,17 @@ TEST_F(CMainFrameTest, WithoutCardTheCardItemsAreGreyedAndTheMoveButtonsHidden) 
     SetUpAlice(kCardKindNone, kCardKindNone);
     auto frame = Create();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->CommandText(ID_VIEW_RAM), "RAM");
-    EXPECT_EQ(frame->CommandText(ID_VIEW_CARD1), "No Card");
-    EXPECT_EQ(frame->CommandText(ID_VIEW_CARD2), "No Card");
-    EXPECT_EQ(frame->CommandText(ID_VIEW_BOTH), "Both");
-    EXPECT_FALSE(frame->IsCommandEnabled(ID_VIEW_CARD1));
-    EXPECT_FALSE(frame->IsCommandEnabled(ID_VIEW_CARD2));
-    EXPECT_TRUE(frame->IsCommandEnabled(ID_VIEW_BOTH));
-    EXPECT_FALSE(ToolbarButtonVisible(*frame, ID_MOVE_TO_RAM));
-    EXPECT_FALSE(ToolbarButtonVisible(*frame, ID_MOVE_TO_CARD));
-    EXPECT_TRUE(ToolbarButtonVisible(*frame, ID_FILE_DELETE));
-    EXPECT_EQ(frame->StatusBar().PaneIds(), (std::vector<int>{ID_PANE_USER, ID_PANE_RAM}));
+    ExpectNoCards(*frame);
     EXPECT_EQ(frame->StatusBar().PaneText(ID_PANE_RAM), "Ram: 8.5/16.0 M");
+}
+
+TEST_F(CMainFrameTest, WithoutASettingsRecordThereIsNoCard) {
+    // A user whose HotSync never got as far as the memory figures: no ovdskc.dat.
+    m_fixture.AddUser("Alice", 11, true);
+    m_fixture.StoreCurrentUser("Alice", 11);
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    ExpectNoCards(*frame);
 }
 
 TEST_F(CMainFrameTest, OneCardNamesItsItemsPaneAndDropDown) {
@@ -208,6 +222,34 @@ TEST_F(CMainFrameTest, F6MovesTheFocusAndTheCommandsToTheOtherPane) {
         EXPECT_TRUE(frame->FoldersPane()->isAncestorOf(QApplication::focusWidget()) ||
                     QApplication::focusWidget() == frame->FoldersPane());
     }
+}
+
+// The menus show their keys, and Ctrl+Q ends the program as Exit does.
+TEST_F(CMainFrameTest, MenuItemsShowTheirKeysAndCtrlQExits) {
+    SetUpAlice(kCardKindNone, kCardKindNone);
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    const auto keysOf = [&](int id) {
+        for (QAction* action : frame->findChildren<QAction*>()) {
+            if (action->data().toInt() == id && !action->shortcut().isEmpty()) {
+                return action->shortcut().toString(QKeySequence::PortableText).toStdString();
+            }
+        }
+        return std::string();
+    };
+    EXPECT_EQ(keysOf(ID_APP_EXIT), "Ctrl+Q");
+    EXPECT_EQ(keysOf(ID_FOLDER_NEW), "Ctrl+Shift+N");
+    EXPECT_EQ(keysOf(ID_FOLDER_RENAME), "F2");
+    EXPECT_EQ(keysOf(ID_FOLDER_DELETE), "Del");
+    EXPECT_EQ(keysOf(ID_VIEW_DETAILS), "Ctrl+4");
+    EXPECT_EQ(keysOf(ID_SHOW_HIDDEN), "Ctrl+H");
+    ShowActive(*frame);
+    QTest::keyClick(frame.get(), Qt::Key_4, Qt::ControlModifier);
+    EXPECT_EQ(frame->FilesPane()->ViewMode(), CFilesView::kDetails);
+    QTest::keyClick(frame.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(COVDeskConfig(m_fixture.DataFolder("Alice")).m_nViewMode, CFilesView::kDetails)
+        << "the view state was saved on the way out";
 }
 
 TEST_F(CMainFrameTest, EnablingFollowsTheFocusedPaneAndItsSelection) {

@@ -1,5 +1,8 @@
 // The ovdesktop program as a user or a script starts it.
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include <QImage>
 
@@ -27,24 +30,44 @@ protected:
 
 } // namespace
 
-// Help and version work on a machine without a display, as in a terminal over ssh.
-TEST_F(DesktopProgramTest, HelpAndVersion) {
+// Help, version and a bad option are answered before any display server is asked for: in a
+// terminal over ssh, and with a DISPLAY that names no running server.
+TEST_F(DesktopProgramTest, OptionsAreAnsweredWithoutADisplayServer) {
+    struct SCase {
+        const char* szDisplay; // none: unset
+        std::vector<std::string> args;
+        int nExitCode;
+        std::string strOut;
+        std::string strErr;
+    };
+    const SCase cases[] = {
+        {nullptr, {"--help"}, 0, "--screenshot <FILE>", ""},
+        {nullptr, {"--version"}, 0, "1.04", ""},
+        {nullptr, {"--bogus"}, 2, "", "bogus"},
+        {nullptr, {"surplus"}, 2, "", "unexpected argument 'surplus'"},
+        {":4242", {"--help"}, 0, "--screenshot <FILE>", ""},
+        {":4242", {"--bogus"}, 2, "", "bogus"},
+    };
     const std::string platform = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
     unsetenv("QT_QPA_PLATFORM");
-    unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    const CommandResult help = Run({"--help"});
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("--screenshot <FILE>"), std::string::npos) << help.out;
-    const CommandResult version = Run({"--version"});
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_NE(version.out.find("1.04"), std::string::npos) << version.out;
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.args.front() + " with DISPLAY " +
+                     (test.szDisplay ? test.szDisplay : "unset"));
+        if (test.szDisplay != nullptr) {
+            setenv("DISPLAY", test.szDisplay, 1);
+        } else {
+            unsetenv("DISPLAY");
+        }
+        const CommandResult result = Run(test.args);
+        EXPECT_EQ(result.exitCode, test.nExitCode) << result.err;
+        EXPECT_NE(result.out.find(test.strOut), std::string::npos) << result.out;
+        EXPECT_NE(result.err.find(test.strErr), std::string::npos) << result.err;
+    }
+    unsetenv("DISPLAY");
     if (!platform.empty()) {
         setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
     }
-    const CommandResult wrong = Run({"--no-such-option"});
-    EXPECT_EQ(wrong.exitCode, 2);
-    EXPECT_NE(wrong.err.find("no-such-option"), std::string::npos) << wrong.err;
 }
 
 TEST_F(DesktopProgramTest, ScreenshotShowsTheWindowAndSavesTheViewState) {
@@ -62,6 +85,47 @@ TEST_F(DesktopProgramTest, ScreenshotShowsTheWindowAndSavesTheViewState) {
     EXPECT_EQ(saved.m_nStorageFilter, 3) << "the view state was saved";
     EXPECT_EQ(saved.m_nSelectedNodeKind, 1);
     EXPECT_EQ(saved.m_strCard1Name, "SD Card");
+}
+
+// A runtime folder that another user could reach, and a users list that cannot be read, stop
+// the program with a message naming the folder or file, not with an abort.
+TEST_F(DesktopProgramTest, RefusesToStartOnAnUnsafeRuntimeFolderOrADamagedUsersList) {
+    m_fixture.AddUser("Alice", 11, true);
+    const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string folder = runtime + "/orvane";
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } unsafe[] = {
+        {"open to others",
+         [&] { fs::create_directory(folder), fs::permissions(folder, fs::perms::all); }},
+        {"a link",
+         [&] {
+             fs::create_directory(runtime + "/elsewhere"),
+                 fs::create_directory_symlink(runtime + "/elsewhere", folder);
+         }},
+        {"a plain file", [&] { std::ofstream(folder) << "x"; }},
+    };
+    for (const auto& place : unsafe) {
+        fs::remove_all(folder);
+        place.make();
+        const CommandResult run = Run({"--screenshot", "/dev/null"});
+        EXPECT_EQ(run.exitCode, 1) << place.what;
+        EXPECT_NE(run.err.find("orvane: message: Orvane cannot start: " + folder +
+                               " is not a private folder of this user"),
+                  std::string::npos)
+            << place.what << ": " << run.err;
+    }
+    fs::remove_all(folder);
+
+    const std::string list = std::string(std::getenv("XDG_DATA_HOME")) + "/hotsync/users.list";
+    std::ofstream(list, std::ios::app) << "7\tno name\n";
+    const CommandResult damaged = Run({"--screenshot", "/dev/null"});
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_NE(damaged.err.find("The HotSync users list cannot be read: " + list + ":"),
+              std::string::npos)
+        << damaged.err;
 }
 
 TEST_F(DesktopProgramTest, RefusesToStartWithoutDataOrBesideAnotherCopyOrAHotSync) {

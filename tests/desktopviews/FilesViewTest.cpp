@@ -1,6 +1,8 @@
 // The file list pane as a user sees it.
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractItemView>
@@ -92,6 +94,31 @@ TEST_F(FilesViewTest, ApplicationsAreListedAtStartAndFolderRowsComeFirst) {
     EXPECT_EQ(m_files->RowCount(), 0);
 }
 
+// Enter opens the folder row under the cursor; Backspace goes up to the listed folder's parent.
+TEST_F(FilesViewTest, EnterOpensAFolderAndBackspaceGoesUp) {
+    MakeViews();
+    Show(m_work);
+    QAbstractItemView* view = m_files->CurrentItemView();
+    view->setCurrentIndex(m_files->Model()->index(3, 0)); // Mid, a file
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_work}));
+    view->setCurrentIndex(m_files->Model()->index(1, 0)); // Reports
+    QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_reports}));
+    const std::pair<int, std::uint32_t> upwards[] = {
+        {kNodeUserFolder, m_work}, {kNodeDevice, 0}, {kNodeDevice, 0}};
+    for (const auto& [kind, id] : upwards) {
+        QTest::keyClick(m_files->CurrentItemView(), Qt::Key_Backspace);
+        EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kind, id}));
+    }
+    m_folders->SelectFolderById(m_reports);
+    QTest::keyClick(m_folders, Qt::Key_Backspace); // the tree goes up too
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_work}));
+    m_folders->SelectNodeOfKind(kNodeMemos);
+    QTest::keyClick(m_files->CurrentItemView(), Qt::Key_Backspace);
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeMemos, 0}));
+}
+
 TEST_F(FilesViewTest, ColumnsHaveTheirHeadersWidthsAndAlignment) {
     MakeViews();
     m_files->SetViewMode(CFilesView::kDetails);
@@ -126,14 +153,31 @@ TEST_F(FilesViewTest, HeaderClicksToggleOneSortFlag) {
         const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     };
+    // The header's sort indicator shows the column and the direction its values take.
+    const auto indicator = [&]() -> std::optional<std::pair<int, Qt::SortOrder>> {
+        const QHeaderView* header = details->header();
+        if (!header->isSortIndicatorShown()) {
+            return std::nullopt;
+        }
+        return std::pair{header->sortIndicatorSection(), header->sortIndicatorOrder()};
+    };
+    EXPECT_EQ(indicator(), std::nullopt);
     click(2);
     EXPECT_EQ(Column(0), (Names{"Archive", "Reports", "Mid", "Zeta", "alpha"}));
+    EXPECT_EQ(indicator(), std::pair(2, Qt::DescendingOrder));
     click(2);
     EXPECT_EQ(Column(0), (Names{"Archive", "Reports", "alpha", "Zeta", "Mid"}));
+    EXPECT_EQ(indicator(), std::pair(2, Qt::AscendingOrder));
     click(0); // the third sort: flag 1 again, names A to Z
     EXPECT_EQ(Column(0), (Names{"Archive", "Reports", "alpha", "Mid", "Zeta"}));
+    EXPECT_EQ(indicator(), std::pair(0, Qt::AscendingOrder));
     m_files->SortBy(0);
     EXPECT_EQ(Column(0), (Names{"Archive", "Reports", "Zeta", "Mid", "alpha"}));
+    EXPECT_EQ(indicator(), std::pair(0, Qt::DescendingOrder));
+    m_files->SetFilter(m_files->Filter()); // the same node again, as after a drag
+    EXPECT_EQ(indicator(), std::pair(0, Qt::DescendingOrder));
+    Show(m_games);
+    EXPECT_EQ(indicator(), std::nullopt);
 }
 
 TEST_F(FilesViewTest, ImagesComeFromTheIconListWithTheDefaultForOtherCreators) {

@@ -1,4 +1,5 @@
 // The folder tree pane as a user sees it.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -47,6 +49,25 @@ protected:
         return data;
     }
 };
+
+TEST_F(FoldersViewTest, ExpandAllAndCollapseAllReachEveryNode) {
+    MakeViews();
+    std::vector<QTreeWidgetItem*> withChildren;
+    for (QTreeWidgetItemIterator it(m_folders); *it != nullptr; ++it) {
+        if ((*it)->childCount() > 0) {
+            withChildren.push_back(*it);
+        }
+    }
+    ASSERT_GE(withChildren.size(), 3u); // Device, Filters and the Work folder
+    const auto allExpanded = [&](bool expanded) {
+        return std::all_of(withChildren.begin(), withChildren.end(),
+                           [&](QTreeWidgetItem* item) { return item->isExpanded() == expanded; });
+    };
+    EXPECT_TRUE(m_folders->RunCommand(kCmdCollapseAll));
+    EXPECT_TRUE(allExpanded(false));
+    EXPECT_TRUE(m_folders->RunCommand(kCmdExpandAll));
+    EXPECT_TRUE(allExpanded(true));
+}
 
 TEST_F(FoldersViewTest, TreeShowsDeviceFoldersAndFilters) {
     MakeViews();
@@ -133,6 +154,21 @@ TEST_F(FoldersViewTest, RenamedFolderMovesToItsPlaceAfterTheEdit) {
     EXPECT_EQ(ChildLabels(Device()), (Names{"Games", "Work"})); // one level only
 }
 
+TEST_F(FoldersViewTest, RefusedOrEmptyNamesKeepTheOldName) {
+    MakeViews();
+    Folder(m_reports)->setText(0, ""); // as if Escape had been pressed
+    Folder(m_archive)->setText(0, "Reports");
+    Folder(m_games)->setText(0, "Tab\there");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ChildLabels(Folder(m_work)), (Names{"Archive", "Reports"}));
+    EXPECT_EQ(Folder(m_games)->text(0), "Games");
+    EXPECT_EQ(FolderTree()->FindNode(m_reports)->m_strName, "Reports");
+    EXPECT_EQ(FolderTree()->FindNode(m_archive)->m_strName, "Archive");
+    EXPECT_EQ(FolderTree()->FindNode(m_games)->m_dwState, 1u) << "not renamed";
+    ASSERT_EQ(m_messages->Texts().size(), 2u) << "the empty name is no refusal";
+    EXPECT_EQ(m_messages->Texts()[0], "There is already a folder named \"Reports\" here.");
+}
+
 TEST_F(FoldersViewTest, ResortAfterTheParentWasDeletedDoesNothing) {
     MakeViews();
     Folder(m_reports)->setText(0, "Accounts");
@@ -160,6 +196,38 @@ TEST_F(FoldersViewTest, NewFolderUnderDeviceIsTopLevelAndEditedAtOnce) {
     const auto* editor = m_folders->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "New Folder");
+}
+
+TEST_F(FoldersViewTest, SecondNewFolderGetsANameOfItsOwn) {
+    MakeViews();
+    m_folders->SelectNodeOfKind(kNodeDevice);
+    m_folders->RunCommand(kCmdNewFolder);
+    m_folders->setFocus(); // ends the first edit
+    m_folders->RunCommand(kCmdNewFolder);
+    EXPECT_EQ(ChildLabels(Device()), (Names{"Games", "New Folder", "New Folder 2", "Work"}));
+}
+
+// The list shows the selected node's folder rows as the tree has them after every change.
+TEST_F(FoldersViewTest, ListFollowsNewAndRenamedFolders) {
+    MakeViews();
+    const auto listed = [&] {
+        Names names;
+        for (int row = 0; row < m_files->RowCount(); ++row) {
+            names.push_back(m_files->Model()->index(row, 0).data().toString().toStdString());
+        }
+        return names;
+    };
+    m_folders->SelectNodeOfKind(kNodeDevice);
+    ASSERT_TRUE(m_folders->RunCommand(kCmdNewFolder));
+    EXPECT_EQ(listed(), (Names{"Games", "New Folder", "Work"}));
+    m_folders->SelectFolderById(m_work);
+    ASSERT_TRUE(m_folders->RunCommand(kCmdNewFolder));
+    EXPECT_EQ(listed(), (Names{"Archive", "New Folder", "Reports", "alpha", "Mid", "Zeta"}));
+    QTreeWidgetItem* added = Folder(m_work)->child(1);
+    added->setText(0, "Budget"); // the edit control commits the name
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listed(), (Names{"Archive", "Budget", "Reports", "alpha", "Mid", "Zeta"}));
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_work}));
 }
 
 TEST_F(FoldersViewTest, NewFolderIsRefusedOnFilterNodes) {
@@ -245,6 +313,16 @@ TEST_F(FoldersViewTest, FolderDroppedOnDeviceBecomesTopLevel) {
     EXPECT_TRUE(m_messages->Texts().empty());
     EXPECT_EQ(FolderTree()->FindNode(m_reports)->m_dwParentId, 0u);
     EXPECT_EQ(ChildLabels(m_folders->topLevelItem(0)), (Names{"Games", "Reports", "Work"}));
+}
+
+TEST_F(FoldersViewTest, MovingAFolderKeepsTheSelectionAndTheListFollows) {
+    MakeViews();
+    m_folders->SelectFolderById(m_work);
+    ASSERT_EQ(m_files->Model()->index(1, 0).data().toString(), "Reports");
+    Drop(Device(), *FolderPayload(m_reports));
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_work}));
+    EXPECT_EQ(m_files->Filter().m_dwFolderId, m_work);
+    EXPECT_EQ(m_files->Model()->index(1, 0).data().toString(), "alpha") << "Reports left Work";
 }
 
 TEST_F(FoldersViewTest, DroppedEntriesAreRefiledAndFilterNodesRefuseThem) {

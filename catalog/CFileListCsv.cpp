@@ -1,0 +1,57 @@
+#include "catalog/CFileListCsv.h"
+
+#include <utility>
+
+#include "catalog/CFileCatalog.h"
+#include "catalog/CFileEntry.h"
+#include "catalog/EntryText.h"
+#include "catalog/PalmCode.h"
+#include "platform/AtomicFile.h"
+
+namespace {
+
+void AppendField(std::string& line, std::string_view value) {
+    if (!line.empty()) {
+        line += ',';
+    }
+    line += '"';
+    for (const char c : value) {
+        if (c == '"') {
+            line += '"';
+        }
+        line += c;
+    }
+    line += '"';
+}
+
+} // namespace
+
+CFileListCsv::CFileListCsv(std::string card1Name, std::string card2Name)
+    : m_strCard1Name(std::move(card1Name)), m_strCard2Name(std::move(card2Name)) {}
+
+std::string CFileListCsv::Line(const CFileEntry& entry) const {
+    std::string line;
+    AppendField(line, entry.m_strName);
+    AppendField(line, std::to_string(entry.m_dwSize));
+    AppendField(line, DateText(entry));
+    AppendField(line, StorageText(entry.m_wStorage, m_strCard1Name, m_strCard2Name));
+    AppendField(line, PalmCodeText(entry.m_dwCreator));
+    AppendField(line, PalmCodeText(entry.m_dwType));
+    AppendField(line, entry.m_strPath);
+    line += "\r\n";
+    return line;
+}
+
+std::string CFileListCsv::Text(CFileCatalog& catalog) const {
+    std::string text(kHeader);
+    for (const CFileEntry* entry = catalog.GetFirst(); entry != nullptr;
+         entry = catalog.GetNext()) {
+        text += Line(*entry);
+    }
+    return text;
+}
+
+void CFileListCsv::Write(CFileCatalog& catalog, const std::string& path) const {
+    // An export is a document of the user's, readable as any file they save.
+    ReplaceFileAtomically(path, Text(catalog), 0644);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class CFileCatalog;
+class CFileEntry;
+
+// The file list export: a header line, then one line per catalog entry in the catalog's
+// iteration order (the delete list is left out), every field in double quotation marks, lines
+// ending in CR LF, the names' bytes as stored. A quotation mark inside a value is written
+// doubled so that any CSV reader gets the value back; commas and line breaks stay as they are.
+class CFileListCsv {
+public:
+    static constexpr std::string_view kHeader =
+        "\"FileName\",\"Size\",\"Date\",\"Storage\",\"Creator\",\"Type\",\"Path\"\r\n";
+
+    // The card names shown in the Storage field for entries on card 1 and card 2.
+    CFileListCsv(std::string card1Name, std::string card2Name);
+
+    std::string Line(const CFileEntry& entry) const;
+    // The whole export; walks the catalog's shared cursor.
+    std::string Text(CFileCatalog& catalog) const;
+    // Replaces the file crash-safely with the export: a failure leaves an existing file as it
+    // was. Throws std::system_error naming the file and the reason.
+    void Write(CFileCatalog& catalog, const std::string& path) const;
+
+private:
+    std::string m_strCard1Name;
+    std::string m_strCard2Name;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+class CDib;
+
+// A handheld application's icon as the conduit converted it: the pixels the Palm bitmap marks
+// transparent are white in it, and an icon that marks none stands on white paper. Either way
+// the background is the white that reaches the icon's edge; it is made fully transparent, so
+// that the icon shows on any list background. White enclosed by the drawing stays white.
+CDib WithClearBackground(const CDib& icon);

@@ -1,0 +1,69 @@
+#include "catalog/CFileListCsv.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <gtest/gtest.h>
+
+#include "catalog/CFileEntry.h"
+#include "catalog/PalmCode.h"
+
+namespace {
+
+// Dates are local: the cases are written for UTC.
+class CFileListCsvTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+    void TearDown() override {
+        ::unsetenv("TZ");
+        ::tzset();
+    }
+};
+
+struct SCsvCase {
+    const char* what;
+    std::string name;
+    std::string path;
+    std::uint16_t storage;
+    std::uint32_t size;
+    std::string expected;
+};
+
+TEST_F(CFileListCsvTest, LinesFollowTheFieldRules) {
+    // 2082844800 + 86400 * 366: 2 January 1971 00:00 in Palm terms.
+    const std::uint32_t jan2nd1971 = kPalmEpochOffset + 86400u * 366u;
+    const SCsvCase cases[] = {
+        {"plain RAM entry", "Memo Pad", "", 0, 1500,
+         "\"Memo Pad\",\"1500\",\"01/02/71\",\"Ram\",\"memo\",\"appl\",\"\"\r\n"},
+        {"card 1 name and path", "a,b.txt", "/PALM/a,b.txt", 1, 0,
+         "\"a,b.txt\",\"0\",\"01/02/71\",\"SD Card\",\"memo\",\"appl\",\"/PALM/a,b.txt\"\r\n"},
+        {"card 2 name, quote doubled", "say \"hi\"", "", 2, 7,
+         "\"say \"\"hi\"\"\",\"7\",\"01/02/71\",\"Memory Stick\",\"memo\",\"appl\",\"\"\r\n"},
+        {"bytes as stored, line break kept", "caf\xe9\nx", "", 0, 1,
+         "\"caf\xe9\nx\",\"1\",\"01/02/71\",\"Ram\",\"memo\",\"appl\",\"\"\r\n"},
+    };
+    const CFileListCsv csv("SD Card", "Memory Stick");
+    for (const SCsvCase& c : cases) {
+        CFileEntry entry;
+        entry.m_strName = c.name;
+        entry.m_strPath = c.path;
+        entry.m_wStorage = c.storage;
+        entry.m_dwSize = c.size;
+        entry.m_dwDate = jan2nd1971;
+        entry.m_dwCreator = PalmCode("memo");
+        entry.m_dwType = PalmCode("appl");
+        EXPECT_EQ(csv.Line(entry), c.expected) << c.what;
+    }
+}
+
+TEST_F(CFileListCsvTest, CodesAreFourRawCharacters) {
+    CFileEntry entry;
+    entry.m_dwCreator = 0x41004243; // a NUL inside the code is written as a byte
+    entry.m_dwType = PalmCode("DATA");
+    const std::string line = CFileListCsv("", "").Line(entry);
+    EXPECT_NE(line.find(std::string("\"A\0BC\",\"DATA\"", 13)), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// The system as `cmake --install` puts it into a prefix: every program and module found from
+// there, with nothing of the build tree on the search paths.
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/RunCommand.h"
+#include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The programs' searches see the prefix and the system, never the build tree.
+class CInstalledEnvironment {
+public:
+    explicit CInstalledEnvironment(const std::string& prefix) {
+        Save("PATH", prefix + "/bin:/usr/bin:/bin");
+        Save("LD_LIBRARY_PATH", {});
+        Save("QT_PLUGIN_PATH", {});
+        Save("QT_QPA_PLATFORM", "offscreen");
+        Save("ORVANE_NONINTERACTIVE", "1");
+    }
+    ~CInstalledEnvironment() {
+        for (const auto& [name, value] : m_saved) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+    CInstalledEnvironment(const CInstalledEnvironment&) = delete;
+    CInstalledEnvironment& operator=(const CInstalledEnvironment&) = delete;
+
+private:
+    void Save(const std::string& name, const std::optional<std::string>& value) {
+        const char* old = std::getenv(name.c_str());
+        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        if (value) {
+            setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(name.c_str());
+        }
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+class InstalledSystemTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const CommandResult install = RunCommand(
+            ORVANE_CMAKE_COMMAND, {"--install", ORVANE_BUILD_ROOT, "--prefix", m_prefix.Path()});
+        ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
+    }
+
+    std::string Installed(const std::string& relative) const { return m_prefix.File(relative); }
+    // The one file of that name below the prefix; empty when there is none.
+    std::string FindInstalled(const std::string& name) const {
+        for (const auto& entry : fs::recursive_directory_iterator(m_prefix.Path())) {
+            if (entry.path().filename() == name) {
+                return entry.path().string();
+            }
+        }
+        return {};
+    }
+    static bool HasTool(const std::string& tool) {
+        return RunCommand("/bin/sh", {"-c", "command -v " + tool}).exitCode == 0;
+    }
+
+    CTempDir m_prefix;
+    CTempHome m_home;
+};
+
+} // namespace
+
+TEST_F(InstalledSystemTest, SyncsAndShowsTheWindowFromThePrefix) {
+    const std::string conduit = FindInstalled("OVSync.so");
+    ASSERT_FALSE(conduit.empty());
+    EXPECT_EQ(fs::path(conduit).parent_path(),
+              fs::path(FindInstalled("libovsyncmgr.so")).parent_path())
+        << "the conduit lies beside the Sync Manager library";
+    EXPECT_EQ(fs::path(conduit).parent_path().filename(), "orvane");
+    const CommandResult libraries = RunCommand("/usr/bin/ldd", {conduit});
+    EXPECT_EQ(libraries.out.find("not found"), std::string::npos) << libraries.out;
+    EXPECT_NE(libraries.out.find(Installed("")), std::string::npos)
+        << "the Sync Manager library is found in the prefix: " << libraries.out;
+
+    CInstalledEnvironment environment(m_prefix.Path());
+    const std::string hotsync = Installed("bin/hotsync");
+    const std::string device = m_home.Path() + "/palm";
+    ASSERT_EQ(RunCommand(hotsync, {"user", "add", "Ann"}).exitCode, 0);
+    const CommandResult created =
+        RunCommand(hotsync, {"device", "create", device, "--user", "Ann", "--card1", "sd"});
+    ASSERT_EQ(created.exitCode, 0) << created.err;
+    const CommandResult sync = RunCommand(hotsync, {"sync", "--user", "Ann", "--device", device});
+    ASSERT_EQ(sync.exitCode, 0) << sync.out << sync.err;
+    EXPECT_NE(sync.out.find("(" + conduit + ")"), std::string::npos)
+        << "the installed conduit ran: " << sync.out;
+
+    const std::string data = m_home.Path() + "/.local/share/hotsync/Ann/Orvane";
+    const CommandResult listed =
+        RunCommand(Installed("bin/orvane"), {"list", "--data", data, "--kind", "applications"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_FALSE(listed.out.empty());
+
+#ifdef ORVANE_OVDESKTOP_PROGRAM_PATH
+    const std::string png = m_home.Path() + "/window.png";
+    const CommandResult shot = RunCommand(Installed("bin/ovdesktop"), {"--screenshot", png});
+    EXPECT_EQ(shot.exitCode, 0) << shot.out << shot.err;
+    EXPECT_TRUE(fs::is_regular_file(png));
+#endif
+}
+
+#ifdef ORVANE_OVDESKTOP_PROGRAM_PATH
+TEST_F(InstalledSystemTest, DesktopEntryAndMetainfoAreValid) {
+    const std::string entry = Installed("share/applications/org.orvane.ovdesktop.desktop");
+    const std::string metainfo = Installed("share/metainfo/org.orvane.ovdesktop.metainfo.xml");
+    ASSERT_TRUE(fs::is_regular_file(entry));
+    ASSERT_TRUE(fs::is_regular_file(metainfo));
+    EXPECT_TRUE(fs::is_regular_file(Installed("share/icons/hicolor/scalable/apps/ovdesktop.svg")));
+    if (HasTool("desktop-file-validate")) {
+        // Hints count as faults: a clean entry prints nothing.
+        const CommandResult checked = RunCommand("/usr/bin/env", {"desktop-file-validate", entry});
+        EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+        EXPECT_EQ(checked.out + checked.err, "");
+    }
+    if (HasTool("appstreamcli")) {
+        const CommandResult checked =
+            RunCommand("/usr/bin/env", {"appstreamcli", "validate", "--no-net", metainfo});
+        EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+    }
+}
+#endif
