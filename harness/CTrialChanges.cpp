@@ -89,20 +89,19 @@ void CTrialChanges::ChangeDesktop() {
     std::size_t next = 0;
     for (int i = Count(4); i > 0 && next < candidates.size(); --i) {
         CFileEntry* entry = candidates[next++];
-        const std::uint32_t id = entry->m_dwDeviceId;
         switch (Count(2)) {
         case 0:
-            m_expected.push_back({SExpected::EKind::Deleted, id, 0, entry->m_strName});
+            m_expected.push_back({SExpected::EKind::Deleted, 0, entry->m_strName});
             catalog.MarkDeleted(entry);
             break;
         case 1: {
             const std::uint32_t folder = Pick(m_random, folders);
-            m_expected.push_back({SExpected::EKind::Refiled, id, folder, entry->m_strName});
+            m_expected.push_back({SExpected::EKind::Refiled, folder, entry->m_strName});
             catalog.MoveToFolder(folder, entry);
             break;
         }
         default:
-            m_expected.push_back({SExpected::EKind::MovedToCard, id, 0, entry->m_strName});
+            m_expected.push_back({SExpected::EKind::MovedToCard, 0, entry->m_strName});
             entry->SetStorageCard(1);
             break;
         }
@@ -113,37 +112,39 @@ void CTrialChanges::ChangeDesktop() {
         fs::create_directories(m_world.Root() + "/pc");
         std::ofstream(pcFile, std::ios::binary) << std::string(40000 + m_random() % 50000, 'x');
         catalog.AddInstalledEntry(1, 0, 0, 0, 0, 0, 0, 0, 0, name, pcFile);
-        m_expected.push_back({SExpected::EKind::InstalledOnCard, 0, 0, name});
+        m_expected.push_back({SExpected::EKind::InstalledOnCard, 0, name});
     }
     catalog.Save();
 }
 
 std::vector<std::string> CTrialChanges::LostChanges(bool refilesAndInstallsOnly) const {
     const CHandheldDevice device = CHandheldDevice::Open(m_world.Device());
-    std::map<std::uint32_t, COrvaneRecord> live;
+    // Files are found by name: record ids change when OrvaneDB is rewritten (desktop
+    // overwrites handheld) or a moved file's record could not be saved.
+    std::map<std::string, COrvaneRecord> inRam;
     std::set<std::string> onCard;
     for (const auto& [id, record] : COrvaneCatalog(device.Ram()).Live()) {
-        live.emplace(id, record);
-        if (record.m_wStorage == 1) {
+        if (record.m_wStorage == 0) {
+            inRam.emplace(record.m_strName, record);
+        } else if (record.m_wStorage == 1) {
             onCard.insert(record.m_strName);
         }
     }
     std::vector<std::string> lost;
     for (const SExpected& change : m_expected) {
-        const auto found = live.find(change.deviceId);
+        const auto found = inRam.find(change.name);
         switch (change.kind) {
         case SExpected::EKind::Deleted:
-            if (!refilesAndInstallsOnly && found != live.end()) {
+            if (!refilesAndInstallsOnly && found != inRam.end()) {
                 lost.push_back("the deletion of " + change.name);
             }
             break;
         case SExpected::EKind::Refiled:
-            if (found == live.end() || found->second.m_dwFolderId != change.folderId) {
+            if (found == inRam.end() || found->second.m_dwFolderId != change.folderId) {
                 lost.push_back("the refiling of " + change.name);
             }
             break;
         case SExpected::EKind::MovedToCard:
-            // Found by its file: a move whose record could not be saved gets a new record id.
             if (!refilesAndInstallsOnly && !onCard.contains(change.name + ".pdb")) {
                 lost.push_back("the move of " + change.name + " onto the card");
             }

@@ -27,7 +27,6 @@ public:
 private:
     struct SExpected {
         enum class EKind { Deleted, Refiled, MovedToCard, InstalledOnCard } kind;
-        std::uint32_t deviceId = 0;
         std::uint32_t folderId = 0;
         std::string name;
     };

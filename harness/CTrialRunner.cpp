@@ -29,7 +29,7 @@ const CHarnessWorld& CTrialRunner::Reset() {
 }
 
 void CTrialRunner::Note(int trial, const std::string& line) const {
-    std::printf("  trial %d: %s\n", trial, line.c_str());
+    std::printf("  trial %d (%s): %s\n", trial, m_strTrial.c_str(), line.c_str());
     std::fflush(stdout);
 }
 

@@ -28,6 +28,8 @@ public:
     const CHarnessWorld& World() const { return m_work; }
     std::mt19937& Random() { return m_random; }
     SHarnessFigures& Figures() { return m_figures; }
+    // What the trial did, shown with every line Note prints for it.
+    void Describe(const std::string& what) { m_strTrial = what; }
     void Note(int trial, const std::string& line) const;
 
 private:
@@ -36,4 +38,5 @@ private:
     CHarnessWorld m_work;
     std::mt19937 m_random;
     SHarnessFigures m_figures;
+    std::string m_strTrial;
 };

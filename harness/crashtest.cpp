@@ -74,6 +74,10 @@ int main(int argc, char** argv) {
             const auto delay = std::chrono::microseconds(std::uniform_int_distribution<long>(
                 0, durations[index].count() * 11 / 10)(runner.Random()));
             const SProcessOutcome outcome = RunAndKill(TargetSpec(world, target), delay);
+            const char* names[] = {"synchronize", "desktop overwrites", "desktop program"};
+            runner.Describe(std::string(names[index]) +
+                            (outcome.killed ? ", killed after " : ", ended within ") +
+                            std::to_string(delay.count()) + " us");
             ++runs[index];
             killed[index] += outcome.killed ? 1 : 0;
             ++runner.Figures().trials;

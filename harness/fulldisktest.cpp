@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
                 sync.fileSizeLimit = freeBytes;
             }
             const SProcessOutcome outcome = RunProcess(sync);
+            runner.Describe(folder.substr(world.Root().size() + 1) + " with " +
+                            std::to_string(freeBytes) + " bytes free");
             ++runner.Figures().trials;
             runner.CheckStores(trial);
             if (outcome.exitCode != 0) {
