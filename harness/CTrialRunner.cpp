@@ -28,6 +28,14 @@ const CHarnessWorld& CTrialRunner::Reset() {
     return m_work;
 }
 
+void CTrialRunner::CountTrial() {
+    constexpr int kProgressEvery = 100;
+    if (++m_figures.trials % kProgressEvery == 0) {
+        std::printf("  %d trials done\n", m_figures.trials);
+        std::fflush(stdout);
+    }
+}
+
 void CTrialRunner::Note(int trial, const std::string& line) const {
     std::printf("  trial %d (%s): %s\n", trial, m_strTrial.c_str(), line.c_str());
     std::fflush(stdout);

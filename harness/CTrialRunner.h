@@ -28,6 +28,8 @@ public:
     const CHarnessWorld& World() const { return m_work; }
     std::mt19937& Random() { return m_random; }
     SHarnessFigures& Figures() { return m_figures; }
+    // Counts the trial and prints a progress line every 100 trials.
+    void CountTrial();
     // What the trial did, shown with every line Note prints for it.
     void Describe(const std::string& what) { m_strTrial = what; }
     void Note(int trial, const std::string& line) const;

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
                             std::to_string(delay.count()) + " us");
             ++runs[index];
             killed[index] += outcome.killed ? 1 : 0;
-            ++runner.Figures().trials;
+            runner.CountTrial();
             runner.CheckStores(trial);
             runner.HealAndCompare(trial, changes, target == ETarget::DesktopOverwrites);
         }

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
             const SProcessOutcome outcome = RunProcess(sync);
             runner.Describe(folder.substr(world.Root().size() + 1) + " with " +
                             std::to_string(freeBytes) + " bytes free");
-            ++runner.Figures().trials;
+            runner.CountTrial();
             runner.CheckStores(trial);
             if (outcome.exitCode != 0) {
                 ++failed;
