@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "catalog/PalmCode.h"
-#include "handheld/CHandheldDevice.h"
-#include "handheld/CPalmDatabase.h"
+#include "handheld/device/CHandheldDevice.h"
+#include "handheld/pdb/CPalmDatabase.h"
 
 namespace fs = std::filesystem;
 

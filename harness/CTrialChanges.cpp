@@ -8,9 +8,9 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
 #include "catalog/PalmCode.h"
-#include "handheld/CHandheldApp.h"
-#include "handheld/CHandheldDevice.h"
-#include "handheld/COrvaneCatalog.h"
+#include "handheld/app/CHandheldApp.h"
+#include "handheld/device/CHandheldDevice.h"
+#include "handheld/app/COrvaneCatalog.h"
 
 namespace fs = std::filesystem;
 

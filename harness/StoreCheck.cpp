@@ -8,12 +8,12 @@
 #include "catalog/CFolderTree.h"
 #include "catalog/CIconList.h"
 #include "catalog/COVDeskConfig.h"
-#include "conduit/CHotSyncConfig.h"
-#include "handheld/CHandheldDevice.h"
-#include "handheld/COrvaneCatalog.h"
-#include "handheld/PalmDatabaseFile.h"
-#include "platform/HotSyncUserList.h"
-#include "platform/RegistryFile.h"
+#include "conduit/settings/CHotSyncConfig.h"
+#include "handheld/device/CHandheldDevice.h"
+#include "handheld/app/COrvaneCatalog.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
+#include "platform/hotsync/CHotSyncUserList.h"
+#include "platform/registry/CRegistryFile.h"
 
 namespace fs = std::filesystem;
 

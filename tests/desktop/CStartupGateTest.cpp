@@ -1,4 +1,4 @@
-#include "desktop/CStartupGate.h"
+#include "desktop/app/CStartupGate.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/CWindowList.h"
-#include "platform/CWindowRegistration.h"
-#include "platform/HotSyncLock.h"
+#include "platform/hotsync/CHotSyncLock.h"
+#include "platform/windows/CWindowList.h"
+#include "platform/windows/CWindowRegistration.h"
 #include "tests/support/TempDir.h"
 
 TEST(CStartupGateTest, Decisions) {

@@ -1,0 +1,430 @@
+#include "conduit/stages/CFileSync.h"
+
+#include <cstdio>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "catalog/CardKind.h"
+#include "catalog/EntryFlags.h"
+#include "conduit/engine/SyncLog.h"
+#include "conduit/settings/SyncAction.h"
+#include "platform/messagebox/MessageText.h"
+
+CFileSync::CFileSync(ISyncManager& manager, const CSyncProperties& properties)
+    : CSyncStage(manager, properties), m_app(manager), m_cardInstaller(m_app) {}
+
+CFileSync::~CFileSync() {
+    if (m_catalog != nullptr) {
+        ReleaseFileCatalog();
+    }
+}
+
+bool CFileSync::RequestWriteFailed() const {
+    return m_app.WriteFailed();
+}
+
+SyncResult CFileSync::WriteBack() {
+    const std::string path = m_catalog->FilePath();
+    m_catalog = nullptr;
+    return StoreWritten(ReleaseFileCatalog(), path);
+}
+
+namespace {
+
+// What names a file on the handheld: its storage, with the database name in RAM or the card
+// path on a card.
+std::pair<std::uint16_t, std::string> FileKey(const CFileEntry& entry) {
+    return {entry.m_wStorage, entry.m_wStorage == 0 ? entry.m_strName : entry.m_strPath};
+}
+
+} // namespace
+
+CFileCatalog* CFileSync::OpenCatalog(bool create) {
+    m_catalog = GetFileCatalog(Folder(), create);
+    Database().SetName("OrvaneDB");
+    return m_catalog;
+}
+
+SyncResult CFileSync::Prepare() {
+    OpenCatalog(true);
+    SetHandheldFirst(Config().m_dwFilePalmWins != 0);
+    DisarmDamagedEntries();
+    PreSyncProcess();
+    return kSyncOk;
+}
+
+void CFileSync::DisarmDamagedEntries() {
+    const auto disarm = [](CFileEntry& entry) {
+        char flags[16];
+        std::snprintf(flags, sizeof flags, "0x%08X", entry.m_dwFlags);
+        // The record is damaged, its name may be too.
+        SyncLogLine("files.dat: the entry \"" + QuotedExcerpt(entry.m_strName) + "\" (record id " +
+                    std::to_string(entry.m_dwDeviceId) + ") has flags " + flags +
+                    " that no version writes; nothing queued for it is carried out");
+        entry.m_dwFlags = 0;
+    };
+    for (CFileEntry* entry = m_catalog->GetFirst(); entry != nullptr;
+         entry = m_catalog->GetNext()) {
+        if (HasUnknownFlagBits(entry->m_dwFlags)) {
+            disarm(*entry);
+        }
+    }
+    for (std::size_t i = m_catalog->DeleteListCount(); i-- > 0;) {
+        if (HasUnknownFlagBits(m_catalog->DeleteListAt(i)->m_dwFlags)) {
+            std::unique_ptr<CFileEntry> entry = m_catalog->TakeFromDeleteList(i);
+            disarm(*entry);
+            m_catalog->InsertIntoFolder(std::move(entry));
+        }
+    }
+}
+
+SyncResult CFileSync::FastSync() {
+    const SyncResult result = CSyncStage::FastSync();
+    if (CompareAll()) {
+        CompareEveryRecord();
+    }
+    return result;
+}
+
+bool CFileSync::ReadHandheldFiles(std::vector<CFileEntry>& files) {
+    const SyncResult read = ForEachHandheldRecord([&](CFileEntry& record) {
+        files.push_back(record);
+        return kSyncOk;
+    });
+    if (read != kSyncOk) {
+        SyncLogLine("OrvaneDB: the records cannot be read to be compared");
+        return false;
+    }
+    return true;
+}
+
+void CFileSync::RelinkEntries() {
+    std::vector<CFileEntry> files;
+    if (!ReadHandheldFiles(files)) {
+        return;
+    }
+    std::map<std::pair<std::uint16_t, std::string>, std::uint32_t> idOfFile;
+    std::unordered_set<std::uint32_t> unclaimed;
+    for (const CFileEntry& file : files) {
+        idOfFile.emplace(FileKey(file), file.m_dwDeviceId);
+        unclaimed.insert(file.m_dwDeviceId);
+    }
+    std::vector<CFileEntry*> entries;
+    for (CFileEntry* entry = m_catalog->GetFirst(); entry != nullptr;
+         entry = m_catalog->GetNext()) {
+        entries.push_back(entry);
+    }
+    for (std::size_t i = 0; i < m_catalog->DeleteListCount(); ++i) {
+        entries.push_back(m_catalog->DeleteListAt(i));
+    }
+    std::vector<CFileEntry*> orphans;
+    for (CFileEntry* entry : entries) {
+        if (unclaimed.erase(entry->m_dwDeviceId) == 0 && entry->m_dwDeviceId != 0) {
+            orphans.push_back(entry);
+        }
+    }
+    std::size_t relinked = 0;
+    for (CFileEntry* entry : orphans) {
+        const auto found = idOfFile.find(FileKey(*entry));
+        if (found != idOfFile.end() && unclaimed.erase(found->second) == 1) {
+            entry->m_dwDeviceId = found->second;
+            ++relinked;
+        }
+    }
+    if (relinked > 0) {
+        SyncLogLine("OrvaneDB: " + std::to_string(relinked) +
+                    " entries found again under their file's record id");
+    }
+}
+
+void CFileSync::CompareEveryRecord() {
+    std::vector<CFileEntry> files;
+    if (!ReadHandheldFiles(files)) {
+        return;
+    }
+    std::unordered_set<std::uint32_t> onHandheld;
+    for (const CFileEntry& file : files) {
+        onHandheld.insert(file.m_dwDeviceId);
+    }
+    std::unordered_map<std::uint32_t, CFileEntry*> entryOf;
+    std::unordered_set<std::uint32_t> queued;
+    std::vector<CFileEntry*> gone;
+    for (CFileEntry* entry = m_catalog->GetFirst(); entry != nullptr;
+         entry = m_catalog->GetNext()) {
+        if (entry->m_dwFlags != 0) {
+            queued.insert(entry->m_dwDeviceId); // a queued operation stands
+            continue;
+        }
+        if (!onHandheld.contains(entry->m_dwDeviceId) ||
+            !entryOf.emplace(entry->m_dwDeviceId, entry).second) {
+            gone.push_back(entry);
+        }
+    }
+    std::size_t changed = gone.size();
+    for (CFileEntry* entry : gone) {
+        m_catalog->RemoveFromFolder(entry); // destroyed with the handle it returns
+    }
+    for (const CFileEntry& file : files) {
+        const auto found = entryOf.find(file.m_dwDeviceId);
+        if (found == entryOf.end()) {
+            if (!queued.contains(file.m_dwDeviceId)) {
+                m_catalog->AddEntryCopy(file);
+                ++changed;
+            }
+        } else if (!(*found->second == file)) {
+            TakeHandheldState(found->second, file);
+            ++changed;
+        }
+    }
+    if (changed > 0) {
+        SyncLogLine("OrvaneDB: " + std::to_string(changed) +
+                    " entries brought into agreement with the handheld");
+    }
+}
+
+void CFileSync::TakeHandheldState(CFileEntry* entry, const CFileEntry& record) {
+    std::unique_ptr<CFileEntry> taken = m_catalog->RemoveFromFolder(entry);
+    *taken = record;
+    m_catalog->InsertIntoFolder(std::move(taken));
+}
+
+void CFileSync::PreSyncProcess() {
+    CSyncLogSection section("PreSyncProcess");
+    switch (Action()) {
+    case kSyncActionSynchronize:
+    case kSyncActionSlowSync:
+        PalmCall_FolderInit();
+        PalmCall_FileScan();
+        if (CompareAll()) {
+            RelinkEntries();
+        }
+        PalmCall_DeleteFiles();
+        PalmCall_InstallCardFiles();
+        PalmCall_UpdateInstalledFiles();
+        PalmCall_MoveFiles();
+        break;
+    case kSyncActionHandheldOverwrites:
+        PalmCall_FolderInit();
+        PalmCall_InstallCardFiles();
+        PalmCall_FileScan();
+        break;
+    default:
+        break;
+    }
+    DeleteFilesToSync();
+}
+
+void CFileSync::PalmCall_FileScan() {
+    CSyncLogSection section("PalmCall_FileScan");
+    m_app.Call(CRemoteCaller::kFileScan);
+}
+
+void CFileSync::PalmCall_FolderInit() {
+    CSyncLogSection section("PalmCall_FolderInit");
+    m_app.Call(CRemoteCaller::kFolderInit);
+}
+
+void CFileSync::MarkSent(CFileEntry& entry, SyncResult result) {
+    if (result != kSyncErrDevice) {
+        entry.m_dwFlags = OV_ENTRY_SENT;
+    }
+}
+
+SyncResult CFileSync::SendFileRequest(std::uint16_t actionCode, const FileRequest& request) {
+    bool nameCut = false;
+    const FileRequestBlock block = MakeFileRequestBlock(request, nameCut);
+    if (nameCut) {
+        SyncLogLine("Request " + std::to_string(actionCode) +
+                    ": name cut to 255 bytes: " + request.name);
+    }
+    return m_app.Call(actionCode, block);
+}
+
+void CFileSync::PalmCall_DeleteFiles() {
+    CSyncLogSection section("PalmCall_DeleteFiles");
+    bool written = true;
+    for (std::size_t i = 0; i < m_catalog->DeleteListCount(); ++i) {
+        FileRequest request;
+        request.deviceId = m_catalog->DeleteListAt(i)->m_dwDeviceId;
+        written =
+            SendFileRequest(CRemoteCaller::kDeleteFiles, request) != kSyncErrDevice && written;
+    }
+    // A deletion the handheld could not write stays queued; the others come again then, and
+    // the handheld refuses them as done.
+    if (written) {
+        m_catalog->FreeDeleteList();
+    }
+}
+
+void CFileSync::PalmCall_InstallCardFiles() {
+    CSyncLogSection section("PalmCall_InstallCardFiles");
+    const bool hsFlash = DeskConfig().m_wCard1Kind == kCardKindHsFlash;
+    for (CFileEntry* entry = m_catalog->GetFirst(); entry != nullptr;
+         entry = m_catalog->GetNext()) {
+        if ((entry->m_dwFlags & OV_ENTRY_TO_CARD) == 0) {
+            continue;
+        }
+        SyncResult result = kSyncOk;
+        if (hsFlash) {
+            result = PalmCall_InstallCardFilesHSFlash(*entry);
+        } else {
+            CSyncLogSection vfs("PalmCall_InstallCardFilesVFS");
+            result = m_cardInstaller.Install(*entry);
+        }
+        MarkSent(*entry, result);
+    }
+}
+
+SyncResult CFileSync::PalmCall_InstallCardFilesHSFlash(const CFileEntry& entry) {
+    CSyncLogSection section("PalmCall_InstallCardFilesHSFlash");
+    return SendFileRequest(CRemoteCaller::kInstallCardFilesHsFlash,
+                           {0, entry.m_wStorage, entry.m_dwFolderId, entry.m_strName});
+}
+
+void CFileSync::PalmCall_UpdateInstalledFiles() {
+    CSyncLogSection section("PalmCall_UpdateInstalledFiles");
+    for (CFileEntry* entry = m_catalog->GetFirst(); entry != nullptr;
+         entry = m_catalog->GetNext()) {
+        if ((entry->m_dwFlags & (OV_ENTRY_TO_RAM | OV_ENTRY_CONVERTED)) == 0) {
+            continue;
+        }
+        const std::string& name = entry->m_wStorage == 0 ? entry->m_strName : entry->m_strPath;
+        MarkSent(*entry, SendFileRequest(CRemoteCaller::kUpdateInstalledFiles,
+                                         {0, entry->m_wStorage, entry->m_dwFolderId, name}));
+    }
+}
+
+void CFileSync::PalmCall_MoveFiles() {
+    CSyncLogSection section("PalmCall_MoveFiles");
+    constexpr std::uint32_t kMoves =
+        OV_ENTRY_MOVE_TO_RAM | OV_ENTRY_MOVE_TO_CARD | OV_ENTRY_MOVE_REQUEST;
+    for (CFileEntry* entry = m_catalog->GetFirst(); entry != nullptr;
+         entry = m_catalog->GetNext()) {
+        if ((entry->m_dwFlags & kMoves) == 0) {
+            continue;
+        }
+        MarkSent(*entry, SendFileRequest(
+                             CRemoteCaller::kMoveFiles,
+                             {entry->m_dwDeviceId, entry->m_wStorage, entry->m_dwFolderId, {}}));
+    }
+}
+
+void CFileSync::DeleteFilesToSync() {
+    CSyncLogSection section("DeleteFilesToSync");
+    std::vector<CFileEntry*> sent;
+    for (CFileEntry* entry = m_catalog->GetFirst(); entry != nullptr;
+         entry = m_catalog->GetNext()) {
+        if ((entry->m_dwFlags & OV_ENTRY_SENT) != 0) {
+            sent.push_back(entry);
+        }
+    }
+    for (CFileEntry* entry : sent) {
+        m_catalog->RemoveFromFolder(entry); // destroyed with the handle it returns
+    }
+}
+
+SyncResult CFileSync::AddFromHandheld(CFileEntry& scratch) {
+    m_catalog->AddEntryCopy(scratch);
+    return kSyncOk;
+}
+
+SyncResult CFileSync::ChangeFromHandheld(CFileEntry& scratch) {
+    CFileEntry* entry = m_catalog->FindByDeviceId(scratch.m_dwDeviceId);
+    if (entry == nullptr) {
+        return AddFromHandheld(scratch);
+    }
+    if (entry->m_dwFolderId != scratch.m_dwFolderId) {
+        m_catalog->MoveToFolder(scratch.m_dwFolderId, entry);
+    }
+    entry->CopyFrom(scratch);
+    entry->m_dwFlags = 0;
+    return kSyncOk;
+}
+
+SyncResult CFileSync::DeleteFromHandheld(CFileEntry& scratch) {
+    m_catalog->RemoveByDeviceId(scratch.m_dwDeviceId);
+    return kSyncOk;
+}
+
+bool CFileSync::Unpack(const SyncRecordBlock& record, CFileEntry& scratch) {
+    scratch = CFileEntry();
+    scratch.m_dwDeviceId = record.recordId;
+    CRecordReader in(record);
+    scratch.m_wStorage = in.ReadWord();
+    scratch.m_dwEntryId = in.ReadLong();
+    scratch.m_dwFolderId = in.ReadLong();
+    scratch.m_dwDate = in.ReadLong();
+    scratch.m_dwSize = in.ReadLong();
+    scratch.m_dwCreator = in.ReadLong();
+    scratch.m_dwType = in.ReadLong();
+    scratch.m_wAttributes = in.ReadWord();
+    scratch.m_dwAux = in.ReadLong();
+    scratch.m_wAux = in.ReadWord();
+    scratch.m_strName = in.ReadPaddedText(kNameFieldSize);
+    std::uint8_t reserved[kReservedSize];
+    in.ReadBytes(reserved);
+    scratch.m_strPath = in.ReadBytesText(); // card paths byte for byte
+    if (!RecordFits(in, record)) {
+        scratch = CFileEntry();
+        return false;
+    }
+    return true;
+}
+
+SyncResult CFileSync::Pack(CFileEntry& entry, SyncRecordBlock& record) {
+    record.recordId = entry.m_dwDeviceId;
+    CRecordWriter out(record);
+    out.WriteWord(entry.m_wStorage);
+    out.WriteLong(entry.m_dwEntryId);
+    out.WriteLong(entry.m_dwFolderId);
+    out.WriteLong(entry.m_dwDate);
+    out.WriteLong(entry.m_dwSize);
+    out.WriteLong(entry.m_dwCreator);
+    out.WriteLong(entry.m_dwType);
+    out.WriteWord(entry.m_wAttributes);
+    out.WriteLong(entry.m_dwAux);
+    out.WriteWord(entry.m_wAux);
+    out.WritePaddedText(entry.m_strName, kNameFieldSize);
+    const std::uint8_t reserved[kReservedSize] = {};
+    out.WriteBytes(reserved);
+    out.WriteBytesText(entry.m_strPath);
+    return PackResult(out, entry.m_strName);
+}
+
+std::unique_ptr<CFileEntry> CFileSync::NewScratch() {
+    return std::make_unique<CFileEntry>();
+}
+
+CFileEntry* CFileSync::First() {
+    return m_catalog->GetFirst();
+}
+
+CFileEntry* CFileSync::Next() {
+    return m_catalog->GetNext();
+}
+
+SyncResult CFileSync::SetRecordId(CFileEntry& entry, std::uint32_t recordId) {
+    entry.m_dwDeviceId = recordId;
+    return kSyncOk;
+}
+
+std::uint32_t CFileSync::GetRecordId(const CFileEntry& entry) {
+    return entry.m_dwDeviceId;
+}
+
+std::uint32_t& CFileSync::FlagWord(CFileEntry& entry) {
+    return entry.m_dwFlags;
+}
+
+SyncResult CFileSync::SlowSync() {
+    HandheldOverwrites();
+    return kSyncOk;
+}
+
+SyncResult CFileSync::HandheldOverwrites() {
+    m_catalog->ClearAll();
+    return ReadAllFromHandheld();
+}
