@@ -9,8 +9,8 @@
 #include "catalog/CFolderTree.h"
 #include "catalog/PalmCode.h"
 #include "handheld/app/CHandheldApp.h"
-#include "handheld/device/CHandheldDevice.h"
 #include "handheld/app/COrvaneCatalog.h"
+#include "handheld/device/CHandheldDevice.h"
 
 namespace fs = std::filesystem;
 
