@@ -36,12 +36,27 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
     return bytes;
 }
 
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+namespace {
+
+std::string_view AsText(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+template <typename Replace>
+void SaveOrThrow(const std::string& path, Replace&& replace) {
     try {
-        ReplaceFileAtomically(
-            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-            0644);
+        replace();
     } catch (const std::system_error& error) {
         throw CPalmFileError(path, std::string("cannot be saved: ") + error.code().message());
     }
+}
+
+} // namespace
+
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    SaveOrThrow(path, [&] { ReplaceFileAtomically(path, AsText(bytes), 0644); });
+}
+
+void WriteFileIfChanged(const std::string& path, std::span<const std::uint8_t> bytes) {
+    SaveOrThrow(path, [&] { ReplaceFileIfChanged(path, AsText(bytes), 0644); });
 }
