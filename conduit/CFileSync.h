@@ -67,6 +67,7 @@ private:
     void SendFileRequest(std::uint16_t actionCode, const FileRequest& request);
 
     CFileCatalog* m_catalog = nullptr;
+    bool m_bAppending = false; // HandheldOverwrites fills the emptied catalog in bulk
     CRemoteCaller m_app;
     CCardInstaller m_cardInstaller;
 };
