@@ -82,5 +82,6 @@ std::optional<std::string> CCardInstall::AddChunk(const CCardChunkBlock& chunk) 
         throw CAppRefusal(AppResultCode::kFailed, "cannot place " + cardPath + " on the card");
     }
     m_partial.reset();
+    card->ForgetUsage(); // the file came by rename, not through the store
     return cardPath;
 }

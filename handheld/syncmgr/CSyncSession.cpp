@@ -6,7 +6,9 @@
 
 CSyncSession::CSyncSession(const std::string& deviceFolder, const std::string& logPath)
     : m_device(CHandheldDevice::Open(deviceFolder)), m_app(m_device), m_databases(m_device.Ram()),
-      m_log(logPath) {}
+      m_log(logPath) {
+    m_device.HoldForHotSync();
+}
 
 SyncResult CSyncSession::Register(std::uint32_t& handle) {
     handle = m_dwNextConduit++;
