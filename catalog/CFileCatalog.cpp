@@ -258,6 +258,15 @@ CFileEntry* CFileCatalog::DeleteListAt(std::size_t index) {
     return index < m_deleteList.size() ? m_deleteList[index].get() : nullptr;
 }
 
+std::unique_ptr<CFileEntry> CFileCatalog::TakeFromDeleteList(std::size_t index) {
+    if (index >= m_deleteList.size()) {
+        return nullptr;
+    }
+    std::unique_ptr<CFileEntry> taken = std::move(m_deleteList[index]);
+    m_deleteList.erase(m_deleteList.begin() + static_cast<std::ptrdiff_t>(index));
+    return taken;
+}
+
 void CFileCatalog::ClearAll() {
     DestroyEntries();
     Save();

@@ -75,6 +75,9 @@ public:
     std::size_t DeleteListCount() const { return m_deleteList.size(); }
     CFileEntry* DeleteListAt(std::size_t index);
     void FreeDeleteList() { m_deleteList.clear(); }
+    // Takes the entry at the index out of the delete list and hands it to the caller; none
+    // when the index is out of range.
+    std::unique_ptr<CFileEntry> TakeFromDeleteList(std::size_t index);
     // Destroys every entry and saves the empty catalog.
     void ClearAll();
 

@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "catalog/CardKind.h"
+
 // The part of the desktop settings record that ovdskc.dat stores, with the values a record has
 // before any file is read. The handheld's figures have no meaningful value until the first
-// HotSync; they start at 0 (card kinds included) so that nothing is left indeterminate.
+// HotSync: the sizes start at 0 and both slots at "no card", so that a user without
+// ovdskc.dat is shown no card and no card command.
 struct COVDeskConfigFields {
     // What the handheld reported at the last HotSync, in kilobytes.
     std::uint32_t m_dwRamTotal = 0;
@@ -16,8 +19,8 @@ struct COVDeskConfigFields {
     std::uint32_t m_dwCard2Total = 0;
     std::uint32_t m_dwCard2Free = 0;
     // Card kinds of catalog/CardKind.h; kCardKindNone when the slot is empty.
-    std::uint16_t m_wCard1Kind = 0;
-    std::uint16_t m_wCard2Kind = 0;
+    std::uint16_t m_wCard1Kind = kCardKindNone;
+    std::uint16_t m_wCard2Kind = kCardKindNone;
     // Display names of the cards, set by the main frame from the kinds.
     std::string m_strCard1Name;
     std::string m_strCard2Name;

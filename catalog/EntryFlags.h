@@ -19,3 +19,14 @@ inline constexpr std::uint32_t OV_ENTRY_SENT = 0x1000; // passed to the handheld
 
 // The low four bits: the kind of change, which a new change replaces.
 inline constexpr std::uint32_t OV_ENTRY_CHANGE_BITS = 0x000F;
+
+// Every bit some version of the program sets. A flag word with any other bit comes from a
+// damaged record, and what it seems to queue must not be carried out.
+inline constexpr std::uint32_t OV_ENTRY_KNOWN_BITS =
+    OV_ENTRY_NEW | OV_ENTRY_CHANGED | OV_ENTRY_DELETED | OV_ENTRY_TO_CARD | OV_ENTRY_TO_RAM |
+    OV_ENTRY_MOVE_TO_RAM | OV_ENTRY_MOVE_TO_CARD | OV_ENTRY_MOVE_REQUEST | OV_ENTRY_CONVERTED |
+    OV_ENTRY_SENT;
+
+inline constexpr bool HasUnknownFlagBits(std::uint32_t flags) {
+    return (flags & ~OV_ENTRY_KNOWN_BITS) != 0;
+}

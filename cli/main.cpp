@@ -3,8 +3,10 @@
 
 #include "cli/CommandFailure.h"
 #include "cli/Commands.h"
+#include "platform/FileSizeSignal.h"
 
 int main(int argc, char** argv) {
+    ReportFileSizeLimitAsWriteErrors();
     CLI::App app{"orvane: inspect and change a handheld's catalog as the desktop program does"};
     app.require_subcommand(1);
     AddDumpCommand(app);

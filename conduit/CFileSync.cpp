@@ -1,11 +1,13 @@
 #include "conduit/CFileSync.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "catalog/CardKind.h"
 #include "catalog/EntryFlags.h"
 #include "conduit/SyncAction.h"
 #include "conduit/SyncLog.h"
+#include "platform/MessageText.h"
 
 CFileSync::CFileSync(ISyncManager& manager, const CSyncProperties& properties)
     : CSyncStage(manager, properties), m_app(manager), m_cardInstaller(m_app) {}
@@ -16,12 +18,43 @@ CFileSync::~CFileSync() {
     }
 }
 
-SyncResult CFileSync::Prepare() {
-    m_catalog = GetFileCatalog(Folder(), true);
+CFileCatalog* CFileSync::OpenCatalog(bool create) {
+    m_catalog = GetFileCatalog(Folder(), create);
     Database().SetName("OrvaneDB");
+    return m_catalog;
+}
+
+SyncResult CFileSync::Prepare() {
+    OpenCatalog(true);
     SetHandheldFirst(Config().m_dwFilePalmWins != 0);
+    DisarmDamagedEntries();
     PreSyncProcess();
     return kSyncOk;
+}
+
+void CFileSync::DisarmDamagedEntries() {
+    const auto disarm = [](CFileEntry& entry) {
+        char flags[16];
+        std::snprintf(flags, sizeof flags, "0x%08X", entry.m_dwFlags);
+        // The record is damaged, its name may be too.
+        SyncLogLine("files.dat: the entry \"" + QuotedExcerpt(entry.m_strName) + "\" (record id " +
+                    std::to_string(entry.m_dwDeviceId) + ") has flags " + flags +
+                    " that no version writes; nothing queued for it is carried out");
+        entry.m_dwFlags = 0;
+    };
+    for (CFileEntry* entry = m_catalog->GetFirst(); entry != nullptr;
+         entry = m_catalog->GetNext()) {
+        if (HasUnknownFlagBits(entry->m_dwFlags)) {
+            disarm(*entry);
+        }
+    }
+    for (std::size_t i = m_catalog->DeleteListCount(); i-- > 0;) {
+        if (HasUnknownFlagBits(m_catalog->DeleteListAt(i)->m_dwFlags)) {
+            std::unique_ptr<CFileEntry> entry = m_catalog->TakeFromDeleteList(i);
+            disarm(*entry);
+            m_catalog->InsertIntoFolder(std::move(entry));
+        }
+    }
 }
 
 void CFileSync::PreSyncProcess() {
@@ -192,7 +225,7 @@ bool CFileSync::Unpack(const SyncRecordBlock& record, CFileEntry& scratch) {
     scratch.m_strName = in.ReadPaddedText(kNameFieldSize);
     std::uint8_t reserved[kReservedSize];
     in.ReadBytes(reserved);
-    scratch.m_strPath = in.ReadText();
+    scratch.m_strPath = in.ReadBytesText(); // card paths byte for byte
     if (!RecordFits(in, record)) {
         scratch = CFileEntry();
         return false;
@@ -216,7 +249,7 @@ SyncResult CFileSync::Pack(CFileEntry& entry, SyncRecordBlock& record) {
     out.WritePaddedText(entry.m_strName, kNameFieldSize);
     const std::uint8_t reserved[kReservedSize] = {};
     out.WriteBytes(reserved);
-    out.WriteText(entry.m_strPath);
+    out.WriteBytesText(entry.m_strPath);
     return PackResult(out, entry.m_strName);
 }
 

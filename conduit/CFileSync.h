@@ -27,7 +27,8 @@
 //     32  2   m_wAux
 //     34  32  m_strName, NUL-padded (no NUL when it is 32 bytes long)
 //     66  16  reserved, zero
-//     82  n   m_strPath as text (NUL-terminated, LF line ends)
+//     82  n   m_strPath, NUL-terminated, byte for byte: a card path names a file, so its
+//             line feeds are not line ends
 class CFileSync : public CSyncStage<CFileEntry> {
 public:
     static constexpr std::size_t kNameFieldSize = 32;
@@ -53,7 +54,16 @@ protected:
     SyncResult SlowSync() override;
     SyncResult HandheldOverwrites() override;
 
+    // Opens the catalog of the user data folder, which the stage releases (and saves) when it
+    // goes. Without files.dat: an empty catalog when create is set, else none.
+    CFileCatalog* OpenCatalog(bool create);
+
 private:
+    // Entries whose flags hold bits no version writes come from damaged records: each is
+    // named in the sync log and keeps its place as a file with nothing queued (one in the
+    // delete list goes back to its folder group), so none of what it seems to queue is
+    // carried out.
+    void DisarmDamagedEntries();
     void PreSyncProcess();
     void PalmCall_FileScan();
     void PalmCall_FolderInit();

@@ -10,8 +10,8 @@
 // FolderDB equal. Folders are never merged node by node: when either side changed, one whole
 // tree overwrites the other; when both changed, folderPalmWins picks the winner (1: the
 // handheld's tree). The tree is opened (created when absent) when the stage prepares and saved
-// when it goes; the file catalog is not touched. A handheld tree whose chain is broken is not
-// taken: the desktop's tree stays and the stage fails.
+// when it goes; the file catalog is not touched here (CFolderStage checks it afterwards). A
+// handheld tree whose chain is broken is not taken: the desktop's tree stays and the stage fails.
 //
 // FolderDB record, big-endian; the record id is the node's m_dwDeviceId:
 //      0  4  m_dwFolderId      4  4  m_dwParentId

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
 #include "conduit/ByteOrder.h"
 #include "conduit/icons/LineEnds.h"
@@ -58,7 +57,7 @@ std::string CRecordReader::ReadPaddedText(std::size_t width) {
     return {text, strnlen(text, width)};
 }
 
-std::string CRecordReader::ReadText() {
+std::string_view CRecordReader::TakeTerminated() {
     if (m_pos >= m_data.size()) {
         m_bShort = true; // not even the terminating NUL
         return {};
@@ -66,9 +65,19 @@ std::string CRecordReader::ReadText() {
     const auto* start = reinterpret_cast<const char*>(m_data.data() + m_pos);
     const std::size_t length = strnlen(start, m_data.size() - m_pos);
     m_pos = std::min(m_data.size(), m_pos + length + 1);
+    return {start, length};
+}
+
+std::string CRecordReader::ReadText() {
     bool cut = false;
-    std::string text =
-        FromHandheldLineEnds(std::string_view(start, length), kTextScratchSize - 1, cut);
+    std::string text = FromHandheldLineEnds(TakeTerminated(), kTextScratchSize - 1, cut);
     m_bTextCut = m_bTextCut || cut;
     return text;
+}
+
+std::string CRecordReader::ReadBytesText() {
+    const std::string_view bytes = TakeTerminated();
+    const bool cut = bytes.size() > kTextScratchSize - 1;
+    m_bTextCut = m_bTextCut || cut;
+    return std::string(bytes.substr(0, kTextScratchSize - 1));
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "handheld/syncmgr/SyncManager.h"
 
@@ -31,12 +32,17 @@ public:
     // A NUL-terminated text with every LF turned into CR LF; a text without its NUL ends with
     // the record. Cut to fit the text scratch when the converted form is longer.
     std::string ReadText();
+    // A NUL-terminated text byte for byte (card paths, whose bytes name a file); the same
+    // bounds as ReadText.
+    std::string ReadBytesText();
 
     bool IsShort() const { return m_bShort; }
     bool WasTextCut() const { return m_bTextCut; }
 
 private:
     const std::uint8_t* Take(std::size_t count);
+    // The bytes up to the next NUL (or the record's end), which is passed over.
+    std::string_view TakeTerminated();
 
     std::span<const std::uint8_t> m_data;
     std::size_t m_pos = 0;

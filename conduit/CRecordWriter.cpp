@@ -55,7 +55,14 @@ void CRecordWriter::WritePaddedText(const std::string& text, std::size_t width) 
 }
 
 void CRecordWriter::WriteText(const std::string& text) {
-    std::string converted = ToHandheldLineEnds(text);
+    WriteTerminated(ToHandheldLineEnds(text));
+}
+
+void CRecordWriter::WriteBytesText(const std::string& text) {
+    WriteTerminated(text);
+}
+
+void CRecordWriter::WriteTerminated(std::string bytes) {
     const std::size_t room = m_record.bufferCapacity > m_record.dataSize
                                  ? m_record.bufferCapacity - m_record.dataSize
                                  : 0;
@@ -63,14 +70,14 @@ void CRecordWriter::WriteText(const std::string& text) {
         m_bOverflow = true;
         return;
     }
-    if (converted.size() + 1 > room) {
-        converted.resize(room - 1);
+    if (bytes.size() + 1 > room) {
+        bytes.resize(room - 1);
         m_bTextCut = true;
     }
-    std::uint8_t* p = Reserve(converted.size() + 1);
+    std::uint8_t* p = Reserve(bytes.size() + 1);
     if (p == nullptr) {
         return;
     }
-    std::memcpy(p, converted.data(), converted.size());
-    p[converted.size()] = 0;
+    std::memcpy(p, bytes.data(), bytes.size());
+    p[bytes.size()] = 0;
 }

@@ -23,12 +23,16 @@ public:
     void WritePaddedText(const std::string& text, std::size_t width);
     // The text with every CR removed, then a NUL.
     void WriteText(const std::string& text);
+    // The text byte for byte, then a NUL.
+    void WriteBytesText(const std::string& text);
 
     bool Overflowed() const { return m_bOverflow; }
     bool WasTextCut() const { return m_bTextCut; }
 
 private:
     std::uint8_t* Reserve(std::size_t count);
+    // The bytes and a NUL, cut to the room left.
+    void WriteTerminated(std::string bytes);
 
     SyncRecordBlock& m_record;
     bool m_bOverflow = false;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "handheld/syncmgr/SyncManager.h"
+
 // Results of the conduit: 0 success, Sync Manager results passed through unchanged, and the
 // HotSync Manager's conduit error values for the exports, which the HotSync Manager expects to
 // receive exactly.
@@ -22,4 +24,4 @@ inline constexpr std::int32_t kCondErrCfgWrongSize = 0x107A;
 inline constexpr std::int32_t kCondErrCfgWrongVersion = 0x107B;
 
 // Activity code of the conduit's completion entry in the HotSync log.
-inline constexpr int kConduitLogActivity = 20;
+inline constexpr int kConduitLogActivity = kLogActivityConduitFinished;

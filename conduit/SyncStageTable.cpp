@@ -1,7 +1,7 @@
 #include "conduit/SyncStageTable.h"
 
 #include "conduit/CFileSync.h"
-#include "conduit/CFolderSync.h"
+#include "conduit/CFolderStage.h"
 #include "conduit/CIconSync.h"
 #include "conduit/CPrefSync.h"
 
@@ -17,7 +17,7 @@ std::unique_ptr<ISyncStage> MakeStage(ISyncManager& manager, const CSyncProperti
 std::vector<SyncStageSpec> DefaultSyncStages() {
     return {
         {"Run Stage 1?", "File Sync Failed", MakeStage<CFileSync>},
-        {"Run Stage 2?", "Folder Sync Failed", MakeStage<CFolderSync>},
+        {"Run Stage 2?", "Folder Sync Failed", MakeStage<CFolderStage>},
         {"Run Stage 3?", "Pref Sync Failed", MakeStage<CPrefSync>},
         {"Run Stage 4?", "Icon Sync Failed", MakeStage<CIconSync>},
     };

@@ -1,6 +1,7 @@
 #include "desktop/CDesktopApplication.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include <QApplication>
 #include <QPixmap>
@@ -14,7 +15,30 @@
 #include "desktop/CQtMessageBoxBackend.h"
 #include "desktop/CStartupGate.h"
 #include "desktop/DesktopMessages.h"
+#include "platform/HotSyncUserData.h"
 #include "platform/MessageBoxService.h"
+#include "platform/XdgPaths.h"
+
+namespace {
+
+// What keeps the program from starting at all, in words naming the folder or file at fault:
+// a runtime folder that is not private to this user (another user could then take the
+// program's locks and windows), or a users list that cannot be read (which would look like a
+// PC without users).
+std::optional<std::string> StartupProblem() {
+    try {
+        OrvaneRuntimeFolder();
+    } catch (const std::runtime_error& error) {
+        return std::string("Orvane cannot start: ") + error.what();
+    }
+    std::string error;
+    if (CheckHotSyncUserList(&error) != 0) {
+        return "The HotSync users list cannot be read: " + error;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 CDesktopApplication::CDesktopApplication() = default;
 
@@ -27,6 +51,10 @@ int CDesktopApplication::Run(const std::optional<std::string>& screenshotFile) {
     CMessageBoxService::Instance().InstallInteractiveBackend(
         std::make_shared<CQtMessageBoxBackend>());
 
+    if (const std::optional<std::string> problem = StartupProblem()) {
+        ShowMessageBox(*problem);
+        return 1;
+    }
     CStartupGate gate;
     switch (gate.Check()) {
     case EStartupRefusal::AlreadyRunning:

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-class CNamedMutex;
+#include "platform/NamedMutex.h"
 
 // Why the program must not start.
 enum class EStartupRefusal {
@@ -16,7 +16,7 @@ enum class EStartupRefusal {
 // The gate holds the program's mutex for as long as it lives; keep it for the whole run.
 class CStartupGate {
 public:
-    static constexpr const char* kMutexName = "OVPROAPP";
+    static constexpr const char* kMutexName = kDesktopMutexName;
 
     CStartupGate();
     ~CStartupGate();

@@ -4,8 +4,10 @@
 #include "desktop/ApplicationIdentity.h"
 #include "desktop/CDesktopApplication.h"
 #include "desktop/CDesktopCommandLine.h"
+#include "platform/FileSizeSignal.h"
 
 int main(int argc, char** argv) {
+    ReportFileSizeLimitAsWriteErrors();
     // The icon lives in the ovdesktop library, whose resources are not linked in on their own.
     Q_INIT_RESOURCE(ovdesktop);
     ApplyApplicationIdentity();

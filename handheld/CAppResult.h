@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Results of the handheld application's requests, in the Sync Manager's terms.
 namespace AppResultCode {
@@ -12,9 +14,16 @@ constexpr std::uint32_t kNotFound = 0x4003;
 } // namespace AppResultCode
 
 // What a request to the handheld application came to; the message says why it was refused.
+// Notes tell what the request passed over without failing (a damaged database, say), one line
+// each, whatever the code.
 struct CAppResult {
+    CAppResult() = default;
+    CAppResult(std::uint32_t code, std::string message)
+        : m_dwCode(code), m_strMessage(std::move(message)) {}
+
     std::uint32_t m_dwCode = AppResultCode::kDone;
     std::string m_strMessage;
+    std::vector<std::string> m_notes;
 
     bool Ok() const { return m_dwCode == AppResultCode::kDone; }
 };

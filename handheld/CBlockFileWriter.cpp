@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/AtomicFile.h"
+
 CBlockFileWriter::CBlockFileWriter(CBlockFileWriter&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)), m_held(std::move(other.m_held)) {}
 
@@ -27,7 +29,7 @@ void CBlockFileWriter::Abandon() noexcept {
 
 bool CBlockFileWriter::Open(const std::string& path) {
     Abandon();
-    m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kSharedFileMode);
     m_held.reserve(kBlockSize);
     return m_fd >= 0;
 }

@@ -5,6 +5,7 @@
 
 #include "handheld/CPalmFileError.h"
 #include "handheld/FileIo.h"
+#include "platform/MessageText.h"
 
 namespace {
 
@@ -86,8 +87,8 @@ CDeviceSettings CDeviceSettings::Load(const std::string& path) {
         const auto equals = text.find('=');
         if (equals == std::string::npos ||
             !Apply(settings, Trim(text.substr(0, equals)), Trim(text.substr(equals + 1)))) {
-            throw CPalmFileError(path,
-                                 "line " + std::to_string(number) + " is not understood: " + text);
+            throw CPalmFileError(path, "line " + std::to_string(number) +
+                                           " is not understood: " + QuotedExcerpt(text));
         }
     }
     settings.FillCardPaths();

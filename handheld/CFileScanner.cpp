@@ -88,9 +88,9 @@ COrvaneRecord CFileScanner::Describe(const CCardFile& file, std::uint16_t slot) 
     return record;
 }
 
-std::vector<COrvaneRecord> CFileScanner::Scan() const {
+std::vector<COrvaneRecord> CFileScanner::Scan(std::vector<std::string>* problems) const {
     std::vector<COrvaneRecord> files;
-    for (const CRamDatabaseInfo& info : m_device.Ram().List()) {
+    for (const CRamDatabaseInfo& info : m_device.Ram().List(problems)) {
         if (!AppDatabases::IsAppDatabase(info.m_strName)) {
             files.push_back(Describe(info));
         }

@@ -16,7 +16,9 @@ class CFileScanner {
 public:
     explicit CFileScanner(const CHandheldDevice& device) : m_device(device) {}
 
-    std::vector<COrvaneRecord> Scan() const;
+    // RAM databases that cannot be read are left out and, when problems is given, described
+    // there (one message naming the file each).
+    std::vector<COrvaneRecord> Scan(std::vector<std::string>* problems = nullptr) const;
 
     static COrvaneRecord Describe(const CRamDatabaseInfo& info);
     static COrvaneRecord Describe(const CCardFile& file, std::uint16_t slot);

@@ -1,6 +1,7 @@
 #include "handheld/CHandheldApp.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "handheld/AppDatabases.h"
 #include "handheld/CDevicePrefs.h"
@@ -100,17 +101,24 @@ CAppResult CHandheldApp::CallRemote(std::uint16_t action, std::span<const std::u
 }
 
 CAppResult CHandheldApp::FileScan() {
-    return Run([&] {
+    std::vector<std::string> damaged;
+    CAppResult result = Run([&] {
         CHandheldFolders folders(m_device.Ram());
         folders.Save();
-        Rescan();
+        damaged = Rescan();
     });
+    for (const std::string& problem : damaged) {
+        result.m_notes.push_back("Damaged database left out of the file catalog: " + problem);
+    }
+    return result;
 }
 
-void CHandheldApp::Rescan() const {
+std::vector<std::string> CHandheldApp::Rescan() const {
+    std::vector<std::string> damaged;
     COrvaneCatalog catalog(m_device.Ram());
-    catalog.Reconcile(CFileScanner(m_device).Scan());
+    catalog.Reconcile(CFileScanner(m_device).Scan(&damaged));
     catalog.Save();
+    return damaged;
 }
 
 CAppResult CHandheldApp::FolderInit() {
@@ -134,11 +142,30 @@ void CHandheldApp::MoveAndFile(COrvaneCatalog& catalog, std::uint32_t id, const 
     catalog.Save();
 }
 
+void CHandheldApp::ReportBackWhenRefused(std::uint32_t id, const COrvaneRecord& kept,
+                                         const std::function<void()>& request) const {
+    try {
+        request();
+    } catch (...) {
+        const std::exception_ptr refusal = std::current_exception();
+        COrvaneCatalog catalog(m_device.Ram());
+        catalog.Put(id, kept);
+        catalog.MarkModified(id);
+        catalog.Save();
+        std::rethrow_exception(refusal);
+    }
+}
+
 CAppResult CHandheldApp::MoveFile(std::uint32_t deviceId, std::uint16_t storage,
                                   std::uint32_t folderId) {
     return Run([&] {
         COrvaneCatalog catalog(m_device.Ram());
-        MoveAndFile(catalog, deviceId, GetOrRefuse(catalog, deviceId), storage, folderId);
+        const COrvaneRecord file = GetOrRefuse(catalog, deviceId);
+        // A file that cannot move is still filed where the desktop asked.
+        COrvaneRecord filed = file;
+        filed.m_dwFolderId = folderId;
+        ReportBackWhenRefused(deviceId, filed,
+                              [&] { MoveAndFile(catalog, deviceId, file, storage, folderId); });
     });
 }
 
@@ -170,7 +197,8 @@ CAppResult CHandheldApp::FileInstalled(std::uint16_t storage, std::uint32_t fold
 CAppResult CHandheldApp::DeleteFile(std::uint32_t deviceId) {
     return Run([&] {
         COrvaneCatalog catalog(m_device.Ram());
-        CFileMover(m_device).Delete(GetOrRefuse(catalog, deviceId));
+        const COrvaneRecord file = GetOrRefuse(catalog, deviceId);
+        ReportBackWhenRefused(deviceId, file, [&] { CFileMover(m_device).Delete(file); });
         catalog.MarkDeleted(deviceId);
         catalog.Save();
     });

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "handheld/CAppResult.h"
 #include "handheld/CCardChunkBlock.h"
@@ -78,8 +79,14 @@ private:
     // Moves the file of record id to storage and files it into folderId, then saves OrvaneDB.
     void MoveAndFile(COrvaneCatalog& catalog, std::uint32_t id, const COrvaneRecord& file,
                      std::uint16_t storage, std::uint32_t folderId) const;
-    // Brings OrvaneDB up to date with the files on the device and saves it.
-    void Rescan() const;
+    // Runs a move or delete of a file that OrvaneDB knows. When the request fails, the file stays
+    // where it is and its record is given `kept` and marked modified: the desktop dropped the
+    // file's entry when it sent the request, and reads the record back in the same HotSync.
+    void ReportBackWhenRefused(std::uint32_t id, const COrvaneRecord& kept,
+                               const std::function<void()>& request) const;
+    // Brings OrvaneDB up to date with the files on the device and saves it; the RAM database
+    // files that could not be read (and so are not in it), one message naming the file each.
+    std::vector<std::string> Rescan() const;
 
     const CHandheldDevice& m_device;
     CCardInstall m_cardInstall;

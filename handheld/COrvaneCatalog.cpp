@@ -106,6 +106,14 @@ void COrvaneCatalog::MarkDeleted(std::uint32_t recordId) {
     }
 }
 
+void COrvaneCatalog::MarkModified(std::uint32_t recordId) {
+    CPalmRecord* record = m_db.FindRecord(recordId);
+    if (record != nullptr && !record->IsDeleted() && record->m_bAttributes != PalmRecAttr::kDirty) {
+        record->m_bAttributes = PalmRecAttr::kDirty;
+        m_bChanged = true;
+    }
+}
+
 void COrvaneCatalog::Reconcile(const std::vector<COrvaneRecord>& found) {
     std::map<std::pair<std::uint16_t, std::string>, CEntry> known;
     for (auto& entry : Live()) {

@@ -32,6 +32,8 @@ public:
     void Put(std::uint32_t recordId, const COrvaneRecord& record);
     std::uint32_t Add(const COrvaneRecord& record);
     void MarkDeleted(std::uint32_t recordId);
+    // Marks a live record modified even though its contents stay, so that a conduit reads it.
+    void MarkModified(std::uint32_t recordId);
 
     // The rescan: every file found gets its record (kept with its id, entry id and folder when
     // the file was known, new otherwise); records of files not found are marked deleted.

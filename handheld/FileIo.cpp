@@ -54,9 +54,9 @@ void SaveOrThrow(const std::string& path, Replace&& replace) {
 } // namespace
 
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    SaveOrThrow(path, [&] { ReplaceFileAtomically(path, AsText(bytes), 0644); });
+    SaveOrThrow(path, [&] { ReplaceFileAtomically(path, AsText(bytes), kSharedFileMode); });
 }
 
 void WriteFileIfChanged(const std::string& path, std::span<const std::uint8_t> bytes) {
-    SaveOrThrow(path, [&] { ReplaceFileIfChanged(path, AsText(bytes), 0644); });
+    SaveOrThrow(path, [&] { ReplaceFileIfChanged(path, AsText(bytes), kSharedFileMode); });
 }

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+
+#include "platform/FolderFiles.h"
 
 namespace {
 
@@ -46,11 +50,32 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
+// What a temporary file's suffix is made of, as mkstemp makes it (ASCII, whatever the locale).
+constexpr std::string_view kSuffixLetters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+std::string RandomSuffix() {
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, kSuffixLetters.size() - 1);
+    std::string suffix(kTemporarySuffixLength, ' ');
+    for (char& c : suffix) {
+        c = kSuffixLetters[pick(generator)];
+    }
+    return suffix;
+}
+
 // Removes the temporary file unless it was renamed into place.
 class CPendingReplacement {
 public:
-    explicit CPendingReplacement(const std::string& target) : m_path(target + ".XXXXXX") {
-        m_fd = ::mkostemp(m_path.data(), O_CLOEXEC);
+    // The file is created with `createMode` less the umask, as open() creates files.
+    CPendingReplacement(const std::string& target, mode_t createMode) {
+        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            m_path = TemporaryPathFor(target, RandomSuffix());
+            m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+            if (m_fd < 0 && errno != EEXIST) {
+                break;
+            }
+        }
         if (m_fd < 0) {
             ThrowFileError("cannot create a temporary file for", target);
         }
@@ -66,10 +91,14 @@ public:
     CPendingReplacement(const CPendingReplacement&) = delete;
     CPendingReplacement& operator=(const CPendingReplacement&) = delete;
 
-    void Commit(std::string_view bytes, mode_t mode, const std::string& target) {
+    // An existing file's mode carries over to its new content.
+    void KeepMode(mode_t mode) {
         if (::fchmod(m_fd, mode) != 0) {
             ThrowFileError("cannot set the mode of", m_path);
         }
+    }
+
+    void Commit(std::string_view bytes, const std::string& target) {
         WriteAll(m_fd, bytes, m_path);
         if (::fsync(m_fd) != 0) {
             ThrowFileError("cannot flush", m_path);
@@ -159,11 +188,56 @@ bool ReplaceFileIfChanged(const std::string& path, std::string_view bytes, unsig
     return true;
 }
 
+std::string TemporaryPathFor(const std::string& path, const std::string& suffix) {
+    const std::size_t nameStart = path.rfind('/') + 1; // 0 without a folder
+    if (path.size() - nameStart + 1 + suffix.size() <= NAME_MAX) {
+        return path + "." + suffix;
+    }
+    return path.substr(0, nameStart) + kShortTemporaryPrefix + suffix;
+}
+
+namespace {
+
+bool IsTemporarySuffix(std::string_view suffix) {
+    return suffix.size() == kTemporarySuffixLength &&
+           suffix.find_first_not_of(kSuffixLetters) == std::string_view::npos;
+}
+
+// Whether the file name is that of a temporary file: of `target` when given, else of any file
+// with an extension.
+bool IsTemporaryName(const std::string& name, const std::string& target) {
+    if (name.size() <= kTemporarySuffixLength + 1 ||
+        name[name.size() - kTemporarySuffixLength - 1] != '.' ||
+        !IsTemporarySuffix(std::string_view(name).substr(name.size() - kTemporarySuffixLength))) {
+        return false;
+    }
+    const std::string base = name.substr(0, name.size() - kTemporarySuffixLength - 1);
+    if (!target.empty()) {
+        return base == target;
+    }
+    return base + "." == kShortTemporaryPrefix || base.find('.', 1) != std::string::npos;
+}
+
+} // namespace
+
+std::size_t RemoveStaleTemporaryFilesOf(const std::string& path) {
+    const std::string target = path.substr(path.rfind('/') + 1);
+    return RemoveFilesWhere(FolderOf(path),
+                            [&](const std::string& name) { return IsTemporaryName(name, target); });
+}
+
+std::size_t RemoveStaleTemporaryFiles(const std::string& folder) {
+    return RemoveFilesWhere(folder,
+                            [](const std::string& name) { return IsTemporaryName(name, {}); });
+}
+
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes, unsigned newFileMode) {
     struct stat existing {};
-    const mode_t mode =
-        ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode;
-    CPendingReplacement replacement(path);
-    replacement.Commit(bytes, mode, path);
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    CPendingReplacement replacement(path, static_cast<mode_t>(newFileMode));
+    if (exists) {
+        replacement.KeepMode(existing.st_mode & 07777);
+    }
+    replacement.Commit(bytes, path);
     SyncFolder(FolderOf(path));
 }

@@ -1,6 +1,8 @@
 #include "platform/CWindowEntry.h"
 
-#include <dirent.h>
+#include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <system_error>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include "platform/CFrameReader.h"
 #include "platform/CFrameWriter.h"
 #include "platform/CIpcError.h"
+#include "platform/FolderFiles.h"
 #include "platform/XdgPaths.h"
 
 namespace {
@@ -37,12 +40,7 @@ bool CWindowEntry::IsWellFormedId(const std::string& id) {
 
 std::vector<std::string> CWindowEntry::ListIds(const std::string& folder) {
     std::vector<std::string> ids;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
-        return ids;
-    }
-    while (const dirent* item = ::readdir(dir)) {
-        const std::string name = item->d_name;
+    for (const std::string& name : FileNamesIn(folder)) {
         if (name.size() > kEntrySuffix.size() &&
             name.compare(name.size() - kEntrySuffix.size(), kEntrySuffix.size(), kEntrySuffix) ==
                 0) {
@@ -52,7 +50,6 @@ std::vector<std::string> CWindowEntry::ListIds(const std::string& folder) {
             }
         }
     }
-    ::closedir(dir);
     return ids;
 }
 
@@ -101,6 +98,18 @@ bool CWindowEntry::Write(const std::string& folder) const {
     } catch (const std::system_error&) {
         return false;
     }
+}
+
+std::size_t CWindowEntry::RemoveLeftovers(const std::string& folder) {
+    return RemoveFilesWhere(folder, [](const std::string& name) {
+        const std::string id = name.substr(0, name.find('.'));
+        if (!IsWellFormedId(id) || id.find('-') == std::string::npos) {
+            return false;
+        }
+        pid_t pid = 0;
+        const auto [end, error] = std::from_chars(id.data(), id.data() + id.find('-'), pid);
+        return error == std::errc() && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+    });
 }
 
 void CWindowEntry::Remove(const std::string& folder, const std::string& id) {

@@ -30,4 +30,8 @@ struct CWindowEntry {
     bool Write(const std::string& folder) const;
     // Removes the entry and its socket file.
     static void Remove(const std::string& folder, const std::string& id);
+    // Removes what windows of ended processes left in the folder (entries, sockets, temporary
+    // files of an entry's write): the process id an id starts with names a process that no
+    // longer runs. Returns how many files went.
+    static std::size_t RemoveLeftovers(const std::string& folder);
 };

@@ -109,6 +109,8 @@ CWindowRegistration::CWindowRegistration(std::string className, std::string titl
     : m_state(std::make_shared<State>()) {
     State& state = *m_state;
     state.m_strFolder = CWindowEntry::Folder();
+    // A program killed earlier left its windows' files behind; nothing else would take them.
+    CWindowEntry::RemoveLeftovers(state.m_strFolder);
     state.m_entry.m_strId = NewWindowId();
     state.m_entry.m_dwProcessId = static_cast<std::uint32_t>(::getpid());
     state.m_entry.m_strClass = std::move(className);

@@ -57,6 +57,16 @@ void SetError(std::string* error, const std::string& text) {
 
 } // namespace
 
+int CheckHotSyncUserList(std::string* error) {
+    try {
+        UserList().Load();
+        return 0;
+    } catch (const CHotSyncUserListError& damaged) {
+        SetError(error, damaged.what());
+        return kUserDataBadList;
+    }
+}
+
 std::int16_t GetHotSyncUserCount() {
     const int count = WithUsers([](const std::vector<SHotSyncUser>& users) {
         return static_cast<int>(

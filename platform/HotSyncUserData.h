@@ -13,6 +13,10 @@ inline constexpr int kUserDataNotFound = -502; // no user at that index or with 
 inline constexpr int kUserDataBadList = -503;  // the users list cannot be read or is malformed
 inline constexpr int kUserDataRefused = -505;  // AddHotSyncUser: invalid or taken name or id
 
+// Whether the users list can be read (a missing list holds no users): 0, or kUserDataBadList
+// with `error`, when given, set to "FILE:LINE: what is wrong". The functions below answer a
+// damaged list like a missing user, so a program tells the user about it through this first.
+int CheckHotSyncUserList(std::string* error = nullptr);
 // The number of users, 0 when there are none or the list cannot be read.
 std::int16_t GetHotSyncUserCount();
 // The id of the user at `index` (from 0), in the list's order.

@@ -66,7 +66,7 @@ int QueueFileForInstall(const std::string& userName, const std::string& pcPath) 
         return kInstallAideFailed;
     }
     try {
-        ReplaceFileAtomically(folder + name, bytes, 0644);
+        ReplaceFileAtomically(folder + name, bytes, kSharedFileMode);
         return 0;
     } catch (const std::system_error&) {
         return kInstallAideFailed;

@@ -36,6 +36,8 @@ void CLockedFile::Update(const Change& change) {
     }
     CLockFile writers(m_path + ".lock");
     writers.Lock(CLockFile::EMode::Exclusive);
+    // Under the lock no other writer is part-way: a temporary file is one a killed writer left.
+    RemoveStaleTemporaryFilesOf(m_path);
     std::string text;
     Read(text);
     if (change(text)) {

@@ -10,6 +10,9 @@
 // already, AlreadyExisted() says so and this object does not own it. Ownership lasts as long as
 // the object, and at most as long as the process: the kernel drops the lock when the process
 // ends, so a crash leaves no stale lock.
+// The mutex the desktop program holds for the whole of its run.
+inline constexpr char kDesktopMutexName[] = "OVPROAPP";
+
 class CNamedMutex {
 public:
     // Throws std::invalid_argument for a name that is empty or holds '/', or starts with '.'

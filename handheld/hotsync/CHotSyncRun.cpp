@@ -15,8 +15,10 @@
 #include "handheld/hotsync/SyncAction.h"
 #include "handheld/syncmgr/SyncManager.h"
 #include "handheld/syncmgr/SyncSession.h"
+#include "platform/AtomicFile.h"
 #include "platform/HotSyncLock.h"
 #include "platform/InstallAide.h"
+#include "platform/NamedMutex.h"
 
 namespace fs = std::filesystem;
 
@@ -140,6 +142,16 @@ bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::s
     return allDone;
 }
 
+void CHotSyncRun::RemoveStaleSaves(const std::string& device) const {
+    // Under the HotSync lock no other HotSync writes the device.
+    RemoveStaleTemporaryFiles(device);
+    RemoveStaleTemporaryFiles(OpenDeviceOrFail(device).Ram().Folder());
+    // The user data folder is the desktop program's too: only while none runs.
+    if (!CNamedMutex::IsHeld(kDesktopMutexName)) {
+        RemoveStaleTemporaryFiles(m_user.folderPath + kConduitFolder);
+    }
+}
+
 int CHotSyncRun::Run() {
     const std::string device = ChooseDevice();
     const std::vector<std::string> conduits = ConduitModulePaths(m_request.conduits);
@@ -147,6 +159,7 @@ int CHotSyncRun::Run() {
     if (!lock.IsHeld()) {
         throw CHotSyncFailure("a HotSync is in progress already");
     }
+    RemoveStaleSaves(device);
     ClaimDevice(device);
     const std::int32_t action = m_request.action.value_or(m_settings.NextAction());
     const bool allDone = RunSession(device, conduits, action);

@@ -125,15 +125,22 @@ Json ListFolders(const CHandheldDevice& device) {
     return folders;
 }
 
+// A number of the listing, or "-" when the handheld application does not know the file.
+std::string NumberText(const Json& file, const char* key) {
+    return file.contains(key) ? std::to_string(file[key].get<std::uint32_t>()) : "-";
+}
+
 void PrintListing(const Json& listing) {
-    std::printf("%-32s %-10s %-10s %-6s %10s %-6s %s\n", "NAME", "TYPE", "CREATOR", "ATTR", "SIZE",
-                "PLACE", "CARD PATH");
+    std::printf("%-32s %-10s %-10s %-6s %10s %-6s %8s %6s %s\n", "NAME", "TYPE", "CREATOR", "ATTR",
+                "SIZE", "PLACE", "ID", "FOLDER", "CARD PATH");
     for (const Json& file : listing["files"]) {
-        std::printf(
-            "%-32s %-10s %-10s 0x%04X %10llu %-6s %s\n", file["name"].get<std::string>().c_str(),
-            file["type"].get<std::string>().c_str(), file["creator"].get<std::string>().c_str(),
-            file["attributes"].get<unsigned>(), file["size"].get<unsigned long long>(),
-            file["storage"].get<std::string>().c_str(), file["path"].get<std::string>().c_str());
+        std::printf("%-32s %-10s %-10s 0x%04X %10llu %-6s %8s %6s %s\n",
+                    file["name"].get<std::string>().c_str(),
+                    file["type"].get<std::string>().c_str(),
+                    file["creator"].get<std::string>().c_str(), file["attributes"].get<unsigned>(),
+                    file["size"].get<unsigned long long>(),
+                    file["storage"].get<std::string>().c_str(), NumberText(file, "id").c_str(),
+                    NumberText(file, "folder").c_str(), file["path"].get<std::string>().c_str());
     }
     std::printf("\nFolderDB:\n");
     for (const Json& folder : listing["folders"]) {

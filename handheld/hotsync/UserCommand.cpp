@@ -24,6 +24,7 @@ std::uint32_t NextUserId() {
 }
 
 void AddUser(const std::string& name, std::optional<std::uint32_t> id) {
+    RequireReadableUserList(); // before a new id is drawn from it
     std::string error;
     const std::uint32_t userId = id.value_or(NextUserId());
     if (AddHotSyncUser(name, userId, &error) < 0) {
@@ -33,6 +34,7 @@ void AddUser(const std::string& name, std::optional<std::uint32_t> id) {
 }
 
 void ListUsers(bool json) {
+    RequireReadableUserList();
     nlohmann::json users = nlohmann::json::array();
     for (int i = 0; i < GetHotSyncUserCount(); ++i) {
         std::uint32_t id = 0;

@@ -3,7 +3,15 @@
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "platform/HotSyncUserData.h"
 
+void RequireReadableUserList() {
+    std::string error;
+    if (CheckHotSyncUserList(&error) != 0) {
+        throw CHotSyncFailure("the HotSync users list cannot be read: " + error);
+    }
+}
+
 SUserPlace FindUserOrFail(const std::string& name) {
+    RequireReadableUserList();
     SUserPlace place;
     place.name = name;
     if (FindHotSyncUserByName(name, place.id) < 0) {

@@ -13,5 +13,9 @@ struct SUserPlace {
 // The HotSync log in the user's folder.
 inline constexpr const char kHotSyncLogFileName[] = "HotSync.log";
 
-// The user of exactly that name; throws CHotSyncFailure naming it when there is none.
+// Throws CHotSyncFailure naming the file and line when the users list cannot be read, so that
+// a damaged list is not taken for one without the user.
+void RequireReadableUserList();
+// The user of exactly that name; throws CHotSyncFailure naming it when there is none, and as
+// RequireReadableUserList when the list cannot be read.
 SUserPlace FindUserOrFail(const std::string& name);

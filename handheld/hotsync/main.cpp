@@ -4,10 +4,12 @@
 
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/HotSyncCommands.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/MessageBoxService.h"
 #include "platform/TerminalMessageBox.h"
 
 int main(int argc, char** argv) {
+    ReportFileSizeLimitAsWriteErrors();
     CLI::App app{"hotsync: the HotSync Manager for simulated Palm OS handhelds"};
     app.require_subcommand(1);
     AddUserCommand(app);

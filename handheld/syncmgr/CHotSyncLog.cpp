@@ -47,6 +47,8 @@ std::string CHotSyncLog::FormatEntry(const std::string& text, int activity,
         return stamp + "OK " + text;
     case kLogActivitySyncFailed:
         return stamp + "Failed " + text;
+    case kLogActivityConduitFinished:
+        return stamp + text + " finished";
     default:
         return stamp + text + " (activity " + std::to_string(activity) + ")";
     }

@@ -44,6 +44,9 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
         m_log.Add("Remote call " + std::to_string(block.actionCode) + ": " + result.m_strMessage,
                   kLogActivityText, false);
     }
+    for (const std::string& note : result.m_notes) {
+        m_log.Add(note, kLogActivityText, false);
+    }
     if (SyncResult reloaded = m_databases.ReloadAll(); reloaded != kSyncOk) {
         return Noted(reloaded);
     }

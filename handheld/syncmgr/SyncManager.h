@@ -115,7 +115,10 @@ void LogAddEntry(const char* text, int activity, int timeStamp);
 
 } // extern "C"
 
-// Activity codes of LogAddEntry.
+// Activity codes of LogAddEntry. The HotSync log writes each of these in words; any other code
+// shows as its number.
 inline constexpr int kLogActivityText = 0;       // plain text
 inline constexpr int kLogActivitySyncDone = 2;   // the conduit finished without error
 inline constexpr int kLogActivitySyncFailed = 3; // the conduit failed
+// The conduit's completion entry, written whatever its result (which the HotSync Manager logs).
+inline constexpr int kLogActivityConduitFinished = 20;

@@ -50,7 +50,8 @@ TEST(COVDeskConfigTest, WithoutAFileKeepsTheConstructionValues) {
     EXPECT_EQ(static_cast<const COVDeskConfigFields&>(config), COVDeskConfigFields{});
     ExpectViewDefaults(config);
     EXPECT_EQ(config.m_dwRamTotal, 0u);
-    EXPECT_EQ(config.m_wCard1Kind, 0);
+    EXPECT_EQ(config.m_wCard1Kind, 0xFFFF); // no card in either slot
+    EXPECT_EQ(config.m_wCard2Kind, 0xFFFF);
     EXPECT_TRUE(config.m_strDeviceTag.empty());
     EXPECT_EQ(config.m_strFolder, dir.Path());
     EXPECT_EQ(config.FilePath(), dir.Path() + "/ovdskc.dat");

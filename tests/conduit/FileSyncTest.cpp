@@ -385,3 +385,74 @@ TEST_F(FileSyncTest, ShortRecordIsRejectedWithALogLine) {
 }
 
 } // namespace
+
+// A card path names a file: its line feeds and carriage returns are bytes of the name, carried
+// unchanged from the handheld into files.dat and back.
+TEST_F(FileSyncTest, CardPathsAreCarriedByteForByte) {
+    const std::vector<std::string> paths = {"/PALM/Launcher/two\nlines.txt", "/PALM/a\r\nb.txt",
+                                            "/PALM/end\r"};
+    std::uint32_t id = 70;
+    for (const std::string& path : paths) {
+        CFileEntry file = HandheldEntry(id++, "card file", 0);
+        file.m_wStorage = 1;
+        file.m_strPath = path;
+        AddHandheldFile(file, kSyncRecordModified);
+    }
+    ASSERT_EQ(RunStage(kSyncActionHandheldOverwrites), kSyncOk);
+    std::vector<std::string> read;
+    for (const CFileEntry& entry : ReadCatalog()) {
+        read.push_back(entry.m_strPath);
+    }
+    std::sort(read.begin(), read.end());
+    std::vector<std::string> expected = paths;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(read, expected);
+
+    ASSERT_EQ(RunStage(kSyncActionDesktopOverwrites), kSyncOk);
+    std::vector<std::string> written;
+    for (const FakeRecord& record : m_handheld.databases["OrvaneDB"].records) {
+        written.emplace_back(reinterpret_cast<const char*>(record.data.data() + 82));
+    }
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, expected);
+}
+
+// Flags with bits that no version writes come from a damaged record: whatever they seem to
+// queue (a deletion, a move, an install, a PC change) is not carried out, the entry is named in
+// the sync log and stays in the catalog with nothing queued.
+TEST_F(FileSyncTest, EntriesWithUnknownFlagBitsQueueNothing) {
+    for (const std::uint32_t flags :
+         {0x00FFFFFFu, 0xFFFFFFFFu, 0x00000008u, 0x00002004u, 0x00010082u, 0x80000011u}) {
+        std::filesystem::remove(DataFile("files.dat"));
+        m_handheld = CFakeSyncManager();
+        AddHandheldFile(HandheldEntry(80, "Kept"), 0);
+        CFileEntry damaged = HandheldEntry(80, "Kept", 3);
+        damaged.m_wStorage = 1;
+        damaged.m_strPath = WritePcFile("Kept.prc", 10);
+        WriteCatalog({damaged});
+        // The record's flags are the last four bytes of files.dat.
+        std::vector<std::uint8_t> bytes = ReadBytes(DataFile("files.dat"));
+        for (std::size_t i = 0; i < 4; ++i) {
+            bytes[bytes.size() - 4 + i] = static_cast<std::uint8_t>(flags >> (8 * i));
+        }
+        WriteBytes(DataFile("files.dat"), bytes);
+        ASSERT_EQ(RunStage(kSyncActionSynchronize), kSyncOk);
+
+        for (const std::uint16_t action : {60003, 60004, 60005, 60006, 60007}) {
+            EXPECT_TRUE(CallsOf(action).empty()) << std::hex << flags << " " << std::dec << action;
+        }
+        EXPECT_EQ(m_handheld.recordWrites, 0) << std::hex << flags;
+        EXPECT_EQ(m_handheld.databases["OrvaneDB"].records.size(), 1u);
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%08X", flags);
+        EXPECT_TRUE(LogHas(std::string("files.dat: the entry \"Kept\" (record id 80) has flags ") +
+                           text + " that no version writes; nothing queued for it is carried out"))
+            << std::hex << flags;
+        const auto entries = ReadCatalog();
+        EXPECT_EQ(entries.size(), 1u) << std::hex << flags;
+        for (const CFileEntry& entry : entries) {
+            EXPECT_EQ(entry.m_dwFlags, 0u);
+            EXPECT_EQ(entry.m_dwFolderId, 3u);
+        }
+    }
+}

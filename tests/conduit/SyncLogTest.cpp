@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "conduit/SyncLog.h"
 #include "tests/support/TempDir.h"
 
@@ -29,10 +31,18 @@ TEST(SyncLogTest, LinesEndInCrLfAndStartEmptiesTheLog) {
     EXPECT_EQ(Text(dir.File("OVSyncLog.txt")).find("after"), std::string::npos);
 }
 
-TEST(SyncLogTest, UnwritableLogLosesTheLineQuietly) {
+TEST(SyncLogTest, UnwritableLogLosesTheLineAndTheHotSyncGoesOn) {
     CTempDir dir;
-    SyncLogStart(dir.Path() + "/missing/");
+    const std::string folder = dir.Path() + "/missing/";
+    SyncLogStart(folder); // the file cannot be made: its folder is missing
+    EXPECT_EQ(SyncLogPath(), folder + "OVSyncLog.txt");
     SyncLogLine("lost");
+    EXPECT_FALSE(std::filesystem::exists(folder)); // nothing is made on the way
+
+    // Once the file can be opened, the next line goes in; the lost one stays lost.
+    std::filesystem::create_directory(folder);
+    SyncLogLine("written");
+    EXPECT_EQ(Text(SyncLogPath()), "written\r\n");
     SyncLogStop();
 }
 

@@ -36,7 +36,8 @@ TEST_F(CFrameUserStateTest, NewUserShowsBothAndStoresItWithCardNames) {
     m_state.SaveViewState(std::nullopt);
     COVDeskConfig reread(m_folder);
     EXPECT_EQ(reread.m_nStorageFilter, 3);
-    EXPECT_EQ(reread.m_strCard1Name, "Unknown") << "kind 0 is a card of unknown kind";
+    EXPECT_EQ(reread.m_strCard1Name, "No Card"); // no record yet: no card in either slot
+    EXPECT_EQ(reread.m_strCard2Name, "No Card");
 }
 
 TEST_F(CFrameUserStateTest, CardNamesFromKindsAreSaved) {

@@ -59,6 +59,21 @@ protected:
         return ids;
     }
 
+    // The view items, toolbar and panes of a frame whose handheld has no card.
+    void ExpectNoCards(CMainFrame& frame) {
+        EXPECT_EQ(frame.CommandText(ID_VIEW_RAM), "RAM");
+        EXPECT_EQ(frame.CommandText(ID_VIEW_CARD1), "No Card");
+        EXPECT_EQ(frame.CommandText(ID_VIEW_CARD2), "No Card");
+        EXPECT_EQ(frame.CommandText(ID_VIEW_BOTH), "Both");
+        EXPECT_FALSE(frame.IsCommandEnabled(ID_VIEW_CARD1));
+        EXPECT_FALSE(frame.IsCommandEnabled(ID_VIEW_CARD2));
+        EXPECT_TRUE(frame.IsCommandEnabled(ID_VIEW_BOTH));
+        EXPECT_FALSE(ToolbarButtonVisible(frame, ID_MOVE_TO_RAM));
+        EXPECT_FALSE(ToolbarButtonVisible(frame, ID_MOVE_TO_CARD));
+        EXPECT_TRUE(ToolbarButtonVisible(frame, ID_FILE_DELETE));
+        EXPECT_EQ(frame.StatusBar().PaneIds(), (std::vector<int>{ID_PANE_USER, ID_PANE_RAM}));
+    }
+
     QStringList MoveMenuTexts(CMainFrame& frame) {
         QStringList texts;
         for (QAction* action : frame.MoveToCardMenu().actions()) {
@@ -95,18 +110,17 @@ TEST_F(CMainFrameTest, WithoutCardTheCardItemsAreGreyedAndTheMoveButtonsHidden) 
     SetUpAlice(kCardKindNone, kCardKindNone);
     auto frame = Create();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->CommandText(ID_VIEW_RAM), "RAM");
-    EXPECT_EQ(frame->CommandText(ID_VIEW_CARD1), "No Card");
-    EXPECT_EQ(frame->CommandText(ID_VIEW_CARD2), "No Card");
-    EXPECT_EQ(frame->CommandText(ID_VIEW_BOTH), "Both");
-    EXPECT_FALSE(frame->IsCommandEnabled(ID_VIEW_CARD1));
-    EXPECT_FALSE(frame->IsCommandEnabled(ID_VIEW_CARD2));
-    EXPECT_TRUE(frame->IsCommandEnabled(ID_VIEW_BOTH));
-    EXPECT_FALSE(ToolbarButtonVisible(*frame, ID_MOVE_TO_RAM));
-    EXPECT_FALSE(ToolbarButtonVisible(*frame, ID_MOVE_TO_CARD));
-    EXPECT_TRUE(ToolbarButtonVisible(*frame, ID_FILE_DELETE));
-    EXPECT_EQ(frame->StatusBar().PaneIds(), (std::vector<int>{ID_PANE_USER, ID_PANE_RAM}));
+    ExpectNoCards(*frame);
     EXPECT_EQ(frame->StatusBar().PaneText(ID_PANE_RAM), "Ram: 8.5/16.0 M");
+}
+
+TEST_F(CMainFrameTest, WithoutASettingsRecordThereIsNoCard) {
+    // A user whose HotSync never got as far as the memory figures: no ovdskc.dat.
+    m_fixture.AddUser("Alice", 11, true);
+    m_fixture.StoreCurrentUser("Alice", 11);
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    ExpectNoCards(*frame);
 }
 
 TEST_F(CMainFrameTest, OneCardNamesItsItemsPaneAndDropDown) {

@@ -1,5 +1,8 @@
 // The ovdesktop program as a user or a script starts it.
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include <QImage>
 
@@ -82,6 +85,47 @@ TEST_F(DesktopProgramTest, ScreenshotShowsTheWindowAndSavesTheViewState) {
     EXPECT_EQ(saved.m_nStorageFilter, 3) << "the view state was saved";
     EXPECT_EQ(saved.m_nSelectedNodeKind, 1);
     EXPECT_EQ(saved.m_strCard1Name, "SD Card");
+}
+
+// A runtime folder that another user could reach, and a users list that cannot be read, stop
+// the program with a message naming the folder or file, not with an abort.
+TEST_F(DesktopProgramTest, RefusesToStartOnAnUnsafeRuntimeFolderOrADamagedUsersList) {
+    m_fixture.AddUser("Alice", 11, true);
+    const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string folder = runtime + "/orvane";
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } unsafe[] = {
+        {"open to others",
+         [&] { fs::create_directory(folder), fs::permissions(folder, fs::perms::all); }},
+        {"a link",
+         [&] {
+             fs::create_directory(runtime + "/elsewhere"),
+                 fs::create_directory_symlink(runtime + "/elsewhere", folder);
+         }},
+        {"a plain file", [&] { std::ofstream(folder) << "x"; }},
+    };
+    for (const auto& place : unsafe) {
+        fs::remove_all(folder);
+        place.make();
+        const CommandResult run = Run({"--screenshot", "/dev/null"});
+        EXPECT_EQ(run.exitCode, 1) << place.what;
+        EXPECT_NE(run.err.find("orvane: message: Orvane cannot start: " + folder +
+                               " is not a private folder of this user"),
+                  std::string::npos)
+            << place.what << ": " << run.err;
+    }
+    fs::remove_all(folder);
+
+    const std::string list = std::string(std::getenv("XDG_DATA_HOME")) + "/hotsync/users.list";
+    std::ofstream(list, std::ios::app) << "7\tno name\n";
+    const CommandResult damaged = Run({"--screenshot", "/dev/null"});
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_NE(damaged.err.find("The HotSync users list cannot be read: " + list + ":"),
+              std::string::npos)
+        << damaged.err;
 }
 
 TEST_F(DesktopProgramTest, RefusesToStartWithoutDataOrBesideAnotherCopyOrAHotSync) {

@@ -86,6 +86,46 @@ TEST_F(BothSidesChangedTest, FoldersChangedOnBothSidesFollowFolderPalmWins) {
     }
 }
 
+TEST_F(BothSidesChangedTest, AFileWhoseFolderLostIsUnfiledOnBothSides) {
+    struct Case {
+        std::uint32_t folderPalmWins;
+        const char* file;
+        bool filedOnHandheld; // else on the desktop, into the folder that side made
+    };
+    for (const Case& c : {Case{0, "Budget", true}, Case{1, "Expenses", false}}) {
+        SCOPED_TRACE(c.folderPalmWins);
+        SetOptions(c.folderPalmWins, 0);
+        const std::string n = std::to_string(c.folderPalmWins);
+        std::uint32_t desk = 0;
+        ChangeFolders([&](CFolderTree& tree) { desk = tree.CreateFolder(0, "Desk " + n); });
+        ASSERT_EQ(HotSync({"device", "folder", "create", Device(), "Hand " + n}).exitCode, 0);
+        if (c.filedOnHandheld) {
+            const std::string hand = std::to_string(HandheldFolderId("Hand " + n));
+            ASSERT_EQ(HotSync({"device", "file", Device(), c.file, "--folder", hand}).exitCode, 0);
+        } else {
+            ChangeCatalog([&](CFileCatalog& catalog) {
+                catalog.MoveToFolder(desk,
+                                     catalog.FindByDeviceId(CatalogEntry(c.file).m_dwDeviceId));
+            });
+        }
+
+        SyncOk();
+        const std::string line = std::string("Orvane: \"") + c.file +
+                                 "\" was filed in a folder that no longer exists; it is unfiled";
+        const std::string log = HotSyncLog();
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find(line), log.rfind(line)) << log; // named once
+        EXPECT_EQ(CatalogEntry(c.file).m_dwFolderId, 0u);
+        EXPECT_EQ(CatalogEntry(c.file).m_dwFlags, 0u);
+        EXPECT_EQ(ListedFile(c.file)["folder"], 0);
+
+        SyncOk();
+        EXPECT_EQ(HotSyncLog().find(line), std::string::npos);
+        EXPECT_EQ(CatalogEntry(c.file).m_dwFolderId, 0u);
+        EXPECT_EQ(ListedFile(c.file)["folder"], 0);
+    }
+}
+
 TEST_F(BothSidesChangedTest, FolderDeletedOnTheHandheldGoesFromTheDesktop) {
     ASSERT_EQ(HotSync({"device", "folder", "delete", Device(),
                        std::to_string(HandheldFolderId("Reading"))})

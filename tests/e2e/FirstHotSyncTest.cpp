@@ -93,7 +93,7 @@ TEST_F(FirstHotSyncTest, FillsEveryDataFileAndFetchesTheIcons) {
     EXPECT_TRUE(SyncLogHas("PreSyncProcess: End"));
     EXPECT_EQ(ListedFile("OVIconTemp"), nullptr); // the temporary database is gone
     const std::string log = HotSyncLog();
-    EXPECT_NE(log.find("Orvane (activity 20)"), std::string::npos) << log;
+    EXPECT_NE(log.find("Orvane finished"), std::string::npos) << log;
     EXPECT_NE(log.find("Orvane: OK"), std::string::npos) << log;
 }
 

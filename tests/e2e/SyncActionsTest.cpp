@@ -79,7 +79,7 @@ TEST_F(SyncActionsTest, HandheldOverwritesRebuildsTheDesktopFromTheHandheld) {
     EXPECT_EQ(sync.exitCode, 0) << sync.out;
     EXPECT_TRUE(Has(sync.out, "Orvane: OK")) << sync.out;
     EXPECT_NE(SyncLogLines().back(), "Icon Sync Failed");
-    EXPECT_TRUE(Has(HotSyncLog(), "Orvane (activity 20)"));
+    EXPECT_TRUE(Has(HotSyncLog(), "Orvane finished"));
 }
 
 TEST_F(SyncActionsTest, DesktopOverwritesMakesNoRemoteCallAndRewritesTheHandheldCatalog) {
@@ -112,7 +112,7 @@ TEST_F(SyncActionsTest, DoNothingTouchesNeitherSideNorTheSyncLog) {
     EXPECT_EQ(ReadBytes(DataFile("OVSyncLog.txt")), log);
     EXPECT_EQ(ReadBytes(DataFile("files.dat")), files);
     EXPECT_NE(ListedFile("Budget"), nullptr);
-    EXPECT_TRUE(Has(HotSyncLog(), "Orvane (activity 20)"));
+    EXPECT_TRUE(Has(HotSyncLog(), "Orvane finished"));
 }
 
 TEST_F(SyncActionsTest, SupportDialogsAnsweredNoSkipEveryStage) {
@@ -157,7 +157,7 @@ TEST_F(SyncActionsTest, FailedStageStopsTheLaterOnes) {
     EXPECT_EQ(lines.back(), "Folder Sync Failed");
     EXPECT_TRUE(InCatalog("Fresh"));                                  // the file stage ran
     EXPECT_FALSE(CIconList(DataFolder()).Contains(PalmCode("FrSh"))); // the icon stage did not
-    EXPECT_TRUE(Has(HotSyncLog(), "Orvane (activity 20)"));
+    EXPECT_TRUE(Has(HotSyncLog(), "Orvane finished"));
     EXPECT_TRUE(Has(HotSyncLog(), "HotSync completed with errors"));
 
     std::filesystem::remove(DataFile("folder.dat"));

@@ -118,9 +118,16 @@ TEST_F(HandheldAppTest, MoveBetweenRamAndCardKeepsTheRecord) {
     EXPECT_EQ(Catalog()[id].second.m_wStorage, 0);
     EXPECT_EQ(Catalog()[id].second.m_dwFolderId, 5u);
 
-    const CAppResult rom = m_app.MoveFile(IdOf(0, "Memo Pad"), 1, 0);
+    // A refused move leaves the file in place, filed as asked, and its record marked modified
+    // so that the desktop, which dropped its entry on sending, reads it back.
+    Housekeeping(AppDatabases::kCatalog);
+    const std::uint32_t memoPad = IdOf(0, "Memo Pad");
+    const CAppResult rom = m_app.MoveFile(memoPad, 1, 9);
     EXPECT_EQ(rom.m_dwCode, AppResultCode::kFailed);
     EXPECT_TRUE(device().Ram().Find("Memo Pad"));
+    EXPECT_EQ(Catalog()[memoPad].first, PalmRecAttr::kDirty);
+    EXPECT_EQ(Catalog()[memoPad].second.m_wStorage, 0);
+    EXPECT_EQ(Catalog()[memoPad].second.m_dwFolderId, 9u);
     EXPECT_EQ(m_app.MoveFile(0xABCDEF, 1, 0).m_dwCode, AppResultCode::kNotFound);
     EXPECT_EQ(m_app.MoveFile(id, 2, 0).m_dwCode, AppResultCode::kNotFound); // no card 2
 }
@@ -131,7 +138,10 @@ TEST_F(HandheldAppTest, DeleteAndFileInstalledFiles) {
     Call(RemoteAction::kDeleteFile, CFileRequestBlock{notes, 0, 0, ""}.Build());
     EXPECT_FALSE(device().Card(1)->Find("/PALM/Launcher/Notes.txt"));
     EXPECT_TRUE(Catalog()[notes].first & PalmRecAttr::kDeleted);
-    EXPECT_EQ(m_app.DeleteFile(IdOf(0, "System")).m_dwCode, AppResultCode::kFailed);
+    Housekeeping(AppDatabases::kCatalog);
+    const std::uint32_t system = IdOf(0, "System");
+    EXPECT_EQ(m_app.DeleteFile(system).m_dwCode, AppResultCode::kFailed);
+    EXPECT_EQ(Catalog()[system].first, PalmRecAttr::kDirty); // read back by the desktop
 
     // A database the install aide put into RAM after the scan, then filed by name.
     device().Ram().Save(CStockContent(0).Application("Game", PalmCode("Game"), 0, false));

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/stat.h>
 
 #include "catalog/PalmCode.h"
 #include "handheld/CCardStore.h"
@@ -9,6 +10,7 @@
 #include "handheld/PalmDatabaseFile.h"
 #include "handheld/ScanLineCodec.h"
 #include "tests/handheld/DeviceFixture.h"
+#include "tests/support/Umask.h"
 
 namespace {
 
@@ -31,15 +33,35 @@ TEST(HandheldDeviceTest, SettingsRoundTripAndOpen) {
 }
 
 TEST(HandheldDeviceTest, BadSettingsAreNamedWithTheLine) {
-    CTempDir dir;
-    std::ofstream(dir.File(CDeviceSettings::kFileName)) << "user-name = A\ncard1-kind = 7\n";
-    try {
-        CHandheldDevice::Open(dir.Path());
-        FAIL();
-    } catch (const CPalmFileError& error) {
-        EXPECT_NE(std::string(error.what()).find("device.conf: line 2"), std::string::npos);
+    // The offending line is quoted short and with its control bytes shown, so a huge line does
+    // not flood the message and a NUL does not hide what follows it.
+    const std::string huge(3 * 1024 * 1024, 'x');
+    const struct {
+        std::string content;
+        std::string quoted;
+    } cases[] = {
+        {"user-name = A\ncard1-kind = 7\n",
+         "device.conf: line 2 is not understood: card1-kind = 7"},
+        {"card1-kind = 1" + std::string(1, '\0') + "junk\n",
+         "line 1 is not understood: card1-kind = 1\\x00junk"},
+        {"ram-kb = 1\x1B[2J\n", "is not understood: ram-kb = 1\\x1B[2J"},
+        {"user-id = " + huge + "\n",
+         "is not understood: user-id = " + std::string(70, 'x') + "..."},
+    };
+    for (const auto& bad : cases) {
+        CTempDir dir;
+        std::ofstream(dir.File(CDeviceSettings::kFileName), std::ios::binary) << bad.content;
+        try {
+            CHandheldDevice::Open(dir.Path());
+            ADD_FAILURE() << bad.quoted;
+        } catch (const CPalmFileError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(bad.quoted), std::string::npos) << message;
+            EXPECT_LT(message.size(), 400u);
+        }
     }
-    EXPECT_THROW(CHandheldDevice::Open(dir.File("nothing")), CPalmFileError);
+    CTempDir empty;
+    EXPECT_THROW(CHandheldDevice::Open(empty.File("nothing")), CPalmFileError);
 }
 
 TEST(HandheldDeviceTest, NewDeviceHasTheStockDatabases) {
@@ -152,6 +174,42 @@ TEST(HandheldDeviceTest, CardPathsStayInsideTheCard) {
     EXPECT_FALSE(card.HostPath("/out/device/device.conf").has_value());
     EXPECT_THROW(card.Write("/out/evil", {}), CPalmFileError);
     EXPECT_TRUE(card.HostPath("/PALM/Launcher/New File.prc").has_value());
+}
+
+// Card file names may be as long as the card's folder allows (255 bytes).
+TEST(HandheldDeviceTest, CardFilesWithTheLongestNamesCanBeWritten) {
+    CDeviceFixture fixture;
+    const CCardStore& card = *fixture.Device().Card(1);
+    for (const std::size_t length : {248u, 249u, 255u}) {
+        const std::string cardPath = "/PALM/" + std::string(length, 'L');
+        card.Write(cardPath, std::vector<std::uint8_t>{1, 2, 3});
+        const std::optional<CCardFile> file = card.Find(cardPath);
+        ASSERT_TRUE(file.has_value()) << length;
+        EXPECT_EQ(file->m_qwSize, 3u);
+    }
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& item :
+         std::filesystem::directory_iterator(card.RootFolder() + "/PALM")) {
+        ++files;
+    }
+    EXPECT_EQ(files, 4u) << "Launcher/ and the three files; no temporary file is left";
+}
+
+// The device's files are made as cp makes files: what the umask leaves of 0666.
+TEST(HandheldDeviceTest, DeviceFilesFollowTheUmask) {
+    for (const mode_t mask : {mode_t{022}, mode_t{027}}) {
+        const CUmask umask(mask);
+        CDeviceFixture fixture;
+        const CHandheldDevice& device = fixture.Device();
+        device.Card(1)->Write("/PALM/new.txt", std::vector<std::uint8_t>{1});
+        for (const std::string& path : {device.Folder() + "/" + CDeviceSettings::kFileName,
+                                        device.Ram().Find("MemoDB")->m_strHostPath,
+                                        device.Card(1)->Find("/PALM/new.txt")->m_strHostPath}) {
+            struct stat info {};
+            ASSERT_EQ(::stat(path.c_str(), &info), 0) << path;
+            EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << path;
+        }
+    }
 }
 
 TEST(HandheldDeviceTest, RamFileNamesCannotEscapeTheFolder) {

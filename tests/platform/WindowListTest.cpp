@@ -135,6 +135,30 @@ TEST_F(WindowListTest, EntryOfAnEndedProcessIsSkippedAndRemoved) {
     EXPECT_EQ(list.SendCloseMessage(CWindowHandle{ids[0]}), WindowCloseResult::Gone);
 }
 
+// What a killed program leaves (an entry, a socket without entry, a half-written entry) goes
+// when the next window registers; a live process's files stay.
+TEST_F(WindowListTest, FilesOfEndedProcessesGoWhenTheNextWindowRegisters) {
+    CForkedChild ended([](CForkedChild&) { return 0; });
+    ASSERT_EQ(ended.Wait(), 0);
+    const std::string folder = CWindowEntry::Folder();
+    const std::string dead = std::to_string(ended.Pid()) + "-1-7";
+    const std::string alive = std::to_string(::getpid()) + "-99-7";
+    const std::vector<std::string> leftovers = {dead + ".entry", dead + ".sock",
+                                                dead + ".entry.AbC123"};
+    for (const std::string& name : leftovers) {
+        WriteBytes(folder + "/" + name, {'x'});
+    }
+    WriteBytes(folder + "/" + alive + ".entry.AbC123", {'x'});
+    WriteBytes(folder + "/notes", {'x'});
+
+    CWindowRegistration window("OVDesktop", "Orvane Pro - Desktop 1.04", [] {});
+    for (const std::string& name : leftovers) {
+        EXPECT_FALSE(fs::exists(folder + "/" + name)) << name;
+    }
+    EXPECT_TRUE(fs::exists(folder + "/" + alive + ".entry.AbC123"));
+    EXPECT_TRUE(fs::exists(folder + "/notes"));
+}
+
 TEST_F(WindowListTest, WindowThatDoesNotAnswerIsReportedAtTheBound) {
     CForkedChild child([](CForkedChild& self) {
         std::vector<std::function<void()>> neverRun;

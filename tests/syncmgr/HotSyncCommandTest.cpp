@@ -1,10 +1,13 @@
 // The hotsync command end to end: the built program in a temporary HOME, syncing a simulated
 // handheld through the test conduit module.
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -15,6 +18,8 @@
 #include "handheld/CPalmDatabase.h"
 #include "handheld/PalmDatabaseFile.h"
 #include "platform/HotSyncLock.h"
+#include "platform/NamedMutex.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
@@ -109,6 +114,79 @@ TEST_F(HotSyncCommandTest, UsersAreAddedListedAndRemoved) {
     EXPECT_EQ(HotSync({"user", "remove", "Bob"}).exitCode, 0);
     EXPECT_NE(HotSync({"user", "remove", "Bob"}).exitCode, 0);
     EXPECT_EQ(Json::parse(HotSync({"user", "list", "--json"}).out).size(), 1u);
+}
+
+// A damaged users list is not taken for an empty one: every command that reads it names the
+// file and the line, exits 1 and changes nothing.
+TEST_F(HotSyncCommandTest, ADamagedUsersListIsNamedWithItsLine) {
+    const std::string list = m_home.Path() + "/.local/share/hotsync/users.list";
+    const std::string damaged = ReadText(list) + "not a user line\n";
+    std::ofstream(list, std::ios::binary) << damaged;
+    const std::vector<std::vector<std::string>> commands = {
+        {"user", "list"},
+        {"user", "list", "--json"},
+        {"user", "add", "Bob"},
+        {"user", "remove", kUser},
+        {"sync", "--user", kUser, "--device", Device(), "--conduit", ORVANE_OVTESTCONDUIT_PATH},
+        {"install", "--user", kUser, list},
+        {"configure", "--user", kUser, "--action", "slow"},
+        {"log", "--user", kUser},
+        {"device", "create", m_home.Path() + "/other", "--user", kUser},
+    };
+    for (const auto& command : commands) {
+        const CommandResult run = HotSync(command);
+        EXPECT_EQ(run.exitCode, 1) << command[0] << " " << command[1];
+        EXPECT_NE(run.err.find(list + ":3: "), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << command[0] << " " << command[1];
+    }
+    EXPECT_EQ(ReadText(list), damaged);
+}
+
+// A file-size limit makes the write fail with a message naming the file, rather than ending
+// the program with SIGXFSZ and no word.
+TEST_F(HotSyncCommandTest, AFileSizeLimitIsAWriteErrorWithAMessage) {
+    CommandResult run;
+    {
+        const CFileSizeLimit limit(1000);
+        std::signal(SIGXFSZ, SIG_DFL); // as a shell starts the program
+        run = HotSync({"device", "create", m_home.Path() + "/small", "--card1", "sd:1024"});
+    }
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(m_home.Path() + "/small/ram/"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
+}
+
+// The temporary files of saves that a killed HotSync left go at the next HotSync; those of the
+// user data folder only while no desktop program runs, since it writes there too.
+TEST_F(HotSyncCommandTest, AHotSyncRemovesTheTemporaryFilesOfKilledSaves) {
+    const std::string data = UserFolder() + "/Orvane/";
+    std::filesystem::create_directories(data);
+    const std::vector<std::string> device = {Device() + "/device.conf.AbC123",
+                                             Device() + "/ram/OrvaneDB.pdb.xYz789"};
+    const std::vector<std::string> desktop = {data + "files.dat.Qw3rty",
+                                              data + "folder.dat.123456"};
+    const auto leave = [](const std::vector<std::string>& files) {
+        for (const std::string& file : files) {
+            std::ofstream(file) << "half";
+        }
+    };
+    const auto exist = [](const std::vector<std::string>& files) {
+        std::size_t count = 0;
+        for (const std::string& file : files) {
+            count += std::filesystem::exists(file) ? 1 : 0;
+        }
+        return count;
+    };
+    leave(device);
+    leave(desktop);
+    {
+        const CNamedMutex desktopProgram(kDesktopMutexName);
+        ASSERT_EQ(Sync({"--device", Device()}).exitCode, 0);
+    }
+    EXPECT_EQ(exist(device), 0u);
+    EXPECT_EQ(exist(desktop), desktop.size()) << "a desktop program may be writing them";
+    ASSERT_EQ(Sync().exitCode, 0);
+    EXPECT_EQ(exist(desktop), 0u);
 }
 
 TEST_F(HotSyncCommandTest, DeviceIsMadeInspectedAndChangedAsOnTheHandheld) {
@@ -210,6 +288,28 @@ TEST_F(HotSyncCommandTest, SampleFoldersHoldSomeStockFiles) {
     EXPECT_EQ(filed["Chess.prc"], folders["Games"]["id"]);
     EXPECT_EQ(filed["Budget"], folders["Work"]["id"]);
     EXPECT_EQ(filed["Atlas.pdb"], folders["Reading"]["id"]);
+
+    // The text listing has the same id and folder columns.
+    std::istringstream text(HotSync({"device", "ls", sample}).out);
+    std::map<std::string, std::vector<std::string>> rows;
+    for (std::string line; std::getline(text, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> columns{std::istream_iterator<std::string>(words), {}};
+        if (!columns.empty()) {
+            rows[columns[0]] = columns;
+        }
+    }
+    ASSERT_GE(rows["NAME"].size(), 8u);
+    EXPECT_EQ(rows["NAME"][6], "ID");
+    EXPECT_EQ(rows["NAME"][7], "FOLDER");
+    for (const Json& file : listing["files"]) {
+        if (file["name"] == "Budget" || file["name"] == "Atlas.pdb") {
+            const std::vector<std::string>& row = rows[file["name"].get<std::string>()];
+            ASSERT_GE(row.size(), 8u);
+            EXPECT_EQ(row[6], std::to_string(file["id"].get<std::uint32_t>()));
+            EXPECT_EQ(row[7], std::to_string(file["folder"].get<std::uint32_t>()));
+        }
+    }
 }
 
 TEST_F(HotSyncCommandTest, SyncInstallsTheQueueThenRunsTheConduit) {

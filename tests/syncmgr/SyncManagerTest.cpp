@@ -290,6 +290,24 @@ TEST(SyncManagerTest, RemoteCallsSeeWhatIsOpenAndIsSeenAfterwards) {
     EXPECT_EQ(SyncCallRemoteModule(&other), kSyncErrBadArgument);
 }
 
+// A RAM database the application cannot read is left out of OrvaneDB (the file stays), and
+// the HotSync log names it, whatever way it is damaged.
+TEST(SyncManagerTest, ADamagedRamDatabaseIsNamedInTheHotSyncLog) {
+    const std::vector<std::vector<std::uint8_t>> damaged = {
+        {}, std::vector<std::uint8_t>(40, 0xEE), std::vector<std::uint8_t>(78, 0xFF)};
+    for (const auto& bytes : damaged) {
+        CSyncSessionFixture fixture;
+        const std::string path = fixture.Device().Ram().Folder() + "/Broken.pdb";
+        WriteBytes(path, bytes);
+        ASSERT_EQ(fixture.Remote(60000), kSyncOk);
+        EXPECT_NE(
+            fixture.LogText().find("Damaged database left out of the file catalog: " + path + ": "),
+            std::string::npos)
+            << fixture.LogText();
+        EXPECT_EQ(ReadBytes(path), bytes);
+    }
+}
+
 TEST(SyncManagerTest, EndingTheSessionWritesBackWhatIsStillOpen) {
     std::optional<CSyncSessionFixture> fixture(std::in_place);
     const std::uint8_t handle = Create("Left Open");
@@ -304,12 +322,13 @@ TEST(SyncManagerTest, LogEntriesAreLinesWithTheirActivity) {
     LogAddEntry("Plain", kLogActivityText, 0);
     LogAddEntry("Orvane", kLogActivitySyncDone, 0);
     LogAddEntry("Orvane", kLogActivitySyncFailed, 0);
-    LogAddEntry("Orvane", 20, 0);
+    LogAddEntry("Orvane", 20, 0); // the completion entry of the conduit, whatever its result
+    LogAddEntry("Other", 99, 0);  // a code no conduit uses
     LogAddEntry("first\r\nsecond", kLogActivityText, 0);
     LogAddEntry("stamped", kLogActivityText, 1);
     const std::string text = fixture.LogText();
     EXPECT_EQ(text.substr(0, text.rfind("first")),
-              "Plain\nOK Orvane\nFailed Orvane\nOrvane (activity 20)\n");
+              "Plain\nOK Orvane\nFailed Orvane\nOrvane finished\nOther (activity 99)\n");
     EXPECT_NE(text.find("first\nsecond\n"), std::string::npos);
     const std::string last = text.substr(text.find("second\n") + 7);
     // "YYYY-MM-DD HH:MM:SS stamped"

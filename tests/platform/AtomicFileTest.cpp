@@ -1,0 +1,114 @@
+#include "platform/AtomicFile.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/LockedFile.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Umask.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+unsigned ModeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+std::size_t FilesIn(const std::string& folder) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& item : fs::directory_iterator(folder)) {
+        ++count;
+    }
+    return count;
+}
+
+// A new file follows the umask as open() and cp do, private files stay private whatever the
+// umask allows, and an existing file keeps the mode it has.
+TEST(AtomicFileTest, NewFilesFollowTheUmaskAndOldOnesKeepTheirMode) {
+    const struct {
+        mode_t umask;
+        unsigned shared;
+        unsigned owner;
+    } cases[] = {{022, 0644, 0600},
+                 {027, 0640, 0600},
+                 {077, 0600, 0600},
+                 {002, 0664, 0600},
+                 {0, 0666, 0600}};
+    for (const auto& c : cases) {
+        CTempDir dir;
+        const CUmask mask(c.umask);
+        ReplaceFileAtomically(dir.File("shared"), "a", kSharedFileMode);
+        ReplaceFileAtomically(dir.File("owner"), "a");
+        EXPECT_EQ(ModeOf(dir.File("shared")), c.shared) << std::oct << c.umask;
+        EXPECT_EQ(ModeOf(dir.File("owner")), c.owner) << std::oct << c.umask;
+
+        ::chmod(dir.File("shared").c_str(), 0604);
+        ReplaceFileAtomically(dir.File("shared"), "b", kSharedFileMode);
+        EXPECT_EQ(ModeOf(dir.File("shared")), 0604u);
+    }
+}
+
+// A file name of up to 255 bytes can be replaced: the temporary file's name stays within the
+// limit too, in the same folder, and nothing is left behind.
+TEST(AtomicFileTest, NamesUpToTheLongestCanBeReplaced) {
+    for (const std::size_t length : {1u, 200u, 248u, 249u, 250u, 255u}) {
+        CTempDir dir;
+        const std::string path = dir.File(std::string(length, 'n'));
+        ReplaceFileAtomically(path, "first");
+        ReplaceFileAtomically(path, "second");
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(path, bytes)) << length;
+        EXPECT_EQ(bytes, "second");
+        EXPECT_EQ(FilesIn(dir.Path()), 1u) << length;
+
+        const std::string temporary = TemporaryPathFor(path, "AbC123");
+        EXPECT_EQ(fs::path(temporary).parent_path(), fs::path(dir.Path()));
+        EXPECT_LE(fs::path(temporary).filename().string().size(), 255u) << length;
+    }
+}
+
+// Only names of the temporary files a killed save leaves are removed.
+TEST(AtomicFileTest, StaleTemporaryFilesAreTheOnlyOnesRemoved) {
+    const struct {
+        const char* name;
+        bool temporary;
+    } names[] = {
+        {"files.dat.AbC123", true},    {"registry.reg.x1Y2z3", true}, {".ovtmp.Q1w2E3", true},
+        {"OrvaneDB.pdb.zzzzzz", true}, {"files.dat", false},          {"notes.txt", false},
+        {"files.dat.AbC12", false},    {"files.dat.AbC1234", false},  {"README.AbC123", false},
+        {"files.dat.Ab-123", false},   {".hidden.AbC123", false},     {".ovtmp.AbC12", false},
+    };
+    CTempDir dir;
+    for (const auto& file : names) {
+        ReplaceFileAtomically(dir.File(file.name), "x");
+    }
+    ReplaceFileAtomically(dir.File("folder.dat.AbC123"), "x");
+    EXPECT_EQ(RemoveStaleTemporaryFilesOf(dir.File("files.dat")), 1u);
+    EXPECT_FALSE(fs::exists(dir.File("files.dat.AbC123")));
+    EXPECT_TRUE(fs::exists(dir.File("folder.dat.AbC123")));
+    EXPECT_TRUE(fs::exists(dir.File("registry.reg.x1Y2z3")));
+
+    RemoveStaleTemporaryFiles(dir.Path());
+    EXPECT_FALSE(fs::exists(dir.File("folder.dat.AbC123")));
+    for (const auto& file : names) {
+        EXPECT_EQ(fs::exists(dir.File(file.name)), !file.temporary) << file.name;
+    }
+}
+
+// A writer of a locked file removes what a killed writer left, under the writers' lock.
+TEST(AtomicFileTest, ALockedFileWriteRemovesWhatAKilledWriterLeft) {
+    CTempDir dir;
+    ReplaceFileAtomically(dir.File("registry.reg.AbC123"), "half");
+    CLockedFile(dir.File("registry.reg")).Update([](std::string& text) {
+        text = "new";
+        return true;
+    });
+    EXPECT_FALSE(fs::exists(dir.File("registry.reg.AbC123")));
+    EXPECT_EQ(FilesIn(dir.Path()), 2u) << "the file and its lock";
+}
+
+} // namespace
