@@ -38,6 +38,14 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     if (SyncResult written = m_databases.WriteBackAll(); written != kSyncOk) {
         return Noted(written);
     }
+    ++m_activity.m_nRemoteCalls;
+    m_activity.m_wLastAction = block.actionCode;
+    if (block.actionCode == RemoteAction::kCardInstallChunk) {
+        m_activity.m_qwCardBytesSent += block.paramSize;
+    }
+    if (m_observer) {
+        m_observer(m_activity);
+    }
     const auto* params = static_cast<const std::uint8_t*>(block.params);
     const CAppResult result = m_app.CallRemote(block.actionCode, {params, block.paramSize});
     if (!result.Ok()) {
@@ -63,4 +71,16 @@ SyncResult CSyncSession::Find(std::uint8_t optionFlags, std::uint8_t searchFlags
 
 bool CSyncSession::Finish() {
     return Noted(m_databases.CloseAll()) == kSyncOk;
+}
+
+void CSyncSession::NoteRecordDone(const COpenDatabase& db) {
+    if (db.Name() != m_activity.m_strDatabase) {
+        m_activity.m_strDatabase = db.Name();
+        m_activity.m_nRecordsDone = 0;
+    }
+    ++m_activity.m_nRecordsDone;
+    m_activity.m_nRecordCount = db.RecordCount();
+    if (m_observer) {
+        m_observer(m_activity);
+    }
 }

@@ -9,6 +9,7 @@
 #include "handheld/syncmgr/CDatabaseSearch.h"
 #include "handheld/syncmgr/CDatabaseTable.h"
 #include "handheld/syncmgr/CHotSyncLog.h"
+#include "handheld/syncmgr/CSyncActivity.h"
 #include "handheld/syncmgr/SyncManager.h"
 
 // One HotSync as the Sync Manager sees it: the device, the handheld application that serves
@@ -35,6 +36,10 @@ public:
     // A failed call worth telling the user of goes into the HotSync log.
     SyncResult Noted(SyncResult result);
 
+    void SetObserver(SyncActivityObserver observer) { m_observer = std::move(observer); }
+    // A record of the database was read or written.
+    void NoteRecordDone(const COpenDatabase& db);
+
 private:
     CHandheldDevice m_device;
     CHandheldApp m_app;
@@ -43,4 +48,6 @@ private:
     CHotSyncLog m_log;
     std::set<std::uint32_t> m_conduits;
     std::uint32_t m_dwNextConduit = 1;
+    CSyncActivity m_activity;
+    SyncActivityObserver m_observer;
 };
