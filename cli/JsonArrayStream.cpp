@@ -3,10 +3,18 @@
 #include <string>
 
 void CJsonArrayStream::Add(const Json& element) {
-    // The element as it stands inside an indented array: "[\n" + element + "\n]".
-    const std::string wrapped = Json::array({element}).dump(2);
-    const std::string inner = wrapped.substr(2, wrapped.size() - 4);
-    std::fprintf(m_out, "%s%s", m_bEmpty ? "[\n" : ",\n", inner.c_str());
+    // Inside the array the element is indented one level more. Line breaks in the dumped text
+    // are its own (texts carry theirs escaped), so each gets the two spaces after it.
+    const std::string text = element.dump(2);
+    std::string indented = m_bEmpty ? "[\n  " : ",\n  ";
+    indented.reserve(text.size() + text.size() / 8);
+    for (const char c : text) {
+        indented += c;
+        if (c == '\n') {
+            indented += "  ";
+        }
+    }
+    std::fwrite(indented.data(), 1, indented.size(), m_out);
     m_bEmpty = false;
 }
 
