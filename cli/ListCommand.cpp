@@ -65,13 +65,14 @@ void VisitRows(const ListOptions& options, const std::function<void()>& opened,
         catalog.SortVisible(filter, options.direction, *options.sortKey);
     }
     const int count = catalog.CountVisible(filter);
+    Json row = {{"row", 0}, {"kind", "file"}}; // filled again for each entry
     for (int i = 0; i < count; ++i) {
         const CFileEntry* entry = catalog.GetVisibleAt(filter, i);
         if (entry == nullptr) {
             continue;
         }
-        Json row = {{"row", rowNumber++}, {"kind", "file"}};
-        row.update(EntryJson(*entry));
+        row["row"] = rowNumber++;
+        SetEntryFields(*entry, row);
         visit(row);
     }
 }
