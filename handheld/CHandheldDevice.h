@@ -26,6 +26,7 @@ public:
     // Called by a HotSync that holds the device: nothing else changes it until the HotSync ends,
     // so the stores keep what they read of it (CRamStore::KeepDirectory, CCardStore::KeepUsage).
     void HoldForHotSync();
+    bool IsHeld() const { return m_bHeld; }
 
     const CRamStore& Ram() const { return m_ram; }
     // Card in slot 1 or 2; nothing when the slot is empty or the number is not a slot.

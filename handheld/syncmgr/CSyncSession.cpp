@@ -55,6 +55,9 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     for (const std::string& note : result.m_notes) {
         m_log.Add(note, kLogActivityText, false);
     }
+    if (m_databases.AnyOpen()) {
+        WriteBackApp(); // the open ones are read again below
+    }
     if (SyncResult reloaded = m_databases.ReloadAll(); reloaded != kSyncOk) {
         return Noted(reloaded);
     }
@@ -63,6 +66,7 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
 
 SyncResult CSyncSession::Find(std::uint8_t optionFlags, std::uint8_t searchFlags,
                               std::uint32_t type, std::uint32_t creator, SyncFoundDb& found) {
+    WriteBackApp();
     if ((searchFlags & kSyncFindNewSearch) != 0) {
         m_search.Start(m_device.Ram(), optionFlags, type, creator);
     }
@@ -70,7 +74,22 @@ SyncResult CSyncSession::Find(std::uint8_t optionFlags, std::uint8_t searchFlags
 }
 
 bool CSyncSession::Finish() {
-    return Noted(m_databases.CloseAll()) == kSyncOk;
+    const bool written = WriteBackApp() == kSyncOk;
+    return Noted(m_databases.CloseAll()) == kSyncOk && written;
+}
+
+CDatabaseTable& CSyncSession::Databases() {
+    WriteBackApp();
+    return m_databases;
+}
+
+SyncResult CSyncSession::WriteBackApp() {
+    const CAppResult result = m_app.WriteBack();
+    if (result.Ok()) {
+        return kSyncOk;
+    }
+    m_log.Add("Handheld application: " + result.m_strMessage, kLogActivityText, false);
+    return kSyncErrDevice;
 }
 
 void CSyncSession::NoteRecordDone(const COpenDatabase& db) {

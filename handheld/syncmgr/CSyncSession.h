@@ -24,7 +24,9 @@ public:
 
     SyncResult Register(std::uint32_t& handle);
     SyncResult Unregister(std::uint32_t handle);
-    CDatabaseTable& Databases() { return m_databases; }
+    // The open databases; what the handheld application holds of OrvaneDB and PrefsDB is
+    // written back first, so that a conduit sees the databases as the requests left them.
+    CDatabaseTable& Databases();
     SyncResult CallRemote(const SyncRemoteCallBlock& block);
     SyncResult Find(std::uint8_t optionFlags, std::uint8_t searchFlags, std::uint32_t type,
                     std::uint32_t creator, SyncFoundDb& found);
@@ -41,6 +43,9 @@ public:
     void NoteRecordDone(const COpenDatabase& db);
 
 private:
+    // Has the application write back what it holds; a failure goes into the HotSync log.
+    SyncResult WriteBackApp();
+
     CHandheldDevice m_device;
     CHandheldApp m_app;
     CDatabaseTable m_databases;
