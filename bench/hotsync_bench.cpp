@@ -10,19 +10,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
+#include "bench/support/BenchProcess.h"
 #include "catalog/CFileCatalog.h"
 #include "catalog/PalmCode.h"
 #include "handheld/CHandheldDevice.h"
 #include "handheld/CPalmDatabase.h"
-
-extern char** environ;
 
 namespace {
 
@@ -30,29 +26,9 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kPcFileSize = 50u * 1024 * 1024;
 
-// Runs a program without a shell and answers its exit status (-1 when it could not run).
-int Run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid) {
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 int HotSync(std::vector<std::string> args) {
     args.insert(args.begin(), ORVANE_HOTSYNC_PATH);
-    return Run(args);
+    return RunProgram(args);
 }
 
 // A HOME of its own for every benchmark, so that nothing of the user's is touched.
@@ -104,13 +80,22 @@ void AddFiles(const std::string& device, int count) {
     }
 }
 
-void UnchangedHotSync(benchmark::State& state) {
-    const CBenchHome home("unchanged");
+// The bench's device with range(0) files; false, with the benchmark skipped, when it cannot be
+// made.
+bool MakeDeviceWithFiles(const CBenchHome& home, benchmark::State& state) {
     if (!home.MakeDevice("131072")) {
         state.SkipWithError("cannot make the device");
-        return;
+        return false;
     }
     AddFiles(home.Device(), static_cast<int>(state.range(0)));
+    return true;
+}
+
+void UnchangedHotSync(benchmark::State& state) {
+    const CBenchHome home("unchanged");
+    if (!MakeDeviceWithFiles(home, state)) {
+        return;
+    }
     if (home.Sync() != 0) { // the first HotSync fills the desktop
         state.SkipWithError("the first HotSync failed");
         return;
@@ -133,7 +118,7 @@ double SecondsSince(Clock::time_point start) {
 // Seconds a program takes, or a negative number when it failed.
 double TimedRun(const std::vector<std::string>& args) {
     const auto start = Clock::now();
-    return Run(args) == 0 ? SecondsSince(start) : -1;
+    return RunProgram(args) == 0 ? SecondsSince(start) : -1;
 }
 
 // A device of range(0) files that was never synchronized, kept aside; each iteration copies it
@@ -141,11 +126,9 @@ double TimedRun(const std::vector<std::string>& args) {
 // time over that of the copy.
 void FirstHotSync(benchmark::State& state) {
     const CBenchHome home("first");
-    if (!home.MakeDevice("131072")) {
-        state.SkipWithError("cannot make the device");
+    if (!MakeDeviceWithFiles(home, state)) {
         return;
     }
-    AddFiles(home.Device(), static_cast<int>(state.range(0)));
     const std::string pristine = home.Path() + "/pristine";
     fs::rename(home.Device(), pristine);
     const std::string users = home.Path() + "/.local/share/hotsync";
@@ -204,22 +187,21 @@ bool QueueDeletions(const std::string& dataFolder, int count) {
 // that of the HotSync with nothing to do.
 void QueuedDeletions(benchmark::State& state) {
     const CBenchHome home("deletions");
-    if (!home.MakeDevice("131072")) {
-        state.SkipWithError("cannot make the device");
+    if (!MakeDeviceWithFiles(home, state)) {
         return;
     }
-    AddFiles(home.Device(), static_cast<int>(state.range(0)));
     const std::string users = home.Path() + "/.local/share/hotsync";
-    if (home.Sync() != 0 || Run({"/bin/cp", "-a", home.Device(), home.Path() + "/saved"}) != 0 ||
-        Run({"/bin/cp", "-a", users, home.Path() + "/saved-users"}) != 0) {
+    if (home.Sync() != 0 ||
+        RunProgram({"/bin/cp", "-a", home.Device(), home.Path() + "/saved"}) != 0 ||
+        RunProgram({"/bin/cp", "-a", users, home.Path() + "/saved-users"}) != 0) {
         state.SkipWithError("the first HotSync failed");
         return;
     }
     const auto restore = [&] {
         fs::remove_all(home.Device());
         fs::remove_all(users);
-        return Run({"/bin/cp", "-a", home.Path() + "/saved", home.Device()}) == 0 &&
-               Run({"/bin/cp", "-a", home.Path() + "/saved-users", users}) == 0;
+        return RunProgram({"/bin/cp", "-a", home.Path() + "/saved", home.Device()}) == 0 &&
+               RunProgram({"/bin/cp", "-a", home.Path() + "/saved-users", users}) == 0;
     };
     double unchanged = 0;
     double deleting = 0;
@@ -252,14 +234,12 @@ BENCHMARK(QueuedDeletions)
 // copy that is up to date. x_rsync is the HotSync's time over rsync's.
 void UnchangedHotSyncBesideRsync(benchmark::State& state) {
     const CBenchHome home("rsync");
-    if (!home.MakeDevice("131072")) {
-        state.SkipWithError("cannot make the device");
+    if (!MakeDeviceWithFiles(home, state)) {
         return;
     }
-    AddFiles(home.Device(), static_cast<int>(state.range(0)));
     const std::vector<std::string> rsync = {"/usr/bin/rsync", "-a", home.Device() + "/",
                                             home.Path() + "/mirror/"};
-    if (home.Sync() != 0 || home.Sync() != 0 || Run(rsync) != 0) {
+    if (home.Sync() != 0 || home.Sync() != 0 || RunProgram(rsync) != 0) {
         state.SkipWithError("the first HotSync or rsync failed");
         return;
     }
@@ -301,7 +281,7 @@ double CopySeconds(const std::string& path, const std::string& copy) {
     std::vector<double> times;
     for (int i = 0; i < 7; ++i) {
         const auto start = Clock::now();
-        Run({"/bin/cp", path, copy});
+        RunProgram({"/bin/cp", path, copy});
         times.push_back(SecondsSince(start));
         fs::remove(copy);
     }
@@ -356,7 +336,8 @@ void CopyWithCp50MB(benchmark::State& state) {
     const std::string path = PcFile(home.Path());
     const std::string copy = home.Path() + "/copy.pdf";
     for (auto _ : state) {
-        if (Run({"/bin/cp", path, copy}) != 0 || (durable && Run({"/bin/sync", copy}) != 0)) {
+        if (RunProgram({"/bin/cp", path, copy}) != 0 ||
+            (durable && RunProgram({"/bin/sync", copy}) != 0)) {
             state.SkipWithError("cp failed");
             return;
         }

@@ -4,20 +4,16 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
 
+#include "bench/support/BenchProcess.h"
 #include "catalog/CFileEntry.h"
 #include "catalog/DataFile.h"
 #include "catalog/FilesDatFormat.h"
 #include "catalog/PalmCode.h"
-
-extern char** environ;
 
 namespace {
 
@@ -46,27 +42,10 @@ std::string PreparedFolder(int entries) {
     return folder.string();
 }
 
-// Runs the command with its output to /dev/null; its peak resident memory in KB, or -1 when it
-// failed.
+// Runs the command; its peak resident memory in KB, or -1 when it failed.
 long RunForPeakKb(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    if (spawned != 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        return -1;
-    }
-    return usage.ru_maxrss;
+    struct rusage usage {};
+    return RunProgram(args, &usage) == 0 ? usage.ru_maxrss : -1;
 }
 
 void ListJson(benchmark::State& state) {
