@@ -13,6 +13,7 @@
 #include "cli/CommandFailure.h"
 #include "cli/Commands.h"
 #include "cli/DataFolder.h"
+#include "cli/DataFolderOption.h"
 #include "cli/JsonArrayStream.h"
 #include "cli/JsonFields.h"
 
@@ -124,8 +125,7 @@ void AddListCommand(CLI::App& app) {
         "list", "Print the rows the file list shows for a tree node, storage place and sort");
     auto options = std::make_shared<ListOptions>();
     auto sortName = std::make_shared<std::string>();
-    command->add_option("--data", options->data, "the user data folder (holds files.dat)")
-        ->required();
+    const auto dataFolder = CDataFolderOption::AddTo(*command, "files.dat");
     command
         ->add_option("--kind", options->kind,
                      "node kind: 0 folder, 1 Applications, 2 Documents, 3 Memos, 4 Spreadsheets, "
@@ -150,6 +150,7 @@ void AddListCommand(CLI::App& app) {
         ->check(CLI::Range(0, 1));
     command->add_flag("--json", options->json, "print JSON");
     command->callback([=] {
+        options->data = dataFolder->Folder();
         if (!sortName->empty()) {
             options->sortKey = SortKeyOf(*sortName);
         }

@@ -13,7 +13,11 @@ int main(int argc, char** argv) {
     AddListCommand(app);
     AddFoldersCommand(app);
     AddRegCommand(app);
+    AddConvertersCommand(app);
+    AddLinkCommands(app);
     AddExportCsvCommand(app);
+    AddMoveCommands(app);
+    AddDeleteCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -2,20 +2,9 @@
 
 #include "catalog/Archive.h"
 #include "catalog/CardKind.h"
+#include "catalog/FreeSpace.h"
 #include "catalog/NodeKind.h"
 #include "desktop/CommandIds.h"
-
-namespace {
-
-void TakeFrom(std::uint32_t& amount, std::uint32_t kb) {
-    amount = amount < kb ? 0 : amount - kb;
-}
-
-void AddTo(std::uint32_t& amount, std::uint32_t kb) {
-    amount += kb;
-}
-
-} // namespace
 
 bool CFrameUserState::Load(const std::string& userDataFolder, std::string& error) {
     m_config.reset();
@@ -48,21 +37,7 @@ void CFrameUserState::SaveViewState(const std::optional<SNodeSelection>& selecti
 }
 
 void CFrameUserState::AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card) {
-    const std::uint32_t kb = bytes / 1024;
-    std::uint32_t* cardFree = card == 1   ? &m_config->m_dwCard1Free
-                              : card == 2 ? &m_config->m_dwCard2Free
-                                          : nullptr;
-    if (toRam) {
-        TakeFrom(m_config->m_dwRamFree, kb);
-        if (cardFree != nullptr) {
-            AddTo(*cardFree, kb);
-        }
-    } else {
-        AddTo(m_config->m_dwRamFree, kb);
-        if (cardFree != nullptr) {
-            TakeFrom(*cardFree, kb);
-        }
-    }
+    ::AdjustFreeSpace(*m_config, bytes, toRam, card);
     m_config->Save();
 }
 

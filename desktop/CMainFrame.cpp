@@ -23,6 +23,9 @@
 #include "desktop/CommandIds.h"
 #include "desktop/DesktopMessages.h"
 #include "desktop/QtText.h"
+#include "desktop/conversion/CConverterRegistry.h"
+#include "desktop/conversion/CPcLinkMap.h"
+#include "desktop/conversion/gui/CConvertWaitDlg.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
 #include "platform/MessageBoxService.h"
@@ -62,7 +65,9 @@ std::unique_ptr<CMainFrame> CMainFrame::Create(CDesktopUsers& users) {
 }
 
 CMainFrame::CMainFrame(CDesktopUsers& users)
-    : m_users(users), m_actions(new CCommandActions(this)), m_statusBar(new CFrameStatusBar(this)) {
+    : m_users(users), m_actions(new CCommandActions(this)), m_statusBar(new CFrameStatusBar(this)),
+      m_waitBox(new CConvertWaitDlg(this)) {
+    CreateConverterRegistry(m_waitBox);
     setWindowTitle(QString::fromLatin1(kTitle));
     setObjectName(QStringLiteral("mainFrame"));
     setStatusBar(m_statusBar);
@@ -81,6 +86,8 @@ CMainFrame::~CMainFrame() {
     m_folders = nullptr;
     delete splitter;
     m_state.Discard();
+    ReleasePcLinkMap();
+    DestroyConverterRegistry();
 }
 
 void CMainFrame::PlaceWindow() {
@@ -159,6 +166,7 @@ void CMainFrame::CreateShortcuts() {
 }
 
 bool CMainFrame::ApplyUserState() {
+    GetPcLinkMap(UserDataFolder());
     std::string error;
     if (!m_state.Load(UserDataFolder(), error)) {
         ShowMessageBox(error);
@@ -202,6 +210,9 @@ void CMainFrame::SaveViewState() {
 }
 
 void CMainFrame::AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card) {
+    if (!m_state.HasRecord()) {
+        return;
+    }
     m_state.AdjustFreeSpace(bytes, toRam, card);
     UpdateStatusBar();
 }

@@ -19,6 +19,7 @@ class QToolButton;
 class CCommandActions;
 class CDesktopUsers;
 class CFrameStatusBar;
+class CConvertWaitDlg;
 
 // The main window: the folder tree and the file list side by side in a splitter, with the
 // menu bar, the toolbar and the status bar. It settles on the HotSync user when it is created,
@@ -26,7 +27,9 @@ class CFrameStatusBar;
 // the choices in the record. Routed commands go to the pane focused last.
 //
 // The catalog and the folder tree are the views' (they release them when they go); the frame
-// discards the settings record when it is destroyed, after its last save on close.
+// discards the settings record when it is destroyed, after its last save on close. The frame
+// owns the process-wide converter registry for its whole life and the current user's PC link
+// map (CPcLinkMap) from loading that user's state until the next user's or its own end.
 class CMainFrame : public QMainWindow, public IViewHost, private IUserSwitchHost {
     Q_OBJECT
 
@@ -60,8 +63,6 @@ public:
     QSplitter& Splitter() const { return *m_splitter; }
     EPane ActivePane() const { return m_activePane; }
 
-    // Queued storage moves change the free figures: see CFrameUserState::AdjustFreeSpace.
-    void AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card);
     // Panes 1-4 from the user and the settings record.
     void UpdateStatusBar();
     // Keeps the tree selection in the settings record and saves it.
@@ -69,6 +70,9 @@ public:
 
     // IViewHost
     std::string UserDataFolder() const override;
+    std::string CurrentUserName() const override { return m_user.m_strName; }
+    // Queued storage moves change the free figures: see CFrameUserState::AdjustFreeSpace.
+    void AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card) override;
     std::uint16_t CardKind(int slot) const override;
     std::string CardName(int slot) const override;
     int StorageSelector() const override;
@@ -119,5 +123,6 @@ private:
     QMenu* m_moveMenu = nullptr;
     int m_nMoveMenuId = 0;
     CFrameStatusBar* m_statusBar = nullptr;
+    CConvertWaitDlg* m_waitBox = nullptr;
     EPane m_activePane = EPane::Tree;
 };

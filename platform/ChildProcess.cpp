@@ -10,6 +10,13 @@ extern char** environ;
 
 namespace {
 
+int ExitCodeOf(int status) {
+    if (WIFEXITED(status)) {
+        return WEXITSTATUS(status);
+    }
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
 int WaitForExit(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
@@ -17,10 +24,7 @@ int WaitForExit(pid_t pid) {
             return -1;
         }
     }
-    if (WIFEXITED(status)) {
-        return WEXITSTATUS(status);
-    }
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+    return ExitCodeOf(status);
 }
 
 } // namespace
@@ -72,6 +76,25 @@ int CChildProcess::Wait() {
     const int code = WaitForExit(m_pid);
     m_pid = -1;
     return code;
+}
+
+std::optional<int> CChildProcess::WaitFor(std::chrono::milliseconds limit) {
+    if (m_pid <= 0) {
+        return -1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        const pid_t ended = ::waitpid(m_pid, &status, WNOHANG);
+        if (ended > 0 || (ended < 0 && errno != EINTR)) {
+            m_pid = -1;
+            return ended > 0 ? ExitCodeOf(status) : -1;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 void CChildProcess::Detach() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -26,6 +28,9 @@ public:
     // Waits for the program to end: its exit code, 128 + the signal number when a signal ended
     // it, or -1 when it was not started or was waited for already.
     int Wait();
+    // Waits at most `limit` for the program to end: its exit code as Wait() gives it, or none
+    // when it is still running (it may then be waited for or detached later).
+    std::optional<int> WaitFor(std::chrono::milliseconds limit);
     // Leaves the program running without waiting for it; it is reaped when it ends.
     void Detach();
 

@@ -1,6 +1,9 @@
 #include "platform/ShellOpen.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
 
 #include "platform/ChildProcess.h"
 
@@ -15,6 +18,22 @@ std::vector<std::string> SplitWords(const std::string& text) {
         start = text.find_first_not_of(" \t", end);
     }
     return words;
+}
+
+// xdg-open's exit codes in words.
+std::string ExitReason(const std::string& command, int code) {
+    switch (code) {
+    case 1:
+        return command + " did not understand its command line";
+    case 2:
+        return "the file does not exist";
+    case 3:
+        return "a program needed to open it is missing";
+    case 4:
+        return "no program could open it";
+    default:
+        return command + " ended with exit code " + std::to_string(code);
+    }
 }
 
 } // namespace
@@ -38,5 +57,29 @@ bool ShellOpenPath(const std::string& path, std::string* error) {
         return false;
     }
     opener.Detach();
+    return true;
+}
+
+bool ShellOpenFile(const std::string& path, std::string& reason, std::chrono::milliseconds settle) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    const std::vector<std::string> command = ShellOpenCommand(path);
+    CChildProcess opener = CChildProcess::Start(command);
+    if (!opener.Started()) {
+        reason = opener.ErrorText();
+        return false;
+    }
+    const std::optional<int> code = opener.WaitFor(settle);
+    if (!code) {
+        opener.Detach();
+        return true;
+    }
+    if (*code != 0) {
+        reason = ExitReason(command.front(), *code);
+        return false;
+    }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,3 +16,10 @@ std::vector<std::string> ShellOpenCommand(const std::string& path);
 // Starts the command and does not wait for it. False when it could not be started (then
 // `error`, when given, says why).
 bool ShellOpenPath(const std::string& path, std::string* error = nullptr);
+
+// Opens a file and tells whether that failed, as the desktop shell of the PC platform shows its
+// own error: false, with the reason in `reason`, when the file is not there, when the command
+// cannot be started, or when it ends within `settle` with a failure exit code (xdg-open's codes
+// are put in words). A command still running after `settle` counts as a success.
+bool ShellOpenFile(const std::string& path, std::string& reason,
+                   std::chrono::milliseconds settle = std::chrono::milliseconds(300));
