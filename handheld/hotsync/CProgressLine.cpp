@@ -39,9 +39,11 @@ void CProgressLine::SetStage(std::string stage) {
 }
 
 void CProgressLine::Show(const CSyncActivity& activity) {
+    // A database that starts is always shown; figures that grow, ten times a second.
+    const bool newDatabase = activity.m_strDatabase != m_last.m_strDatabase;
     m_last = activity;
     const auto now = std::chrono::steady_clock::now();
-    if (!m_bEnabled || (m_bDrawn && now - m_lastDraw < kRedrawInterval)) {
+    if (!m_bEnabled || (m_bDrawn && !newDatabase && now - m_lastDraw < kRedrawInterval)) {
         return;
     }
     m_lastDraw = now;

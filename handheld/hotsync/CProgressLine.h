@@ -7,10 +7,10 @@
 
 // The line of the terminal that shows what a running HotSync does: the conduit, the database
 // being synchronized with its records done of the total, the requests sent to the handheld
-// application and the bytes of card installs. It is rewritten in place, at most ten times a
-// second, and cleared before any other line is printed (ClearShown), so the other output reads
-// as it would without it. Disabled, it prints nothing: standard output is not a terminal, or
-// the user asked for quiet.
+// application and the bytes of card installs. It is rewritten in place when a database starts
+// and otherwise at most ten times a second, and cleared before any other line is printed
+// (ClearShown), so the other output reads as it would without it. Disabled, it prints nothing:
+// standard output is not a terminal, or the user asked for quiet.
 class CProgressLine {
 public:
     explicit CProgressLine(bool enabled);

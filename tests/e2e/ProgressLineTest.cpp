@@ -23,6 +23,7 @@ TEST_F(ProgressLineTest, ShownOnATerminalWithTheRecordsDone) {
     const CommandResult sync = SyncOnTerminal({});
     ASSERT_EQ(sync.exitCode, 0) << sync.out;
     EXPECT_NE(sync.out.find(kEraseLine), std::string::npos) << sync.out;
+    EXPECT_NE(sync.out.find("OrvaneDB 1 of "), std::string::npos) << sync.out;
     EXPECT_NE(sync.out.find(" records"), std::string::npos) << sync.out;
     EXPECT_NE(sync.out.find(" requests"), std::string::npos) << sync.out;
     EXPECT_NE(sync.out.find("HotSync completed"), std::string::npos) << sync.out;
