@@ -35,7 +35,7 @@
 #include "desktop/views/CommandId.h"
 #include "desktop/views/IViewHost.h"
 #include "desktop/views/ViewQtText.h"
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 CFilesView::CFilesView(IViewHost& host, QWidget* parent)
     : QWidget(parent), m_host(host), m_rows(std::make_unique<CFileRows>()),

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "handheld/CPalmFileError.h"
-#include "handheld/PalmDate.h"
+#include "handheld/pdb/CPalmFileError.h"
+#include "handheld/pdb/PalmDate.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // follows changes made to the record list directly.
 #include <gtest/gtest.h>
 
-#include "handheld/CPalmDatabase.h"
+#include "handheld/pdb/CPalmDatabase.h"
 
 namespace {
 

@@ -1,0 +1,235 @@
+#include "handheld/device/CRamStore.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+
+#include "handheld/pdb/CPalmDatabaseReader.h"
+#include "handheld/pdb/CPalmFileError.h"
+#include "handheld/pdb/FileIo.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsDatabaseFile(const fs::path& path) {
+    const std::string ext = path.extension().string();
+    return ext == ".pdb" || ext == ".prc";
+}
+
+CRamDatabaseInfo InfoOf(const CPalmDatabase& db, const std::string& path, std::uint64_t size) {
+    CRamDatabaseInfo info;
+    info.m_strName = db.m_strName;
+    info.m_strHostPath = path;
+    info.m_wAttributes = db.m_wAttributes;
+    info.m_wVersion = db.m_wVersion;
+    info.m_dwModificationDate = db.m_dwModificationDate;
+    info.m_dwType = db.m_dwType;
+    info.m_dwCreator = db.m_dwCreator;
+    info.m_dwEntryCount = static_cast<std::uint32_t>(db.EntryCount());
+    info.m_qwSize = size;
+    return info;
+}
+
+} // namespace
+
+CRamStore::CRamStore(std::string folder) : m_strFolder(std::move(folder)) {}
+
+CRamStore::CReadDatabase CRamStore::Read(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+    CPalmDatabase db = CPalmDatabaseReader(bytes, path).Read();
+    CRamDatabaseInfo info = InfoOf(db, path, bytes.size());
+    return {std::move(db), std::move(info)};
+}
+
+std::string CRamStore::FileNameFor(const std::string& name, bool resource) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string file;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        const bool plain =
+            c > 0x20 && c < 0x7F && c != '/' && c != '\\' && c != '%' && !(i == 0 && c == '.');
+        if (plain || (c == ' ' && i > 0 && i + 1 < name.size())) {
+            file += static_cast<char>(c);
+        } else {
+            file += '%';
+            file += kHex[c >> 4];
+            file += kHex[c & 0x0F];
+        }
+    }
+    return file + (resource ? ".prc" : ".pdb");
+}
+
+std::vector<CRamDatabaseInfo> CRamStore::List(std::vector<std::string>* problems) const {
+    const CDirectory* directory = Directory();
+    if (directory == nullptr) {
+        return ReadFolder(problems);
+    }
+    if (problems != nullptr) {
+        problems->insert(problems->end(), directory->m_problems.begin(),
+                         directory->m_problems.end());
+    }
+    std::vector<CRamDatabaseInfo> infos;
+    infos.reserve(directory->m_byName.size());
+    for (const auto& [name, info] : directory->m_byName) {
+        infos.push_back(info);
+    }
+    return infos;
+}
+
+std::vector<CRamDatabaseInfo> CRamStore::ReadFolder(std::vector<std::string>* problems) const {
+    std::vector<CRamDatabaseInfo> infos;
+    std::error_code ec;
+    for (fs::directory_iterator it(m_strFolder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec) || !IsDatabaseFile(it->path())) {
+            continue;
+        }
+        try {
+            infos.push_back(Read(it->path().string()).m_info);
+        } catch (const CPalmFileError& error) {
+            if (problems != nullptr) {
+                problems->push_back(error.what());
+            }
+        }
+    }
+    std::sort(infos.begin(), infos.end(), [](const CRamDatabaseInfo& a, const CRamDatabaseInfo& b) {
+        return a.m_strName < b.m_strName;
+    });
+    return infos;
+}
+
+void CRamStore::KeepDirectory() {
+    m_bKeepDirectory = true;
+}
+
+std::int64_t CRamStore::FolderStamp() const {
+    struct stat folder {};
+    if (::stat(m_strFolder.c_str(), &folder) != 0) {
+        return -1;
+    }
+    return std::int64_t{folder.st_mtim.tv_sec} * 1000000000 + folder.st_mtim.tv_nsec;
+}
+
+const CRamStore::CDirectory* CRamStore::Directory() const {
+    if (!m_bKeepDirectory) {
+        return nullptr;
+    }
+    const std::int64_t stamp = FolderStamp();
+    if (!m_directory || m_directory->m_llStamp != stamp) {
+        CDirectory directory;
+        directory.m_llStamp = stamp;
+        for (CRamDatabaseInfo& info : ReadFolder(&directory.m_problems)) {
+            std::string name = info.m_strName;
+            directory.m_byName.emplace(std::move(name), std::move(info));
+        }
+        m_directory = std::move(directory);
+    }
+    return &*m_directory;
+}
+
+void CRamStore::Note(const std::string& name, const std::optional<CRamDatabaseInfo>& info,
+                     bool wasFresh) const {
+    if (!m_directory) {
+        return;
+    }
+    if (!wasFresh) {
+        m_directory.reset(); // someone else changed the folder as well: read it again
+        return;
+    }
+    if (info) {
+        m_directory->m_byName.insert_or_assign(name, *info);
+    } else {
+        m_directory->m_byName.erase(name);
+    }
+    m_directory->m_llStamp = FolderStamp();
+}
+
+std::uint64_t CRamStore::UsedBytes() const {
+    std::uint64_t used = 0;
+    const auto add = [&](const CRamDatabaseInfo& info) {
+        used += info.IsReadOnly() ? 0 : info.m_qwSize;
+    };
+    if (const CDirectory* directory = Directory()) {
+        for (const auto& [name, info] : directory->m_byName) {
+            add(info);
+        }
+    } else {
+        for (const CRamDatabaseInfo& info : ReadFolder(nullptr)) {
+            add(info);
+        }
+    }
+    return used;
+}
+
+std::optional<CRamStore::CReadDatabase> CRamStore::FindByFileName(const std::string& name) const {
+    for (const bool resource : {false, true}) {
+        const fs::path path = fs::path(m_strFolder) / FileNameFor(name, resource);
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) {
+            continue;
+        }
+        try {
+            CReadDatabase read = Read(path.string());
+            if (read.m_db.m_strName == name) {
+                return read;
+            }
+        } catch (const CPalmFileError&) {
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<CRamDatabaseInfo> CRamStore::Find(const std::string& name) const {
+    if (const CDirectory* directory = Directory()) {
+        const auto found = directory->m_byName.find(name);
+        return found == directory->m_byName.end() ? std::nullopt : std::optional(found->second);
+    }
+    if (std::optional<CReadDatabase> read = FindByFileName(name)) {
+        return std::move(read->m_info);
+    }
+    for (CRamDatabaseInfo& info : List()) {
+        if (info.m_strName == name) {
+            return std::move(info);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<CPalmDatabase> CRamStore::Load(const std::string& name) const {
+    if (std::optional<CReadDatabase> read = FindByFileName(name)) {
+        return std::move(read->m_db);
+    }
+    const std::optional<CRamDatabaseInfo> info = Find(name);
+    if (!info) {
+        return std::nullopt;
+    }
+    return Read(info->m_strHostPath).m_db;
+}
+
+void CRamStore::Save(const CPalmDatabase& db) const {
+    std::error_code ec;
+    fs::create_directories(m_strFolder, ec);
+    const std::string path =
+        (fs::path(m_strFolder) / FileNameFor(db.m_strName, db.IsResourceDatabase())).string();
+    const std::optional<CRamDatabaseInfo> old = Find(db.m_strName);
+    const bool fresh = m_directory && m_directory->m_llStamp == FolderStamp();
+    SavePalmDatabaseFile(path, db);
+    if (old && old->m_strHostPath != path) {
+        fs::remove(old->m_strHostPath, ec);
+    }
+    Note(db.m_strName, InfoOf(db, path, fs::file_size(path, ec)), fresh);
+}
+
+bool CRamStore::Remove(const std::string& name) const {
+    const std::optional<CRamDatabaseInfo> info = Find(name);
+    const bool fresh = m_directory && m_directory->m_llStamp == FolderStamp();
+    std::error_code ec;
+    const bool removed = info && fs::remove(info->m_strHostPath, ec);
+    if (removed) {
+        Note(name, std::nullopt, fresh);
+    }
+    return removed;
+}
