@@ -149,6 +149,18 @@ bool CFileCatalog::AddEntryCopy(const CFileEntry& entry) {
     return true;
 }
 
+void CFileCatalog::AppendEntryCopy(const CFileEntry& entry) {
+    m_groups.Append(std::make_unique<CFileEntry>(entry));
+}
+
+void CFileCatalog::FinishAppending() {
+    m_groups.SortAppended();
+}
+
+void CFileCatalog::NoteRenamed(const CFileEntry& entry) {
+    m_groups.MarkOutOfOrder(entry.m_dwFolderId);
+}
+
 CFileEntry* CFileCatalog::InsertIntoFolder(std::unique_ptr<CFileEntry> entry) {
     return m_groups.Insert(std::move(entry));
 }

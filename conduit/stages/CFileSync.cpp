@@ -327,7 +327,11 @@ void CFileSync::DeleteFilesToSync() {
 }
 
 SyncResult CFileSync::AddFromHandheld(CFileEntry& scratch) {
-    m_catalog->AddEntryCopy(scratch);
+    if (m_bAppending) {
+        m_catalog->AppendEntryCopy(scratch);
+    } else {
+        m_catalog->AddEntryCopy(scratch);
+    }
     return kSyncOk;
 }
 
@@ -339,8 +343,12 @@ SyncResult CFileSync::ChangeFromHandheld(CFileEntry& scratch) {
     if (entry->m_dwFolderId != scratch.m_dwFolderId) {
         m_catalog->MoveToFolder(scratch.m_dwFolderId, entry);
     }
+    const bool renamed = entry->m_strName != scratch.m_strName;
     entry->CopyFrom(scratch);
     entry->m_dwFlags = 0;
+    if (renamed) {
+        m_catalog->NoteRenamed(*entry);
+    }
     return kSyncOk;
 }
 
@@ -426,5 +434,10 @@ SyncResult CFileSync::SlowSync() {
 
 SyncResult CFileSync::HandheldOverwrites() {
     m_catalog->ClearAll();
-    return ReadAllFromHandheld();
+    // The catalog is empty, so appending all and sorting once gives what inserting each gives.
+    m_bAppending = true;
+    const SyncResult result = ReadAllFromHandheld();
+    m_bAppending = false;
+    m_catalog->FinishAppending();
+    return result;
 }

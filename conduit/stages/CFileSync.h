@@ -103,6 +103,7 @@ private:
     static void MarkSent(CFileEntry& entry, SyncResult result);
 
     CFileCatalog* m_catalog = nullptr;
+    bool m_bAppending = false; // HandheldOverwrites fills the emptied catalog in bulk
     CRemoteCaller m_app;
     CCardInstaller m_cardInstaller;
 };

@@ -63,6 +63,7 @@ bool CCardInstall::Place(const CCardStore& card, const std::string& cardPath) {
         return false;
     }
     m_partial.reset();
+    card.ForgetUsage(); // the file came by rename, not through the store
     return true;
 }
 

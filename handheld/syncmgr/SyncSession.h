@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "handheld/syncmgr/CSyncActivity.h"
+
 // The HotSync session of this process, opened by the HotSync Manager (the `hotsync` command)
 // around the calls of its conduits. Every Sync Manager call of SyncManager.h works on it.
 
@@ -15,3 +17,5 @@ void BeginSyncSession(const std::string& deviceFolder, const std::string& logPat
 // `failure` when given (the first such failure). Harmless without a session.
 bool EndSyncSession(std::string* failure = nullptr);
 bool IsSyncSessionOpen();
+// The observer every session from now on tells of its activity; an empty one tells nobody.
+void SetSyncActivityObserver(SyncActivityObserver observer);
