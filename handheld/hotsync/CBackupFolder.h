@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "handheld/CPalmDatabase.h"
+
+// The folder a network HotSync saves databases and card files into. Names come from the
+// handheld, so none can place a file outside the folder: a database is saved under
+// DatabaseFileName, a card file under cardN/ only when every part of its path is a plain
+// name. Each file is written under a temporary name and renamed when whole, so a reader never
+// sees a partial file; Flush puts everything on disk at the end.
+class CBackupFolder {
+public:
+    // Makes the folder when needed; throws CHotSyncFailure naming it.
+    explicit CBackupFolder(std::string folder);
+
+    const std::string& Folder() const { return m_strFolder; }
+
+    // The file's path. Throws CHotSyncFailure naming the file.
+    std::string SaveDatabase(const CPalmDatabase& db) const;
+    // Throws CHotSyncFailure for a card path with an unsafe part, or when the file cannot be
+    // written.
+    std::string SaveCardFile(std::uint16_t card, const std::string& cardPath,
+                             std::span<const std::uint8_t> bytes) const;
+    // Flushes the folder's file system; throws CHotSyncFailure.
+    void Flush() const;
+
+private:
+    void Write(const std::string& path, std::span<const std::uint8_t> bytes) const;
+
+    std::string m_strFolder;
+};
