@@ -78,7 +78,7 @@ void BM_CopyRamFolder(benchmark::State& state) {
     const CTempDir& device = Device();
     for (auto _ : state) {
         const CTempDir to;
-        if (RunCommand("cp", {"-a", device.File("palm/ram"), to.File("ram")}).exitCode != 0) {
+        if (RunCommand("/bin/cp", {"-a", device.File("palm/ram"), to.File("ram")}).exitCode != 0) {
             state.SkipWithError("cp -a failed");
             return;
         }

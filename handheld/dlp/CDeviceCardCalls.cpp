@@ -24,12 +24,6 @@ CDlpFields Fields() {
     return {};
 }
 
-SDlpResult Result(CDlpFields fields) {
-    SDlpResult result;
-    result.m_args[DlpArg::kFirst] = std::move(fields);
-    return result;
-}
-
 CDlpFields RefList(const std::vector<const CCardStore*>& cards, const char* entries,
                    const char* field) {
     std::vector<CDlpFields> refs;
@@ -116,7 +110,7 @@ std::string CDeviceCardCalls::HostPath(const CCardStore& card, const std::string
 }
 
 SDlpResult CDeviceCardCalls::EnumerateSlots() const {
-    return Result(RefList(Cards(), "slots", "slotRefNum"));
+    return FirstArgAnswer(RefList(Cards(), "slots", "slotRefNum"));
 }
 
 SDlpResult CDeviceCardCalls::CardPresent(const DlpCallArgs& args) const {
@@ -125,30 +119,27 @@ SDlpResult CDeviceCardCalls::CardPresent(const DlpCallArgs& args) const {
 }
 
 SDlpResult CDeviceCardCalls::EnumerateVolumes() const {
-    return Result(RefList(Cards(), "volumes", "volRefNum"));
+    return FirstArgAnswer(RefList(Cards(), "volumes", "volRefNum"));
 }
 
 SDlpResult CDeviceCardCalls::VolumeInfo(const DlpCallArgs& args) const {
     const CCardStore& card = Card(RequiredArg(args, DlpArg::kFirst));
-    return Result(Fields()
-                      .SetNumber("fsType", kFileSystemFat)
-                      .SetNumber("slotRefNum", card.Slot())
-                      .SetNumber("mediaType", kMediaSd));
+    return FirstArgAnswer(Fields()
+                              .SetNumber("fsType", kFileSystemFat)
+                              .SetNumber("slotRefNum", card.Slot())
+                              .SetNumber("mediaType", kMediaSd));
 }
 
 SDlpResult CDeviceCardCalls::VolumeLabel(const DlpCallArgs& args) const {
     const CCardStore& card = Card(RequiredArg(args, DlpArg::kFirst));
-    return Result(Fields().SetText("label", "CARD" + std::to_string(card.Slot())));
+    return FirstArgAnswer(Fields().SetText("label", "CARD" + std::to_string(card.Slot())));
 }
 
 SDlpResult CDeviceCardCalls::VolumeSize(const DlpCallArgs& args) const {
     const CCardStore& card = Card(RequiredArg(args, DlpArg::kFirst));
-    const auto clamp = [](std::uint64_t bytes) {
-        return static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, 0xffffffff));
-    };
-    return Result(Fields()
-                      .SetNumber("usedBytes", clamp(card.UsedBytes()))
-                      .SetNumber("totalBytes", clamp(card.SizeBytes())));
+    return FirstArgAnswer(Fields()
+                              .SetNumber("usedBytes", DwordBytes(card.UsedBytes()))
+                              .SetNumber("totalBytes", DwordBytes(card.SizeBytes())));
 }
 
 SDlpResult CDeviceCardCalls::CreateFile(const DlpCallArgs& args) {
@@ -185,7 +176,7 @@ SDlpResult CDeviceCardCalls::OpenFile(const DlpCallArgs& args) {
         std::sort(entries.begin(), entries.end(),
                   [](const auto& a, const auto& b) { return a.second < b.second; });
         m_directories[ref] = std::move(entries);
-        return Result(Fields().SetNumber("fileRef", ref));
+        return FirstArgAnswer(Fields().SetNumber("fileRef", ref));
     }
     SOpenFile opened{
         &card, path, {}, 0, (file.Number("openMode") & VfsOpenMode::kWrite) == VfsOpenMode::kWrite,
@@ -202,7 +193,7 @@ SDlpResult CDeviceCardCalls::OpenFile(const DlpCallArgs& args) {
     m_created.erase({&card, path});
     opened.m_bChanged = opened.m_bWritable && !fs::is_regular_file(status);
     m_files[ref] = std::move(opened);
-    return Result(Fields().SetNumber("fileRef", ref));
+    return FirstArgAnswer(Fields().SetNumber("fileRef", ref));
 }
 
 CDeviceCardCalls::SOpenFile& CDeviceCardCalls::OpenedFile(const DlpCallArgs& args) {
@@ -245,9 +236,9 @@ SDlpResult CDeviceCardCalls::ReadFile(const DlpCallArgs& args) {
     const auto begin = file.m_data.begin() + static_cast<long>(file.m_position);
     std::vector<std::uint8_t> data(begin, begin + static_cast<long>(count));
     file.m_position += count;
-    return Result(Fields()
-                      .SetNumber("count", static_cast<std::uint32_t>(count))
-                      .SetBytes("data", std::move(data)));
+    return FirstArgAnswer(Fields()
+                              .SetNumber("count", static_cast<std::uint32_t>(count))
+                              .SetBytes("data", std::move(data)));
 }
 
 SDlpResult CDeviceCardCalls::WriteFile(const DlpCallArgs& args) {
@@ -265,11 +256,11 @@ SDlpResult CDeviceCardCalls::WriteFile(const DlpCallArgs& args) {
     std::copy(data.begin(), data.end(), file.m_data.begin() + static_cast<long>(file.m_position));
     file.m_position += data.size();
     file.m_bChanged = true;
-    return Result(Fields().SetNumber("count", static_cast<std::uint32_t>(data.size())));
+    return FirstArgAnswer(Fields().SetNumber("count", static_cast<std::uint32_t>(data.size())));
 }
 
 SDlpResult CDeviceCardCalls::FileSize(const DlpCallArgs& args) {
-    return Result(
+    return FirstArgAnswer(
         Fields().SetNumber("size", static_cast<std::uint32_t>(OpenedFile(args).m_data.size())));
 }
 
@@ -299,7 +290,8 @@ SDlpResult CDeviceCardCalls::EnumerateDirectory(const DlpCallArgs& args) {
             Fields().SetNumber("attributes", all[i].first).SetText("name", all[i].second));
     }
     const auto next = i >= all.size() ? kEnumerationDone : static_cast<std::uint32_t>(i);
-    return Result(Fields().SetNumber("iterator", next).SetEntries("entries", std::move(entries)));
+    return FirstArgAnswer(
+        Fields().SetNumber("iterator", next).SetEntries("entries", std::move(entries)));
 }
 
 void CDeviceCardCalls::Finish() {

@@ -73,12 +73,6 @@ CDlpFields DatabaseFields(const CPalmDatabase& db, std::uint16_t index) {
         .SetText("name", db.m_strName);
 }
 
-SDlpResult Result(std::uint8_t id, CDlpFields fields) {
-    SDlpResult result;
-    result.m_args[id] = std::move(fields);
-    return result;
-}
-
 SDlpResult Done() {
     return {};
 }
@@ -199,10 +193,10 @@ SDlpResult CDeviceDatabaseCalls::ReadDbList(const DlpCallArgs& args) {
     for (std::size_t i = start; i < end; ++i) {
         entries.push_back(DatabaseFields(*listing[i], static_cast<std::uint16_t>(i)));
     }
-    return Result(DlpArg::kFirst, Fields()
-                                      .SetNumber("lastIndex", static_cast<std::uint32_t>(end - 1))
-                                      .SetNumber("flags", end < listing.size() ? kMoreFollow : 0)
-                                      .SetEntries("databases", std::move(entries)));
+    return FirstArgAnswer(Fields()
+                              .SetNumber("lastIndex", static_cast<std::uint32_t>(end - 1))
+                              .SetNumber("flags", end < listing.size() ? kMoreFollow : 0)
+                              .SetEntries("databases", std::move(entries)));
 }
 
 SDlpResult CDeviceDatabaseCalls::OpenDb(const DlpCallArgs& args) {
@@ -216,7 +210,7 @@ SDlpResult CDeviceDatabaseCalls::OpenDb(const DlpCallArgs& args) {
     }
     const std::uint8_t handle = m_bNextHandle++;
     m_open[handle] = SOpenDatabase{found->second, false};
-    return Result(DlpArg::kFirst, Fields().SetNumber("handle", handle));
+    return FirstArgAnswer(Fields().SetNumber("handle", handle));
 }
 
 SDlpResult CDeviceDatabaseCalls::CreateDb(const DlpCallArgs& args) {
@@ -236,7 +230,7 @@ SDlpResult CDeviceDatabaseCalls::CreateDb(const DlpCallArgs& args) {
     db.m_wVersion = static_cast<std::uint16_t>(query.Number("version"));
     const std::uint8_t handle = m_bNextHandle++;
     m_open[handle] = SOpenDatabase{std::move(db), true};
-    return Result(DlpArg::kFirst, Fields().SetNumber("handle", handle));
+    return FirstArgAnswer(Fields().SetNumber("handle", handle));
 }
 
 void CDeviceDatabaseCalls::Close(std::uint8_t handle) {
@@ -342,8 +336,7 @@ SDlpResult CDeviceDatabaseCalls::ReadBlock(const DlpCallArgs& args, bool sortBlo
     }
     std::vector<std::uint8_t> data = Slice(block, query.Number("offset"), query.Number("length"));
     const auto size = static_cast<std::uint32_t>(data.size());
-    return Result(DlpArg::kFirst,
-                  Fields().SetNumber("blockSize", size).SetBytes("data", std::move(data)));
+    return FirstArgAnswer(Fields().SetNumber("blockSize", size).SetBytes("data", std::move(data)));
 }
 
 SDlpResult CDeviceDatabaseCalls::WriteBlock(const DlpCallArgs& args, bool sortBlock) {
@@ -356,8 +349,8 @@ SDlpResult CDeviceDatabaseCalls::WriteBlock(const DlpCallArgs& args, bool sortBl
 
 SDlpResult CDeviceDatabaseCalls::ReadOpenDbInfo(const DlpCallArgs& args) {
     const CPalmDatabase& db = Open(RequiredArg(args, DlpArg::kFirst)).m_db;
-    return Result(DlpArg::kFirst,
-                  Fields().SetNumber("recordCount", static_cast<std::uint32_t>(db.EntryCount())));
+    return FirstArgAnswer(
+        Fields().SetNumber("recordCount", static_cast<std::uint32_t>(db.EntryCount())));
 }
 
 SDlpResult CDeviceDatabaseCalls::ReadRecordIdList(const DlpCallArgs& args) {
@@ -369,7 +362,7 @@ SDlpResult CDeviceDatabaseCalls::ReadRecordIdList(const DlpCallArgs& args) {
          i < db.m_records.size() && ids.size() < query.Number("maxCount"); ++i) {
         ids.push_back(Fields().SetNumber("recordId", db.m_records[i].m_dwUniqueId));
     }
-    return Result(DlpArg::kFirst, Fields().SetEntries("ids", std::move(ids)));
+    return FirstArgAnswer(Fields().SetEntries("ids", std::move(ids)));
 }
 
 SDlpResult CDeviceDatabaseCalls::ReadRecord(const DlpCallArgs& args) {
@@ -392,15 +385,15 @@ SDlpResult CDeviceDatabaseCalls::ReadRecord(const DlpCallArgs& args) {
         FailDlpCall(E::kNotFound);
     }
     const CPalmRecord& record = db.m_records[index];
-    return Result(DlpArg::kFirst,
-                  Fields()
-                      .SetNumber("recordId", record.m_dwUniqueId)
-                      .SetNumber("index", static_cast<std::uint32_t>(index))
-                      .SetNumber("size", static_cast<std::uint32_t>(record.m_data.size()))
-                      .SetNumber("attributes", record.m_bAttributes & ~PalmRecAttr::kCategoryMask)
-                      .SetNumber("category", record.Category())
-                      .SetBytes("data", Slice(record.m_data, query.Number("offset"),
-                                              query.Number("maxLength"))));
+    return FirstArgAnswer(
+        Fields()
+            .SetNumber("recordId", record.m_dwUniqueId)
+            .SetNumber("index", static_cast<std::uint32_t>(index))
+            .SetNumber("size", static_cast<std::uint32_t>(record.m_data.size()))
+            .SetNumber("attributes", record.m_bAttributes & ~PalmRecAttr::kCategoryMask)
+            .SetNumber("category", record.Category())
+            .SetBytes("data",
+                      Slice(record.m_data, query.Number("offset"), query.Number("maxLength"))));
 }
 
 SDlpResult CDeviceDatabaseCalls::WriteRecord(const DlpCallArgs& args) {
@@ -422,7 +415,7 @@ SDlpResult CDeviceDatabaseCalls::WriteRecord(const DlpCallArgs& args) {
         db.m_records.push_back(std::move(record));
     }
     open.m_bChanged = true;
-    return Result(DlpArg::kFirst, Fields().SetNumber("recordId", written));
+    return FirstArgAnswer(Fields().SetNumber("recordId", written));
 }
 
 SDlpResult CDeviceDatabaseCalls::DeleteRecord(const DlpCallArgs& args) {
@@ -464,14 +457,13 @@ SDlpResult CDeviceDatabaseCalls::ReadResource(const DlpCallArgs& args) {
         FailDlpCall(E::kNotFound);
     }
     const CPalmResource& resource = db.m_resources[index];
-    return Result(DlpArg::kFirst,
-                  Fields()
-                      .SetNumber("type", resource.m_dwType)
-                      .SetNumber("id", resource.m_wId)
-                      .SetNumber("index", static_cast<std::uint32_t>(index))
-                      .SetNumber("size", static_cast<std::uint32_t>(resource.m_data.size()))
-                      .SetBytes("data", Slice(resource.m_data, query.Number("offset"),
-                                              query.Number("maxLength"))));
+    return FirstArgAnswer(Fields()
+                              .SetNumber("type", resource.m_dwType)
+                              .SetNumber("id", resource.m_wId)
+                              .SetNumber("index", static_cast<std::uint32_t>(index))
+                              .SetNumber("size", static_cast<std::uint32_t>(resource.m_data.size()))
+                              .SetBytes("data", Slice(resource.m_data, query.Number("offset"),
+                                                      query.Number("maxLength"))));
 }
 
 SDlpResult CDeviceDatabaseCalls::WriteResource(const DlpCallArgs& args) {

@@ -18,16 +18,6 @@ CDlpFields Fields() {
     return {};
 }
 
-SDlpResult Result(CDlpFields fields) {
-    SDlpResult result;
-    result.m_args[DlpArg::kFirst] = std::move(fields);
-    return result;
-}
-
-std::uint32_t Clamp(std::uint64_t bytes) {
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, 0xffffffff));
-}
-
 } // namespace
 
 SDlpResponse CDeviceDlpServer::Answer(const SDlpRequest& request) {
@@ -73,9 +63,9 @@ SDlpResult CDeviceDlpServer::SystemCall(std::uint8_t command, const DlpCallArgs&
     const CDeviceSettings& settings = m_device.Settings();
     switch (command) {
     case C::kReadSysInfo: {
-        SDlpResult result = Result(Fields()
-                                       .SetNumber("romVersion", kRomVersion)
-                                       .SetBytes("productId", {'O', 'V', 'S', 'M'}));
+        SDlpResult result = FirstArgAnswer(Fields()
+                                               .SetNumber("romVersion", kRomVersion)
+                                               .SetBytes("productId", {'O', 'V', 'S', 'M'}));
         result.m_args[DlpArg::kSecond] = Fields()
                                              .SetNumber("dlpMajor", 1)
                                              .SetNumber("dlpMinor", 4)
@@ -84,15 +74,15 @@ SDlpResult CDeviceDlpServer::SystemCall(std::uint8_t command, const DlpCallArgs&
         return result;
     }
     case C::kReadUserInfo:
-        return Result(Fields()
-                          .SetNumber("userId", settings.m_dwUserId)
-                          .SetText("userName", settings.m_strUserName));
+        return FirstArgAnswer(Fields()
+                                  .SetNumber("userId", settings.m_dwUserId)
+                                  .SetText("userName", settings.m_strUserName));
     case C::kGetSysDateTime:
-        return Result(Fields().SetBytes("dateTime", PalmToDlpDate(PalmDateNow())));
+        return FirstArgAnswer(Fields().SetBytes("dateTime", PalmToDlpDate(PalmDateNow())));
     case C::kReadStorageInfo:
         return StorageInfo(args);
     case C::kReadNetSyncInfo:
-        return Result(Fields().SetNumber("lanSyncOn", 1));
+        return FirstArgAnswer(Fields().SetNumber("lanSyncOn", 1));
     case C::kOpenConduit:
         return {};
     case C::kAddSyncLogEntry:
@@ -114,12 +104,12 @@ SDlpResult CDeviceDlpServer::StorageInfo(const DlpCallArgs& args) {
     }
     const CDlpFields card = Fields()
                                 .SetNumber("cardVersion", 1)
-                                .SetNumber("romSize", Clamp(m_databases.DatabaseBytes(true)))
-                                .SetNumber("ramSize", Clamp(m_device.RamSizeBytes()))
-                                .SetNumber("freeRam", Clamp(m_device.RamFreeBytes()))
+                                .SetNumber("romSize", DwordBytes(m_databases.DatabaseBytes(true)))
+                                .SetNumber("ramSize", DwordBytes(m_device.RamSizeBytes()))
+                                .SetNumber("freeRam", DwordBytes(m_device.RamFreeBytes()))
                                 .SetText("cardName", "RAM")
                                 .SetText("manufacturerName", "Orvane");
-    SDlpResult result = Result(Fields().SetEntries("cards", {card}));
+    SDlpResult result = FirstArgAnswer(Fields().SetEntries("cards", {card}));
     result.m_args[DlpArg::kSecond] = Fields()
                                          .SetNumber("romDbCount", m_databases.DatabaseCount(true))
                                          .SetNumber("ramDbCount", m_databases.DatabaseCount(false));

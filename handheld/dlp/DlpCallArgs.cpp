@@ -1,5 +1,7 @@
 #include "handheld/dlp/DlpCallArgs.h"
 
+#include <algorithm>
+
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/DlpCalls.h"
 
@@ -13,4 +15,14 @@ const CDlpFields& RequiredArg(const DlpCallArgs& args, std::uint8_t id) {
         FailDlpCall(DlpError::kArgumentMissing);
     }
     return found->second;
+}
+
+SDlpResult FirstArgAnswer(CDlpFields fields) {
+    SDlpResult result;
+    result.m_args[DlpArg::kFirst] = std::move(fields);
+    return result;
+}
+
+std::uint32_t DwordBytes(std::uint64_t bytes) {
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, 0xffffffff));
 }

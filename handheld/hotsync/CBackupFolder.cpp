@@ -124,15 +124,3 @@ std::string CBackupFolder::SaveCardFile(std::uint16_t card, const std::string& c
     Write(path.string(), bytes);
     return path.string();
 }
-
-void CBackupFolder::Flush() const {
-    const int fd = ::open(m_strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::syncfs(fd) != 0) {
-        const int saved = errno;
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        Fail(m_strFolder, std::string("cannot be flushed to disk: ") + std::strerror(saved));
-    }
-    ::close(fd);
-}

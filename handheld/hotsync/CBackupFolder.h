@@ -9,8 +9,9 @@
 // The folder a network HotSync saves databases and card files into. Names come from the
 // handheld, so none can place a file outside the folder: a database is saved under
 // DatabaseFileName, a card file under cardN/ only when every part of its path is a plain
-// name. Each file is written under a temporary name and renamed when whole, so a reader never
-// sees a partial file; Flush puts everything on disk at the end.
+// name. Each file is written under a temporary name and renamed when whole, so neither a
+// dropped connection nor a failed write leaves a partial file. As with cp, the files are not
+// forced to disk one by one: that would cost a backup many times its transfer.
 class CBackupFolder {
 public:
     // Makes the folder when needed; throws CHotSyncFailure naming it.
@@ -24,8 +25,6 @@ public:
     // written.
     std::string SaveCardFile(std::uint16_t card, const std::string& cardPath,
                              std::span<const std::uint8_t> bytes) const;
-    // Flushes the folder's file system; throws CHotSyncFailure.
-    void Flush() const;
 
 private:
     void Write(const std::string& path, std::span<const std::uint8_t> bytes) const;

@@ -264,7 +264,6 @@ void AddFetch(CLI::App& net) {
                 }
             }
             const std::size_t saved = FetchDatabases(session, wanted, folder);
-            folder.Flush();
             std::printf("%zu databases saved in %s\n", saved, TerminalName(*to).c_str());
             return "hotsync net fetch saved " + std::to_string(saved) + " databases";
         });
@@ -294,7 +293,6 @@ void AddBackup(CLI::App& net) {
             const std::size_t databases =
                 FetchDatabases(session, session.ListDatabases(DlpListFlags::kRam), folder);
             const std::size_t files = *cards ? FetchCardFiles(session, folder, skipped) : 0;
-            folder.Flush();
             std::printf("%zu databases%s saved in %s\n", databases,
                         *cards ? (" and " + std::to_string(files) + " card files").c_str() : "",
                         TerminalName(*to).c_str());
