@@ -9,11 +9,11 @@
 #include <string>
 #include <thread>
 
-#include "handheld/CHandheldDevice.h"
-#include "handheld/dlp/CDeviceDlpServer.h"
+#include "handheld/device/CHandheldDevice.h"
 #include "handheld/dlp/CDlpSession.h"
 #include "handheld/dlp/CHandheldConnection.h"
 #include "handheld/dlp/CNetSyncHandheldTransport.h"
+#include "handheld/dlpserver/CDeviceDlpServer.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 

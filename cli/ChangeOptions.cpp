@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "cli/CCommandLineMessageBox.h"
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 std::optional<bool> SChangeOptions::Answer() const {
     if (yes || no) {

@@ -8,6 +8,9 @@ void AddDumpCommand(CLI::App& app);
 void AddListCommand(CLI::App& app);
 void AddFoldersCommand(CLI::App& app);
 void AddRegCommand(CLI::App& app);
+void AddConvertersCommand(CLI::App& app);
+// link and open.
+void AddLinkCommands(CLI::App& app);
 void AddExportCsvCommand(CLI::App& app);
 // Commands that change a user's data: move, move-folder, delete.
 void AddMoveCommands(CLI::App& app);

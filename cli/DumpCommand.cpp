@@ -13,7 +13,8 @@
 #include "cli/DataFileInput.h"
 #include "cli/JsonFields.h"
 #include "cli/RecordPrinter.h"
-#include "conduit/HotSyncConfigFormat.h"
+#include "conduit/settings/HotSyncConfigFormat.h"
+#include "desktop/conversion/PcMapDatFormat.h"
 
 namespace {
 
@@ -68,6 +69,18 @@ Json DecodeOvhscDat(const std::vector<std::uint8_t>& bytes, const std::string& p
             {"showSupportDialogs", options.m_dwShowSupportDialogs}};
 }
 
+Json DecodePcMapDat(const std::vector<std::uint8_t>& bytes, const std::string& path) {
+    Json links = Json::array();
+    const PcMapDatHeader header =
+        ReadPcMapDat(bytes, path, [&](std::string&& name, std::string&& pcPath) {
+            links.push_back({{"name", DisplayText(name)}, {"path", DisplayText(pcPath)}});
+        });
+    return {{"name", DisplayText(header.name)},
+            {"version", header.version},
+            {"count", header.count},
+            {"links", std::move(links)}};
+}
+
 // A data file kind: its --format name, the file name that implies it, and its decoder.
 struct DataFileKind {
     const char* format;
@@ -78,7 +91,7 @@ struct DataFileKind {
 const DataFileKind kKinds[] = {
     {"files", "files.dat", DecodeFilesDat},      {"folders", "folder.dat", DecodeFolderDat},
     {"settings", "ovdskc.dat", DecodeOvdskcDat}, {"icons", "iconList.dat", DecodeIconListDat},
-    {"conduit", "ovhsc.dat", DecodeOvhscDat},
+    {"conduit", "ovhsc.dat", DecodeOvhscDat},    {"links", "pcmap.dat", DecodePcMapDat},
 };
 
 std::string FormatNames() {
@@ -113,7 +126,8 @@ void AddDumpCommand(CLI::App& app) {
     auto format = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
     command
-        ->add_option("FILE", *path, "files.dat, folder.dat, ovdskc.dat, iconList.dat or ovhsc.dat")
+        ->add_option("FILE", *path,
+                     "files.dat, folder.dat, ovdskc.dat, iconList.dat, ovhsc.dat or pcmap.dat")
         ->required();
     command->add_option("--format", *format,
                         "the file's kind when its name does not tell (" + FormatNames() + ")");

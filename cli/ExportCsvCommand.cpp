@@ -7,18 +7,19 @@
 #include "cli/CommandFailure.h"
 #include "cli/Commands.h"
 #include "cli/DataFolder.h"
+#include "cli/DataFolderOption.h"
 
 void AddExportCsvCommand(CLI::App& app) {
     auto* command = app.add_subcommand(
         "export-csv", "Write every catalog entry to a CSV file, as the desktop program exports it");
-    auto data = std::make_shared<std::string>();
     auto file = std::make_shared<std::string>();
-    command->add_option("--data", *data, "the user data folder (holds files.dat)")->required();
+    const auto dataFolder = CDataFolderOption::AddTo(*command, "files.dat");
     command->add_option("FILE", *file, "the CSV file to write (replaced when it exists)")
         ->required();
     command->callback([=] {
-        const auto catalog = OpenCatalogOrFail(*data);
-        const CardNames names = ReadCardNames(*data);
+        const std::string data = dataFolder->Folder();
+        const auto catalog = OpenCatalogOrFail(data);
+        const CardNames names = ReadCardNames(data);
         try {
             CFileListCsv(names.card1, names.card2).Write(*catalog, *file);
         } catch (const std::system_error& error) {

@@ -6,17 +6,17 @@
 #include "catalog/DisplayText.h"
 #include "cli/Commands.h"
 #include "cli/DataFolder.h"
+#include "cli/DataFolderOption.h"
 #include "cli/JsonFields.h"
 #include "cli/RecordPrinter.h"
 
 void AddFoldersCommand(CLI::App& app) {
     auto* command = app.add_subcommand("folders", "Print the folder tree in tree order");
-    auto data = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
-    command->add_option("--data", *data, "the user data folder (holds folder.dat)")->required();
+    const auto dataFolder = CDataFolderOption::AddTo(*command, "folder.dat");
     command->add_flag("--json", *json, "print JSON");
     command->callback([=] {
-        const auto tree = OpenFolderTreeOrFail(*data);
+        const auto tree = OpenFolderTreeOrFail(dataFolder->Folder());
         Json folders = Json::array();
         for (const CFolderNode* node = tree->GetFirst(); node != nullptr; node = tree->GetNext()) {
             folders.push_back(FolderJson(*node));

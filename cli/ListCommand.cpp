@@ -12,6 +12,7 @@
 #include "cli/CommandFailure.h"
 #include "cli/Commands.h"
 #include "cli/DataFolder.h"
+#include "cli/DataFolderOption.h"
 #include "cli/JsonFields.h"
 #include "cli/RecordPrinter.h"
 
@@ -110,8 +111,7 @@ void AddListCommand(CLI::App& app) {
         "list", "Print the rows the file list shows for a tree node, storage place and sort");
     auto options = std::make_shared<ListOptions>();
     auto sortName = std::make_shared<std::string>();
-    command->add_option("--data", options->data, "the user data folder (holds files.dat)")
-        ->required();
+    const auto dataFolder = CDataFolderOption::AddTo(*command, "files.dat");
     command
         ->add_option("--kind", options->kind,
                      "node kind: 0 folder, 1 Applications, 2 Documents, 3 Memos, 4 Spreadsheets, "
@@ -136,6 +136,7 @@ void AddListCommand(CLI::App& app) {
         ->check(CLI::Range(0, 1));
     command->add_flag("--json", options->json, "print JSON");
     command->callback([=] {
+        options->data = dataFolder->Folder();
         if (!sortName->empty()) {
             options->sortKey = SortKeyOf(*sortName);
         }

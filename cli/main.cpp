@@ -3,7 +3,7 @@
 
 #include "cli/CommandFailure.h"
 #include "cli/Commands.h"
-#include "platform/FileSizeSignal.h"
+#include "platform/files/FileSizeSignal.h"
 
 int main(int argc, char** argv) {
     ReportFileSizeLimitAsWriteErrors();
@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
     AddListCommand(app);
     AddFoldersCommand(app);
     AddRegCommand(app);
+    AddConvertersCommand(app);
+    AddLinkCommands(app);
     AddExportCsvCommand(app);
     AddMoveCommands(app);
     AddDeleteCommand(app);

@@ -16,6 +16,10 @@
 #include "catalog/Archive.h"
 #include "catalog/CFileCatalog.h"
 #include "catalog/NodeKind.h"
+#include "desktop/conversion/CConverterRegistry.h"
+#include "desktop/conversion/CPcFileLauncher.h"
+#include "desktop/conversion/CPcLinkMap.h"
+#include "desktop/conversion/gui/CQtPcLinkPrompt.h"
 #include "desktop/storage/CEntryDeleter.h"
 #include "desktop/storage/CPendingInstallQueue.h"
 #include "desktop/storage/CStorageMover.h"
@@ -31,7 +35,7 @@
 #include "desktop/views/CommandId.h"
 #include "desktop/views/IViewHost.h"
 #include "desktop/views/ViewQtText.h"
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 CFilesView::CFilesView(IViewHost& host, QWidget* parent)
     : QWidget(parent), m_host(host), m_rows(std::make_unique<CFileRows>()),
@@ -330,9 +334,13 @@ bool CFilesView::RunCommand(int id) {
         DeleteSelected();
         return true;
     case kCmdProperties:
+        // The properties dialog comes with its own module; it acts on the lowest selected
+        // file row.
+        return true;
     case kCmdLaunchPcFile:
-        // The properties dialog and PC links come with their own modules; both act on the
-        // lowest selected file row.
+        if (const CFileEntry* entry = FirstSelectedFileEntry()) {
+            LaunchPcFile(*entry);
+        }
         return true;
     default:
         return false;
@@ -376,8 +384,27 @@ void CFilesView::OpenRow(int row) {
         if (CFoldersView* folders = m_host.FoldersPane()) {
             folders->OpenChildFolder(m_rows->FolderIdAt(row));
         }
+    } else if (const CFileEntry* entry = m_rows->EntryAt(row)) {
+        LaunchPcFile(*entry);
     }
-    // A file row opens its linked PC file once PC links exist in this program.
+}
+
+CFileEntry* CFilesView::FirstSelectedFileEntry() const {
+    for (const int row : SelectedRows()) {
+        if (!m_rows->IsFolderRow(row)) {
+            return m_rows->EntryAt(row);
+        }
+    }
+    return nullptr;
+}
+
+void CFilesView::LaunchPcFile(const CFileEntry& entry) {
+    CPcLinkMap* links = PcLinkMap();
+    if (links == nullptr) {
+        return;
+    }
+    CQtPcLinkPrompt prompt(this, [this] { RunCommand(kCmdProperties); });
+    CPcFileLauncher(*links, ConverterRegistry()).LaunchPcFile(entry, prompt);
 }
 
 void CFilesView::OpenParentFolder() {

@@ -18,6 +18,7 @@ class QListView;
 class QMimeData;
 class QStackedWidget;
 class QTreeView;
+class CFileEntry;
 class CFileRows;
 class CFileEntry;
 class CFileImages;
@@ -94,6 +95,12 @@ public:
     // drop. The drag events come here.
     Qt::DropAction ShellDragEffect(const QMimeData& data) const;
     void DropShellFiles(const QMimeData& data);
+
+    // The lowest-numbered selected row that is not a folder row; none without one.
+    CFileEntry* FirstSelectedFileEntry() const;
+    // Opens the entry's linked PC file (asking for a link when it has none) for a double click
+    // and "Launch PC File...".
+    void LaunchPcFile(const CFileEntry& entry);
 
     // What the rows show, for the frame's other panes and for tests.
     int RowCount() const;

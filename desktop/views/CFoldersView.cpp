@@ -27,7 +27,7 @@
 #include "desktop/views/IViewHost.h"
 #include "desktop/views/ViewImages.h"
 #include "desktop/views/ViewQtText.h"
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 namespace {
 

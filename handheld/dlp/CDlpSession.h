@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "handheld/CPalmDatabase.h"
 #include "handheld/dlp/DlpFields.h"
 #include "handheld/dlp/ITransport.h"
+#include "handheld/pdb/CPalmDatabase.h"
 
 // A database as the handheld lists it (ReadDBList, FindDB).
 struct SDlpDatabaseInfo {

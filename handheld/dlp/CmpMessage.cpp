@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "handheld/CBigEndianReader.h"
-#include "handheld/CBigEndianWriter.h"
 #include "handheld/dlp/CDlpProtocolError.h"
+#include "handheld/pdb/CBigEndianReader.h"
+#include "handheld/pdb/CBigEndianWriter.h"
 
 std::vector<std::uint8_t> SCmpMessage::Encode() const {
     CBigEndianWriter writer;

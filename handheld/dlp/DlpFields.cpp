@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "handheld/CBigEndianReader.h"
-#include "handheld/CBigEndianWriter.h"
-#include "handheld/CPalmFileError.h"
 #include "handheld/dlp/CDlpProtocolError.h"
+#include "handheld/pdb/CBigEndianReader.h"
+#include "handheld/pdb/CBigEndianWriter.h"
+#include "handheld/pdb/CPalmFileError.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "handheld/CBigEndianReader.h"
-#include "handheld/CBigEndianWriter.h"
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/CStreamReader.h"
+#include "handheld/pdb/CBigEndianReader.h"
+#include "handheld/pdb/CBigEndianWriter.h"
 
 std::vector<std::uint8_t> SNetSyncPacket::Encode() const {
     CBigEndianWriter writer;

@@ -1,9 +1,9 @@
 #include "handheld/dlp/PadpFragment.h"
 
-#include "handheld/CBigEndianReader.h"
-#include "handheld/CBigEndianWriter.h"
-#include "handheld/CPalmFileError.h"
 #include "handheld/dlp/CDlpProtocolError.h"
+#include "handheld/pdb/CBigEndianReader.h"
+#include "handheld/pdb/CBigEndianWriter.h"
+#include "handheld/pdb/CPalmFileError.h"
 
 std::vector<std::uint8_t> SPadpFragment::Encode() const {
     CBigEndianWriter writer;

@@ -3,10 +3,10 @@
 #include <numeric>
 #include <string>
 
-#include "handheld/CBigEndianReader.h"
-#include "handheld/CBigEndianWriter.h"
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/CStreamReader.h"
+#include "handheld/pdb/CBigEndianReader.h"
+#include "handheld/pdb/CBigEndianWriter.h"
 
 namespace {
 

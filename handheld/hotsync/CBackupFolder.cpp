@@ -7,12 +7,12 @@
 #include <random>
 #include <unistd.h>
 
-#include "handheld/CCardStore.h"
-#include "handheld/CPalmDatabaseWriter.h"
-#include "handheld/CPalmFileError.h"
+#include "handheld/device/CCardStore.h"
 #include "handheld/dlp/DatabaseFileName.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
-#include "platform/AtomicFile.h"
+#include "handheld/pdb/CPalmDatabaseWriter.h"
+#include "handheld/pdb/CPalmFileError.h"
+#include "platform/files/AtomicFile.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "handheld/CPalmDatabase.h"
+#include "handheld/pdb/CPalmDatabase.h"
 
 // The folder a network HotSync saves databases and card files into. Names come from the
 // handheld, so none can place a file outside the folder: a database is saved under

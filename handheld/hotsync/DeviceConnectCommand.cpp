@@ -3,11 +3,11 @@
 #include <memory>
 #include <thread>
 
-#include "handheld/dlp/CDeviceDlpServer.h"
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/CHandheldConnection.h"
 #include "handheld/dlp/CNetSyncHandheldTransport.h"
 #include "handheld/dlp/CSocketStream.h"
+#include "handheld/dlpserver/CDeviceDlpServer.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/DeviceAccess.h"
 #include "handheld/hotsync/HotSyncCommands.h"

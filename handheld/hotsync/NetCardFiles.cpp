@@ -1,6 +1,6 @@
 #include "handheld/hotsync/NetCardFiles.h"
 
-#include "handheld/CCardStore.h"
+#include "handheld/device/CCardStore.h"
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/DlpCalls.h"
 

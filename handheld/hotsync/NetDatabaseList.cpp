@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <ctime>
 
-#include "handheld/CPalmDatabase.h"
-#include "handheld/PalmDate.h"
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/DlpCalls.h"
 #include "handheld/hotsync/TerminalText.h"
+#include "handheld/pdb/CPalmDatabase.h"
+#include "handheld/pdb/PalmDate.h"
 
 namespace {
 

@@ -6,11 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "handheld/CCardStore.h"
-#include "handheld/CPalmFileError.h"
-#include "handheld/FileIo.h"
-#include "handheld/PalmDatabaseFile.h"
-#include "handheld/PalmDate.h"
+#include "handheld/device/CCardStore.h"
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/DlpCalls.h"
 #include "handheld/hotsync/CBackupFolder.h"
@@ -21,6 +17,10 @@
 #include "handheld/hotsync/NetCardFiles.h"
 #include "handheld/hotsync/NetDatabaseList.h"
 #include "handheld/hotsync/TerminalText.h"
+#include "handheld/pdb/CPalmFileError.h"
+#include "handheld/pdb/FileIo.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
+#include "handheld/pdb/PalmDate.h"
 
 namespace {
 

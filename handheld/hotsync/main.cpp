@@ -4,9 +4,9 @@
 
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/HotSyncCommands.h"
-#include "platform/FileSizeSignal.h"
-#include "platform/MessageBoxService.h"
-#include "platform/TerminalMessageBox.h"
+#include "platform/files/FileSizeSignal.h"
+#include "platform/messagebox/CMessageBoxService.h"
+#include "platform/messagebox/CTerminalMessageBox.h"
 
 int main(int argc, char** argv) {
     ReportFileSizeLimitAsWriteErrors();

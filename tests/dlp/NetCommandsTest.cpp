@@ -4,13 +4,13 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "handheld/CHandheldDevice.h"
-#include "handheld/PalmDatabaseFile.h"
-#include "handheld/dlp/CDeviceDlpServer.h"
+#include "handheld/device/CHandheldDevice.h"
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/CNetSyncHandheldTransport.h"
 #include "handheld/dlp/CSocketStream.h"
 #include "handheld/dlp/DlpCalls.h"
+#include "handheld/dlpserver/CDeviceDlpServer.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 

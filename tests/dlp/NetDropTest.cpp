@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "handheld/CHandheldDevice.h"
-#include "handheld/CStockContent.h"
-#include "handheld/PalmDatabaseFile.h"
-#include "handheld/PalmDate.h"
-#include "handheld/dlp/CDeviceDlpServer.h"
+#include "handheld/device/CHandheldDevice.h"
+#include "handheld/device/CStockContent.h"
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/CHandheldConnection.h"
 #include "handheld/dlp/CNetSyncHandheldTransport.h"
 #include "handheld/dlp/CSocketStream.h"
+#include "handheld/dlpserver/CDeviceDlpServer.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
+#include "handheld/pdb/PalmDate.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
@@ -115,7 +115,7 @@ TEST(NetDropTest, ABackupThatBreaksOffLeavesOnlyWholeFiles) {
         const char* message;
     };
     for (const SCase& c :
-         {SCase{40, true, "closed the connection"}, SCase{40, false, "did not answer within"}}) {
+         {SCase{40, true, "the HotSync broke off"}, SCase{40, false, "did not answer within"}}) {
         std::future<void> handheld = FailingHandheld(device, port, c.answers, c.hangUp);
         const CommandResult backup = HotSync(
             {"net", "backup", "--to", to, "--port", std::to_string(port), "--timeout", "1"});

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "RecordingReplayer.h"
-#include "handheld/CPalmDatabaseReader.h"
-#include "handheld/CPalmDatabaseWriter.h"
-#include "handheld/PalmDatabaseFile.h"
 #include "handheld/dlp/CDlpSession.h"
 #include "handheld/dlp/CHandheldConnection.h"
 #include "handheld/dlp/DlpCalls.h"
+#include "handheld/pdb/CPalmDatabaseReader.h"
+#include "handheld/pdb/CPalmDatabaseWriter.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "platform/ChildProcess.h"
-#include "platform/DynamicLibrary.h"
-#include "platform/ShellOpen.h"
+#include "platform/processes/CChildProcess.h"
+#include "platform/processes/CDynamicLibrary.h"
+#include "platform/processes/ShellOpen.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -63,6 +63,39 @@ TEST(ShellOpenTest, UsesTheConfiguredCommandAsAnArgumentVector) {
     std::string error;
     EXPECT_FALSE(ShellOpenPath("x", &error));
     EXPECT_NE(error.find("/no/such/opener"), std::string::npos);
+    ::unsetenv("ORVANE_OPEN_COMMAND");
+}
+
+TEST(ShellOpenTest, ShellOpenFileTellsWhyItFailed) {
+    CTempHome home;
+    const std::string file = home.Path() + "/doc.txt";
+    std::ofstream(file) << "text\n";
+    struct Case {
+        const char* exitCommand; // the opener's body; empty: the opener cannot be started
+        bool bOpened;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"exit 0", true, ""},
+        {"exit 4", false, "no program could open it"},
+        {"exit 9", false, "ended with exit code 9"},
+        {"sleep 2", true, ""}, // still running when the wait ends
+        {"", false, "/no/such/opener"},
+    };
+    for (const Case& test : cases) {
+        const std::string script = home.Path() + "/opener";
+        std::ofstream(script) << "#!/bin/sh\n" << test.exitCommand << "\n";
+        ::chmod(script.c_str(), 0755);
+        ::setenv("ORVANE_OPEN_COMMAND", *test.exitCommand != 0 ? script.c_str() : "/no/such/opener",
+                 1);
+        std::string reason;
+        EXPECT_EQ(ShellOpenFile(file, reason, std::chrono::milliseconds(500)), test.bOpened)
+            << test.exitCommand;
+        EXPECT_NE(reason.find(test.reason), std::string::npos) << reason;
+    }
+    std::string reason;
+    EXPECT_FALSE(ShellOpenFile(home.Path() + "/missing.txt", reason));
+    EXPECT_EQ(reason, "No such file or directory");
     ::unsetenv("ORVANE_OPEN_COMMAND");
 }
 

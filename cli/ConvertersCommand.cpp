@@ -1,0 +1,141 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "catalog/DisplayText.h"
+#include "catalog/PalmCode.h"
+#include "cli/CommandFailure.h"
+#include "cli/Commands.h"
+#include "cli/JsonFields.h"
+#include "cli/RecordPrinter.h"
+#include "desktop/conversion/CConverterRegistry.h"
+#include "platform/processes/CDynamicLibrary.h"
+#include "plugin-interface/OVConverterPlugin.h"
+
+namespace {
+
+Json PluginJson(const CConverterPlugin& plugin) {
+    Json extensions = Json::array();
+    for (std::size_t i = 0; i < plugin.Extensions().size(); ++i) {
+        extensions.push_back({{"extension", DisplayText(plugin.Extensions()[i])},
+                              {"creator", DisplayText(PalmCodeText(plugin.Creators()[i]))},
+                              {"type", DisplayText(PalmCodeText(plugin.Types()[i]))}});
+    }
+    return {{"registryName", DisplayText(plugin.RegistryName())},
+            {"displayName", DisplayText(plugin.ModuleInfo())},
+            {"filePath", DisplayText(plugin.FilePath())},
+            {"expansionCard", plugin.ExpInstallFlag() != 0},
+            {"vendorMessage", DisplayText(plugin.VendorMessage())},
+            {"extensions", std::move(extensions)}};
+}
+
+// What the desktop program would load now. The associations are shown with the defaults it
+// would add, but nothing is written to the registry.
+Json ConvertersJson() {
+    const CConverterRegistry registry(nullptr, EAssocPersistence::ReadOnly);
+    Json installed = Json::array();
+    for (std::size_t i = 0; i < registry.InstalledCount(); ++i) {
+        installed.push_back(PluginJson(*registry.InstalledAt(i)));
+    }
+    Json notInstalled = Json::array();
+    for (std::size_t i = 0; i < registry.NotInstalledCount(); ++i) {
+        notInstalled.push_back(PluginJson(*registry.NotInstalledAt(i)));
+    }
+    Json associations = Json::array();
+    for (std::size_t i = 0; i < registry.AssociationCount(); ++i) {
+        const CExtensionAssoc& association = *registry.AssociationAt(i);
+        associations.push_back({{"extension", DisplayText(association.m_strExtension)},
+                                {"converter", DisplayText(association.m_pPlugin->RegistryName())}});
+    }
+    return {{"installed", std::move(installed)},
+            {"notInstalled", std::move(notInstalled)},
+            {"associations", std::move(associations)}};
+}
+
+void PrintPlugins(const char* heading, const Json& plugins) {
+    std::printf("%s\n", heading);
+    if (plugins.empty()) {
+        std::printf("  (none)\n");
+    }
+    for (const Json& plugin : plugins) {
+        std::printf("  %s: %s\n    file: %s\n    expansion cards: %s\n",
+                    plugin["registryName"].get<std::string>().c_str(),
+                    plugin["displayName"].get<std::string>().c_str(),
+                    plugin["filePath"].get<std::string>().c_str(),
+                    plugin["expansionCard"].get<bool>() ? "yes" : "no");
+        for (const Json& extension : plugin["extensions"]) {
+            std::printf("    %-8s creator %s  type %s\n",
+                        extension["extension"].get<std::string>().c_str(),
+                        extension["creator"].get<std::string>().c_str(),
+                        extension["type"].get<std::string>().c_str());
+        }
+    }
+}
+
+void PrintConverters(const Json& converters) {
+    PrintPlugins("Installed converters:", converters["installed"]);
+    PrintPlugins("Converters available for installation:", converters["notInstalled"]);
+    std::printf("Extension associations:\n");
+    if (converters["associations"].empty()) {
+        std::printf("  (none)\n");
+    }
+    for (const Json& association : converters["associations"]) {
+        std::printf("  %-8s %s\n", association["extension"].get<std::string>().c_str(),
+                    association["converter"].get<std::string>().c_str());
+    }
+}
+
+// Runs the plug-in's DllRegisterServer as an installer does: with the library's folder as the
+// current directory, where the plug-ins take their own path from.
+void RegisterPlugin(const std::string& library) {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::canonical(library, error);
+    if (error) {
+        throw CCommandFailure(library + ": " + error.message());
+    }
+    CDynamicLibrary module;
+    if (!module.Load(path.string())) {
+        throw CCommandFailure(library + ": " + module.ErrorText());
+    }
+    const auto registerServer = module.Entry<OV_RegisterFn>("DllRegisterServer");
+    if (registerServer == nullptr) {
+        throw CCommandFailure(library + ": not a converter plug-in (no DllRegisterServer)");
+    }
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(path.parent_path());
+    const std::int32_t result = registerServer();
+    std::filesystem::current_path(before);
+    if (result != 0) {
+        throw CCommandFailure(library + ": DllRegisterServer failed (" + std::to_string(result) +
+                              ")");
+    }
+    std::printf("registered %s\n", path.c_str());
+}
+
+} // namespace
+
+void AddConvertersCommand(CLI::App& app) {
+    auto* command = app.add_subcommand(
+        "converters",
+        "List the converter plug-ins, installed and not, and the extension associations");
+    auto json = std::make_shared<bool>(false);
+    command->add_flag("--json", *json, "print JSON");
+    auto* reg = command->add_subcommand(
+        "register", "Register a converter plug-in library (runs its DllRegisterServer)");
+    auto library = std::make_shared<std::string>();
+    reg->add_option("LIBRARY", *library, "the plug-in's shared library")->required();
+    reg->callback([=] { RegisterPlugin(*library); });
+    command->callback([=] {
+        if (reg->parsed()) {
+            return;
+        }
+        const Json converters = ConvertersJson();
+        if (*json) {
+            PrintRecords(converters, true);
+        } else {
+            PrintConverters(converters);
+        }
+    });
+}

@@ -1,0 +1,29 @@
+#include "cli/DataFolderOption.h"
+
+#include "cli/CommandFailure.h"
+#include "platform/hotsync/HotSyncUserData.h"
+
+std::shared_ptr<CDataFolderOption> CDataFolderOption::AddTo(CLI::App& command,
+                                                            const std::string& holds) {
+    auto option = std::make_shared<CDataFolderOption>();
+    auto* data = command.add_option("--data", option->m_strData,
+                                    "the user data folder (holds " + holds + ")");
+    auto* user = command.add_option("--user", option->m_strUser,
+                                    "the HotSync user whose data folder to use, instead of --data");
+    data->excludes(user);
+    return option;
+}
+
+std::string CDataFolderOption::Folder() const {
+    if (!m_strData.empty()) {
+        return m_strData;
+    }
+    if (m_strUser.empty()) {
+        throw CCommandFailure("--data DIR or --user NAME is required", 2);
+    }
+    std::string folder;
+    if (GetHotSyncUserFolderPathByName(m_strUser, folder) < 0) {
+        throw CCommandFailure("no HotSync user is named " + m_strUser + " (hotsync user list)");
+    }
+    return folder + "Orvane/";
+}

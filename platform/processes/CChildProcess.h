@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// A program started from an argument vector with posix_spawn, never through a shell: the
+// first argument names the program (searched in PATH when it holds no '/'), the others reach it
+// unchanged. The program runs on its own; an object that goes without Wait() leaves it running
+// and has it reaped in the background when it ends, so no zombie stays behind.
+class CChildProcess {
+public:
+    // Starts the program. Check Started(); on failure ErrorText() says why.
+    static CChildProcess Start(const std::vector<std::string>& arguments);
+
+    CChildProcess(CChildProcess&& other) noexcept;
+    CChildProcess& operator=(CChildProcess&& other) noexcept;
+    CChildProcess(const CChildProcess&) = delete;
+    CChildProcess& operator=(const CChildProcess&) = delete;
+    ~CChildProcess();
+
+    bool Started() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
+    const std::string& ErrorText() const { return m_error; }
+
+    // Waits for the program to end: its exit code, 128 + the signal number when a signal ended
+    // it, or -1 when it was not started or was waited for already.
+    int Wait();
+    // Waits at most `limit` for the program to end: its exit code as Wait() gives it, or none
+    // when it is still running (it may then be waited for or detached later).
+    std::optional<int> WaitFor(std::chrono::milliseconds limit);
+    // Leaves the program running without waiting for it; it is reaped when it ends.
+    void Detach();
+
+private:
+    CChildProcess() = default;
+
+    pid_t m_pid = -1;
+    std::string m_error;
+};
