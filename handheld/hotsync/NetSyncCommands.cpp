@@ -109,11 +109,11 @@ void PrintInfo(const Json& info) {
     std::printf("Last sync:   %s\n", text(info["user"]["lastSync"]).c_str());
     std::printf("Palm OS:     %s\n", text(info["system"]["romVersion"]).c_str());
     for (const Json& memory : info["memory"]) {
-        std::printf("Memory %u:    %s (%s): RAM %u KB, %u KB free; ROM %u KB\n",
-                    memory["card"].get<unsigned>(), text(memory["name"]).c_str(),
-                    text(memory["manufacturer"]).c_str(), memory["ramBytes"].get<unsigned>() / 1024,
+        std::printf("Memory:      %u KB RAM, %u KB free; %u KB ROM (%s, %s)\n",
+                    memory["ramBytes"].get<unsigned>() / 1024,
                     memory["freeRamBytes"].get<unsigned>() / 1024,
-                    memory["romBytes"].get<unsigned>() / 1024);
+                    memory["romBytes"].get<unsigned>() / 1024, text(memory["name"]).c_str(),
+                    text(memory["manufacturer"]).c_str());
     }
     if (info.contains("databases")) {
         std::printf("Databases:   %u in RAM, %u in ROM\n", info["databases"]["ram"].get<unsigned>(),
