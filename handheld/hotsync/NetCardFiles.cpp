@@ -3,6 +3,7 @@
 #include "handheld/device/CCardStore.h"
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/DlpCalls.h"
+#include "handheld/hotsync/TerminalText.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ void Walk(CDlpSession& session, std::uint16_t volRefNum, const std::string& fold
     for (const auto& [attributes, name] : entries) {
         const std::string path = (folder == "/" ? folder : folder + "/") + name;
         if (!CCardStore::IsSafeFileName(name)) {
-            skipped.push_back(path);
+            skipped.push_back(TerminalName(path) + ": not a plain name, left out");
         } else if ((attributes & kVfsDirectoryAttribute) == 0) {
             const std::uint32_t fileRef = session.OpenFile(volRefNum, path, VfsOpenMode::kRead);
             files.push_back({path, session.FileSize(fileRef)});
@@ -25,7 +26,7 @@ void Walk(CDlpSession& session, std::uint16_t volRefNum, const std::string& fold
         } else if (depth < kMaxDepth) {
             Walk(session, volRefNum, path, depth + 1, files, skipped);
         } else {
-            skipped.push_back(path);
+            skipped.push_back(TerminalName(path) + ": folders nested too deep, left out");
         }
     }
 }

@@ -23,7 +23,7 @@ struct SNetCardFile {
 // The handheld's card volumes; none on a handheld without expansion support.
 std::vector<SNetVolume> ListVolumes(CDlpSession& session);
 // Every file of the volume, walking its folders. An entry whose name is not a plain file name
-// is not followed, and named in skipped.
+// is not followed, and described in skipped (as the terminal shows it).
 std::vector<SNetCardFile> ListCardFiles(CDlpSession& session, std::uint16_t volRefNum,
                                         std::vector<std::string>& skipped);
 std::vector<std::uint8_t> ReadCardFile(CDlpSession& session, std::uint16_t volRefNum,

@@ -201,25 +201,41 @@ void AddList(CLI::App& net) {
                             TerminalName(file.m_strPath).c_str());
             }
         }
-        for (const std::string& path : skipped) {
-            std::printf("! left out (not a plain name): %s\n", TerminalName(path).c_str());
+        for (const std::string& problem : skipped) {
+            std::printf("! %s\n", problem.c_str());
         }
     });
 }
 
 // --- fetch and backup
 
-// Reads each database whole and saves it in the folder; returns how many were saved.
+// Reads each database whole and saves it in the folder; returns how many were saved. A
+// database the handheld refuses to give is named in failed, and the others still come.
 std::size_t FetchDatabases(CDlpSession& session, const std::vector<SDlpDatabaseInfo>& databases,
-                           const CBackupFolder& folder) {
+                           const CBackupFolder& folder, std::vector<std::string>& failed) {
     CTransferProgress progress(databases.size());
+    std::size_t saved = 0;
     for (const SDlpDatabaseInfo& info : databases) {
         progress.Begin(TerminalName(info.m_strName));
-        const CPalmDatabase db = session.ReadDatabase(
-            info, [&](std::size_t done, std::size_t total) { progress.Part(done, total); });
-        folder.SaveDatabase(db);
+        try {
+            folder.SaveDatabase(session.ReadDatabase(
+                info, [&](std::size_t done, std::size_t total) { progress.Part(done, total); }));
+            ++saved;
+        } catch (const CDlpCallError& error) {
+            failed.push_back(TerminalName(info.m_strName) + ": " + error.what());
+        }
     }
-    return databases.size();
+    return saved;
+}
+
+// Says what was left out or failed, after the sync, and ends the command with an error then.
+void ReportProblems(const std::vector<std::string>& problems) {
+    for (const std::string& problem : problems) {
+        std::printf("! %s\n", problem.c_str());
+    }
+    if (!problems.empty()) {
+        throw CHotSyncFailure(Count(problems.size(), "database or file") + " not saved");
+    }
 }
 
 std::size_t FetchCardFiles(CDlpSession& session, const CBackupFolder& folder,
@@ -250,6 +266,7 @@ void AddFetch(CLI::App& net) {
     fetch->callback([=] {
         const CBackupFolder folder(*to);
         std::vector<std::string> missing;
+        std::vector<std::string> failed;
         CNetHotSync(*options).Run([&](CDlpSession& session, const SHandheldIdentity&) {
             std::vector<SDlpDatabaseInfo> wanted;
             const std::vector<SDlpDatabaseInfo> all = ListAllDatabases(session);
@@ -263,17 +280,14 @@ void AddFetch(CLI::App& net) {
                     wanted.push_back(*found);
                 }
             }
-            const std::size_t saved = FetchDatabases(session, wanted, folder);
+            const std::size_t saved = FetchDatabases(session, wanted, folder, failed);
             std::printf("%zu databases saved in %s\n", saved, TerminalName(*to).c_str());
             return "hotsync net fetch saved " + std::to_string(saved) + " databases";
         });
-        if (!missing.empty()) {
-            std::string list;
-            for (const std::string& name : missing) {
-                list += (list.empty() ? "" : ", ") + TerminalName(name);
-            }
-            throw CHotSyncFailure("not on the handheld: " + list);
+        for (const std::string& name : missing) {
+            failed.push_back(TerminalName(name) + ": not on the handheld");
         }
+        ReportProblems(failed);
     });
 }
 
@@ -291,7 +305,7 @@ void AddBackup(CLI::App& net) {
         std::vector<std::string> skipped;
         CNetHotSync(*options).Run([&](CDlpSession& session, const SHandheldIdentity&) {
             const std::size_t databases =
-                FetchDatabases(session, session.ListDatabases(DlpListFlags::kRam), folder);
+                FetchDatabases(session, session.ListDatabases(DlpListFlags::kRam), folder, skipped);
             const std::size_t files = *cards ? FetchCardFiles(session, folder, skipped) : 0;
             std::printf("%zu databases%s saved in %s\n", databases,
                         *cards ? (" and " + std::to_string(files) + " card files").c_str() : "",
@@ -299,12 +313,7 @@ void AddBackup(CLI::App& net) {
             return "Backed up by hotsync net backup: " + std::to_string(databases) + " databases" +
                    (*cards ? ", " + std::to_string(files) + " card files" : "");
         });
-        for (const std::string& path : skipped) {
-            std::printf("! left out (not a plain name): %s\n", TerminalName(path).c_str());
-        }
-        if (!skipped.empty()) {
-            throw CHotSyncFailure(std::to_string(skipped.size()) + " card entries were left out");
-        }
+        ReportProblems(skipped);
     });
 }
 

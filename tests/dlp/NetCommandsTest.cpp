@@ -109,7 +109,7 @@ TEST_F(NetCommandsTest, FetchSavesWhatExistsAndNamesWhatDoesNot) {
     const std::string to = m_home.Path() + "/fetched";
     const CommandResult fetch = Net({"fetch", "MemoDB", "Memo Pad", "No Such DB", "--to", to});
     EXPECT_EQ(fetch.exitCode, 1);
-    EXPECT_NE(fetch.err.find("not on the handheld: No Such DB"), std::string::npos) << fetch.err;
+    EXPECT_NE(fetch.out.find("No Such DB: not on the handheld"), std::string::npos) << fetch.out;
     EXPECT_EQ(ReadBytes(to + "/MemoDB.pdb"), ReadBytes(Device() + "/ram/MemoDB.pdb"));
     EXPECT_EQ(LoadPalmDatabaseFile(to + "/Memo Pad.prc").m_strName, "Memo Pad");
 }
