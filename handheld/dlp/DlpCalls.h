@@ -98,6 +98,7 @@ constexpr std::uint16_t kSystem = 1;
 constexpr std::uint16_t kBadParameter = 4;
 constexpr std::uint16_t kNotFound = 5;
 constexpr std::uint16_t kDatabaseOpen = 7;
+constexpr std::uint16_t kTooManyOpen = 8;
 constexpr std::uint16_t kAlreadyExists = 9;
 constexpr std::uint16_t kNotSupported = 13;
 constexpr std::uint16_t kReadOnly = 15;

@@ -199,6 +199,17 @@ SDlpResult CDeviceDatabaseCalls::ReadDbList(const DlpCallArgs& args) {
                               .SetEntries("databases", std::move(entries)));
 }
 
+std::uint8_t CDeviceDatabaseCalls::NewHandle() {
+    // Handles are one byte: they come round again, skipping 0 and those still open.
+    if (m_open.size() >= 255) {
+        FailDlpCall(E::kTooManyOpen);
+    }
+    while (m_bNextHandle == 0 || m_open.contains(m_bNextHandle)) {
+        ++m_bNextHandle;
+    }
+    return m_bNextHandle++;
+}
+
 SDlpResult CDeviceDatabaseCalls::OpenDb(const DlpCallArgs& args) {
     const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
     const auto found = Databases().find(query.Text("name"));
@@ -208,7 +219,7 @@ SDlpResult CDeviceDatabaseCalls::OpenDb(const DlpCallArgs& args) {
     if ((query.Number("mode") & DlpOpenMode::kWrite) != 0 && found->second.IsReadOnly()) {
         FailDlpCall(E::kReadOnly);
     }
-    const std::uint8_t handle = m_bNextHandle++;
+    const std::uint8_t handle = NewHandle();
     m_open[handle] = SOpenDatabase{found->second, false};
     return FirstArgAnswer(Fields().SetNumber("handle", handle));
 }
@@ -228,7 +239,7 @@ SDlpResult CDeviceDatabaseCalls::CreateDb(const DlpCallArgs& args) {
     db.m_wAttributes = static_cast<std::uint16_t>(query.Number("attributes") &
                                                   ~(PalmDbAttr::kOpen | PalmDbAttr::kReadOnly));
     db.m_wVersion = static_cast<std::uint16_t>(query.Number("version"));
-    const std::uint8_t handle = m_bNextHandle++;
+    const std::uint8_t handle = NewHandle();
     m_open[handle] = SOpenDatabase{std::move(db), true};
     return FirstArgAnswer(Fields().SetNumber("handle", handle));
 }

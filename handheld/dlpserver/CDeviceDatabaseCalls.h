@@ -35,6 +35,7 @@ private:
     // The databases of RAM or ROM in the order the handheld lists them.
     const std::vector<const CPalmDatabase*>& Listing(bool rom);
     SOpenDatabase& Open(const CDlpFields& arg);
+    std::uint8_t NewHandle();
 
     SDlpResult ReadDbList(const DlpCallArgs& args);
     SDlpResult OpenDb(const DlpCallArgs& args);
