@@ -46,9 +46,9 @@ int ConnectWithin(const SNetAddress& address, std::chrono::milliseconds wait) {
 }
 
 void Connect(const SConnectOptions& options) {
-    const CHandheldDevice device = OpenDeviceOrFail(options.folder);
     const SNetAddress address =
         SNetAddress::Parse(options.address, CHandheldConnection::kNetSyncPort);
+    const CHandheldDevice device = OpenDeviceOrFail(options.folder);
     CSocketStream stream(ConnectWithin(address, Milliseconds(options.waitSeconds)));
     CNetSyncHandheldTransport transport(stream, Milliseconds(options.timeoutSeconds));
     CDeviceDlpServer server(device);

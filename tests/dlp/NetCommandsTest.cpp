@@ -146,7 +146,9 @@ TEST(NetCommandsArgumentsTest, BadArgumentsAreRefusedAtOnce) {
         {{"net", "install", home.Path() + "/note.txt", "--card", "1", "--path", "/../x"},
          "not a card path"},
         {{"net", "list", "--port", "0"}, "--port"},
-        {{"device", "connect", home.Path(), "localhost:99999"}, "no device"},
+        {{"device", "connect", home.Path(), "localhost:99999"}, "not a port number"},
+        {{"device", "connect", home.Path(), "[::1"}, "not a host and port"},
+        {{"device", "connect", home.Path(), "localhost"}, "no device"},
     };
     for (const SCase& c : cases) {
         const CommandResult result = HotSync(c.args);
