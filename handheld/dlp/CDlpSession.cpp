@@ -1,5 +1,6 @@
 #include "handheld/dlp/CDlpSession.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "handheld/dlp/CDlpProtocolError.h"
@@ -410,6 +411,11 @@ CDlpSession::ReadDatabase(const SDlpDatabaseInfo& info,
         }
     }
     CloseDb(handle);
+    // DLP does not carry the unique id seed; the file keeps the highest id given out, where
+    // the handheld's own numbering goes on from.
+    for (const CPalmRecord& record : db.m_records) {
+        db.m_dwUniqueIdSeed = std::max(db.m_dwUniqueIdSeed, record.m_dwUniqueId);
+    }
     return db;
 }
 

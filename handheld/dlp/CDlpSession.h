@@ -37,6 +37,15 @@ constexpr std::uint8_t kWrite = 0x40;
 constexpr std::uint8_t kSecret = 0x10;
 } // namespace DlpOpenMode
 
+// How VFSFileOpen opens a file on a card.
+namespace VfsOpenMode {
+constexpr std::uint16_t kRead = 0x0002;
+constexpr std::uint16_t kWrite = 0x0005; // exclusive
+} // namespace VfsOpenMode
+
+// The directory bit of a card file's attributes.
+constexpr std::uint32_t kVfsDirectoryAttribute = 0x0010;
+
 // What FindDB answers with: database information, sizes, the largest record.
 namespace DlpFindOptions {
 constexpr std::uint8_t kInfo = 0x80;

@@ -10,7 +10,8 @@ bool CStreamReader::Fill(std::chrono::milliseconds timeout) {
         m_buffer.clear();
         m_pos = 0;
     }
-    std::array<std::uint8_t, 65536> chunk{};
+    // Not zeroed: the read fills what is used.
+    std::array<std::uint8_t, 65536> chunk;
     const std::size_t got = m_stream.ReadSome(chunk, timeout);
     m_buffer.insert(m_buffer.end(), chunk.begin(), chunk.begin() + static_cast<long>(got));
     return got > 0;

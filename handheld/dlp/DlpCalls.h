@@ -91,8 +91,17 @@ std::string DlpCallName(std::uint8_t command);
 // handheld's own error numbers, passed on.
 std::string DlpErrorName(std::uint16_t code);
 
-// DLP error codes the desktop acts on.
+// DLP error codes the desktop acts on and the simulated handheld answers with.
 namespace DlpError {
 constexpr std::uint16_t kNone = 0;
+constexpr std::uint16_t kSystem = 1;
+constexpr std::uint16_t kBadParameter = 4;
 constexpr std::uint16_t kNotFound = 5;
+constexpr std::uint16_t kDatabaseOpen = 7;
+constexpr std::uint16_t kTooManyOpen = 8;
+constexpr std::uint16_t kAlreadyExists = 9;
+constexpr std::uint16_t kNotSupported = 13;
+constexpr std::uint16_t kReadOnly = 15;
+constexpr std::uint16_t kNotEnoughSpace = 16;
+constexpr std::uint16_t kArgumentMissing = 20;
 } // namespace DlpError

@@ -237,6 +237,11 @@ CDlpFields& CDlpFields::SetBytes(const std::string& name, std::vector<std::uint8
     return *this;
 }
 
+CDlpFields& CDlpFields::SetEntries(const std::string& name, std::vector<CDlpFields> entries) {
+    Slot(name).m_entries = std::move(entries);
+    return *this;
+}
+
 CDlpFields DecodeDlpFields(const std::vector<SDlpField>& layout,
                            std::span<const std::uint8_t> bytes, std::size_t& consumed) {
     try {

@@ -62,6 +62,7 @@ public:
     CDlpFields& SetNumber(const std::string& name, std::uint32_t value);
     CDlpFields& SetText(const std::string& name, const std::string& text);
     CDlpFields& SetBytes(const std::string& name, std::vector<std::uint8_t> bytes);
+    CDlpFields& SetEntries(const std::string& name, std::vector<CDlpFields> entries);
 
 private:
     SDlpValue& Slot(const std::string& name);

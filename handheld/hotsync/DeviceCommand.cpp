@@ -267,4 +267,5 @@ void AddDeviceCommand(CLI::App& app) {
     AddAdd(*device);
     AddRm(*device);
     AddDeviceChangeCommands(*device);
+    AddDeviceConnectCommand(*device);
 }

@@ -7,6 +7,7 @@
 #include "handheld/dlp/DlpCalls.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/HotSyncCommands.h"
+#include "handheld/hotsync/TerminalText.h"
 
 namespace {
 
@@ -24,17 +25,7 @@ std::string Hex(const std::vector<std::uint8_t>& bytes, std::size_t most) {
 
 // Text from the handheld shown with its control bytes escaped, so it cannot steer the terminal.
 std::string Quoted(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '"' || c == '\\') {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(c));
-            quoted += escape;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
+    return "\"" + EscapedText(text, true) + "\"";
 }
 
 Json FieldsJson(const CDlpFields& fields);
@@ -232,5 +223,6 @@ void AddNetCommand(CLI::App& app) {
         "net", "HotSync with a real handheld over the network (NetSync, or the serial protocols "
                "carried over TCP)");
     net->require_subcommand(1);
+    AddNetSyncCommands(*net);
     AddNetDecodeCommand(*net);
 }

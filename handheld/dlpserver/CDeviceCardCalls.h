@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "handheld/device/CHandheldDevice.h"
+#include "handheld/dlp/CDlpSession.h"
+#include "handheld/dlpserver/DlpCallArgs.h"
+
+// The simulated handheld's answers to the expansion slot and VFS calls over its card folders.
+// A volume's reference number is its slot's. A file written over the connection is kept in
+// memory and written to the card (crash-safely) when it is closed, so a connection that drops
+// in the middle leaves no partial file on the card.
+class CDeviceCardCalls {
+public:
+    explicit CDeviceCardCalls(const CHandheldDevice& device) : m_device(device) {}
+
+    // The answer to a card call, or nothing when command is not one.
+    std::optional<SDlpResult> Answer(std::uint8_t command, const DlpCallArgs& args);
+    // At the end of the sync: files created and never opened are written empty.
+    void Finish();
+
+private:
+    struct SOpenFile {
+        const CCardStore* m_card = nullptr;
+        std::string m_strCardPath;
+        std::vector<std::uint8_t> m_data;
+        std::size_t m_position = 0;
+        bool m_bWritable = false;
+        bool m_bChanged = false;
+    };
+    using DirEntries = std::vector<std::pair<std::uint32_t, std::string>>;
+
+    std::vector<const CCardStore*> Cards() const;
+    const CCardStore& Card(const CDlpFields& arg) const;
+    // The argument's path in the slot's folder, or the call fails with "bad parameter".
+    std::string HostPath(const CCardStore& card, const std::string& cardPath) const;
+
+    SDlpResult EnumerateSlots() const;
+    SDlpResult CardPresent(const DlpCallArgs& args) const;
+    SDlpResult EnumerateVolumes() const;
+    SDlpResult VolumeInfo(const DlpCallArgs& args) const;
+    SDlpResult VolumeLabel(const DlpCallArgs& args) const;
+    SDlpResult VolumeSize(const DlpCallArgs& args) const;
+    SDlpResult CreateFile(const DlpCallArgs& args);
+    SDlpResult OpenFile(const DlpCallArgs& args);
+    SDlpResult CloseFile(const DlpCallArgs& args);
+    SDlpResult ReadFile(const DlpCallArgs& args);
+    SDlpResult WriteFile(const DlpCallArgs& args);
+    SDlpResult FileSize(const DlpCallArgs& args);
+    SDlpResult DeleteFile(const DlpCallArgs& args);
+    SDlpResult EnumerateDirectory(const DlpCallArgs& args);
+
+    SOpenFile& OpenedFile(const DlpCallArgs& args);
+    void Save(const SOpenFile& file) const;
+
+    const CHandheldDevice& m_device;
+    std::map<std::uint32_t, SOpenFile> m_files;
+    std::map<std::uint32_t, DirEntries> m_directories;
+    std::set<std::pair<const CCardStore*, std::string>> m_created;
+    std::uint32_t m_dwNextRef = 1;
+};

@@ -1,0 +1,500 @@
+#include "handheld/dlpserver/CDeviceDatabaseCalls.h"
+
+#include <algorithm>
+
+#include "handheld/dlp/DlpCalls.h"
+#include "handheld/pdb/CPalmDatabaseReader.h"
+#include "handheld/pdb/CPalmFileError.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
+
+namespace {
+
+namespace C = DlpCommand;
+namespace E = DlpError;
+
+// Databases one ReadDBList answer carries at most, as a handheld answers in batches.
+constexpr std::size_t kListBatch = 32;
+constexpr std::uint8_t kMoreFollow = 0x80;
+constexpr std::uint8_t kDeleteAll = 0x80;
+
+CDlpFields Fields() {
+    return {};
+}
+
+std::uint8_t Handle(const CDlpFields& arg) {
+    return static_cast<std::uint8_t>(arg.Number("handle"));
+}
+
+// The bytes from offset, at most maxLength of them.
+std::vector<std::uint8_t> Slice(const std::vector<std::uint8_t>& data, std::uint32_t offset,
+                                std::uint32_t maxLength) {
+    if (offset >= data.size()) {
+        return {};
+    }
+    const std::size_t count = std::min<std::size_t>(maxLength, data.size() - offset);
+    return {data.begin() + offset, data.begin() + static_cast<long>(offset + count)};
+}
+
+// The size of the database's file, as its writer lays it out.
+std::uint32_t FileSize(const CPalmDatabase& db) {
+    std::size_t size =
+        CPalmDatabaseReader::kHeaderSize + 2 + db.m_appInfo.size() + db.m_sortInfo.size();
+    for (const CPalmRecord& record : db.m_records) {
+        size += CPalmDatabaseReader::kRecordEntrySize + record.m_data.size();
+    }
+    for (const CPalmResource& resource : db.m_resources) {
+        size += CPalmDatabaseReader::kResourceEntrySize + resource.m_data.size();
+    }
+    return static_cast<std::uint32_t>(size);
+}
+
+std::uint32_t LargestEntry(const CPalmDatabase& db) {
+    std::size_t largest = 0;
+    for (const CPalmRecord& record : db.m_records) {
+        largest = std::max(largest, record.m_data.size());
+    }
+    for (const CPalmResource& resource : db.m_resources) {
+        largest = std::max(largest, resource.m_data.size());
+    }
+    return static_cast<std::uint32_t>(largest);
+}
+
+CDlpFields DatabaseFields(const CPalmDatabase& db, std::uint16_t index) {
+    return Fields()
+        .SetNumber("attributes", db.m_wAttributes)
+        .SetNumber("type", db.m_dwType)
+        .SetNumber("creator", db.m_dwCreator)
+        .SetNumber("version", db.m_wVersion)
+        .SetNumber("modificationNumber", db.m_dwModificationNumber)
+        .SetBytes("creationDate", PalmToDlpDate(db.m_dwCreationDate))
+        .SetBytes("modificationDate", PalmToDlpDate(db.m_dwModificationDate))
+        .SetBytes("backupDate", PalmToDlpDate(db.m_dwBackupDate))
+        .SetNumber("index", index)
+        .SetText("name", db.m_strName);
+}
+
+SDlpResult Done() {
+    return {};
+}
+
+void RequireRecords(const CPalmDatabase& db, bool records) {
+    if (db.IsResourceDatabase() == records) {
+        FailDlpCall(E::kBadParameter);
+    }
+}
+
+} // namespace
+
+std::optional<SDlpResult> CDeviceDatabaseCalls::Answer(std::uint8_t command,
+                                                       const DlpCallArgs& args) {
+    switch (command) {
+    case C::kReadDbList:
+        return ReadDbList(args);
+    case C::kOpenDb:
+        return OpenDb(args);
+    case C::kCreateDb:
+        return CreateDb(args);
+    case C::kCloseDb:
+        return CloseDb(args);
+    case C::kDeleteDb:
+        return DeleteDb(args);
+    case C::kFindDb:
+        return FindDb(args);
+    case C::kReadAppBlock:
+    case C::kReadSortBlock:
+        return ReadBlock(args, command == C::kReadSortBlock);
+    case C::kWriteAppBlock:
+    case C::kWriteSortBlock:
+        return WriteBlock(args, command == C::kWriteSortBlock);
+    case C::kReadOpenDbInfo:
+        return ReadOpenDbInfo(args);
+    case C::kReadRecordIdList:
+        return ReadRecordIdList(args);
+    case C::kReadRecord:
+        return ReadRecord(args);
+    case C::kWriteRecord:
+        return WriteRecord(args);
+    case C::kDeleteRecord:
+        return DeleteRecord(args);
+    case C::kReadResource:
+        return ReadResource(args);
+    case C::kWriteResource:
+        return WriteResource(args);
+    default:
+        return std::nullopt;
+    }
+}
+
+const std::map<std::string, CPalmDatabase>& CDeviceDatabaseCalls::Databases() {
+    if (!m_databases) {
+        m_databases.emplace();
+        for (const CRamDatabaseInfo& info : m_device.Ram().List()) {
+            try {
+                m_databases->emplace(info.m_strName, LoadPalmDatabaseFile(info.m_strHostPath));
+            } catch (const CPalmFileError&) {
+                // A file the store could list but not read again: left out, as List leaves
+                // out damaged files.
+            }
+        }
+    }
+    return *m_databases;
+}
+
+const std::vector<const CPalmDatabase*>& CDeviceDatabaseCalls::Listing(bool rom) {
+    auto found = m_listings.find(rom);
+    if (found == m_listings.end()) {
+        std::vector<const CPalmDatabase*> listing;
+        for (const auto& [name, db] : Databases()) {
+            if (db.IsReadOnly() == rom) {
+                listing.push_back(&db);
+            }
+        }
+        found = m_listings.emplace(rom, std::move(listing)).first;
+    }
+    return found->second;
+}
+
+void CDeviceDatabaseCalls::Forget() {
+    m_listings.clear();
+}
+
+std::uint16_t CDeviceDatabaseCalls::DatabaseCount(bool rom) {
+    return static_cast<std::uint16_t>(std::min<std::size_t>(Listing(rom).size(), 0xffff));
+}
+
+std::uint64_t CDeviceDatabaseCalls::DatabaseBytes(bool rom) {
+    std::uint64_t bytes = 0;
+    for (const CPalmDatabase* db : Listing(rom)) {
+        bytes += FileSize(*db);
+    }
+    return bytes;
+}
+
+CDeviceDatabaseCalls::SOpenDatabase& CDeviceDatabaseCalls::Open(const CDlpFields& arg) {
+    const auto found = m_open.find(Handle(arg));
+    if (found == m_open.end()) {
+        FailDlpCall(E::kNotFound);
+    }
+    return found->second;
+}
+
+SDlpResult CDeviceDatabaseCalls::ReadDbList(const DlpCallArgs& args) {
+    const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
+    const std::uint32_t flags = query.Number("flags");
+    const bool rom = (flags & DlpListFlags::kRom) != 0 && (flags & DlpListFlags::kRam) == 0;
+    const std::vector<const CPalmDatabase*>& listing = Listing(rom);
+    const std::size_t start = query.Number("startIndex");
+    if (start >= listing.size()) {
+        FailDlpCall(E::kNotFound);
+    }
+    const std::size_t batch = (flags & DlpListFlags::kMultiple) != 0 ? kListBatch : 1;
+    const std::size_t end = std::min(listing.size(), start + batch);
+    std::vector<CDlpFields> entries;
+    for (std::size_t i = start; i < end; ++i) {
+        entries.push_back(DatabaseFields(*listing[i], static_cast<std::uint16_t>(i)));
+    }
+    return FirstArgAnswer(Fields()
+                              .SetNumber("lastIndex", static_cast<std::uint32_t>(end - 1))
+                              .SetNumber("flags", end < listing.size() ? kMoreFollow : 0)
+                              .SetEntries("databases", std::move(entries)));
+}
+
+std::uint8_t CDeviceDatabaseCalls::NewHandle() {
+    // Handles are one byte: they come round again, skipping 0 and those still open.
+    if (m_open.size() >= 255) {
+        FailDlpCall(E::kTooManyOpen);
+    }
+    while (m_bNextHandle == 0 || m_open.contains(m_bNextHandle)) {
+        ++m_bNextHandle;
+    }
+    return m_bNextHandle++;
+}
+
+SDlpResult CDeviceDatabaseCalls::OpenDb(const DlpCallArgs& args) {
+    const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
+    const auto found = Databases().find(query.Text("name"));
+    if (found == Databases().end()) {
+        FailDlpCall(E::kNotFound);
+    }
+    if ((query.Number("mode") & DlpOpenMode::kWrite) != 0 && found->second.IsReadOnly()) {
+        FailDlpCall(E::kReadOnly);
+    }
+    const std::uint8_t handle = NewHandle();
+    m_open[handle] = SOpenDatabase{found->second, false};
+    return FirstArgAnswer(Fields().SetNumber("handle", handle));
+}
+
+SDlpResult CDeviceDatabaseCalls::CreateDb(const DlpCallArgs& args) {
+    const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
+    CPalmDatabase db;
+    db.m_strName = query.Text("name");
+    if (db.m_strName.empty() || db.m_strName.size() > kPalmDbNameMax) {
+        FailDlpCall(E::kBadParameter);
+    }
+    if (Databases().contains(db.m_strName)) {
+        FailDlpCall(E::kAlreadyExists);
+    }
+    db.m_dwCreator = query.Number("creator");
+    db.m_dwType = query.Number("type");
+    db.m_wAttributes = static_cast<std::uint16_t>(query.Number("attributes") &
+                                                  ~(PalmDbAttr::kOpen | PalmDbAttr::kReadOnly));
+    db.m_wVersion = static_cast<std::uint16_t>(query.Number("version"));
+    const std::uint8_t handle = NewHandle();
+    m_open[handle] = SOpenDatabase{std::move(db), true};
+    return FirstArgAnswer(Fields().SetNumber("handle", handle));
+}
+
+void CDeviceDatabaseCalls::Close(std::uint8_t handle) {
+    SOpenDatabase& open = m_open.at(handle);
+    if (open.m_bChanged) {
+        const auto old = Databases().find(open.m_db.m_strName);
+        const std::uint64_t replaced = old == Databases().end() ? 0 : FileSize(old->second);
+        if (FileSize(open.m_db) > m_device.RamFreeBytes(replaced)) {
+            m_open.erase(handle);
+            FailDlpCall(E::kNotEnoughSpace);
+        }
+        try {
+            m_device.Ram().Save(open.m_db);
+        } catch (const CPalmFileError&) {
+            m_open.erase(handle);
+            FailDlpCall(E::kSystem);
+        }
+        (*m_databases)[open.m_db.m_strName] = std::move(open.m_db);
+        Forget();
+    }
+    m_open.erase(handle);
+}
+
+SDlpResult CDeviceDatabaseCalls::CloseDb(const DlpCallArgs& args) {
+    if (args.contains(DlpArg::kSecond)) {
+        while (!m_open.empty()) {
+            Close(m_open.begin()->first);
+        }
+        return Done();
+    }
+    const std::uint8_t handle = Handle(RequiredArg(args, DlpArg::kFirst));
+    if (!m_open.contains(handle)) {
+        FailDlpCall(E::kNotFound);
+    }
+    Close(handle);
+    return Done();
+}
+
+SDlpResult CDeviceDatabaseCalls::DeleteDb(const DlpCallArgs& args) {
+    const std::string& name = RequiredArg(args, DlpArg::kFirst).Text("name");
+    const auto found = Databases().find(name);
+    if (found == Databases().end()) {
+        FailDlpCall(E::kNotFound);
+    }
+    if (found->second.IsReadOnly()) {
+        FailDlpCall(E::kReadOnly);
+    }
+    for (const auto& [handle, open] : m_open) {
+        if (open.m_db.m_strName == name) {
+            FailDlpCall(E::kDatabaseOpen);
+        }
+    }
+    if (!m_device.Ram().Remove(name)) {
+        FailDlpCall(E::kSystem);
+    }
+    m_databases->erase(found);
+    Forget();
+    return Done();
+}
+
+SDlpResult CDeviceDatabaseCalls::FindDb(const DlpCallArgs& args) {
+    const CPalmDatabase* db = nullptr;
+    std::uint32_t options = 0;
+    std::uint32_t openRef = 0;
+    if (const auto byHandle = args.find(DlpArg::kSecond); byHandle != args.end()) {
+        options = byHandle->second.Number("options");
+        openRef = Handle(byHandle->second);
+        db = &Open(byHandle->second).m_db;
+    } else {
+        const CDlpFields& byName = RequiredArg(args, DlpArg::kFirst);
+        options = byName.Number("options");
+        const auto found = Databases().find(byName.Text("name"));
+        if (found == Databases().end()) {
+            FailDlpCall(E::kNotFound);
+        }
+        db = &found->second;
+    }
+    SDlpResult result;
+    if ((options & DlpFindOptions::kInfo) != 0) {
+        result.m_args[DlpArg::kFirst] =
+            Fields().SetNumber("openRef", openRef).SetEntries("info", {DatabaseFields(*db, 0)});
+    }
+    if ((options & (DlpFindOptions::kSizes | DlpFindOptions::kMaxRecordSize)) != 0) {
+        const std::uint32_t total = FileSize(*db);
+        result.m_args[DlpArg::kSecond] =
+            Fields()
+                .SetNumber("recordCount", static_cast<std::uint32_t>(db->EntryCount()))
+                .SetNumber("totalBytes", total)
+                .SetNumber("dataBytes", total - CPalmDatabaseReader::kHeaderSize)
+                .SetNumber("appBlockSize", static_cast<std::uint32_t>(db->m_appInfo.size()))
+                .SetNumber("sortBlockSize", static_cast<std::uint32_t>(db->m_sortInfo.size()))
+                .SetNumber("maxRecordSize", LargestEntry(*db));
+    }
+    return result;
+}
+
+SDlpResult CDeviceDatabaseCalls::ReadBlock(const DlpCallArgs& args, bool sortBlock) {
+    const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
+    const CPalmDatabase& db = Open(query).m_db;
+    const std::vector<std::uint8_t>& block = sortBlock ? db.m_sortInfo : db.m_appInfo;
+    if (block.empty()) {
+        FailDlpCall(E::kNotFound);
+    }
+    std::vector<std::uint8_t> data = Slice(block, query.Number("offset"), query.Number("length"));
+    const auto size = static_cast<std::uint32_t>(data.size());
+    return FirstArgAnswer(Fields().SetNumber("blockSize", size).SetBytes("data", std::move(data)));
+}
+
+SDlpResult CDeviceDatabaseCalls::WriteBlock(const DlpCallArgs& args, bool sortBlock) {
+    const CDlpFields& write = RequiredArg(args, DlpArg::kFirst);
+    SOpenDatabase& open = Open(write);
+    (sortBlock ? open.m_db.m_sortInfo : open.m_db.m_appInfo) = write.Bytes("data");
+    open.m_bChanged = true;
+    return Done();
+}
+
+SDlpResult CDeviceDatabaseCalls::ReadOpenDbInfo(const DlpCallArgs& args) {
+    const CPalmDatabase& db = Open(RequiredArg(args, DlpArg::kFirst)).m_db;
+    return FirstArgAnswer(
+        Fields().SetNumber("recordCount", static_cast<std::uint32_t>(db.EntryCount())));
+}
+
+SDlpResult CDeviceDatabaseCalls::ReadRecordIdList(const DlpCallArgs& args) {
+    const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
+    const CPalmDatabase& db = Open(query).m_db;
+    RequireRecords(db, true);
+    std::vector<CDlpFields> ids;
+    for (std::size_t i = query.Number("startIndex");
+         i < db.m_records.size() && ids.size() < query.Number("maxCount"); ++i) {
+        ids.push_back(Fields().SetNumber("recordId", db.m_records[i].m_dwUniqueId));
+    }
+    return FirstArgAnswer(Fields().SetEntries("ids", std::move(ids)));
+}
+
+SDlpResult CDeviceDatabaseCalls::ReadRecord(const DlpCallArgs& args) {
+    const auto byIndex = args.find(DlpArg::kSecond);
+    const CDlpFields& query =
+        byIndex != args.end() ? byIndex->second : RequiredArg(args, DlpArg::kFirst);
+    const CPalmDatabase& db = Open(query).m_db;
+    RequireRecords(db, true);
+    std::size_t index = 0;
+    if (byIndex != args.end()) {
+        index = query.Number("index");
+    } else {
+        const auto found =
+            std::find_if(db.m_records.begin(), db.m_records.end(), [&](const CPalmRecord& record) {
+                return record.m_dwUniqueId == query.Number("recordId");
+            });
+        index = static_cast<std::size_t>(found - db.m_records.begin());
+    }
+    if (index >= db.m_records.size()) {
+        FailDlpCall(E::kNotFound);
+    }
+    const CPalmRecord& record = db.m_records[index];
+    return FirstArgAnswer(
+        Fields()
+            .SetNumber("recordId", record.m_dwUniqueId)
+            .SetNumber("index", static_cast<std::uint32_t>(index))
+            .SetNumber("size", static_cast<std::uint32_t>(record.m_data.size()))
+            .SetNumber("attributes", record.m_bAttributes & ~PalmRecAttr::kCategoryMask)
+            .SetNumber("category", record.Category())
+            .SetBytes("data",
+                      Slice(record.m_data, query.Number("offset"), query.Number("maxLength"))));
+}
+
+SDlpResult CDeviceDatabaseCalls::WriteRecord(const DlpCallArgs& args) {
+    const CDlpFields& write = RequiredArg(args, DlpArg::kFirst);
+    SOpenDatabase& open = Open(write);
+    CPalmDatabase& db = open.m_db;
+    RequireRecords(db, true);
+    const std::uint32_t id = write.Number("recordId") & kPalmUniqueIdMax;
+    CPalmRecord record;
+    record.m_bAttributes =
+        static_cast<std::uint8_t>((write.Number("attributes") & ~PalmRecAttr::kCategoryMask) |
+                                  (write.Number("category") & PalmRecAttr::kCategoryMask));
+    record.m_data = write.Bytes("data");
+    record.m_dwUniqueId = id == 0 ? db.NewUniqueId() : id;
+    const std::uint32_t written = record.m_dwUniqueId;
+    if (CPalmRecord* existing = db.FindRecord(written)) {
+        *existing = std::move(record);
+    } else {
+        db.m_records.push_back(std::move(record));
+    }
+    open.m_bChanged = true;
+    return FirstArgAnswer(Fields().SetNumber("recordId", written));
+}
+
+SDlpResult CDeviceDatabaseCalls::DeleteRecord(const DlpCallArgs& args) {
+    const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
+    SOpenDatabase& open = Open(query);
+    std::vector<CPalmRecord>& records = open.m_db.m_records;
+    RequireRecords(open.m_db, true);
+    if ((query.Number("flags") & kDeleteAll) != 0) {
+        records.clear();
+    } else {
+        const auto erased = std::erase_if(records, [&](const CPalmRecord& record) {
+            return record.m_dwUniqueId == query.Number("recordId");
+        });
+        if (erased == 0) {
+            FailDlpCall(E::kNotFound);
+        }
+    }
+    open.m_bChanged = true;
+    return Done();
+}
+
+SDlpResult CDeviceDatabaseCalls::ReadResource(const DlpCallArgs& args) {
+    const auto byType = args.find(DlpArg::kSecond);
+    const CDlpFields& query =
+        byType != args.end() ? byType->second : RequiredArg(args, DlpArg::kFirst);
+    const CPalmDatabase& db = Open(query).m_db;
+    RequireRecords(db, false);
+    std::size_t index = 0;
+    if (byType != args.end()) {
+        const auto found =
+            std::find_if(db.m_resources.begin(), db.m_resources.end(), [&](const CPalmResource& r) {
+                return r.m_dwType == query.Number("type") && r.m_wId == query.Number("id");
+            });
+        index = static_cast<std::size_t>(found - db.m_resources.begin());
+    } else {
+        index = query.Number("index");
+    }
+    if (index >= db.m_resources.size()) {
+        FailDlpCall(E::kNotFound);
+    }
+    const CPalmResource& resource = db.m_resources[index];
+    return FirstArgAnswer(Fields()
+                              .SetNumber("type", resource.m_dwType)
+                              .SetNumber("id", resource.m_wId)
+                              .SetNumber("index", static_cast<std::uint32_t>(index))
+                              .SetNumber("size", static_cast<std::uint32_t>(resource.m_data.size()))
+                              .SetBytes("data", Slice(resource.m_data, query.Number("offset"),
+                                                      query.Number("maxLength"))));
+}
+
+SDlpResult CDeviceDatabaseCalls::WriteResource(const DlpCallArgs& args) {
+    const CDlpFields& write = RequiredArg(args, DlpArg::kFirst);
+    SOpenDatabase& open = Open(write);
+    CPalmDatabase& db = open.m_db;
+    RequireRecords(db, false);
+    CPalmResource resource;
+    resource.m_dwType = write.Number("type");
+    resource.m_wId = static_cast<std::uint16_t>(write.Number("id"));
+    resource.m_data = write.Bytes("data");
+    const auto existing =
+        std::find_if(db.m_resources.begin(), db.m_resources.end(), [&](const CPalmResource& r) {
+            return r.m_dwType == resource.m_dwType && r.m_wId == resource.m_wId;
+        });
+    if (existing != db.m_resources.end()) {
+        *existing = std::move(resource);
+    } else {
+        db.m_resources.push_back(std::move(resource));
+    }
+    open.m_bChanged = true;
+    return Done();
+}

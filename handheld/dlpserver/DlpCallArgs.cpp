@@ -1,0 +1,28 @@
+#include "handheld/dlpserver/DlpCallArgs.h"
+
+#include <algorithm>
+
+#include "handheld/dlp/CDlpProtocolError.h"
+#include "handheld/dlp/DlpCalls.h"
+
+void FailDlpCall(std::uint16_t error) {
+    throw CDlpCallError("the call", error);
+}
+
+const CDlpFields& RequiredArg(const DlpCallArgs& args, std::uint8_t id) {
+    const auto found = args.find(id);
+    if (found == args.end()) {
+        FailDlpCall(DlpError::kArgumentMissing);
+    }
+    return found->second;
+}
+
+SDlpResult FirstArgAnswer(CDlpFields fields) {
+    SDlpResult result;
+    result.m_args[DlpArg::kFirst] = std::move(fields);
+    return result;
+}
+
+std::uint32_t DwordBytes(std::uint64_t bytes) {
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, 0xffffffff));
+}

@@ -1,0 +1,93 @@
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "handheld/dlp/CDlpProtocolError.h"
+#include "handheld/dlp/CHandheldConnection.h"
+#include "handheld/dlp/CNetSyncHandheldTransport.h"
+#include "handheld/dlp/CSocketStream.h"
+#include "handheld/dlpserver/CDeviceDlpServer.h"
+#include "handheld/hotsync/CHotSyncFailure.h"
+#include "handheld/hotsync/DeviceAccess.h"
+#include "handheld/hotsync/HotSyncCommands.h"
+#include "handheld/hotsync/NetAddress.h"
+#include "handheld/hotsync/TerminalText.h"
+
+namespace {
+
+struct SConnectOptions {
+    std::string folder;
+    std::string address;
+    double waitSeconds = 60;
+    double timeoutSeconds = 30;
+};
+
+std::chrono::milliseconds Milliseconds(double seconds) {
+    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+}
+
+// Calls the desktop until it answers or the wait is over: a handheld is often started before
+// the desktop listens, and tries again as its HotSync button would.
+int ConnectWithin(const SNetAddress& address, std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        try {
+            return CSocketStream::Connect(address.m_strHost, address.m_wPort,
+                                          std::chrono::seconds(5));
+        } catch (const CDlpProtocolError& error) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                throw CHotSyncFailure(std::string(error.what()) + " (waited " +
+                                      std::to_string(wait.count() / 1000) + " s)");
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+void Connect(const SConnectOptions& options) {
+    const SNetAddress address =
+        SNetAddress::Parse(options.address, CHandheldConnection::kNetSyncPort);
+    const CHandheldDevice device = OpenDeviceOrFail(options.folder);
+    CSocketStream stream(ConnectWithin(address, Milliseconds(options.waitSeconds)));
+    CNetSyncHandheldTransport transport(stream, Milliseconds(options.timeoutSeconds));
+    CDeviceDlpServer server(device);
+    try {
+        transport.Open();
+        std::printf("HotSync with %s:%u\n", address.m_strHost.c_str(), address.m_wPort);
+        std::fflush(stdout);
+        server.Serve(transport);
+    } catch (const CDlpProtocolError& error) {
+        throw CHotSyncFailure(std::string("the HotSync broke off: ") + error.what() +
+                              "; nothing received in part was kept");
+    }
+    for (const std::string& entry : server.SyncLog()) {
+        std::printf("log: %s\n", TerminalName(entry).c_str());
+    }
+    std::printf("HotSync complete\n");
+}
+
+} // namespace
+
+void AddDeviceConnectCommand(CLI::App& device) {
+    auto options = std::make_shared<SConnectOptions>();
+    CLI::App* connect = device.add_subcommand(
+        "connect", "Make the simulated handheld of DIR call a desktop for a network HotSync "
+                   "(NetSync) and answer its calls");
+    connect->add_option("DIR", options->folder, "The device folder")->required();
+    connect
+        ->add_option("HOST[:PORT]", options->address,
+                     "Where the desktop listens (port 14238 unless given)")
+        ->required();
+    connect
+        ->add_option("--wait", options->waitSeconds,
+                     "Seconds to keep calling until the desktop answers")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    connect
+        ->add_option("--timeout", options->timeoutSeconds,
+                     "Seconds to wait for each request of the desktop")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    connect->callback([=] { Connect(*options); });
+}

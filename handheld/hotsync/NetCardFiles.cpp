@@ -1,0 +1,86 @@
+#include "handheld/hotsync/NetCardFiles.h"
+
+#include "handheld/device/CCardStore.h"
+#include "handheld/dlp/CDlpProtocolError.h"
+#include "handheld/dlp/DlpCalls.h"
+#include "handheld/hotsync/TerminalText.h"
+
+namespace {
+
+// Folders deeper than this are not walked: a handheld whose folders loop cannot hold us.
+constexpr int kMaxDepth = 16;
+
+void Walk(CDlpSession& session, std::uint16_t volRefNum, const std::string& folder, int depth,
+          std::vector<SNetCardFile>& files, std::vector<std::string>& skipped) {
+    const std::uint32_t dirRef = session.OpenFile(volRefNum, folder, VfsOpenMode::kRead);
+    const auto entries = session.ListDirectory(dirRef);
+    session.CloseFile(dirRef);
+    for (const auto& [attributes, name] : entries) {
+        const std::string path = (folder == "/" ? folder : folder + "/") + name;
+        if (!CCardStore::IsSafeFileName(name)) {
+            skipped.push_back(TerminalName(path) + ": not a plain name, left out");
+        } else if ((attributes & kVfsDirectoryAttribute) == 0) {
+            const std::uint32_t fileRef = session.OpenFile(volRefNum, path, VfsOpenMode::kRead);
+            files.push_back({path, session.FileSize(fileRef)});
+            session.CloseFile(fileRef);
+        } else if (depth < kMaxDepth) {
+            Walk(session, volRefNum, path, depth + 1, files, skipped);
+        } else {
+            skipped.push_back(TerminalName(path) + ": folders nested too deep, left out");
+        }
+    }
+}
+
+} // namespace
+
+std::vector<SNetVolume> ListVolumes(CDlpSession& session) {
+    std::vector<std::uint16_t> refs;
+    try {
+        refs = session.EnumerateVolumes();
+    } catch (const CDlpCallError&) {
+        return {}; // no expansion support
+    }
+    std::vector<SNetVolume> volumes;
+    for (const std::uint16_t ref : refs) {
+        SNetVolume volume;
+        volume.m_wRefNum = ref;
+        volume.m_card = static_cast<int>(volumes.size()) + 1;
+        volume.m_strLabel = session.VolumeLabel(ref);
+        const CDlpFields size = session.VolumeSize(ref);
+        volume.m_dwUsedBytes = size.Number("usedBytes");
+        volume.m_dwTotalBytes = size.Number("totalBytes");
+        volumes.push_back(std::move(volume));
+    }
+    return volumes;
+}
+
+std::vector<SNetCardFile> ListCardFiles(CDlpSession& session, std::uint16_t volRefNum,
+                                        std::vector<std::string>& skipped) {
+    std::vector<SNetCardFile> files;
+    Walk(session, volRefNum, "/", 0, files, skipped);
+    return files;
+}
+
+std::vector<std::uint8_t> ReadCardFile(CDlpSession& session, std::uint16_t volRefNum,
+                                       const std::string& path) {
+    const std::uint32_t fileRef = session.OpenFile(volRefNum, path, VfsOpenMode::kRead);
+    const std::vector<std::uint8_t> bytes = session.ReadFile(fileRef, session.FileSize(fileRef));
+    session.CloseFile(fileRef);
+    return bytes;
+}
+
+void WriteCardFile(CDlpSession& session, std::uint16_t volRefNum, const std::string& path,
+                   const std::vector<std::uint8_t>& bytes) {
+    const SDlpResult created = session.TryCall(
+        DlpCommand::kVfsFileCreate,
+        {{DlpArg::kFirst, CDlpFields().SetNumber("volRefNum", volRefNum).SetText("path", path)}});
+    if (created.m_wError == DlpError::kAlreadyExists) {
+        session.DeleteFile(volRefNum, path);
+        session.CreateFile(volRefNum, path);
+    } else if (created.m_wError != DlpError::kNone) {
+        throw CDlpCallError("VFSFileCreate", created.m_wError);
+    }
+    const std::uint32_t fileRef = session.OpenFile(volRefNum, path, VfsOpenMode::kWrite);
+    session.WriteFile(fileRef, bytes);
+    session.CloseFile(fileRef);
+}

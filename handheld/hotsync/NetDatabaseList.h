@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "handheld/dlp/CDlpSession.h"
+
+// A database as `hotsync net list` shows it: the handheld's listing with its sizes.
+struct SNetDatabase {
+    SDlpDatabaseInfo m_info;
+    bool m_bRom = false;
+    std::uint32_t m_dwEntries = 0;
+    std::uint32_t m_dwBytes = 0;
+};
+
+// The RAM databases (and with rom those in ROM), each with its sizes.
+std::vector<SNetDatabase> ListNetDatabases(CDlpSession& session, bool rom);
+// The databases of RAM and ROM, as listed.
+std::vector<SDlpDatabaseInfo> ListAllDatabases(CDlpSession& session);
+
+nlohmann::json DatabasesJson(const std::vector<SNetDatabase>& databases);
+// One line a database, with a heading.
+void PrintDatabases(const std::vector<SNetDatabase>& databases);
