@@ -38,7 +38,7 @@ bool CDocsToGoLauncher::Start(const std::string& program,
                               const std::vector<std::string>& arguments) const {
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    CChildProcess process = CChildProcess::Start(words);
+    CChildProcess process = CChildProcess::Start(words, CChildProcess::EStreams::Null);
     if (!process.Started()) {
         ShowPluginMessage("Documents To Go could not be started: " + process.ErrorText());
         return false;
