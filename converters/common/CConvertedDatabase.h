@@ -20,8 +20,7 @@ public:
     static constexpr std::size_t kMaxRecordBytes = 4096;
 
     static CPalmDatabase Make(const std::string& pcPath, const std::string& name,
-                              std::uint32_t creator, std::uint32_t type,
-                              EConvertedContent content);
+                              std::uint32_t creator, std::uint32_t type, EConvertedContent content);
     // The database name cut to what the header holds, never inside a UTF-8 character.
     static std::string FittedName(const std::string& name);
 };

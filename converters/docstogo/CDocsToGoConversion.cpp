@@ -27,10 +27,9 @@ CDocsToGoConversion::SOutcome CDocsToGoConversion::Convert(const std::string& pc
     }
     const bool text = NamesEqualNoCase(extension, "txt") || NamesEqualNoCase(extension, "csv");
     try {
-        const CPalmDatabase db =
-            CConvertedDatabase::Make(pcPath, DatabaseNameFor(pcPath), row->m_dwCreator,
-                                     row->m_dwType,
-                                     text ? EConvertedContent::Text : EConvertedContent::Bytes);
+        const CPalmDatabase db = CConvertedDatabase::Make(
+            pcPath, DatabaseNameFor(pcPath), row->m_dwCreator, row->m_dwType,
+            text ? EConvertedContent::Text : EConvertedContent::Bytes);
         const std::string problem = CInstallQueueWriter::Queue(db, userName);
         if (!problem.empty()) {
             return {false, pcPath + ": " + problem};

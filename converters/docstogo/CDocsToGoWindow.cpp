@@ -28,8 +28,7 @@ CDocsToGoWindow::~CDocsToGoWindow() = default;
 bool CDocsToGoWindow::ConvertFile(const std::string& pcPath, const std::string& userName) {
     const CDocsToGoConversion::SOutcome outcome =
         CDocsToGoConversion::Convert(pcPath, userName.empty() ? m_strDefaultUser : userName);
-    std::fprintf(outcome.m_bOk ? stdout : stderr, "DocsToGo.exe: %s\n",
-                 outcome.m_strText.c_str());
+    std::fprintf(outcome.m_bOk ? stdout : stderr, "DocsToGo.exe: %s\n", outcome.m_strText.c_str());
     std::fflush(outcome.m_bOk ? stdout : stderr);
     m_pLog->addItem(QString::fromStdString(outcome.m_strText));
     return outcome.m_bOk;

@@ -23,20 +23,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kPluginKey = std::string("Software\\Orvane\\Converters\\") +
-                               DocsToGo::kRegistryName;
+const std::string kPluginKey =
+    std::string("Software\\Orvane\\Converters\\") + DocsToGo::kRegistryName;
 
 // What a Documents To Go set-up records for the plug-in: the value its locate dialog stores.
 int Register(bool add) {
     CRegistryKey key;
     std::error_code error;
     const fs::path self = fs::canonical("/proc/self/exe", error);
-    const ERegResult result = add ? (key.Create(kPluginKey) == ERegResult::Success
-                                         ? key.WriteString(DocsToGo::kPathValue, self.string())
-                                         : ERegResult::FileError)
-                                  : (key.Open(kPluginKey) == ERegResult::Success
-                                         ? key.DeleteValue(DocsToGo::kPathValue)
-                                         : ERegResult::NotFound);
+    const ERegResult result =
+        add ? (key.Create(kPluginKey) == ERegResult::Success
+                   ? key.WriteString(DocsToGo::kPathValue, self.string())
+                   : ERegResult::FileError)
+            : (key.Open(kPluginKey) == ERegResult::Success ? key.DeleteValue(DocsToGo::kPathValue)
+                                                           : ERegResult::NotFound);
     if (result != ERegResult::Success && !(result == ERegResult::NotFound && !add)) {
         std::fprintf(stderr, "DocsToGo.exe: cannot change the registry: %s\n",
                      key.LastErrorText().c_str());

@@ -21,9 +21,9 @@ void Convert(const std::vector<std::string>& arguments, bool spreadsheet) {
         throw std::invalid_argument("takes four arguments: PC path, user, unused, output name");
     }
     const CExtensionTable::SRow* row = QuickOffice::Extensions().Find(spreadsheet ? "xls" : "doc");
-    const CPalmDatabase db = CConvertedDatabase::Make(
-        arguments[0], arguments[3], row->m_dwCreator, row->m_dwType,
-        spreadsheet ? EConvertedContent::Bytes : EConvertedContent::Text);
+    const CPalmDatabase db =
+        CConvertedDatabase::Make(arguments[0], arguments[3], row->m_dwCreator, row->m_dwType,
+                                 spreadsheet ? EConvertedContent::Bytes : EConvertedContent::Text);
     const std::string problem = CInstallQueueWriter::Queue(db, arguments[1]);
     if (!problem.empty()) {
         throw std::runtime_error(problem);

@@ -19,8 +19,8 @@ public:
 
     // The string value; nothing when the key or the value is missing, the value is no string,
     // or it is longer than maxLength bytes.
-    std::optional<std::string>
-    Text(const std::string& name, std::size_t maxLength = CRegistryKey::kMaxStringLength) const;
+    std::optional<std::string> Text(const std::string& name,
+                                    std::size_t maxLength = CRegistryKey::kMaxStringLength) const;
     std::string Text(const std::string& name, const std::string& fallback) const;
     // The 32-bit value, or the fallback when it is missing or no number.
     std::uint32_t Number(const std::string& name, std::uint32_t fallback) const;

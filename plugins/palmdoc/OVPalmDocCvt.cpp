@@ -46,8 +46,8 @@ OV_EXPORT int32_t OV_IsExpInstallSupported(void) {
 }
 
 // The installed name is the document's title, so the catalog and the handheld agree on it.
-OV_EXPORT int32_t OV_ConvertFile(const char* pcPath, const char* userName,
-                                 int32_t /*destination*/, OV_String* installedName) {
+OV_EXPORT int32_t OV_ConvertFile(const char* pcPath, const char* userName, int32_t /*destination*/,
+                                 OV_String* installedName) {
     const std::string path = pcPath != nullptr ? pcPath : "";
     if (!ExtensionAfterLastDot(path) || !CTxt2PdbDoc().IsAvailable()) {
         return 0;

@@ -32,8 +32,8 @@ bool CQuickOfficeConverter::Convert(const std::string& pcPath, const std::string
     const std::string name = WithoutLastExtension(FileNameOf(pcPath));
     const std::optional<CAutomationObject> converter =
         session.ObjectFrom(spreadsheet ? "GetSDK" : "GetSDK_Document");
-    if (converter &&
-        session.Run(*converter, spreadsheet ? "XLSToQSH" : "DOCToQWD", {pcPath, userName, "", name})) {
+    if (converter && session.Run(*converter, spreadsheet ? "XLSToQSH" : "DOCToQWD",
+                                 {pcPath, userName, "", name})) {
         outputName = name;
         return true;
     }

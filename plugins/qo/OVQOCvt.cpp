@@ -40,8 +40,8 @@ OV_EXPORT int32_t OV_IsExpInstallSupported(void) {
 }
 
 // The destination is not used: QuickOffice always installs into RAM.
-OV_EXPORT int32_t OV_ConvertFile(const char* pcPath, const char* userName,
-                                 int32_t /*destination*/, OV_String* installedName) {
+OV_EXPORT int32_t OV_ConvertFile(const char* pcPath, const char* userName, int32_t /*destination*/,
+                                 OV_String* installedName) {
     std::string outputName;
     if (!CQuickOfficeConverter(CQuickOfficeSettings().Bounds())
              .Convert(pcPath != nullptr ? pcPath : "", userName != nullptr ? userName : "",

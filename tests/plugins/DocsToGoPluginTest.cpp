@@ -26,9 +26,10 @@ protected:
     // A program that appends how it was started to a log: "start N", then each argument on a
     // line of its own.
     std::string RecordingProgram(const std::string& relative) const {
-        const std::string path = WriteFile(relative, "#!/bin/sh\n{ echo \"start $#\"; for a in "
-                                                     "\"$@\"; do printf '%s\\n' \"$a\"; done; } >> " +
-                                                         Log() + "\n");
+        const std::string path =
+            WriteFile(relative, "#!/bin/sh\n{ echo \"start $#\"; for a in "
+                                "\"$@\"; do printf '%s\\n' \"$a\"; done; } >> " +
+                                    Log() + "\n");
         ::chmod(path.c_str(), 0755);
         return path;
     }
@@ -75,9 +76,8 @@ TEST_F(DocsToGoPluginTest, RegistrationAndTheTablesItAnswers) {
     EXPECT_EQ(plugin.VendorMessage(),
               "Please visit www.dataviz.com to obtain a version of DocsToGo to install.");
     EXPECT_EQ(plugin.Extensions(), (std::vector<std::string>{"doc", "txt", "xls", "csv", "ppt"}));
-    EXPECT_EQ(plugin.Types(),
-              (std::vector<std::uint32_t>{0x52434831, 0x52434831, 0x53544731, 0x53544731,
-                                          0x53535052}));
+    EXPECT_EQ(plugin.Types(), (std::vector<std::uint32_t>{0x52434831, 0x52434831, 0x53544731,
+                                                          0x53544731, 0x53535052}));
     EXPECT_EQ(plugin.Creators(), std::vector<std::uint32_t>(5, 0x44544750));
     const CommandResult notAPlugin = RunPluginCommand("register", "/bin/true");
     EXPECT_NE(notAPlugin.exitCode, 0);

@@ -34,9 +34,8 @@ struct SFakeQuickOffice {
             auto application = std::make_shared<CDispatchObject>();
             application->AddMember("InstalledQuickword",
                                    [this](const auto&) -> DispatchResult { return m_bQuickword; });
-            application->AddMember("InstalledQuicksheet", [this](const auto&) -> DispatchResult {
-                return m_bQuicksheet;
-            });
+            application->AddMember("InstalledQuicksheet",
+                                   [this](const auto&) -> DispatchResult { return m_bQuicksheet; });
             return application;
         });
         main->AddMember("GetSDK",
@@ -70,7 +69,9 @@ protected:
         SetNumber("QuickOffice", "StartTimeoutMs", 500);
         SetNumber("QuickOffice", "CallTimeoutMs", 1000);
     }
-    void Publish() { m_server = std::make_unique<CAutomationServer>(kClassId, m_fake.MainObject()); }
+    void Publish() {
+        m_server = std::make_unique<CAutomationServer>(kClassId, m_fake.MainObject());
+    }
     void TearDown() override { m_server.reset(); }
 
     // OV_ConvertFile through the loader: its result and the installed name.
