@@ -30,7 +30,7 @@ protected:
         Register(ORVANE_OVDTGCVT_PATH);
         m_strFolder = m_home.Path() + "/Documents To Go";
         WriteFile("Documents To Go/DocsToGo.exe", "");
-        WriteFile("Documents To Go/docstogo.exe", "");
+        WriteFile("Documents To Go/Setup.exe", "");
         SetText(kName, "LocateFolder", m_strFolder);
     }
 
@@ -44,13 +44,28 @@ protected:
         const CInteractiveScope interactive;
         auto registry = Load();
         QTimer driver;
-        QWidget* handled = nullptr;
+        // Each window is answered once, and again when it is still there half a second later (a
+        // busy machine may miss an answer); the locate dialog comes back after each message box
+        // and is answered again then.
+        int tick = 0;
         QObject::connect(&driver, &QTimer::timeout, [&] {
+            ++tick;
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal != nullptr && modal != handled && modal->isVisible()) {
-                handled = modal;
-                answer(modal);
+            if (modal == nullptr || !modal->isVisible() ||
+                (modal->property("answered").toBool() &&
+                 tick - modal->property("answeredAt").toInt() < 25)) {
+                return;
             }
+            modal->setProperty("answered", true);
+            modal->setProperty("answeredAt", tick);
+            if (qobject_cast<QMessageBox*>(modal) != nullptr) {
+                for (QWidget* window : QApplication::topLevelWidgets()) {
+                    if (window->objectName() == "docsToGoLocateDlg") {
+                        window->setProperty("answered", false);
+                    }
+                }
+            }
+            answer(modal);
         });
         driver.start(20);
         return Plugin(*registry, kName).SpecialHandleDlg();
@@ -64,30 +79,34 @@ protected:
 } // namespace
 
 TEST_F(DocsToGoSetupDialogsTest, LocatingTheProgramStoresItsPathAfterAWrongPick) {
-    std::vector<std::string> picks{m_strFolder + "/docstogo.exe", m_strFolder + "/DocsToGo.exe"};
+    const std::vector<std::string> picks{m_strFolder + "/Setup.exe", m_strFolder + "/DocsToGo.exe"};
     const int result = RunSetup([&](QWidget* modal) {
+        // Every answer is queued, so that the dialog it opens runs its loop outside the driver.
         if (modal->objectName() == "docsToGoStep1Dlg") {
-            modal->findChild<QPushButton*>("nextButton")->click();
+            QTimer::singleShot(0, modal->findChild<QPushButton*>("nextButton"),
+                               &QPushButton::click);
         } else if (modal->objectName() == "docsToGoLocateDlg") {
             QTimer::singleShot(0, modal->findChild<QPushButton*>("locateButton"),
                                &QPushButton::click);
         } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-            m_startFolders.push_back(files->directory().absolutePath().toStdString());
-            files->selectFile(QString::fromStdString(picks.front()));
-            picks.erase(picks.begin());
+            // The n-th file dialog gets the n-th pick, also when it is answered again.
+            if (!files->property("pick").isValid()) {
+                files->setProperty("pick", static_cast<int>(m_startFolders.size()));
+                m_startFolders.push_back(files->directory().absolutePath().toStdString());
+            }
+            const auto pick = static_cast<std::size_t>(files->property("pick").toInt());
+            if (pick >= picks.size()) {
+                QMetaObject::invokeMethod(files, "reject", Qt::QueuedConnection);
+                return;
+            }
+            files->selectFile(QString::fromStdString(picks[pick]));
             QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            m_messages.push_back(box->text().toStdString());
-            box->accept();
-            // The locate dialog is modal again: answer it once more.
-            if (!picks.empty()) {
-                QTimer::singleShot(50, [] {
-                    QWidget* locate = QApplication::activeModalWidget();
-                    if (locate != nullptr && locate->objectName() == "docsToGoLocateDlg") {
-                        locate->findChild<QPushButton*>("locateButton")->click();
-                    }
-                });
+            if (!box->property("seen").toBool()) {
+                box->setProperty("seen", true);
+                m_messages.push_back(box->text().toStdString());
             }
+            QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
         }
     });
     EXPECT_EQ(result, 1);
@@ -104,11 +123,8 @@ TEST_F(DocsToGoSetupDialogsTest, LocatingTheProgramStoresItsPathAfterAWrongPick)
 }
 
 TEST_F(DocsToGoSetupDialogsTest, CancellingStepOneChangesNothing) {
-    const int result = RunSetup([](QWidget* modal) {
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-            dialog->reject();
-        }
-    });
+    const int result = RunSetup(
+        [](QWidget* modal) { QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection); });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Text(kName, "DocsToGoPath"), "(none)");
 }
