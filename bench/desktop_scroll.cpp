@@ -37,6 +37,7 @@ public:
     explicit CBenchHost(std::string folder, int storage)
         : m_strFolder(std::move(folder)), m_nStorage(storage) {}
     std::string UserDataFolder() const override { return m_strFolder; }
+    std::string CurrentUserName() const override { return {}; }
     std::uint16_t CardKind(int) const override { return kCardKindSd; }
     std::string CardName(int) const override { return "SD Card"; }
     int StorageSelector() const override { return m_nStorage; }
@@ -46,6 +47,7 @@ public:
     CFilesView* FilesPane() override { return nullptr; }
     CFoldersView* FoldersPane() override { return nullptr; }
     void UpdateCommandStates() override {}
+    void AdjustFreeSpace(std::uint32_t, bool, int) override {}
 
 private:
     std::string m_strFolder;

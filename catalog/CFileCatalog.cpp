@@ -6,8 +6,8 @@
 #include "catalog/DataFile.h"
 #include "catalog/EntryFlags.h"
 #include "catalog/FilesDatFormat.h"
-#include "catalog/PalmCode.h"
 #include "catalog/PcId.h"
+#include "catalog/StorageFileName.h"
 #include "catalog/TextCompare.h"
 
 namespace {
@@ -15,38 +15,6 @@ namespace {
 std::unique_ptr<CFileCatalog>& OpenCatalog() {
     static std::unique_ptr<CFileCatalog> catalog;
     return catalog;
-}
-
-// The file name part of a path: after the last backslash, else after the last slash.
-std::string BaseName(const std::string& path) {
-    std::size_t cut = path.rfind('\\');
-    if (cut == std::string::npos) {
-        cut = path.rfind('/');
-    }
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-// The name a file will have on the target storage: RAM databases have no extension, and a RAM
-// database becomes a .prc, .pqa or .pdb file on a card.
-std::string NameOnTarget(const std::string& nameOrPath, std::uint32_t type, int sourceStorage,
-                         int targetStorage) {
-    std::string name = BaseName(nameOrPath);
-    if (targetStorage == kStorageRam) {
-        const std::size_t dot = name.rfind('.');
-        if (dot != std::string::npos) {
-            name.erase(dot);
-        }
-    }
-    if (sourceStorage == kStorageRam && name.find('.') == std::string::npos && type != 0) {
-        if (type == PalmCode("appl")) {
-            name += ".prc";
-        } else if (type == PalmCode("pqa ")) {
-            name += ".pqa";
-        } else {
-            name += ".pdb";
-        }
-    }
-    return name;
 }
 
 } // namespace
@@ -132,15 +100,12 @@ CFileEntry* CFileCatalog::FindNextInFolder(const CFileEntry& entry) {
 
 bool CFileCatalog::IsFileInCatalog(const std::string& nameOrPath, std::uint32_t type,
                                    int sourceStorage, int targetStorage) {
-    const std::string name = NameOnTarget(nameOrPath, type, sourceStorage, targetStorage);
+    const std::string name = NameOnStorage(nameOrPath, type, sourceStorage, targetStorage);
     bool found = false;
     m_groups.ForEach([&](const CFileEntry& entry) {
-        if (found || entry.m_wStorage != targetStorage) {
-            return;
+        if (!found && entry.m_wStorage == targetStorage) {
+            found = EqualsNoCase(name, ComparedNameOn(entry, targetStorage));
         }
-        const std::string other =
-            targetStorage == kStorageRam ? entry.m_strName : BaseName(entry.m_strPath);
-        found = EqualsNoCase(name, other);
     });
     return found;
 }
@@ -193,13 +158,30 @@ std::unique_ptr<CFileEntry> CFileCatalog::RemoveFromFolder(CFileEntry* entry) {
 }
 
 void CFileCatalog::MoveToFolder(std::uint32_t folderId, CFileEntry* entry) {
+    if (Refile(folderId, entry)) {
+        Save();
+    }
+}
+
+bool CFileCatalog::Refile(std::uint32_t folderId, CFileEntry* entry) {
     std::unique_ptr<CFileEntry> taken = m_groups.Take(entry);
     if (!taken) {
-        return;
+        return false;
     }
     taken->m_dwFolderId = folderId;
     m_groups.Insert(std::move(taken))->MarkChanged(OV_ENTRY_CHANGED);
-    Save();
+    return true;
+}
+
+std::vector<CFileEntry*> CFileCatalog::EntriesInFolder(std::uint32_t folderId) {
+    std::vector<CFileEntry*> entries;
+    if (CFolderGroups::Group* group = m_groups.Find(folderId)) {
+        entries.reserve(group->size());
+        for (const auto& entry : *group) {
+            entries.push_back(entry.get());
+        }
+    }
+    return entries;
 }
 
 void CFileCatalog::UnfileFolder(std::uint32_t folderId) {

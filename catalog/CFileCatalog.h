@@ -57,6 +57,12 @@ public:
     // Takes the entry out of its group and hands it to the caller; none when it is not filed.
     std::unique_ptr<CFileEntry> RemoveFromFolder(CFileEntry* entry);
     void MoveToFolder(std::uint32_t folderId, CFileEntry* entry);
+    // MoveToFolder without the save, for a batch that saves once at its end; false when the
+    // entry is not filed.
+    bool Refile(std::uint32_t folderId, CFileEntry* entry);
+    // The entries of a folder group in group order, for walks that change the entries they
+    // visit (FindNextInFolder searches the group on every step).
+    std::vector<CFileEntry*> EntriesInFolder(std::uint32_t folderId);
     void UnfileFolder(std::uint32_t folderId);
     void MarkDeleted(CFileEntry* entry);
     // The first filed entry, group by group, with this handheld record id; none when no entry

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
-#include "platform/NameCompare.h"
+#include "platform/registry/NameCompare.h"
 
 // Case-insensitive comparison of names as 8-bit text, the order the catalog keeps its folder
 // groups and listings in: ASCII letters compare as their lower-case forms, every other byte by
@@ -13,4 +14,16 @@ inline int CompareNoCase(std::string_view a, std::string_view b) {
 
 inline bool EqualsNoCase(std::string_view a, std::string_view b) {
     return NamesEqualNoCase(a, b);
+}
+
+// The key under which names that EqualsNoCase meet, for hash tables: ASCII letters in lower
+// case, every other byte as it is.
+inline std::string FoldedNoCase(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return folded;
 }

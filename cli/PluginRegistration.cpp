@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "cli/CommandFailure.h"
-#include "platform/DynamicLibrary.h"
+#include "platform/processes/CDynamicLibrary.h"
 #include "plugin-interface/OVConverterPlugin.h"
 
 namespace {

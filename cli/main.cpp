@@ -3,7 +3,7 @@
 
 #include "cli/CommandFailure.h"
 #include "cli/Commands.h"
-#include "platform/FileSizeSignal.h"
+#include "platform/files/FileSizeSignal.h"
 
 int main(int argc, char** argv) {
     ReportFileSizeLimitAsWriteErrors();
@@ -17,10 +17,13 @@ int main(int argc, char** argv) {
     AddPluginCommand(app);
     AddLinkCommands(app);
     AddExportCsvCommand(app);
+    AddMoveCommands(app);
+    AddDeleteCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        // A bad command line ends with 2, as other command-line tools do; --help with 0.
+        return app.exit(error) == 0 ? 0 : 2;
     } catch (const CCommandFailure& failure) {
         std::fprintf(stderr, "orvane: %s\n", failure.what());
         return failure.ExitCode();

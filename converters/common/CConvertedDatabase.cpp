@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "handheld/PalmDate.h"
+#include "handheld/pdb/PalmDate.h"
 
 namespace {
 

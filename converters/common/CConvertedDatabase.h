@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "handheld/CPalmDatabase.h"
+#include "handheld/pdb/CPalmDatabase.h"
 
 // How a converter program keeps a PC file's content in its Palm database.
 enum class EConvertedContent {

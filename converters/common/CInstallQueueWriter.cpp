@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "handheld/CPalmFileError.h"
-#include "handheld/PalmDatabaseFile.h"
-#include "platform/InstallAide.h"
+#include "handheld/pdb/CPalmFileError.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
+#include "platform/hotsync/InstallAide.h"
 
 namespace fs = std::filesystem;
 

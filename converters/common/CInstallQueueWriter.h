@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "handheld/CPalmDatabase.h"
+#include "handheld/pdb/CPalmDatabase.h"
 
 // Hands a converted database to the install aide for a HotSync user: writes it as NAME.pdb in
 // a scratch folder of its own (the queue keeps a file under its file name) and queues that

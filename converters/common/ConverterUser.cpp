@@ -1,7 +1,7 @@
 #include "converters/common/ConverterUser.h"
 
-#include "platform/HotSyncUserData.h"
-#include "platform/RegistryKey.h"
+#include "platform/hotsync/HotSyncUserData.h"
+#include "platform/registry/CRegistryKey.h"
 
 std::string CurrentHotSyncUserName() {
     CRegistryKey key;

@@ -5,7 +5,7 @@
 
 #include "converters/common/CConvertedDatabase.h"
 #include "converters/common/CInstallQueueWriter.h"
-#include "platform/NameCompare.h"
+#include "platform/registry/NameCompare.h"
 #include "plugins/common/PcPathText.h"
 #include "plugins/dtg/DocsToGoFormats.h"
 

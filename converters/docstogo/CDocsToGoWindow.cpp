@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "converters/docstogo/CDocsToGoConversion.h"
-#include "platform/CommandLineWords.h"
+#include "platform/processes/CommandLineWords.h"
 #include "plugins/dtg/DocsToGoFormats.h"
 
 CDocsToGoWindow::CDocsToGoWindow(std::string defaultUser)

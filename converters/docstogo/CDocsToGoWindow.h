@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/CWindowRegistration.h"
+#include "platform/windows/CWindowRegistration.h"
 
 class QListWidget;
 

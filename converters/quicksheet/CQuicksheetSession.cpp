@@ -4,7 +4,7 @@
 
 #include "converters/common/CConvertedDatabase.h"
 #include "converters/common/CInstallQueueWriter.h"
-#include "platform/RegistryKey.h"
+#include "platform/registry/CRegistryKey.h"
 #include "plugins/qo/QuickOfficeFormats.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/CDispatchObject.h"
+#include "platform/automation/CDispatchObject.h"
 
 // The objects of the QuickOffice stand-in's automation server "QuicksheetPC.Session":
 //   main object    GetSDK, GetSDK_Document, GetQSheetPC (each hands out an object), Quit

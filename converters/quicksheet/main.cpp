@@ -14,9 +14,9 @@
 #include <stdexcept>
 
 #include "converters/quicksheet/CQuicksheetSession.h"
-#include "platform/CAutomationClassRegistry.h"
-#include "platform/CAutomationServer.h"
-#include "platform/RegistryKey.h"
+#include "platform/automation/CAutomationClassRegistry.h"
+#include "platform/automation/CAutomationServer.h"
+#include "platform/registry/CRegistryKey.h"
 #include "plugins/qo/QuickOfficeFormats.h"
 
 namespace {

@@ -20,7 +20,11 @@
 #include "desktop/conversion/CPcFileLauncher.h"
 #include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/conversion/gui/CQtPcLinkPrompt.h"
+#include "desktop/storage/CEntryDeleter.h"
+#include "desktop/storage/CPendingInstallQueue.h"
+#include "desktop/storage/CStorageMover.h"
 #include "desktop/views/CContextMenuChoice.h"
+#include "desktop/views/CDialogDeleteConfirmer.h"
 #include "desktop/views/CDragPayload.h"
 #include "desktop/views/CDropRules.h"
 #include "desktop/views/CFileImages.h"
@@ -31,11 +35,12 @@
 #include "desktop/views/CommandId.h"
 #include "desktop/views/IViewHost.h"
 #include "desktop/views/ViewQtText.h"
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 CFilesView::CFilesView(IViewHost& host, QWidget* parent)
     : QWidget(parent), m_host(host), m_rows(std::make_unique<CFileRows>()),
-      m_images(std::make_unique<CFileImages>()), m_hooks(std::make_unique<CItemViewHooks>()) {
+      m_images(std::make_unique<CFileImages>()), m_hooks(std::make_unique<CItemViewHooks>()),
+      m_deleteConfirmer(std::make_unique<CDialogDeleteConfirmer>(this)) {
     m_bCatalogOk = OpenCatalog();
     m_model = new CFilesModel(*m_rows, *m_images, m_host, this);
     BuildPresentations();
@@ -228,13 +233,74 @@ int CFilesView::TopRow() const {
     return index.isValid() ? index.row() : 0;
 }
 
-// The storage moves and deletions are queued by the catalog's move rules, which this
-// program does not carry yet; the commands are offered and enabled as they will be.
-void CFilesView::MoveSelectedToRam() {}
+void CFilesView::MoveSelectedToRam() {
+    RunMoves([](CStorageMover& mover, const std::vector<CFileEntry*>& entries) {
+        return mover.MoveToRam(entries);
+    });
+}
 
-void CFilesView::MoveSelectedToCard(int) {}
+void CFilesView::MoveSelectedToCard(int card) {
+    RunMoves([card](CStorageMover& mover, const std::vector<CFileEntry*>& entries) {
+        return mover.MoveToCard(entries, static_cast<std::uint16_t>(card));
+    });
+}
 
-void CFilesView::DeleteSelected() {}
+void CFilesView::RunMoves(
+    const std::function<SBatchResult(CStorageMover&, const std::vector<CFileEntry*>&)>& batch) {
+    CFileCatalog* catalog = m_rows->Catalog();
+    if (catalog == nullptr) {
+        return;
+    }
+    CPendingInstallQueue installs(m_host.CurrentUserName());
+    CStorageMover mover(*catalog, installs, [this](std::uint32_t bytes, bool toRam, int card) {
+        m_host.AdjustFreeSpace(bytes, toRam, card);
+    });
+    batch(mover, SelectedEntries());
+    const int topRow = TopRow();
+    SetFilter(Filter());
+    RestoreTopRow(topRow);
+}
+
+void CFilesView::DeleteSelected() {
+    CFileCatalog* catalog = m_rows->Catalog();
+    if (catalog == nullptr) {
+        return;
+    }
+    const std::optional<EDeleteChoice> choice = m_deleteConfirmer->ConfirmDelete();
+    if (!choice) {
+        return;
+    }
+    // Taken before the first change: deleting changes the rows.
+    const std::vector<CFileEntry*> entries = SelectedEntries();
+    CPendingInstallQueue installs(m_host.CurrentUserName());
+    CEntryDeleter(*catalog, installs).Delete(entries, *choice);
+    SetFilter(Filter());
+}
+
+void CFilesView::SetDeleteConfirmer(std::unique_ptr<IDeleteConfirmer> confirmer) {
+    m_deleteConfirmer = std::move(confirmer);
+}
+
+std::vector<CFileEntry*> CFilesView::SelectedEntries() const {
+    const std::vector<int> rows = SelectedRows();
+    std::vector<CFileEntry*> entries;
+    if (rows.empty()) {
+        return entries;
+    }
+    // Every row from the first selected file row on is fetched in turn, so that the catalog
+    // walks a folder group once rather than counting from its start for each selected row.
+    std::size_t next = 0;
+    for (int row = std::max(rows.front(), m_rows->FolderRowCount()); row <= rows.back(); ++row) {
+        CFileEntry* entry = m_rows->EntryAt(row);
+        while (next < rows.size() && rows[next] < row) {
+            ++next;
+        }
+        if (next < rows.size() && rows[next] == row && entry != nullptr) {
+            entries.push_back(entry);
+        }
+    }
+    return entries;
+}
 
 std::optional<bool> CFilesView::CommandState(int id) const {
     switch (id) {
@@ -369,12 +435,7 @@ void CFilesView::OnDeleteKey() {
 }
 
 void CFilesView::StartDragOut() {
-    std::vector<CFileEntry*> entries;
-    for (int row : SelectedRows()) {
-        if (CFileEntry* entry = m_rows->EntryAt(row)) {
-            entries.push_back(entry);
-        }
-    }
+    const std::vector<CFileEntry*> entries = SelectedEntries();
     if (entries.empty()) {
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include "catalog/CListFilter.h"
+#include "desktop/storage/SBatchResult.h"
 #include "desktop/views/CMenuItem.h"
 
 class QAbstractItemModel;
@@ -18,8 +20,11 @@ class QStackedWidget;
 class QTreeView;
 class CFileEntry;
 class CFileRows;
+class CFileEntry;
 class CFileImages;
 class CFilesModel;
+class CStorageMover;
+class IDeleteConfirmer;
 class IViewHost;
 struct CItemViewHooks;
 
@@ -67,10 +72,15 @@ public:
     // The first row visible in the current presentation.
     int TopRow() const;
 
-    // The storage moves and deletions of the selected file rows.
+    // The storage moves and deletions of the selected file rows (CStorageMover,
+    // CEntryDeleter); the list is rebuilt afterwards, a move keeping its top row.
     void MoveSelectedToRam();
     void MoveSelectedToCard(int card);
     void DeleteSelected();
+    // Who answers "Confirm File Delete"; CConfirmDeleteDlg unless a test sets another.
+    void SetDeleteConfirmer(std::unique_ptr<IDeleteConfirmer> confirmer);
+    // The entries of the selected file rows in ascending row order, folder rows left out.
+    std::vector<CFileEntry*> SelectedEntries() const;
 
     // Commands: none when the view does not handle the id (a routed command is then disabled),
     // otherwise whether it is enabled. RunCommand returns false for an id it does not handle.
@@ -108,6 +118,8 @@ private:
     void OnRightPress(const QPoint& globalPos, bool hadSelection);
     void StartDragOut();
     void OnDeleteKey();
+    void RunMoves(
+        const std::function<SBatchResult(CStorageMover&, const std::vector<CFileEntry*>&)>& batch);
 
     IViewHost& m_host;
     bool m_bCatalogOk = false;
@@ -115,6 +127,7 @@ private:
     std::unique_ptr<CFileRows> m_rows;
     std::unique_ptr<CFileImages> m_images;
     std::unique_ptr<CItemViewHooks> m_hooks;
+    std::unique_ptr<IDeleteConfirmer> m_deleteConfirmer;
     CFilesModel* m_model = nullptr;
     QStackedWidget* m_stack = nullptr;
     QListView* m_listView = nullptr;

@@ -15,6 +15,8 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
 #include "catalog/DisplayText.h"
+#include "desktop/storage/CPendingInstallQueue.h"
+#include "desktop/storage/CStorageMover.h"
 #include "desktop/views/CContextMenuChoice.h"
 #include "desktop/views/CDragPayload.h"
 #include "desktop/views/CDropRules.h"
@@ -25,7 +27,7 @@
 #include "desktop/views/IViewHost.h"
 #include "desktop/views/ViewImages.h"
 #include "desktop/views/ViewQtText.h"
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 namespace {
 
@@ -407,9 +409,21 @@ void CFoldersView::RunOnTarget(int id, QTreeWidgetItem* target) {
     case kCmdDeleteFolder:
         DeleteFolder(target);
         break;
+    case kCmdMoveToRam:
+    case kCmdTreeMoveToRam:
+        MoveTargetFiles(target, kStorageRam);
+        break;
+    case kCmdMoveToCard:
+    case kCmdMoveToCardButton:
+    case kCmdTreeMoveToCard:
+        MoveTargetFiles(target, kStorageCard1);
+        break;
+    case kCmdMoveToCard2:
+    case kCmdTreeMoveToCard2:
+        MoveTargetFiles(target, kStorageCard2);
+        break;
     default:
-        // Moving a folder's files and installing PC files belong to the storage and installer
-        // modules.
+        // Installing PC files belongs to the installer module.
         break;
     }
 }
@@ -462,6 +476,34 @@ void CFoldersView::DeleteFolder(QTreeWidgetItem* target) {
         }
     }
     RefreshList();
+}
+
+void CFoldersView::MoveFolderFiles(std::uint32_t folderId, int storage, CListFilter& filter) {
+    filter = m_currentFilter;
+    CFileCatalog* catalog = FileCatalog();
+    if (catalog == nullptr) {
+        filter.m_dwFolderId = folderId;
+        return;
+    }
+    CPendingInstallQueue installs(m_host.CurrentUserName());
+    CStorageMover(*catalog, installs, [this](std::uint32_t bytes, bool toRam, int card) {
+        m_host.AdjustFreeSpace(bytes, toRam, card);
+    }).MoveFolderFiles(folderId, static_cast<std::uint16_t>(storage), filter);
+}
+
+void CFoldersView::MoveTargetFiles(QTreeWidgetItem* target, int storage) {
+    const auto node = NodeData(target);
+    if (!node || node->m_nKind != kNodeUserFolder) {
+        return;
+    }
+    CListFilter filter;
+    MoveFolderFiles(node->m_dwId, storage, filter);
+    // The list shows the queued state. When it lists the moved folder its filter is the
+    // filled one; a category or storage listing may hold the moved files as well, so it is
+    // rebuilt in every case.
+    if (CFilesView* files = m_host.FilesPane()) {
+        files->SetFilter(files->Filter());
+    }
 }
 
 void CFoldersView::OnItemChanged(QTreeWidgetItem* item, int) {

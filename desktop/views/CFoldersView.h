@@ -60,6 +60,11 @@ public:
     // one. Nothing for any other node.
     void OpenParentFolder();
 
+    // Queues the moves of the folder's files to storage 0, 1 or 2 (CStorageMover). The filter
+    // is filled with the selected node's kind, storage selector and hidden flag and the
+    // folder's id; the list is left to the caller.
+    void MoveFolderFiles(std::uint32_t folderId, int storage, CListFilter& filter);
+
     // Commands: none when the view does not handle the id, otherwise whether it is enabled.
     // RunCommand acts on the selected item and returns false for an id it does not handle.
     std::optional<bool> CommandState(int id) const;
@@ -101,6 +106,7 @@ private:
                                       const std::string& name);
     void NewFolder(QTreeWidgetItem* target);
     void DeleteFolder(QTreeWidgetItem* target);
+    void MoveTargetFiles(QTreeWidgetItem* target, int storage);
     void RunOnTarget(int id, QTreeWidgetItem* target);
     void OnItemChanged(QTreeWidgetItem* item, int column);
     void ResortRenameParent();

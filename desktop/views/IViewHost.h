@@ -15,6 +15,9 @@ public:
 
     // The current user's data folder, where the catalog, the folder tree and the icons live.
     virtual std::string UserDataFolder() const = 0;
+    // The current HotSync user's name, whose install queue pending installs are in; empty when
+    // no user is known.
+    virtual std::string CurrentUserName() const = 0;
 
     // Card kinds of the settings record for slot 1 or 2; kCardKindNone (catalog/CardKind.h)
     // when the slot is empty.
@@ -36,6 +39,10 @@ public:
     // Either may be none while the frame is being built or torn down.
     virtual CFilesView* FilesPane() = 0;
     virtual CFoldersView* FoldersPane() = 0;
+
+    // Queued moves of `bytes` in all change the settings record's free figures and the status
+    // bar (CMainFrame::AdjustFreeSpace).
+    virtual void AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card) = 0;
 
     // A view's selection changed: the frame re-reads the views' CommandState for its menu
     // items and toolbar buttons.

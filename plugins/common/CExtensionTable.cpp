@@ -1,6 +1,6 @@
 #include "plugins/common/CExtensionTable.h"
 
-#include "platform/NameCompare.h"
+#include "platform/registry/NameCompare.h"
 
 void CExtensionTable::Append(OV_StringList* extensions, OV_CodeList* creators,
                              OV_CodeList* types) const {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/RegistryKey.h"
+#include "platform/registry/CRegistryKey.h"
 
 // A converter plug-in's own key, Software\Orvane\Converters\NAME, and the values it keeps there:
 // "FilePath" (written by self-registration) and the plug-in's settings. Every call reads the

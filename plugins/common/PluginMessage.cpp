@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QThread>
 
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 void ShowPluginMessage(const std::string& text) {
     const QCoreApplication* application = QCoreApplication::instance();

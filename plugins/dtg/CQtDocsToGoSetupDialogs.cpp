@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 #include "plugins/dtg/CDocsToGoLocateDlg.h"
 #include "plugins/dtg/CDocsToGoStep1Dlg.h"
 

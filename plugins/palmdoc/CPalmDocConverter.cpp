@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/InstallAide.h"
+#include "platform/hotsync/InstallAide.h"
 #include "plugins/common/PcPathText.h"
 #include "plugins/common/PluginMessage.h"
 #include "plugins/palmdoc/CTxt2PdbDoc.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/ChildProcess.h"
+#include "platform/processes/CChildProcess.h"
 #include "plugins/common/CPluginKey.h"
 #include "plugins/palmdoc/PalmDocFormats.h"
 

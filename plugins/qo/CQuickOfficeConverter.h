@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/CAutomationClient.h"
+#include "platform/automation/CAutomationClient.h"
 
 // What the QuickOffice plug-in asks of QuickOffice, each question on a session of its own.
 class CQuickOfficeConverter {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/CAutomationClient.h"
+#include "platform/automation/CAutomationClient.h"
 
 // One use of QuickOffice's automation object "QuicksheetPC.Session": connects (the running
 // object first, else a new instance) and calls members by name, each one looked up in

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/CAutomationClient.h"
+#include "platform/automation/CAutomationClient.h"
 #include "plugins/common/CPluginKey.h"
 
 // The QuickOffice plug-in's settings, values of its key with these defaults:

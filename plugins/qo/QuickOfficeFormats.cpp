@@ -1,6 +1,6 @@
 #include "plugins/qo/QuickOfficeFormats.h"
 
-#include "platform/NameCompare.h"
+#include "platform/registry/NameCompare.h"
 
 const CExtensionTable& QuickOffice::Extensions() {
     constexpr std::uint32_t kWordCreator = OV_PALM_CODE('R', 'E', 'A', 'd');

@@ -24,6 +24,20 @@ struct FilesDatRecord {
     std::uint32_t flags = 0;
 };
 
+// A record of that name, folder, storage, type and size, the other fields at their defaults.
+inline FilesDatRecord FileRecord(const std::string& name, std::uint32_t folder,
+                                 std::uint16_t storage, const std::string& type, std::uint32_t size,
+                                 std::uint16_t attributes = 0) {
+    FilesDatRecord r;
+    r.name = name;
+    r.folderId = folder;
+    r.storage = storage;
+    r.type = type;
+    r.size = size;
+    r.attributes = attributes;
+    return r;
+}
+
 inline std::uint32_t CodeNumber(const std::string& c) {
     return (std::uint32_t(std::uint8_t(c[0])) << 24) | (std::uint32_t(std::uint8_t(c[1])) << 16) |
            (std::uint32_t(std::uint8_t(c[2])) << 8) | std::uint32_t(std::uint8_t(c[3]));

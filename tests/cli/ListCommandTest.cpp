@@ -32,14 +32,7 @@ protected:
     static FilesDatRecord File(const std::string& name, std::uint32_t folder, std::uint16_t storage,
                                const std::string& type, std::uint32_t size,
                                std::uint16_t attributes = 0) {
-        FilesDatRecord r;
-        r.name = name;
-        r.folderId = folder;
-        r.storage = storage;
-        r.type = type;
-        r.size = size;
-        r.attributes = attributes;
-        return r;
+        return FileRecord(name, folder, storage, type, size, attributes);
     }
     // "folder:Name" / "file:Name" for each row, in row order.
     std::vector<std::string> Rows(std::vector<std::string> args) {

@@ -1,4 +1,4 @@
-#include "desktop/CMainFrame.h"
+#include "desktop/frame/CMainFrame.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -10,13 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include "catalog/CFileCatalog.h"
 #include "catalog/COVDeskConfig.h"
 #include "catalog/CardKind.h"
-#include "desktop/CDesktopUsers.h"
-#include "desktop/CFrameStatusBar.h"
-#include "desktop/CPlatformUserLibrary.h"
-#include "desktop/CommandIds.h"
-#include "desktop/DesktopMessages.h"
+#include "desktop/frame/CFrameStatusBar.h"
+#include "desktop/frame/CommandIds.h"
+#include "desktop/users/CDesktopUsers.h"
+#include "desktop/users/CPlatformUserLibrary.h"
+#include "desktop/users/DesktopMessages.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
 #include "tests/desktop/DesktopFixture.h"
@@ -375,4 +376,42 @@ TEST_F(CMainFrameTest, StartUpWithTwoUsersAsksAndOpensThePick) {
     EXPECT_EQ(m_chooser.m_offers[0].size(), 2u);
     EXPECT_EQ(frame->CurrentUser(), (CHotSyncUser{"Amy", 3}));
     EXPECT_EQ(frame->FilesPane()->RowCount(), 2);
+}
+
+TEST_F(CMainFrameTest, MovesFromTheToolbarAndItsDropDownGoToTheFocusedPane) {
+    SetUpAlice(kCardKindSd, kCardKindSd);
+    const std::uint32_t folderId = m_fixture.AddFolder("Alice", "Work");
+    m_fixture.WriteCatalog("Alice", 3); // 1000, 1001 and 1002 bytes, unfiled, in RAM
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    ShowActive(*frame);
+    const QString card1Before = frame->StatusBar().PaneText(ID_PANE_CARD1);
+    frame->FoldersPane()->SelectNodeOfKind(kNodeApplications);
+    QAbstractItemView* list = frame->FilesPane()->CurrentItemView();
+    list->setFocus();
+    ASSERT_EQ(frame->ActivePane(), EPane::List);
+    for (int row : {0, 1}) {
+        list->selectionModel()->select(list->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    // "Card 2" of the drop-down: the selected files go to card 2, 2001 bytes being 1 KB.
+    frame->MoveToCardMenu().actions().at(1)->trigger();
+    std::vector<std::uint16_t> storages;
+    for (const CFileEntry* entry = FileCatalog()->GetFirst(); entry != nullptr;
+         entry = FileCatalog()->GetNext()) {
+        storages.push_back(entry->m_wStorage);
+    }
+    EXPECT_EQ(storages, (std::vector<std::uint16_t>{2, 2, 0}));
+    EXPECT_EQ(frame->StatusBar().PaneText(ID_PANE_CARD1), card1Before);
+    const COVDeskConfig saved(m_fixture.DataFolder("Alice"));
+    EXPECT_EQ(saved.m_dwCard2Free, 2047u);
+    EXPECT_EQ(saved.m_dwRamFree, 8192u + 512u + 1u);
+
+    // The tree's Move To RAM moves a folder's files; Work holds none.
+    frame->FoldersPane()->setFocus();
+    frame->FoldersPane()->SelectFolderById(folderId);
+    ASSERT_EQ(frame->ActivePane(), EPane::Tree);
+    ASSERT_TRUE(frame->IsCommandEnabled(ID_MOVE_TO_RAM));
+    frame->RunCommand(ID_MOVE_TO_RAM);
+    EXPECT_TRUE(m_fixture.Boxes().Texts().empty());
 }

@@ -11,7 +11,7 @@
 #include "catalog/CardKind.h"
 #include "catalog/NodeKind.h"
 #include "desktop/views/IViewHost.h"
-#include "platform/ScriptedMessageBox.h"
+#include "platform/messagebox/CScriptedMessageBox.h"
 #include "tests/support/TempDir.h"
 
 class CFileEntry;
@@ -29,6 +29,7 @@ std::vector<std::string> MenuOnRightPress(QWidget* viewport, const QPoint& at,
 class CFakeViewHost : public IViewHost {
 public:
     std::string UserDataFolder() const override { return m_strFolder; }
+    std::string CurrentUserName() const override { return m_strUser; }
     std::uint16_t CardKind(int slot) const override { return slot == 1 ? m_wCard1 : m_wCard2; }
     std::string CardName(int slot) const override {
         return CardDisplayName(slot == 1 ? m_wCard1 : m_wCard2);
@@ -40,8 +41,19 @@ public:
     CFilesView* FilesPane() override { return m_files; }
     CFoldersView* FoldersPane() override { return m_folders; }
     void UpdateCommandStates() override { ++m_nStateUpdates; }
+    void AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card) override {
+        m_adjusted.push_back({bytes, toRam, card});
+    }
 
+    struct SAdjustment {
+        std::uint32_t bytes;
+        bool toRam;
+        int card;
+        bool operator==(const SAdjustment&) const = default;
+    };
     std::string m_strFolder;
+    std::string m_strUser; // no HotSync user: pending installs stay out of any queue
+    std::vector<SAdjustment> m_adjusted;
     std::uint16_t m_wCard1 = kCardKindNone;
     std::uint16_t m_wCard2 = kCardKindNone;
     int m_nStorage = kStorageEverywhere;

@@ -9,10 +9,10 @@
 
 #include "catalog/EntryFlags.h"
 #include "desktop/conversion/CConverterRegistry.h"
-#include "handheld/CRamStore.h"
-#include "platform/CAutomationClient.h"
-#include "platform/CWindowList.h"
-#include "platform/RegistryKey.h"
+#include "handheld/device/CRamStore.h"
+#include "platform/automation/CAutomationClient.h"
+#include "platform/windows/CWindowList.h"
+#include "platform/registry/CRegistryKey.h"
 #include "tests/e2e/HotSyncFixture.h"
 
 namespace {

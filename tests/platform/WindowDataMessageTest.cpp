@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/CWindowList.h"
-#include "platform/CWindowRegistration.h"
+#include "platform/windows/CWindowList.h"
+#include "platform/windows/CWindowRegistration.h"
 #include "tests/support/TempDir.h"
 
 TEST(WindowDataMessageTest, TheDataHandlerRunsBeforeTheSenderReturns) {

@@ -6,9 +6,9 @@
 
 #include <sys/stat.h>
 
-#include "handheld/PalmDatabaseFile.h"
-#include "platform/CWindowList.h"
-#include "platform/CWindowRegistration.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
+#include "platform/windows/CWindowList.h"
+#include "platform/windows/CWindowRegistration.h"
 #include "tests/plugins/PluginFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // OVPalmDocCvt.so through the desktop program's loader, with Debian's txt2pdbdoc.
 #include <filesystem>
 
-#include "handheld/PalmDatabaseFile.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
 #include "tests/plugins/PluginFixture.h"
 
 namespace {

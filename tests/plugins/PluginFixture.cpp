@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/HotSyncUserData.h"
-#include "platform/RegistryKey.h"
+#include "platform/hotsync/HotSyncUserData.h"
+#include "platform/registry/CRegistryKey.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/CAutomationClassRegistry.h"
-#include "platform/CAutomationServer.h"
+#include "platform/automation/CAutomationClassRegistry.h"
+#include "platform/automation/CAutomationServer.h"
 #include "tests/plugins/PluginFixture.h"
 
 namespace {

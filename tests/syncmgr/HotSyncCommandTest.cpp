@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "catalog/PalmCode.h"
-#include "handheld/CPalmDatabase.h"
-#include "handheld/PalmDatabaseFile.h"
-#include "platform/HotSyncLock.h"
-#include "platform/NamedMutex.h"
+#include "handheld/pdb/CPalmDatabase.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
+#include "platform/hotsync/CHotSyncLock.h"
+#include "platform/ipc/CNamedMutex.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
@@ -114,6 +114,13 @@ TEST_F(HotSyncCommandTest, UsersAreAddedListedAndRemoved) {
     EXPECT_EQ(HotSync({"user", "remove", "Bob"}).exitCode, 0);
     EXPECT_NE(HotSync({"user", "remove", "Bob"}).exitCode, 0);
     EXPECT_EQ(Json::parse(HotSync({"user", "list", "--json"}).out).size(), 1u);
+}
+
+TEST_F(HotSyncCommandTest, ABadCommandLineEndsWithTwoAndHelpWithZero) {
+    EXPECT_EQ(HotSync({"sync", "--bogus"}).exitCode, 2);
+    EXPECT_EQ(HotSync({"sync", "--action", "sideways"}).exitCode, 2);
+    EXPECT_EQ(HotSync({}).exitCode, 2);
+    EXPECT_EQ(HotSync({"sync", "--help"}).exitCode, 0);
 }
 
 // A damaged users list is not taken for an empty one: every command that reads it names the

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+class CFileCatalog;
+class CFileEntry;
+
+// The names IsFileInCatalog compares, per storage place, for a batch of moves that asks once
+// per file: built with one pass over the catalog, then kept up to date as the batch moves
+// entries, so that the batch costs one pass instead of one per file. Answers as
+// IsFileInCatalog would for target storages 0 to 2 (any other target finds nothing).
+class CStorageNameIndex {
+public:
+    explicit CStorageNameIndex(CFileCatalog& catalog);
+
+    bool IsFileInCatalog(const std::string& nameOrPath, std::uint32_t type, int sourceStorage,
+                         int targetStorage) const;
+    // The entry left `fromStorage` for the storage it now has.
+    void NoteMoved(const CFileEntry& entry, std::uint16_t fromStorage);
+
+private:
+    static constexpr int kPlaces = 3;
+    using CNameCounts = std::unordered_map<std::string, int>;
+
+    void Add(const CFileEntry& entry, std::uint16_t storage, int change);
+
+    std::array<CNameCounts, kPlaces> m_names; // folded name -> filed entries carrying it
+};

@@ -1,0 +1,33 @@
+#include "catalog/FreeSpace.h"
+
+#include "catalog/COVDeskConfigFields.h"
+
+namespace {
+
+void TakeFrom(std::uint32_t& amount, std::uint32_t kb) {
+    amount = amount < kb ? 0 : amount - kb;
+}
+
+void AddTo(std::uint32_t& amount, std::uint32_t kb) {
+    amount += kb;
+}
+
+} // namespace
+
+void AdjustFreeSpace(COVDeskConfigFields& record, std::uint32_t bytes, bool toRam, int card) {
+    const std::uint32_t kb = bytes / 1024;
+    std::uint32_t* cardFree = card == 1   ? &record.m_dwCard1Free
+                              : card == 2 ? &record.m_dwCard2Free
+                                          : nullptr;
+    if (toRam) {
+        TakeFrom(record.m_dwRamFree, kb);
+        if (cardFree != nullptr) {
+            AddTo(*cardFree, kb);
+        }
+    } else {
+        AddTo(record.m_dwRamFree, kb);
+        if (cardFree != nullptr) {
+            TakeFrom(*cardFree, kb);
+        }
+    }
+}

@@ -1,0 +1,42 @@
+#include "cli/ChangeOptions.h"
+
+#include <memory>
+
+#include "cli/CCommandLineMessageBox.h"
+#include "platform/messagebox/CMessageBoxService.h"
+
+std::optional<bool> SChangeOptions::Answer() const {
+    if (yes || no) {
+        return yes;
+    }
+    return std::nullopt;
+}
+
+void AddChangeOptions(CLI::App& command, SChangeOptions& options) {
+    // Exactly one of the two.
+    auto* whose = command.add_option_group("whose data", "whose data is changed (one of them)");
+    whose->add_option("--user", options.target.user, "the HotSync user");
+    whose->add_option("--data", options.target.data,
+                      "a user data folder (holds files.dat) instead: no HotSync user is known, "
+                      "so pending installs stay out of the install queue");
+    whose->require_option(1);
+    auto* yes = command.add_flag("--yes", options.yes, "answer Yes to every question");
+    auto* no = command.add_flag("--no", options.no, "answer No to every question");
+    yes->excludes(no);
+}
+
+void AddEntryArguments(CLI::App& command, std::vector<std::string>& words) {
+    command
+        .add_option("ENTRY", words,
+                    "an entry id, a RAM database's name, a card file's name or its path")
+        ->required();
+}
+
+void InstallAnswers(const SChangeOptions& options) {
+    CMessageBoxService::Instance().InstallBackend(
+        std::make_shared<CCommandLineMessageBox>(options.Answer()));
+}
+
+std::map<std::string, int> DestinationNames() {
+    return {{"ram", 0}, {"card1", 1}, {"card2", 2}};
+}

@@ -1,0 +1,40 @@
+#include "desktop/storage/CEntryDeleter.h"
+
+#include "catalog/CFileCatalog.h"
+#include "catalog/EntryFlags.h"
+#include "desktop/storage/IPendingInstalls.h"
+#include "desktop/storage/StorageMessages.h"
+#include "platform/messagebox/CMessageBoxService.h"
+
+SBatchResult CEntryDeleter::Delete(const std::vector<CFileEntry*>& entries, EDeleteChoice choice) {
+    SBatchResult batch;
+    for (CFileEntry* entry : entries) {
+        const bool done = choice == EDeleteChoice::DeleteShortcut ? m_catalog.Refile(0, entry)
+                                                                  : DeleteFile(*entry);
+        ++(done ? batch.nDone : batch.nRefused);
+    }
+    if (batch.nDone > 0) {
+        batch.bSaved = m_catalog.Save();
+    }
+    return batch;
+}
+
+bool CEntryDeleter::DeleteFile(CFileEntry& entry) {
+    if ((entry.m_dwFlags & OV_ENTRY_CONVERTED) != 0) {
+        ShowMessageBox(ConvertedNoDeleteMessage(entry.m_strPath));
+        return false;
+    }
+    if ((entry.m_dwFlags & OV_ENTRY_NEW) != 0) {
+        // Not on the handheld yet: the entry goes, and nothing is sent to the handheld.
+        if ((entry.m_dwFlags & OV_ENTRY_TO_RAM) != 0) {
+            m_installs.WithdrawPendingInstall(entry);
+        }
+        return m_catalog.RemoveFromFolder(&entry) != nullptr;
+    }
+    if (entry.IsSystemOrRom()) {
+        ShowMessageBox(RomNoDeleteMessage(entry.m_strName));
+        return false;
+    }
+    m_catalog.MarkDeleted(&entry);
+    return true;
+}
