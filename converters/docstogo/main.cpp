@@ -14,9 +14,9 @@
 
 #include "converters/common/ConverterUser.h"
 #include "converters/docstogo/CDocsToGoWindow.h"
-#include "platform/windows/CWindowList.h"
 #include "platform/processes/CommandLineWords.h"
 #include "platform/registry/CRegistryKey.h"
+#include "platform/windows/CWindowList.h"
 #include "plugins/dtg/DocsToGoFormats.h"
 
 namespace fs = std::filesystem;

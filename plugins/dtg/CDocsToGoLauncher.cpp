@@ -3,8 +3,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/windows/CWindowList.h"
 #include "platform/processes/CChildProcess.h"
+#include "platform/windows/CWindowList.h"
 #include "plugins/common/PluginMessage.h"
 #include "plugins/dtg/CDocsToGoSettings.h"
 #include "plugins/dtg/DocsToGoFormats.h"

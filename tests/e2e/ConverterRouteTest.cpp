@@ -11,8 +11,8 @@
 #include "desktop/conversion/CConverterRegistry.h"
 #include "handheld/device/CRamStore.h"
 #include "platform/automation/CAutomationClient.h"
-#include "platform/windows/CWindowList.h"
 #include "platform/registry/CRegistryKey.h"
+#include "platform/windows/CWindowList.h"
 #include "tests/e2e/HotSyncFixture.h"
 
 namespace {
