@@ -6,11 +6,18 @@
 
 #include "plugin-interface/OVConverterPlugin.h"
 #include "plugins/common/PcPathText.h"
+#include "plugins/common/PluginIdentity.h"
 #include "plugins/dtg/CDocsToGoLauncher.h"
 #include "plugins/dtg/CDocsToGoSettings.h"
 #include "plugins/dtg/CDocsToGoSetup.h"
 #include "plugins/dtg/CQtDocsToGoSetupDialogs.h"
 #include "plugins/dtg/DocsToGoFormats.h"
+
+const SPluginIdentity& ThisPlugin() {
+    static const SPluginIdentity identity{DocsToGo::kRegistryName, "OVDtgCvt.so", "Documents To Go",
+                                          DocsToGo::Extensions()};
+    return identity;
+}
 
 extern "C" {
 
@@ -25,21 +32,6 @@ OV_EXPORT int32_t OV_GetVendorPurchaseMessage(OV_String* message) {
     return 1;
 }
 
-OV_EXPORT int32_t OV_GetModuleInfo(OV_String* info) {
-    OV_StringSet(info, "Documents To Go");
-    return 1;
-}
-
-OV_EXPORT int32_t OV_GetExtensions(OV_StringList* extensions, OV_CodeList* creators,
-                                   OV_CodeList* types) {
-    DocsToGo::Extensions().Append(extensions, creators, types);
-    return 1;
-}
-
-OV_EXPORT int32_t OV_IsExpInstallSupported(void) {
-    return 0;
-}
-
 // Only the PC path is used; the installed name stays empty, so the catalog names the file after
 // the PC path.
 OV_EXPORT int32_t OV_ConvertFile(const char* pcPath, const char* /*userName*/,
@@ -52,22 +44,10 @@ OV_EXPORT int32_t OV_ConvertFile(const char* pcPath, const char* /*userName*/,
     return CDocsToGoLauncher(settings).Convert(path) ? 1 : 0;
 }
 
-OV_EXPORT int32_t OV_OpenPCFile(const char* /*pcPath*/) {
-    return 0;
-}
-
 OV_EXPORT int32_t OV_SpecialHandleDlg(void) {
     const CDocsToGoSettings settings;
     CQtDocsToGoSetupDialogs dialogs;
     return CDocsToGoSetup(settings, dialogs).Run();
-}
-
-OV_EXPORT int32_t DllRegisterServer(void) {
-    return CDocsToGoSettings().Key().RegisterModule("OVDtgCvt.so");
-}
-
-OV_EXPORT int32_t DllUnregisterServer(void) {
-    return 0;
 }
 
 } // extern "C"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "plugin-interface/OVConverterPlugin.h"
-#include "plugins/common/CPluginKey.h"
 #include "plugins/common/PcPathText.h"
+#include "plugins/common/PluginIdentity.h"
 #include "plugins/common/PluginMessage.h"
 #include "plugins/palmdoc/CPalmDocConverter.h"
 #include "plugins/palmdoc/CTxt2PdbDoc.h"
@@ -19,6 +19,12 @@ const char kInstallHint[] = "Install the Debian package txt2pdbdoc (sudo apt ins
 
 } // namespace
 
+const SPluginIdentity& ThisPlugin() {
+    static const SPluginIdentity identity{PalmDoc::kRegistryName, "OVPalmDocCvt.so",
+                                          "Palm DOC (txt2pdbdoc)", PalmDoc::Extensions()};
+    return identity;
+}
+
 extern "C" {
 
 OV_EXPORT int32_t OV_IsModuleInstalled(void) {
@@ -28,21 +34,6 @@ OV_EXPORT int32_t OV_IsModuleInstalled(void) {
 OV_EXPORT int32_t OV_GetVendorPurchaseMessage(OV_String* message) {
     OV_StringSet(message, kInstallHint);
     return 1;
-}
-
-OV_EXPORT int32_t OV_GetModuleInfo(OV_String* info) {
-    OV_StringSet(info, "Palm DOC (txt2pdbdoc)");
-    return 1;
-}
-
-OV_EXPORT int32_t OV_GetExtensions(OV_StringList* extensions, OV_CodeList* creators,
-                                   OV_CodeList* types) {
-    PalmDoc::Extensions().Append(extensions, creators, types);
-    return 1;
-}
-
-OV_EXPORT int32_t OV_IsExpInstallSupported(void) {
-    return 0;
 }
 
 // The installed name is the document's title, so the catalog and the handheld agree on it.
@@ -60,24 +51,12 @@ OV_EXPORT int32_t OV_ConvertFile(const char* pcPath, const char* userName, int32
     return 1;
 }
 
-OV_EXPORT int32_t OV_OpenPCFile(const char* /*pcPath*/) {
-    return 0;
-}
-
 // Nothing to locate: the converter is there once the package is installed.
 OV_EXPORT int32_t OV_SpecialHandleDlg(void) {
     if (CTxt2PdbDoc().IsAvailable()) {
         return 1;
     }
     ShowPluginMessage(kInstallHint);
-    return 0;
-}
-
-OV_EXPORT int32_t DllRegisterServer(void) {
-    return CPluginKey(PalmDoc::kRegistryName).RegisterModule("OVPalmDocCvt.so");
-}
-
-OV_EXPORT int32_t DllUnregisterServer(void) {
     return 0;
 }
 

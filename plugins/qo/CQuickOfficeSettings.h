@@ -15,7 +15,6 @@ public:
 
     std::string VendorAddress() const;
     CAutomationClient::Bounds Bounds() const;
-    const CPluginKey& Key() const { return m_key; }
 
 private:
     CPluginKey m_key;

@@ -5,10 +5,18 @@
 #include <string>
 
 #include "plugin-interface/OVConverterPlugin.h"
+#include "plugins/common/PluginIdentity.h"
 #include "plugins/common/PluginMessage.h"
 #include "plugins/qo/CQuickOfficeConverter.h"
 #include "plugins/qo/CQuickOfficeSettings.h"
 #include "plugins/qo/QuickOfficeFormats.h"
+
+const SPluginIdentity& ThisPlugin() {
+    static const SPluginIdentity identity{QuickOffice::kRegistryName, "OVQOCvt.so",
+                                          "QuickOffice by Cutting Edge Software",
+                                          QuickOffice::Extensions()};
+    return identity;
+}
 
 extern "C" {
 
@@ -24,21 +32,6 @@ OV_EXPORT int32_t OV_GetVendorPurchaseMessage(OV_String* message) {
     return 1;
 }
 
-OV_EXPORT int32_t OV_GetModuleInfo(OV_String* info) {
-    OV_StringSet(info, "QuickOffice by Cutting Edge Software");
-    return 1;
-}
-
-OV_EXPORT int32_t OV_GetExtensions(OV_StringList* extensions, OV_CodeList* creators,
-                                   OV_CodeList* types) {
-    QuickOffice::Extensions().Append(extensions, creators, types);
-    return 1;
-}
-
-OV_EXPORT int32_t OV_IsExpInstallSupported(void) {
-    return 0;
-}
-
 // The destination is not used: QuickOffice always installs into RAM.
 OV_EXPORT int32_t OV_ConvertFile(const char* pcPath, const char* userName, int32_t /*destination*/,
                                  OV_String* installedName) {
@@ -52,20 +45,8 @@ OV_EXPORT int32_t OV_ConvertFile(const char* pcPath, const char* userName, int32
     return 1;
 }
 
-OV_EXPORT int32_t OV_OpenPCFile(const char* /*pcPath*/) {
-    return 0;
-}
-
 OV_EXPORT int32_t OV_SpecialHandleDlg(void) {
     ShowPluginMessage("No special handling available for QuickOffice Plug-In");
-    return 0;
-}
-
-OV_EXPORT int32_t DllRegisterServer(void) {
-    return CQuickOfficeSettings().Key().RegisterModule("OVQOCvt.so");
-}
-
-OV_EXPORT int32_t DllUnregisterServer(void) {
     return 0;
 }
 
