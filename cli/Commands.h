@@ -9,6 +9,8 @@ void AddListCommand(CLI::App& app);
 void AddFoldersCommand(CLI::App& app);
 void AddRegCommand(CLI::App& app);
 void AddConvertersCommand(CLI::App& app);
+// plugin register and plugin unregister.
+void AddPluginCommand(CLI::App& app);
 // link and open.
 void AddLinkCommands(CLI::App& app);
 void AddExportCsvCommand(CLI::App& app);

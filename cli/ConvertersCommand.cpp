@@ -1,7 +1,4 @@
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "catalog/DisplayText.h"
@@ -9,10 +6,9 @@
 #include "cli/CommandFailure.h"
 #include "cli/Commands.h"
 #include "cli/JsonFields.h"
+#include "cli/PluginRegistration.h"
 #include "cli/RecordPrinter.h"
 #include "desktop/conversion/CConverterRegistry.h"
-#include "platform/processes/CDynamicLibrary.h"
-#include "plugin-interface/OVConverterPlugin.h"
 
 namespace {
 
@@ -87,33 +83,6 @@ void PrintConverters(const Json& converters) {
     }
 }
 
-// Runs the plug-in's DllRegisterServer as an installer does: with the library's folder as the
-// current directory, where the plug-ins take their own path from.
-void RegisterPlugin(const std::string& library) {
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::canonical(library, error);
-    if (error) {
-        throw CCommandFailure(library + ": " + error.message());
-    }
-    CDynamicLibrary module;
-    if (!module.Load(path.string())) {
-        throw CCommandFailure(library + ": " + module.ErrorText());
-    }
-    const auto registerServer = module.Entry<OV_RegisterFn>("DllRegisterServer");
-    if (registerServer == nullptr) {
-        throw CCommandFailure(library + ": not a converter plug-in (no DllRegisterServer)");
-    }
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(path.parent_path());
-    const std::int32_t result = registerServer();
-    std::filesystem::current_path(before);
-    if (result != 0) {
-        throw CCommandFailure(library + ": DllRegisterServer failed (" + std::to_string(result) +
-                              ")");
-    }
-    std::printf("registered %s\n", path.c_str());
-}
-
 } // namespace
 
 void AddConvertersCommand(CLI::App& app) {
@@ -126,7 +95,7 @@ void AddConvertersCommand(CLI::App& app) {
         "register", "Register a converter plug-in library (runs its DllRegisterServer)");
     auto library = std::make_shared<std::string>();
     reg->add_option("LIBRARY", *library, "the plug-in's shared library")->required();
-    reg->callback([=] { RegisterPlugin(*library); });
+    reg->callback([=] { RunPluginRegistration(*library, "DllRegisterServer"); });
     command->callback([=] {
         if (reg->parsed()) {
             return;

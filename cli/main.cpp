@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     AddFoldersCommand(app);
     AddRegCommand(app);
     AddConvertersCommand(app);
+    AddPluginCommand(app);
     AddLinkCommands(app);
     AddExportCsvCommand(app);
     AddMoveCommands(app);

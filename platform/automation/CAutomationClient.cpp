@@ -68,7 +68,7 @@ CAutomationClient::CreateInstance(const std::string& classId) const {
     if (!socketPath.Ok()) {
         return ObjectResult::Failure(socketPath.Error());
     }
-    CChildProcess server = CChildProcess::Start(*command);
+    CChildProcess server = CChildProcess::Start(*command, CChildProcess::EStreams::Null);
     if (!server.Started()) {
         return ObjectResult::Failure(server.ErrorText());
     }

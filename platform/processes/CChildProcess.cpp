@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -29,7 +31,7 @@ int WaitForExit(pid_t pid) {
 
 } // namespace
 
-CChildProcess CChildProcess::Start(const std::vector<std::string>& arguments) {
+CChildProcess CChildProcess::Start(const std::vector<std::string>& arguments, EStreams streams) {
     CChildProcess process;
     if (arguments.empty() || arguments.front().empty()) {
         process.m_error = "no program to start";
@@ -40,8 +42,17 @@ CChildProcess CChildProcess::Start(const std::vector<std::string>& arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (streams == EStreams::Null) {
+        for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+            ::posix_spawn_file_actions_addopen(&actions, fd, "/dev/null",
+                                               fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+        }
+    }
     pid_t pid = -1;
-    const int error = ::posix_spawnp(&pid, argv.front(), nullptr, nullptr, argv.data(), environ);
+    const int error = ::posix_spawnp(&pid, argv.front(), &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         process.m_error = "cannot start " + arguments.front() + ": " + std::strerror(error);
         return process;

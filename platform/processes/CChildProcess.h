@@ -12,8 +12,14 @@
 // and has it reaped in the background when it ends, so no zombie stays behind.
 class CChildProcess {
 public:
+    // What the program's standard streams are: the caller's, or /dev/null for a program that
+    // outlives the call (a server, a converter program), so that it holds no pipe of the
+    // caller's open and a reader of the caller's output is not kept waiting for it.
+    enum class EStreams { Inherit, Null };
+
     // Starts the program. Check Started(); on failure ErrorText() says why.
-    static CChildProcess Start(const std::vector<std::string>& arguments);
+    static CChildProcess Start(const std::vector<std::string>& arguments,
+                               EStreams streams = EStreams::Inherit);
 
     CChildProcess(CChildProcess&& other) noexcept;
     CChildProcess& operator=(CChildProcess&& other) noexcept;

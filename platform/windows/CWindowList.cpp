@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ipc/CFrameReader.h"
+#include "platform/ipc/CFrameWriter.h"
 #include "platform/ipc/CIpcError.h"
 #include "platform/ipc/CLocalSocket.h"
 #include "platform/registry/NameCompare.h"
@@ -54,6 +55,18 @@ std::optional<std::string> CWindowList::GetWindowClass(const CWindowHandle& wind
 }
 
 WindowCloseResult CWindowList::SendCloseMessage(const CWindowHandle& window) const {
+    return Send(window, {static_cast<std::uint8_t>(WindowMessage::Close)});
+}
+
+WindowCloseResult CWindowList::SendData(const CWindowHandle& window,
+                                        const std::string& data) const {
+    CFrameWriter request;
+    request.Byte(static_cast<std::uint8_t>(WindowMessage::CopyData)).String(data);
+    return Send(window, request.Bytes());
+}
+
+WindowCloseResult CWindowList::Send(const CWindowHandle& window,
+                                    const std::vector<std::uint8_t>& request) const {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + m_closeBound;
     auto left = [&] {
@@ -67,7 +80,6 @@ WindowCloseResult CWindowList::SendCloseMessage(const CWindowHandle& window) con
         }
         CLocalSocket socket =
             CLocalSocket::Connect(CWindowEntry::SocketPath(m_strFolder, window.m_strId), left());
-        const std::uint8_t request[] = {static_cast<std::uint8_t>(WindowMessage::Close)};
         socket.SendFrame(request, left());
         const auto answer = socket.ReceiveFrame(left());
         CFrameReader reader(answer);

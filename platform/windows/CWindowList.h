@@ -36,8 +36,14 @@ public:
     // Sends the close message and waits until the window's handler has run, at most the
     // close bound given at construction.
     WindowCloseResult SendCloseMessage(const CWindowHandle& window) const;
+    // Hands the text to the window's data handler and waits until it has run, within the same
+    // bound; Closed then means handled. A window without a data handler answers Gone.
+    WindowCloseResult SendData(const CWindowHandle& window, const std::string& data) const;
 
 private:
+    WindowCloseResult Send(const CWindowHandle& window,
+                           const std::vector<std::uint8_t>& request) const;
+
     std::string m_strFolder;
     std::chrono::milliseconds m_closeBound;
 };

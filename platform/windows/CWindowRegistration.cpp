@@ -36,9 +36,10 @@ std::string NewWindowId() {
 struct CWindowRegistration::State : std::enable_shared_from_this<State> {
     std::string m_strFolder;
     std::mutex m_mutex;
-    CWindowEntry m_entry;                          // guarded by m_mutex
-    bool m_bAlive = true;                          // guarded by m_mutex
-    std::shared_ptr<const CloseHandler> m_handler; // guarded by m_mutex
+    CWindowEntry m_entry;                             // guarded by m_mutex
+    bool m_bAlive = true;                             // guarded by m_mutex
+    std::shared_ptr<const CloseHandler> m_handler;    // guarded by m_mutex
+    std::shared_ptr<const DataHandler> m_dataHandler; // guarded by m_mutex; may be empty
     DeliveryHook m_deliver;
     std::unique_ptr<CLocalListener> m_listener; // used by the listener thread only
     CWakePipe m_wake;
@@ -66,27 +67,42 @@ struct CWindowRegistration::State : std::enable_shared_from_this<State> {
             const auto frame = connection.ReceiveFrame(kFrameTimeout);
             CFrameReader reader(frame);
             const auto message = static_cast<WindowMessage>(reader.Byte());
-            reader.ExpectEnd();
+            auto sender = std::make_shared<CLocalSocket>(std::move(connection));
             if (message == WindowMessage::Close) {
-                DeliverClose(std::make_shared<CLocalSocket>(std::move(connection)));
+                reader.ExpectEnd();
+                Deliver(sender,
+                        [](const State& self) { return std::function<void()>(*self.m_handler); });
+            } else if (message == WindowMessage::CopyData) {
+                std::string data = reader.String();
+                reader.ExpectEnd();
+                Deliver(sender, [data = std::move(data)](const State& self) {
+                    const std::shared_ptr<const DataHandler> handler = self.m_dataHandler;
+                    return handler ? std::function<void()>([handler, data] { (*handler)(data); })
+                                   : std::function<void()>();
+                });
             }
         } catch (const CIpcError&) {
             // A peer that went away or sent nothing sensible gets nothing.
         }
     }
 
-    void DeliverClose(std::shared_ptr<CLocalSocket> sender) {
-        auto task = [self = shared_from_this(), sender] {
-            std::shared_ptr<const CloseHandler> handler;
+    // Runs the handler that `pick` takes from the state (under the lock, when the task runs)
+    // and then answers the sender; a window without that handler answers nothing.
+    void Deliver(std::shared_ptr<CLocalSocket> sender,
+                 std::function<std::function<void()>(const State&)> pick) {
+        auto task = [self = shared_from_this(), sender, pick = std::move(pick)] {
+            std::function<void()> handler;
             {
                 std::lock_guard lock(self->m_mutex);
-                if (!self->m_bAlive) {
-                    return;
+                if (self->m_bAlive) {
+                    handler = pick(*self);
                 }
-                handler = self->m_handler;
+            }
+            if (!handler) {
+                return;
             }
             try {
-                (*handler)();
+                handler();
             } catch (...) {
                 // The sender only learns that the window has handled the message.
             }
@@ -148,6 +164,12 @@ bool CWindowRegistration::SetTitle(std::string title) {
     }
     m_state->m_entry = std::move(changed);
     return true;
+}
+
+void CWindowRegistration::SetDataHandler(DataHandler handler) {
+    std::lock_guard lock(m_state->m_mutex);
+    m_state->m_dataHandler =
+        handler ? std::make_shared<const DataHandler>(std::move(handler)) : nullptr;
 }
 
 CWindowHandle CWindowRegistration::Handle() const {

@@ -29,6 +29,8 @@ class CWindowRegistration {
 public:
     using CloseHandler = std::function<void()>;
     using DeliveryHook = std::function<void(std::function<void()> task)>;
+    // Takes the text of a data message (CWindowList::SendData); delivered like a close.
+    using DataHandler = std::function<void(const std::string& data)>;
 
     // Throws std::runtime_error when the runtime folder or the socket cannot be set up.
     CWindowRegistration(std::string className, std::string title, CloseHandler onClose,
@@ -39,6 +41,8 @@ public:
 
     // Replaces the title that other processes read. False when the entry cannot be written.
     bool SetTitle(std::string title);
+    // Makes the window take data messages; without a handler they are turned away.
+    void SetDataHandler(DataHandler handler);
 
     CWindowHandle Handle() const;
 

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// The frames between CWindowList and CWindowRegistration: a request is one byte, the message;
-// the answer to a close is one byte, sent after the window's close handler has returned.
-enum class WindowMessage : std::uint8_t { Close = 1 };
+// The frames between CWindowList and CWindowRegistration: a request is one byte, the message,
+// followed for CopyData by one string (a program's second start hands its arguments to the
+// running one this way); the answer is one byte, sent after the window's handler has returned.
+enum class WindowMessage : std::uint8_t { Close = 1, CopyData = 2 };
 enum class WindowAnswer : std::uint8_t { Handled = 0 };

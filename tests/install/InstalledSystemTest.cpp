@@ -137,3 +137,32 @@ TEST_F(InstalledSystemTest, DesktopEntryAndMetainfoAreValid) {
     }
 }
 #endif
+
+#ifdef ORVANE_OVDTGCVT_PATH
+// The plug-ins lie beside the conduit and the converter programs in folders of their own there;
+// registered from the prefix, all three plug-ins are installed.
+TEST_F(InstalledSystemTest, ConverterPlugInsAndProgramsRegisterFromThePrefix) {
+    const std::string modules = fs::path(FindInstalled("OVSync.so")).parent_path().string();
+    CInstalledEnvironment environment(m_prefix.Path());
+    const std::string orvane = Installed("bin/orvane");
+    for (const char* module : {"OVDtgCvt.so", "OVQOCvt.so", "OVPalmDocCvt.so"}) {
+        const CommandResult registered =
+            RunCommand(orvane, {"plugin", "register", modules + "/" + module});
+        EXPECT_EQ(registered.exitCode, 0) << registered.err;
+    }
+    for (const std::string& program :
+         {modules + "/Documents To Go/DocsToGo.exe", modules + "/QuickOffice/QuicksheetPC"}) {
+        const CommandResult registered = RunCommand(program, {"--register"});
+        EXPECT_EQ(registered.exitCode, 0) << program << registered.err;
+    }
+    const CommandResult listed = RunCommand(orvane, {"converters", "--json"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_NE(listed.out.find("\"notInstalled\": []"), std::string::npos) << listed.out;
+    for (const char* name : {"DocsToGo", "QuickOffice", "PalmDoc"}) {
+        EXPECT_NE(listed.out.find(std::string("\"registryName\": \"") + name + "\""),
+                  std::string::npos)
+            << name;
+    }
+    RunCommand(modules + "/QuickOffice/QuicksheetPC", {"--unregister"});
+}
+#endif

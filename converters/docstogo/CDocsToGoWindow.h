@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+
+#include "platform/windows/CWindowRegistration.h"
+
+class QListWidget;
+
+// The Documents To Go stand-in's main window: a list of what it converted. It is known to
+// other programs as a top-level window of class "DocsToGo"; a data message hands it a file to
+// convert (the words user name and PC path, see CommandLineWords.h), the close message ends it.
+class CDocsToGoWindow : public QMainWindow {
+public:
+    explicit CDocsToGoWindow(std::string defaultUser);
+    ~CDocsToGoWindow() override;
+
+    // Converts the file for the user (the default user when empty) and lists the outcome.
+    bool ConvertFile(const std::string& pcPath, const std::string& userName);
+
+private:
+    void TakeData(const std::string& data);
+
+    std::string m_strDefaultUser;
+    QListWidget* m_pLog;
+    std::unique_ptr<CWindowRegistration> m_registration;
+};

@@ -1,0 +1,187 @@
+// OVDtgCvt.so through the desktop program's loader, with a recording stand-in for the converter
+// program (a script that logs how it was started) and with the real DocsToGo.exe.
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <sys/stat.h>
+
+#include "handheld/pdb/PalmDatabaseFile.h"
+#include "platform/windows/CWindowList.h"
+#include "platform/windows/CWindowRegistration.h"
+#include "tests/plugins/PluginFixture.h"
+
+namespace {
+
+constexpr const char* kName = "DocsToGo";
+
+class DocsToGoPluginTest : public CPluginFixture {
+protected:
+    void SetUp() override {
+        Register(ORVANE_OVDTGCVT_PATH);
+        SetNumber(kName, "WindowWaitMs", 20);
+        SetNumber(kName, "SlideWaitMs", 0);
+    }
+
+    // A program that appends how it was started to a log: "start N", then each argument on a
+    // line of its own.
+    std::string RecordingProgram(const std::string& relative) const {
+        const std::string path =
+            WriteFile(relative, "#!/bin/sh\n{ echo \"start $#\"; for a in "
+                                "\"$@\"; do printf '%s\\n' \"$a\"; done; } >> " +
+                                    Log() + "\n");
+        ::chmod(path.c_str(), 0755);
+        return path;
+    }
+    std::string Log() const { return m_home.Path() + "/starts.log"; }
+    // The log once it holds `lines` lines (the program runs on its own), or as it stands after
+    // a few seconds.
+    std::vector<std::string> Starts(std::size_t lines) const {
+        std::vector<std::string> read = ReadLog();
+        for (int i = 0; i < 100 && read.size() < lines; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            read = ReadLog();
+        }
+        return read;
+    }
+    std::vector<std::string> ReadLog() const {
+        std::ifstream log(Log());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(log, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    int Convert(const std::string& path) {
+        auto registry = Load();
+        std::string installedName;
+        const int result = Plugin(*registry, kName).RunConversion(path, kUser, 0, installedName);
+        EXPECT_EQ(installedName, "");
+        return result;
+    }
+    bool IsInstalled() {
+        auto registry = Load();
+        return Plugin(*registry, kName).IsInstalled();
+    }
+};
+
+} // namespace
+
+TEST_F(DocsToGoPluginTest, RegistrationAndTheTablesItAnswers) {
+    EXPECT_EQ(Text(kName, "FilePath"), ORVANE_OVDTGCVT_PATH);
+    auto registry = Load();
+    const CConverterPlugin& plugin = Plugin(*registry, kName);
+    EXPECT_FALSE(plugin.IsInstalled()) << "no converter path yet";
+    EXPECT_EQ(plugin.ModuleInfo(), "Documents To Go");
+    EXPECT_EQ(plugin.VendorMessage(),
+              "Please visit www.dataviz.com to obtain a version of DocsToGo to install.");
+    EXPECT_EQ(plugin.Extensions(), (std::vector<std::string>{"doc", "txt", "xls", "csv", "ppt"}));
+    EXPECT_EQ(plugin.Types(), (std::vector<std::uint32_t>{0x52434831, 0x52434831, 0x53544731,
+                                                          0x53544731, 0x53535052}));
+    EXPECT_EQ(plugin.Creators(), std::vector<std::uint32_t>(5, 0x44544750));
+    const CommandResult notAPlugin = RunPluginCommand("register", "/bin/true");
+    EXPECT_NE(notAPlugin.exitCode, 0);
+}
+
+TEST_F(DocsToGoPluginTest, TheConverterPathCountsWhenItNamesDocsToGoExe) {
+    const struct {
+        const char* path;
+        bool installed;
+    } cases[] = {
+        {"/opt/Documents To Go/DocsToGo.exe", true},
+        {"/opt/DocsToGo.exe.d/convert", true}, // only in a folder name
+        {"/opt/Documents To Go/docstogo.exe", false},
+        {"/opt/Documents To Go/DOCSTOGO.EXE", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SetText(kName, "DocsToGoPath", c.path);
+        EXPECT_EQ(IsInstalled(), c.installed) << c.path;
+    }
+}
+
+// The PC path reaches the program as one argument, unchanged: no shell or word splitting.
+TEST_F(DocsToGoPluginTest, StartsTheProgramThenHandsItThePathAsOneArgument) {
+    SetText(kName, "DocsToGoPath", RecordingProgram("DocsToGo.exe"));
+    const std::string path = m_home.Path() + "/My \"Docs\" $(touch pwned)/Report 1.final.ppt";
+    EXPECT_EQ(Convert(path), 1);
+    // No window ever shows, so the plug-in waited five times before the second start.
+    EXPECT_EQ(Starts(3), (std::vector<std::string>{"start 0", "start 1", path}));
+    EXPECT_FALSE(std::filesystem::exists(m_home.Path() + "/pwned"));
+}
+
+TEST_F(DocsToGoPluginTest, ARunningInstanceGetsTheFileWithoutAFreshStart) {
+    SetText(kName, "DocsToGoPath", RecordingProgram("DocsToGo.exe"));
+    const CWindowRegistration window("DocsToGo", "Documents To Go", [] {});
+    EXPECT_EQ(Convert("/docs/Budget.xls"), 1);
+    EXPECT_EQ(Starts(2), (std::vector<std::string>{"start 1", "/docs/Budget.xls"}));
+}
+
+// A conversion that never ran is no success: the desktop program then tries the direct route.
+TEST_F(DocsToGoPluginTest, FailsWhenThereIsNoConverterToStart) {
+    {
+        CPluginMessages messages;
+        EXPECT_EQ(Convert("/docs/Report.doc"), 0) << "no converter path";
+        EXPECT_TRUE(messages.Take().empty());
+    }
+    SetText(kName, "DocsToGoPath", m_home.Path() + "/gone/DocsToGo.exe");
+    CPluginMessages messages;
+    EXPECT_EQ(Convert("/docs/Report.doc"), 0) << "a program that cannot be started";
+    const std::vector<std::string> shown = messages.Take();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Documents To Go could not be started: ", 0), 0u) << shown[0];
+    EXPECT_EQ(Convert("/docs/README"), 0) << "a path without a dot";
+}
+
+// The real converter program: one instance takes every file and queues its database.
+TEST_F(DocsToGoPluginTest, TheConverterProgramQueuesItsDatabasesFromOneInstance) {
+    SetText(kName, "DocsToGoPath", ORVANE_DOCSTOGO_PATH);
+    SetNumber(kName, "WindowWaitMs", 200);
+    SetNumber(kName, "WindowWaitCount", 50);
+    const std::string report = WriteFile("docs/Report.doc", std::string(5000, 'R'));
+    std::string lines;
+    for (int i = 0; i < 400; ++i) {
+        lines += "row " + std::to_string(i) + ",1,2\n";
+    }
+    const std::string sheet = WriteFile("docs/Sales.2024.csv", lines);
+    EXPECT_EQ(Convert(report), 1);
+    EXPECT_EQ(Convert(sheet), 1);
+    for (int i = 0; i < 200 && QueuedFiles().size() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const CWindowList windows;
+    std::size_t instances = 0;
+    for (const CWindowHandle& window : windows.EnumWindows()) {
+        instances += windows.GetWindowClass(window) == std::optional<std::string>("DocsToGo");
+    }
+    EXPECT_EQ(instances, 1u);
+    for (const CWindowHandle& window : windows.EnumWindows()) {
+        windows.SendCloseMessage(window);
+    }
+    ASSERT_EQ(QueuedFiles(), (std::vector<std::string>{"Report.pdb", "Sales.pdb"}));
+
+    const CPalmDatabase doc = LoadPalmDatabaseFile(QueuedFile("Report.pdb"));
+    EXPECT_EQ(doc.m_strName, "Report");
+    EXPECT_EQ(doc.m_dwCreator, 0x44544750u);
+    EXPECT_EQ(doc.m_dwType, 0x52434831u);
+    ASSERT_EQ(doc.m_records.size(), 2u) << "bytes in records of at most 4096";
+    EXPECT_EQ(doc.m_records[0].m_data.size(), 4096u);
+
+    const CPalmDatabase csv = LoadPalmDatabaseFile(QueuedFile("Sales.pdb"));
+    EXPECT_EQ(csv.m_strName, "Sales");
+    EXPECT_EQ(csv.m_dwType, 0x53544731u);
+    std::string joined;
+    for (const CPalmRecord& record : csv.m_records) {
+        EXPECT_LE(record.m_data.size(), 4096u);
+        EXPECT_EQ(record.m_data.back(), '\n') << "text records end at a line end";
+        joined.append(record.m_data.begin(), record.m_data.end());
+    }
+    EXPECT_EQ(joined, lines);
+    // An independent reader agrees.
+    const CommandResult perl = RunCommand(
+        "/usr/bin/perl", {"-MPalm::PDB", "-MPalm::Raw", "-e",
+                          "my $p = Palm::PDB->new; $p->Load($ARGV[0]) or die; print "
+                          "\"$p->{name} $p->{creator} $p->{type} \", scalar @{$p->{records}};",
+                          QueuedFile("Sales.pdb")});
+    EXPECT_EQ(perl.out, "Sales DTGP STG1 " + std::to_string(csv.m_records.size())) << perl.err;
+}
