@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTreeView>
 
+#include "bench/QtBenchmarkMain.h"
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
 #include "catalog/CardKind.h"
@@ -21,15 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "desktop_scroll";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // Only what the file list asks of the frame.
 class CBenchHost : public IViewHost {
@@ -75,7 +67,6 @@ std::uint32_t FillCatalog(const std::string& folder, int entries) {
 // Paints page after page from the top to the bottom and back; range(0) entries, range(1) the
 // storage selector (3: every entry matches; 0: RAM only, rows found through the position cache).
 void BM_ScrollDetails(benchmark::State& state) {
-    Application();
     const fs::path folder =
         fs::temp_directory_path() / ("orvane-bench-scroll-" + std::to_string(state.range(0)));
     fs::create_directories(folder);
@@ -112,6 +103,10 @@ void BM_ScrollDetails(benchmark::State& state) {
     state.counters["per_row"] =
         benchmark::Counter(static_cast<double>(paintedRows),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Each size has a catalog of its own: the open one would otherwise be reused.
+    if (FileCatalog() != nullptr) {
+        ReleaseFileCatalog();
+    }
     if (FolderTree() != nullptr) {
         ReleaseFolderTree();
     }
@@ -123,3 +118,5 @@ void BM_ScrollDetails(benchmark::State& state) {
 BENCHMARK(BM_ScrollDetails)
     ->ArgsProduct({{1000, 10000, 100000}, {3, 0}})
     ->Unit(benchmark::kMicrosecond);
+
+ORVANE_QT_BENCHMARK_MAIN()

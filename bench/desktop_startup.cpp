@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include "bench/QtBenchmarkMain.h"
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
 #include "catalog/PalmCode.h"
@@ -47,15 +48,6 @@ public:
     }
     bool m_bPainted = false;
 };
-
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "desktop_startup";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
 
 // A HOME of its own with one synchronised HotSync user whose catalog has `entries` entries,
 // spread over the RAM and card 1, in one folder and unfiled.
@@ -96,7 +88,6 @@ void PrepareHome(int entries) {
 }
 
 void BM_StartUpToFirstPaint(benchmark::State& state) {
-    Application();
     PrepareHome(static_cast<int>(state.range(0)));
     CMessageBoxService::Instance().InstallBackend(std::make_shared<CNonInteractiveMessageBox>());
     CPlatformUserLibrary library;
@@ -126,3 +117,5 @@ void BM_StartUpToFirstPaint(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_StartUpToFirstPaint)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+ORVANE_QT_BENCHMARK_MAIN()

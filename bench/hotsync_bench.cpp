@@ -1,26 +1,24 @@
 // Whole HotSyncs as a user runs them: the built `hotsync` command with the built conduit on a
-// simulated handheld, process start, Sync Manager and the device's own work included. A HotSync
-// with nothing changed on 5,000 files (half in RAM, half on a card), and a card install of a
-// 50 MB PC file set beside `cp` of the same file. The install runs inside a HotSync of a small
-// device; UnchangedHotSync/20 is that HotSync without the install, to take away.
+// simulated handheld, process start, Sync Manager and the device's own work included. Devices
+// hold half their files in RAM and half on a card. First HotSyncs beside `cp -a` of the device
+// folder; HotSyncs that carry out queued deletions beside one with nothing to do; a HotSync
+// with nothing changed on 5,000 files, and on 50,000 beside `rsync -a` to an up-to-date copy;
+// a card install of a 50 MB PC file set beside `cp` of the same file. The install runs inside a
+// HotSync of a small device; UnchangedHotSync/20 is that HotSync without the install, to take away.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
+#include "bench/support/BenchProcess.h"
 #include "catalog/CFileCatalog.h"
 #include "catalog/PalmCode.h"
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/pdb/CPalmDatabase.h"
-
-extern char** environ;
 
 namespace {
 
@@ -28,29 +26,9 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kPcFileSize = 50u * 1024 * 1024;
 
-// Runs a program without a shell and answers its exit status (-1 when it could not run).
-int Run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid) {
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 int HotSync(std::vector<std::string> args) {
     args.insert(args.begin(), ORVANE_HOTSYNC_PATH);
-    return Run(args);
+    return RunProgram(args);
 }
 
 // A HOME of its own for every benchmark, so that nothing of the user's is touched.
@@ -85,9 +63,11 @@ private:
 };
 
 // Fills the device with files as a person would have put them there: count / 2 databases in
-// RAM and as many files on card 1.
+// RAM and as many files on card 1. The device is held as a HotSync holds it, so that each save
+// costs the same however many databases there are already.
 void AddFiles(const std::string& device, int count) {
-    const CHandheldDevice handheld = CHandheldDevice::Open(device);
+    CHandheldDevice handheld = CHandheldDevice::Open(device);
+    handheld.HoldForHotSync();
     for (int i = 0; i < count / 2; ++i) {
         CPalmDatabase db;
         db.m_strName = "Bench " + std::to_string(i);
@@ -100,13 +80,22 @@ void AddFiles(const std::string& device, int count) {
     }
 }
 
-void UnchangedHotSync(benchmark::State& state) {
-    const CBenchHome home("unchanged");
+// The bench's device with range(0) files; false, with the benchmark skipped, when it cannot be
+// made.
+bool MakeDeviceWithFiles(const CBenchHome& home, benchmark::State& state) {
     if (!home.MakeDevice("131072")) {
         state.SkipWithError("cannot make the device");
-        return;
+        return false;
     }
     AddFiles(home.Device(), static_cast<int>(state.range(0)));
+    return true;
+}
+
+void UnchangedHotSync(benchmark::State& state) {
+    const CBenchHome home("unchanged");
+    if (!MakeDeviceWithFiles(home, state)) {
+        return;
+    }
     if (home.Sync() != 0) { // the first HotSync fills the desktop
         state.SkipWithError("the first HotSync failed");
         return;
@@ -120,6 +109,161 @@ void UnchangedHotSync(benchmark::State& state) {
 }
 BENCHMARK(UnchangedHotSync)->Arg(20)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Seconds a program takes, or a negative number when it failed.
+double TimedRun(const std::vector<std::string>& args) {
+    const auto start = Clock::now();
+    return RunProgram(args) == 0 ? SecondsSince(start) : -1;
+}
+
+// A device of range(0) files that was never synchronized, kept aside; each iteration copies it
+// into place with `cp -a` and runs the first HotSync of a new user on it. x_cp is the HotSync's
+// time over that of the copy.
+void FirstHotSync(benchmark::State& state) {
+    const CBenchHome home("first");
+    if (!MakeDeviceWithFiles(home, state)) {
+        return;
+    }
+    const std::string pristine = home.Path() + "/pristine";
+    fs::rename(home.Device(), pristine);
+    const std::string users = home.Path() + "/.local/share/hotsync";
+    double copying = 0;
+    double syncing = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(home.Device());
+        fs::remove_all(users);
+        const double copy = TimedRun({"/bin/cp", "-a", pristine, home.Device()});
+        const bool ready = copy >= 0 && HotSync({"user", "add", "Bench"}) == 0;
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        if (!ready || home.Sync() != 0) {
+            state.SkipWithError("the first HotSync failed");
+            return;
+        }
+        syncing += SecondsSince(start);
+        copying += copy;
+    }
+    state.counters["x_cp"] = syncing / copying;
+}
+BENCHMARK(FirstHotSync)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// Queues range(1) deletions in the desktop's catalog, as the desktop program does: the first
+// files of the bench, alternately in RAM and on the card.
+bool QueueDeletions(const std::string& dataFolder, int count) {
+    CFileCatalog catalog(dataFolder);
+    if (!catalog.Load()) {
+        return false;
+    }
+    std::vector<CFileEntry*> chosen;
+    for (CFileEntry* entry = catalog.GetFirst(); entry != nullptr && int(chosen.size()) < count;
+         entry = catalog.GetNext()) {
+        const bool benchFile =
+            entry->m_dwCreator == PalmCode("BnCh") || entry->m_strPath.rfind("/Bench/", 0) == 0;
+        if (benchFile) {
+            chosen.push_back(entry);
+        }
+    }
+    for (CFileEntry* entry : chosen) {
+        catalog.MarkDeleted(entry);
+    }
+    return int(chosen.size()) == count && catalog.Save();
+}
+
+// A synchronized device of range(0) files: each iteration restores it and the desktop's data
+// with `cp -a`, runs a HotSync with nothing to do, restores again, queues range(1) deletions
+// and runs the HotSync that carries them out (the one timed). x_unchanged is its time over
+// that of the HotSync with nothing to do.
+void QueuedDeletions(benchmark::State& state) {
+    const CBenchHome home("deletions");
+    if (!MakeDeviceWithFiles(home, state)) {
+        return;
+    }
+    const std::string users = home.Path() + "/.local/share/hotsync";
+    if (home.Sync() != 0 ||
+        RunProgram({"/bin/cp", "-a", home.Device(), home.Path() + "/saved"}) != 0 ||
+        RunProgram({"/bin/cp", "-a", users, home.Path() + "/saved-users"}) != 0) {
+        state.SkipWithError("the first HotSync failed");
+        return;
+    }
+    const auto restore = [&] {
+        fs::remove_all(home.Device());
+        fs::remove_all(users);
+        return RunProgram({"/bin/cp", "-a", home.Path() + "/saved", home.Device()}) == 0 &&
+               RunProgram({"/bin/cp", "-a", home.Path() + "/saved-users", users}) == 0;
+    };
+    double unchanged = 0;
+    double deleting = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bool ready = restore();
+        const auto start = Clock::now();
+        ready = ready && home.Sync() == 0;
+        unchanged += SecondsSince(start);
+        ready = ready && restore() &&
+                QueueDeletions(home.DataFolder(), static_cast<int>(state.range(1)));
+        state.ResumeTiming();
+        const auto begin = Clock::now();
+        if (!ready || home.Sync() != 0) {
+            state.SkipWithError("the HotSync with deletions failed");
+            return;
+        }
+        deleting += SecondsSince(begin);
+    }
+    state.counters["x_unchanged"] = deleting / unchanged;
+}
+BENCHMARK(QueuedDeletions)
+    ->Args({10000, 100})
+    ->Args({10000, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// A HotSync with nothing to do on range(0) files beside `rsync -a` of the device folder to a
+// copy that is up to date. x_rsync is the HotSync's time over rsync's.
+void UnchangedHotSyncBesideRsync(benchmark::State& state) {
+    const CBenchHome home("rsync");
+    if (!MakeDeviceWithFiles(home, state)) {
+        return;
+    }
+    const std::vector<std::string> rsync = {"/usr/bin/rsync", "-a", home.Device() + "/",
+                                            home.Path() + "/mirror/"};
+    if (home.Sync() != 0 || home.Sync() != 0 || RunProgram(rsync) != 0) {
+        state.SkipWithError("the first HotSync or rsync failed");
+        return;
+    }
+    double mirroring = 0;
+    double syncing = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (home.Sync() != 0) {
+            state.SkipWithError("HotSync failed");
+            return;
+        }
+        syncing += SecondsSince(start);
+        state.PauseTiming();
+        mirroring += TimedRun(rsync);
+        state.ResumeTiming();
+    }
+    state.counters["x_rsync"] = syncing / mirroring;
+}
+BENCHMARK(UnchangedHotSyncBesideRsync)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
 std::string PcFile(const std::string& folder) {
     const std::string path = folder + "/Big Book.pdf";
     std::vector<char> bytes(kPcFileSize);
@@ -132,18 +276,12 @@ std::string PcFile(const std::string& folder) {
     return path;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // The median time of copying the file with cp, the yardstick the card install is held to.
 double CopySeconds(const std::string& path, const std::string& copy) {
     std::vector<double> times;
     for (int i = 0; i < 7; ++i) {
         const auto start = Clock::now();
-        Run({"/bin/cp", path, copy});
+        RunProgram({"/bin/cp", path, copy});
         times.push_back(SecondsSince(start));
         fs::remove(copy);
     }
@@ -198,7 +336,8 @@ void CopyWithCp50MB(benchmark::State& state) {
     const std::string path = PcFile(home.Path());
     const std::string copy = home.Path() + "/copy.pdf";
     for (auto _ : state) {
-        if (Run({"/bin/cp", path, copy}) != 0 || (durable && Run({"/bin/sync", copy}) != 0)) {
+        if (RunProgram({"/bin/cp", path, copy}) != 0 ||
+            (durable && RunProgram({"/bin/sync", copy}) != 0)) {
             state.SkipWithError("cp failed");
             return;
         }

@@ -202,6 +202,7 @@ void CCatalogListing::SortVisible(const CListFilter& filter, int direction, int 
     }
     if (CFolderGroups::Group* group = m_groups.Find(filter.m_dwFolderId)) {
         SortGroup(filter, *group, direction, key);
+        m_groups.MarkOutOfOrder(filter.m_dwFolderId);
     }
 }
 

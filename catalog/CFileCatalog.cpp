@@ -149,6 +149,18 @@ bool CFileCatalog::AddEntryCopy(const CFileEntry& entry) {
     return true;
 }
 
+void CFileCatalog::AppendEntryCopy(const CFileEntry& entry) {
+    m_groups.Append(std::make_unique<CFileEntry>(entry));
+}
+
+void CFileCatalog::FinishAppending() {
+    m_groups.SortAppended();
+}
+
+void CFileCatalog::NoteRenamed(const CFileEntry& entry) {
+    m_groups.MarkOutOfOrder(entry.m_dwFolderId);
+}
+
 CFileEntry* CFileCatalog::InsertIntoFolder(std::unique_ptr<CFileEntry> entry) {
     return m_groups.Insert(std::move(entry));
 }
@@ -267,10 +279,7 @@ CFileCatalog* FileCatalog() {
     return OpenCatalog().get();
 }
 
-void ReleaseFileCatalog() {
-    auto& open = OpenCatalog();
-    if (open && open->IsLoaded()) {
-        open->Save();
-    }
-    open.reset();
+bool ReleaseFileCatalog() {
+    const std::unique_ptr<CFileCatalog> catalog = std::move(OpenCatalog());
+    return catalog == nullptr || !catalog->IsLoaded() || catalog->Save();
 }

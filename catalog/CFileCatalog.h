@@ -53,6 +53,14 @@ public:
                                   std::uint16_t attributes, std::uint32_t aux, std::uint16_t aux16,
                                   const std::string& name, const std::string& path);
     bool AddEntryCopy(const CFileEntry& entry);
+    // Bulk filling: copies appended one after the other are put in name order by
+    // FinishAppending, which gives what AddEntryCopy of each gives in a catalog that was empty,
+    // without its quadratic cost. The groups must not be read in between.
+    void AppendEntryCopy(const CFileEntry& entry);
+    void FinishAppending();
+    // Tells the catalog that an entry's name was changed in place, so that its group may no
+    // longer be in name order.
+    void NoteRenamed(const CFileEntry& entry);
     CFileEntry* InsertIntoFolder(std::unique_ptr<CFileEntry> entry);
     // Takes the entry out of its group and hands it to the caller; none when it is not filed.
     std::unique_ptr<CFileEntry> RemoveFromFolder(CFileEntry* entry);
@@ -114,5 +122,5 @@ private:
 // CArchiveException and no catalog is opened, so nothing overwrites it.
 CFileCatalog* GetFileCatalog(const std::string& folder, bool create);
 CFileCatalog* FileCatalog();
-// Saves the open catalog when it was loaded, then destroys it.
-void ReleaseFileCatalog();
+// Saves the open catalog when it was loaded, then destroys it; false when that save failed.
+bool ReleaseFileCatalog();

@@ -18,10 +18,14 @@ bool IsOneOf(std::uint32_t code, std::initializer_list<std::uint32_t> codes) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-// Seconds west of UTC of the local time zone's standard time.
+// Seconds west of UTC of the local time zone's standard time, read once per run: tzset looks
+// at the time zone file each time, which a listing of many rows would pay for every row.
 long StandardOffsetWest() {
-    ::tzset();
-    return ::timezone;
+    static const long offset = [] {
+        ::tzset();
+        return ::timezone;
+    }();
+    return offset;
 }
 
 // The change state after a move is queued: a plain or refiled entry gets the move, a pending

@@ -28,6 +28,7 @@ public:
     static void operator delete(void* entry) noexcept;
 
     void CopyFrom(const CFileEntry& other) { *this = other; }
+    bool operator==(const CFileEntry& other) const = default;
 
     // The date as seconds since 1970 UTC: Palm dates are shifted by the 1904 epoch and the local
     // time zone's standard offset (no daylight-saving correction); dates before 1970 in Palm

@@ -43,6 +43,7 @@ void CFolderGroups::Remove(std::uint32_t folderId) {
     }
     m_order.erase(m_order.begin() + static_cast<std::ptrdiff_t>(found->second));
     m_indexById.erase(found);
+    m_outOfOrder.erase(folderId);
     m_appendStates.clear();
     m_lastAppendIndex = SIZE_MAX;
     for (std::size_t i = 0; i < m_order.size(); ++i) {
@@ -53,16 +54,28 @@ void CFolderGroups::Remove(std::uint32_t folderId) {
 void CFolderGroups::Clear() {
     m_indexById.clear();
     m_order.clear();
+    m_outOfOrder.clear();
     m_appendStates.clear();
     m_lastAppendIndex = SIZE_MAX;
 }
 
 CFileEntry* CFolderGroups::Insert(std::unique_ptr<CFileEntry> entry) {
     Group& group = FindOrMake(entry->m_dwFolderId);
-    const auto before = std::find_if(group.begin(), group.end(), [&](const auto& other) {
+    const auto greater = [&](const std::unique_ptr<CFileEntry>& other) {
+        ++m_insertComparisons;
         return CompareNoCase(other->m_strName, entry->m_strName) > 0;
-    });
+    };
+    // In name order, the first greater entry is where the greater ones begin.
+    const auto before =
+        m_outOfOrder.contains(entry->m_dwFolderId)
+            ? std::find_if(group.begin(), group.end(), greater)
+            : std::partition_point(group.begin(), group.end(),
+                                   [&](const auto& other) { return !greater(other); });
     return group.insert(before, std::move(entry))->get();
+}
+
+void CFolderGroups::MarkOutOfOrder(std::uint32_t folderId) {
+    m_outOfOrder.insert(folderId);
 }
 
 void CFolderGroups::Append(std::unique_ptr<CFileEntry> entry) {
@@ -93,6 +106,7 @@ void CFolderGroups::SortAppended() {
                 names[i] = &group[i]->m_strName;
             }
             ApplyOrder(group, StableNameOrder(names));
+            m_outOfOrder.erase(m_order[g].first);
         }
     }
     m_appendStates.clear();

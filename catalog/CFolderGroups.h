@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "catalog/CFileEntry.h"
@@ -24,8 +25,15 @@ public:
     void Clear();
 
     // Puts the entry into the group of its folder id before the first entry whose name compares
-    // greater (case-insensitively), so equal names keep the order they came in.
+    // greater (case-insensitively), so equal names keep the order they came in. In a group kept
+    // in name order that place is found by binary search.
     CFileEntry* Insert(std::unique_ptr<CFileEntry> entry);
+    // Tells that the group's order may no longer follow the names (it was sorted by another key,
+    // or an entry was renamed in place): its insertions then look for their place entry by
+    // entry, which the rule above asks for in a group out of order.
+    void MarkOutOfOrder(std::uint32_t folderId);
+    // Name comparisons Insert has made so far: the work it cost.
+    std::uint64_t InsertComparisons() const { return m_insertComparisons; }
     // Bulk loading: Append adds entries in the order they come, and SortAppended then orders
     // every group they went into by name, equal names in the order they came. That is what
     // inserting them one by one gives, without its quadratic cost.
@@ -63,4 +71,6 @@ private:
     };
     std::vector<AppendState> m_appendStates;
     std::size_t m_lastAppendIndex = SIZE_MAX;
+    std::unordered_set<std::uint32_t> m_outOfOrder; // folder ids of groups not in name order
+    std::uint64_t m_insertComparisons = 0;
 };

@@ -26,9 +26,14 @@ CIconList::CIconList(std::string folder)
         ReadIconListDat(*bytes, m_strPath,
                         [this](std::uint32_t creator, std::string&& name) { Add(creator, name); });
     m_strStoredFileName = header.storedFileName;
+    m_bFromFile = true;
+    m_bChanged = false;
 }
 
 bool CIconList::Save() const {
+    if (m_bFromFile && !m_bChanged) {
+        return true;
+    }
     CIconListDatWriter writer(m_strStoredFileName, static_cast<std::uint32_t>(m_count));
     ForEach([&](const CIconItem& item) { writer.Write(item.m_dwCreator, item.m_strName); });
     return WriteDataFileAtomically(m_strPath, writer.Bytes());
@@ -47,12 +52,14 @@ void CIconList::Add(std::uint32_t creator, const std::string& name) {
     auto& bucket = m_buckets[BucketOf(creator)];
     for (CIconItem& item : bucket) {
         if (item.m_dwCreator == creator) {
+            m_bChanged = m_bChanged || item.m_strName != name;
             item.m_strName = name;
             return;
         }
     }
     bucket.push_back(CIconItem{creator, name});
     ++m_count;
+    m_bChanged = true;
 }
 
 std::optional<CDib> CIconList::GetFirstBitmap(int size, std::uint32_t& creator) {
@@ -109,10 +116,7 @@ CIconList* IconList() {
     return OpenIconList().get();
 }
 
-void ReleaseIconList() {
-    auto& open = OpenIconList();
-    if (open) {
-        open->Save();
-    }
-    open.reset();
+bool ReleaseIconList() {
+    const std::unique_ptr<CIconList> list = std::move(OpenIconList());
+    return list == nullptr || list->Save();
 }

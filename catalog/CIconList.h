@@ -37,7 +37,8 @@ public:
     CIconList& operator=(const CIconList&) = delete;
 
     // Replaces iconList.dat crash-safely; false when it could not be written, and the old file
-    // is then left as it was.
+    // is then left as it was. A list read from its file and not changed since is not written:
+    // saving it again would only turn round the order of items that share a bucket.
     bool Save() const;
 
     bool Contains(std::uint32_t creator) const { return Find(creator) != nullptr; }
@@ -73,6 +74,8 @@ private:
     // Each bucket in the order of adding; iterations read it from the back.
     std::array<std::vector<CIconItem>, kBucketCount> m_buckets;
     std::size_t m_count = 0;
+    bool m_bFromFile = false; // read from iconList.dat
+    bool m_bChanged = false;  // an item was added or renamed since
     std::size_t m_cursorBucket = 0;
     std::size_t m_cursorIndex = 0; // counted from the most recent item of the bucket
     int m_nIterSize = kIconSmall;
@@ -83,5 +86,5 @@ private:
 CIconList* GetIconList(const std::string& folder);
 // The open list or none.
 CIconList* IconList();
-// Saves the open list, then destroys it.
-void ReleaseIconList();
+// Saves the open list, then destroys it; false when that save failed.
+bool ReleaseIconList();

@@ -75,7 +75,7 @@ std::optional<std::vector<std::uint8_t>> ReadStoreFile(const std::string& path) 
 
 bool WriteDataFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
     try {
-        ReplaceFileAtomically(
+        ReplaceFileIfChanged(
             path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         return true;
     } catch (const std::system_error&) {

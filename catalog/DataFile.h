@@ -19,6 +19,7 @@ std::optional<std::vector<std::uint8_t>> ReadDataFile(const std::string& path);
 std::optional<std::vector<std::uint8_t>> ReadStoreFile(const std::string& path);
 
 // Replaces the file crash-safely: the bytes go to a temporary file in the same folder, which is
-// flushed to disk and then renamed over the old file. Returns false when any step fails; the old
-// file is then left as it was.
+// flushed to disk and then renamed over the old file. A file that holds these bytes already is
+// left alone (nothing is written). Returns false when any step fails; the old file is then left
+// as it was.
 bool WriteDataFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,8 +14,8 @@
 #include "cli/Commands.h"
 #include "cli/DataFolder.h"
 #include "cli/DataFolderOption.h"
+#include "cli/JsonArrayStream.h"
 #include "cli/JsonFields.h"
-#include "cli/RecordPrinter.h"
 
 namespace {
 
@@ -29,9 +30,11 @@ struct ListOptions {
     bool json = false;
 };
 
-// The rows the file list shows: folder rows first for user folders and the Device node, then
-// the entries the filter lets through, fetched row by row as the list would.
-Json ListRows(const ListOptions& options) {
+// The rows the file list shows, handed to visit one by one once the stores are open (opened is
+// called then): folder rows first for user folders and the Device node, then the entries the
+// filter lets through, fetched row by row as the list would.
+void VisitRows(const ListOptions& options, const std::function<void()>& opened,
+               const std::function<void(const Json&)>& visit) {
     const auto catalogStore = OpenCatalogOrFail(options.data);
     CFileCatalog& catalog = *catalogStore;
     CListFilter filter;
@@ -40,17 +43,19 @@ Json ListRows(const ListOptions& options) {
     filter.m_dwFolderId = options.kind == kNodeUnassigned ? 0 : options.folderId;
     filter.m_bShowHidden = options.hidden ? 1 : 0;
 
-    Json rows = Json::array();
-    if (options.kind == kNodeUserFolder || options.kind == kNodeDevice) {
-        const auto treeStore = OpenFolderTreeOrFail(options.data);
+    std::size_t rowNumber = 0;
+    const bool withFolders = options.kind == kNodeUserFolder || options.kind == kNodeDevice;
+    const auto treeStore = withFolders ? OpenFolderTreeOrFail(options.data) : nullptr;
+    opened();
+    if (treeStore) {
         const CFolderTree& tree = *treeStore;
         const std::uint32_t parent = options.kind == kNodeDevice ? 0 : filter.m_dwFolderId;
         for (const CFolderNode* node = tree.FirstChild(parent); node != nullptr;
              node = tree.NextSibling(*node)) {
-            rows.push_back({{"row", rows.size()},
-                            {"kind", "folder"},
-                            {"folderId", node->m_dwFolderId},
-                            {"name", DisplayText(node->m_strName)}});
+            visit({{"row", rowNumber++},
+                   {"kind", "folder"},
+                   {"folderId", node->m_dwFolderId},
+                   {"name", DisplayText(node->m_strName)}});
         }
     }
     catalog.ResetListing();
@@ -61,16 +66,16 @@ Json ListRows(const ListOptions& options) {
         catalog.SortVisible(filter, options.direction, *options.sortKey);
     }
     const int count = catalog.CountVisible(filter);
+    Json row = {{"row", 0}, {"kind", "file"}}; // filled again for each entry
     for (int i = 0; i < count; ++i) {
         const CFileEntry* entry = catalog.GetVisibleAt(filter, i);
         if (entry == nullptr) {
             continue;
         }
-        Json row = {{"row", rows.size()}, {"kind", "file"}};
-        row.update(EntryJson(*entry));
-        rows.push_back(std::move(row));
+        row["row"] = rowNumber++;
+        SetEntryFields(*entry, row);
+        visit(row);
     }
-    return rows;
 }
 
 // The text padded with spaces to a width in characters (not bytes) of UTF-8.
@@ -83,15 +88,17 @@ std::string Padded(const std::string& text, std::size_t width) {
 }
 
 // The details view's columns, for people.
-void PrintTable(const Json& rows, const std::string& data) {
-    const CardNames cards = ReadCardNames(data);
-    std::printf("%-5s %-32s %-5s %10s %-8s %s\n", "ROW", "NAME", "FILED", "SIZE", "DATE",
-                "STORAGE");
-    for (const Json& row : rows) {
+void PrintTable(const ListOptions& options) {
+    const CardNames cards = ReadCardNames(options.data);
+    const auto header = [] {
+        std::printf("%-5s %-32s %-5s %10s %-8s %s\n", "ROW", "NAME", "FILED", "SIZE", "DATE",
+                    "STORAGE");
+    };
+    VisitRows(options, header, [&](const Json& row) {
         const std::string name = row["name"].get<std::string>();
         if (row["kind"] == "folder") {
             std::printf("%-5d %s\n", row["row"].get<int>(), (name + "/").c_str());
-            continue;
+            return;
         }
         CFileEntry entry;
         entry.m_dwDate = row["date"].get<std::uint32_t>();
@@ -101,7 +108,14 @@ void PrintTable(const Json& rows, const std::string& data) {
             SizeText(row["size"].get<std::uint32_t>()).c_str(), DateText(entry).c_str(),
             DisplayText(StorageText(row["storage"].get<std::uint16_t>(), cards.card1, cards.card2))
                 .c_str());
-    }
+    });
+}
+
+void PrintJson(const ListOptions& options) {
+    CJsonArrayStream out;
+    VisitRows(
+        options, [] {}, [&](const Json& row) { out.Add(row); });
+    out.Finish();
 }
 
 } // namespace
@@ -140,11 +154,10 @@ void AddListCommand(CLI::App& app) {
         if (!sortName->empty()) {
             options->sortKey = SortKeyOf(*sortName);
         }
-        const Json rows = ListRows(*options);
         if (options->json) {
-            PrintRecords(rows, true);
+            PrintJson(*options);
         } else {
-            PrintTable(rows, options->data);
+            PrintTable(*options);
         }
     });
 }

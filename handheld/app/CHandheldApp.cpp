@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "handheld/app/AppDatabases.h"
 #include "handheld/app/CDevicePrefs.h"
@@ -12,6 +13,7 @@
 #include "handheld/app/CIconExporter.h"
 #include "handheld/app/CIconRequestBlock.h"
 #include "handheld/app/COrvaneCatalog.h"
+#include "handheld/pdb/CDeviceWriteError.h"
 #include "handheld/pdb/CPalmFileError.h"
 
 namespace {
@@ -26,6 +28,13 @@ COrvaneRecord GetOrRefuse(const COrvaneCatalog& catalog, std::uint32_t deviceId)
         NotFound("no file with id " + std::to_string(deviceId));
     }
     return std::move(*file);
+}
+
+// A file error as the request's result: a write that failed is a failure of the HotSync.
+CAppResult FailureOf(const CPalmFileError& error) {
+    CAppResult result(AppResultCode::kFailed, error.what());
+    result.m_bWriteFailed = dynamic_cast<const CDeviceWriteError*>(&error) != nullptr;
+    return result;
 }
 
 std::string LastPart(const std::string& path) {
@@ -45,20 +54,53 @@ CAppResult CHandheldApp::Run(const std::function<void()>& operation, bool refres
     } catch (const CAppRefusal& refusal) {
         result = {refusal.Code(), refusal.what()};
     } catch (const CPalmFileError& error) {
-        result = {AppResultCode::kFailed, error.what()};
+        result = FailureOf(error);
     } catch (const std::length_error& error) {
         result = {AppResultCode::kFailed, error.what()};
     }
     if (!refreshPrefs) {
         return result;
     }
+    if (m_device.IsHeld()) {
+        m_bPrefsDue = true; // written with OrvaneDB when the HotSync looks at the databases
+        return result;
+    }
     try {
         CDevicePrefs(m_device).Update();
     } catch (const CPalmFileError& error) {
         if (result.Ok()) {
-            result = {AppResultCode::kFailed, error.what()};
+            result = FailureOf(error);
         }
     }
+    return result;
+}
+
+COrvaneCatalog& CHandheldApp::Catalog() const {
+    if (!m_catalog || !m_device.IsHeld()) {
+        m_catalog.emplace(m_device.Ram()); // a device not held may have changed meanwhile
+    }
+    return *m_catalog;
+}
+
+void CHandheldApp::SaveCatalog(COrvaneCatalog& catalog) const {
+    if (!m_device.IsHeld()) {
+        catalog.Save();
+    }
+}
+
+CAppResult CHandheldApp::WriteBack() {
+    CAppResult result;
+    try {
+        if (m_catalog) {
+            m_catalog->Save();
+        }
+        if (std::exchange(m_bPrefsDue, false)) {
+            CDevicePrefs(m_device).Update();
+        }
+    } catch (const CPalmFileError& error) {
+        result = {AppResultCode::kFailed, error.what()};
+    }
+    m_catalog.reset(); // the Sync Manager may change OrvaneDB next
     return result;
 }
 
@@ -115,9 +157,9 @@ CAppResult CHandheldApp::FileScan() {
 
 std::vector<std::string> CHandheldApp::Rescan() const {
     std::vector<std::string> damaged;
-    COrvaneCatalog catalog(m_device.Ram());
+    COrvaneCatalog& catalog = Catalog();
     catalog.Reconcile(CFileScanner(m_device).Scan(&damaged));
-    catalog.Save();
+    SaveCatalog(catalog);
     return damaged;
 }
 
@@ -126,11 +168,11 @@ CAppResult CHandheldApp::FolderInit() {
 }
 
 void CHandheldApp::SetFolder(std::uint32_t deviceId, std::uint32_t folderId) {
-    COrvaneCatalog catalog(m_device.Ram());
+    COrvaneCatalog& catalog = Catalog();
     COrvaneRecord file = GetOrRefuse(catalog, deviceId);
     file.m_dwFolderId = folderId;
     catalog.Put(deviceId, file);
-    catalog.Save();
+    SaveCatalog(catalog);
 }
 
 void CHandheldApp::MoveAndFile(COrvaneCatalog& catalog, std::uint32_t id, const COrvaneRecord& file,
@@ -139,7 +181,7 @@ void CHandheldApp::MoveAndFile(COrvaneCatalog& catalog, std::uint32_t id, const 
     moved.m_dwEntryId = file.m_dwEntryId;
     moved.m_dwFolderId = folderId;
     catalog.Put(id, moved);
-    catalog.Save();
+    SaveCatalog(catalog);
 }
 
 void CHandheldApp::ReportBackWhenRefused(std::uint32_t id, const COrvaneRecord& kept,
@@ -148,10 +190,10 @@ void CHandheldApp::ReportBackWhenRefused(std::uint32_t id, const COrvaneRecord& 
         request();
     } catch (...) {
         const std::exception_ptr refusal = std::current_exception();
-        COrvaneCatalog catalog(m_device.Ram());
+        COrvaneCatalog& catalog = Catalog();
         catalog.Put(id, kept);
         catalog.MarkModified(id);
-        catalog.Save();
+        SaveCatalog(catalog);
         std::rethrow_exception(refusal);
     }
 }
@@ -159,7 +201,7 @@ void CHandheldApp::ReportBackWhenRefused(std::uint32_t id, const COrvaneRecord& 
 CAppResult CHandheldApp::MoveFile(std::uint32_t deviceId, std::uint16_t storage,
                                   std::uint32_t folderId) {
     return Run([&] {
-        COrvaneCatalog catalog(m_device.Ram());
+        COrvaneCatalog& catalog = Catalog();
         const COrvaneRecord file = GetOrRefuse(catalog, deviceId);
         // A file that cannot move is still filed where the desktop asked.
         COrvaneRecord filed = file;
@@ -172,7 +214,7 @@ CAppResult CHandheldApp::MoveFile(std::uint32_t deviceId, std::uint16_t storage,
 CAppResult CHandheldApp::FileInstalled(std::uint16_t storage, std::uint32_t folderId,
                                        const std::string& nameOrPath) {
     return Run([&] {
-        COrvaneCatalog catalog(m_device.Ram());
+        COrvaneCatalog& catalog = Catalog();
         catalog.Reconcile(CFileScanner(m_device).Scan()); // the install came after the scan
         std::optional<std::uint32_t> id = catalog.FindFile(storage, nameOrPath);
         if (!id && storage != 0) {
@@ -190,17 +232,17 @@ CAppResult CHandheldApp::FileInstalled(std::uint16_t storage, std::uint32_t fold
         COrvaneRecord file = *catalog.Get(*id);
         file.m_dwFolderId = folderId;
         catalog.Put(*id, file);
-        catalog.Save();
+        SaveCatalog(catalog);
     });
 }
 
 CAppResult CHandheldApp::DeleteFile(std::uint32_t deviceId) {
     return Run([&] {
-        COrvaneCatalog catalog(m_device.Ram());
+        COrvaneCatalog& catalog = Catalog();
         const COrvaneRecord file = GetOrRefuse(catalog, deviceId);
         ReportBackWhenRefused(deviceId, file, [&] { CFileMover(m_device).Delete(file); });
         catalog.MarkDeleted(deviceId);
-        catalog.Save();
+        SaveCatalog(catalog);
     });
 }
 
@@ -211,7 +253,7 @@ CAppResult CHandheldApp::InstallCardChunk(const CCardChunkBlock& chunk) {
             if (!cardPath) {
                 return;
             }
-            COrvaneCatalog catalog(m_device.Ram());
+            COrvaneCatalog& catalog = Catalog();
             COrvaneRecord file = CFileScanner::Describe(
                 *m_device.Card(chunk.m_wStorage)->Find(*cardPath), chunk.m_wStorage);
             file.m_dwFolderId = chunk.m_dwFolderId;
@@ -221,7 +263,7 @@ CAppResult CHandheldApp::InstallCardChunk(const CCardChunkBlock& chunk) {
             } else {
                 catalog.Add(file);
             }
-            catalog.Save();
+            SaveCatalog(catalog);
         },
         chunk.m_bLastChunk);
 }
@@ -233,7 +275,7 @@ CAppResult CHandheldApp::PlaceHsFlashInstall(std::uint16_t storage, std::uint32_
         const auto dot = fileName.find('.');
         const std::string stem =
             dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
-        COrvaneCatalog catalog(m_device.Ram());
+        COrvaneCatalog& catalog = Catalog();
         catalog.Reconcile(CFileScanner(m_device).Scan());
         std::optional<std::uint32_t> id = catalog.FindFile(0, fileName);
         if (!id) {
@@ -275,14 +317,14 @@ CAppResult CHandheldApp::DeleteFolder(std::uint32_t folderId) {
         CHandheldFolders folders(m_device.Ram());
         const std::vector<std::uint32_t> removed = folders.Remove(folderId);
         folders.Save();
-        COrvaneCatalog catalog(m_device.Ram());
+        COrvaneCatalog& catalog = Catalog();
         for (auto [id, file] : catalog.Live()) {
             if (std::find(removed.begin(), removed.end(), file.m_dwFolderId) != removed.end()) {
                 file.m_dwFolderId = 0;
                 catalog.Put(id, file);
             }
         }
-        catalog.Save();
+        SaveCatalog(catalog);
     });
 }
 
@@ -324,6 +366,9 @@ CAppResult CHandheldApp::AddCardFile(std::uint16_t slot, const std::string& card
 std::optional<std::uint32_t> CHandheldApp::FindFile(std::uint16_t storage,
                                                     const std::string& key) const {
     try {
+        if (m_catalog && m_device.IsHeld()) {
+            return m_catalog->FindFile(storage, key);
+        }
         return COrvaneCatalog(m_device.Ram()).FindFile(storage, key);
     } catch (const CPalmFileError&) {
         return std::nullopt;

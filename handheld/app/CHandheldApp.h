@@ -33,8 +33,10 @@ constexpr std::uint16_t kExportIcons = 60008;
 // Every operation reads and writes the databases in the device's ram/ folder itself, so a Sync
 // Manager must have written back any database it holds open before it calls in. One object
 // should serve a whole HotSync: it holds a card install between its chunks. Changes to files
-// are reported in OrvaneDB at once (records marked modified or deleted), and every operation
-// that changes memory use refreshes PrefsDB.
+// are reported in OrvaneDB (records marked modified or deleted), and every operation that
+// changes memory use refreshes PrefsDB. On a device a HotSync holds, OrvaneDB is read once and
+// both are written by WriteBack, which the Sync Manager calls before it looks at a database;
+// otherwise each operation reads and writes them itself.
 class CHandheldApp {
 public:
     explicit CHandheldApp(const CHandheldDevice& device);
@@ -71,6 +73,10 @@ public:
     // The OrvaneDB record id of a file: by database name in RAM, by card path on a card.
     std::optional<std::uint32_t> FindFile(std::uint16_t storage, const std::string& key) const;
 
+    // Writes OrvaneDB and PrefsDB as the operations left them, when they changed, and forgets
+    // OrvaneDB, which the Sync Manager may change next.
+    CAppResult WriteBack();
+
 private:
     // Runs an operation, turning refusals and file errors into results and refreshing
     // PrefsDB afterwards unless told not to (a chunk that does not complete a card install).
@@ -88,6 +94,13 @@ private:
     // files that could not be read (and so are not in it), one message naming the file each.
     std::vector<std::string> Rescan() const;
 
+    // OrvaneDB: the one kept while the device is held, else read now.
+    COrvaneCatalog& Catalog() const;
+    // Saves OrvaneDB now, or leaves it to WriteBack while the device is held.
+    void SaveCatalog(COrvaneCatalog& catalog) const;
+
     const CHandheldDevice& m_device;
     CCardInstall m_cardInstall;
+    mutable std::optional<COrvaneCatalog> m_catalog; // see Catalog
+    bool m_bPrefsDue = false;                        // PrefsDB to be refreshed at WriteBack
 };

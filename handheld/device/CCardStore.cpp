@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <system_error>
 
+#include "handheld/pdb/CDeviceWriteError.h"
 #include "handheld/pdb/CPalmFileError.h"
 #include "handheld/pdb/FileIo.h"
 #include "handheld/pdb/PalmDate.h"
@@ -12,6 +13,14 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+std::uint64_t SizeOf(const std::vector<CCardFile>& files) {
+    std::uint64_t used = 0;
+    for (const CCardFile& file : files) {
+        used += file.m_qwSize;
+    }
+    return used;
+}
 
 std::uint32_t PalmDateOf(const fs::path& path) {
     struct stat info {};
@@ -97,15 +106,17 @@ std::vector<CCardFile> CCardStore::List() const {
     std::sort(files.begin(), files.end(), [](const CCardFile& a, const CCardFile& b) {
         return a.m_strCardPath < b.m_strCardPath;
     });
+    if (m_bKeepUsage) {
+        m_usedBytes = SizeOf(files);
+    }
     return files;
 }
 
 std::uint64_t CCardStore::UsedBytes() const {
-    std::uint64_t used = 0;
-    for (const CCardFile& file : List()) {
-        used += file.m_qwSize;
+    if (m_usedBytes) {
+        return *m_usedBytes;
     }
-    return used;
+    return SizeOf(List());
 }
 
 std::uint64_t CCardStore::FreeBytes() const {
@@ -140,13 +151,21 @@ void CCardStore::Write(const std::string& cardPath, std::span<const std::uint8_t
     std::error_code ec;
     fs::create_directories(fs::path(*host).parent_path(), ec);
     if (ec) {
-        throw CPalmFileError(*host, "its folder cannot be made: " + ec.message());
+        throw CDeviceWriteError(*host, "its folder cannot be made: " + ec.message());
     }
+    const std::optional<CCardFile> replaced = m_usedBytes ? Find(cardPath) : std::nullopt;
     WriteFileAtomically(*host, bytes);
+    if (m_usedBytes) {
+        *m_usedBytes += bytes.size() - (replaced ? replaced->m_qwSize : 0);
+    }
 }
 
 bool CCardStore::Remove(const std::string& cardPath) const {
     const std::optional<CCardFile> file = Find(cardPath);
     std::error_code ec;
-    return file && fs::remove(file->m_strHostPath, ec);
+    const bool removed = file && fs::remove(file->m_strHostPath, ec);
+    if (removed && m_usedBytes) {
+        *m_usedBytes -= std::min(*m_usedBytes, file->m_qwSize);
+    }
+    return removed;
 }

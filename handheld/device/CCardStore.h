@@ -34,6 +34,11 @@ public:
     // Every regular file on the card, sorted by card path; links are not followed and the
     // partial install file is left out.
     std::vector<CCardFile> List() const;
+    // While a HotSync holds the device, the bytes in use are counted once and then kept up to
+    // date by this store's own Write and Remove and by every List; ForgetUsage makes the next
+    // question count again (after a file was placed on the card some other way).
+    void KeepUsage() { m_bKeepUsage = true; }
+    void ForgetUsage() const { m_usedBytes.reset(); }
     std::uint64_t UsedBytes() const;
     std::uint64_t FreeBytes() const;
     // The room a file written to cardPath may take: the free bytes plus those of the file it
@@ -56,4 +61,6 @@ private:
     std::string m_strRoot;
     std::uint16_t m_wSlot;
     std::uint64_t m_qwSize;
+    bool m_bKeepUsage = false;
+    mutable std::optional<std::uint64_t> m_usedBytes; // kept while m_bKeepUsage
 };

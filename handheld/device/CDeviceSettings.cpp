@@ -127,5 +127,5 @@ void CDeviceSettings::Save(const std::string& path) const {
             << prefix << "path = " << slot.m_strPath << "\n";
     }
     const std::string text = out.str();
-    WriteFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    WriteFileIfChanged(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }

@@ -37,6 +37,9 @@ void CHandheldDevice::MakeCardStores() {
             const fs::path root = fs::path(m_strFolder) / slot.m_strPath; // absolute paths win
             m_cards[i].emplace(root.string(), static_cast<std::uint16_t>(i + 1),
                                std::uint64_t{slot.m_dwSizeKb} * 1024);
+            if (m_bHeld) {
+                m_cards[i]->KeepUsage();
+            }
         }
     }
 }
@@ -82,14 +85,18 @@ std::uint64_t CHandheldDevice::RamSizeBytes() const {
     return std::uint64_t{m_settings.m_dwRamKb} * 1024;
 }
 
-std::uint64_t CHandheldDevice::RamUsedBytes() const {
-    std::uint64_t used = 0;
-    for (const CRamDatabaseInfo& info : m_ram.List()) {
-        if (!info.IsReadOnly()) {
-            used += info.m_qwSize;
+void CHandheldDevice::HoldForHotSync() {
+    m_bHeld = true;
+    m_ram.KeepDirectory();
+    for (auto& card : m_cards) {
+        if (card) {
+            card->KeepUsage();
         }
     }
-    return used;
+}
+
+std::uint64_t CHandheldDevice::RamUsedBytes() const {
+    return m_ram.UsedBytes();
 }
 
 std::uint64_t CHandheldDevice::RamFreeBytes(std::uint64_t replacedBytes) const {

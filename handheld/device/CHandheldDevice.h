@@ -23,6 +23,11 @@ public:
     const CDeviceSettings& Settings() const { return m_settings; }
     void ChangeSettings(const CDeviceSettings& settings);
 
+    // Called by a HotSync that holds the device: nothing else changes it until the HotSync ends,
+    // so the stores keep what they read of it (CRamStore::KeepDirectory, CCardStore::KeepUsage).
+    void HoldForHotSync();
+    bool IsHeld() const { return m_bHeld; }
+
     const CRamStore& Ram() const { return m_ram; }
     // Card in slot 1 or 2; nothing when the slot is empty or the number is not a slot.
     const CCardStore* Card(std::uint16_t slot) const;
@@ -37,6 +42,7 @@ public:
 private:
     CHandheldDevice(std::string folder, CDeviceSettings settings);
     void MakeCardStores();
+    bool m_bHeld = false;
 
     std::string m_strFolder;
     CDeviceSettings m_settings;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 #include "handheld/pdb/CPalmDatabaseReader.h"
@@ -62,6 +63,23 @@ std::string CRamStore::FileNameFor(const std::string& name, bool resource) {
 }
 
 std::vector<CRamDatabaseInfo> CRamStore::List(std::vector<std::string>* problems) const {
+    const CDirectory* directory = Directory();
+    if (directory == nullptr) {
+        return ReadFolder(problems);
+    }
+    if (problems != nullptr) {
+        problems->insert(problems->end(), directory->m_problems.begin(),
+                         directory->m_problems.end());
+    }
+    std::vector<CRamDatabaseInfo> infos;
+    infos.reserve(directory->m_byName.size());
+    for (const auto& [name, info] : directory->m_byName) {
+        infos.push_back(info);
+    }
+    return infos;
+}
+
+std::vector<CRamDatabaseInfo> CRamStore::ReadFolder(std::vector<std::string>* problems) const {
     std::vector<CRamDatabaseInfo> infos;
     std::error_code ec;
     for (fs::directory_iterator it(m_strFolder, ec); !ec && it != fs::directory_iterator();
@@ -83,6 +101,69 @@ std::vector<CRamDatabaseInfo> CRamStore::List(std::vector<std::string>* problems
     return infos;
 }
 
+void CRamStore::KeepDirectory() {
+    m_bKeepDirectory = true;
+}
+
+std::int64_t CRamStore::FolderStamp() const {
+    struct stat folder {};
+    if (::stat(m_strFolder.c_str(), &folder) != 0) {
+        return -1;
+    }
+    return std::int64_t{folder.st_mtim.tv_sec} * 1000000000 + folder.st_mtim.tv_nsec;
+}
+
+const CRamStore::CDirectory* CRamStore::Directory() const {
+    if (!m_bKeepDirectory) {
+        return nullptr;
+    }
+    const std::int64_t stamp = FolderStamp();
+    if (!m_directory || m_directory->m_llStamp != stamp) {
+        CDirectory directory;
+        directory.m_llStamp = stamp;
+        for (CRamDatabaseInfo& info : ReadFolder(&directory.m_problems)) {
+            std::string name = info.m_strName;
+            directory.m_byName.emplace(std::move(name), std::move(info));
+        }
+        m_directory = std::move(directory);
+    }
+    return &*m_directory;
+}
+
+void CRamStore::Note(const std::string& name, const std::optional<CRamDatabaseInfo>& info,
+                     bool wasFresh) const {
+    if (!m_directory) {
+        return;
+    }
+    if (!wasFresh) {
+        m_directory.reset(); // someone else changed the folder as well: read it again
+        return;
+    }
+    if (info) {
+        m_directory->m_byName.insert_or_assign(name, *info);
+    } else {
+        m_directory->m_byName.erase(name);
+    }
+    m_directory->m_llStamp = FolderStamp();
+}
+
+std::uint64_t CRamStore::UsedBytes() const {
+    std::uint64_t used = 0;
+    const auto add = [&](const CRamDatabaseInfo& info) {
+        used += info.IsReadOnly() ? 0 : info.m_qwSize;
+    };
+    if (const CDirectory* directory = Directory()) {
+        for (const auto& [name, info] : directory->m_byName) {
+            add(info);
+        }
+    } else {
+        for (const CRamDatabaseInfo& info : ReadFolder(nullptr)) {
+            add(info);
+        }
+    }
+    return used;
+}
+
 std::optional<CRamStore::CReadDatabase> CRamStore::FindByFileName(const std::string& name) const {
     for (const bool resource : {false, true}) {
         const fs::path path = fs::path(m_strFolder) / FileNameFor(name, resource);
@@ -102,6 +183,10 @@ std::optional<CRamStore::CReadDatabase> CRamStore::FindByFileName(const std::str
 }
 
 std::optional<CRamDatabaseInfo> CRamStore::Find(const std::string& name) const {
+    if (const CDirectory* directory = Directory()) {
+        const auto found = directory->m_byName.find(name);
+        return found == directory->m_byName.end() ? std::nullopt : std::optional(found->second);
+    }
     if (std::optional<CReadDatabase> read = FindByFileName(name)) {
         return std::move(read->m_info);
     }
@@ -130,14 +215,21 @@ void CRamStore::Save(const CPalmDatabase& db) const {
     const std::string path =
         (fs::path(m_strFolder) / FileNameFor(db.m_strName, db.IsResourceDatabase())).string();
     const std::optional<CRamDatabaseInfo> old = Find(db.m_strName);
+    const bool fresh = m_directory && m_directory->m_llStamp == FolderStamp();
     SavePalmDatabaseFile(path, db);
     if (old && old->m_strHostPath != path) {
         fs::remove(old->m_strHostPath, ec);
     }
+    Note(db.m_strName, InfoOf(db, path, fs::file_size(path, ec)), fresh);
 }
 
 bool CRamStore::Remove(const std::string& name) const {
     const std::optional<CRamDatabaseInfo> info = Find(name);
+    const bool fresh = m_directory && m_directory->m_llStamp == FolderStamp();
     std::error_code ec;
-    return info && fs::remove(info->m_strHostPath, ec);
+    const bool removed = info && fs::remove(info->m_strHostPath, ec);
+    if (removed) {
+        Note(name, std::nullopt, fresh);
+    }
+    return removed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,12 @@ public:
 
     const std::string& Folder() const { return m_strFolder; }
 
+    // While a HotSync holds the device nothing else changes it, so from this call on the store
+    // keeps what it has read of the folder and brings it up to date with its own Save and
+    // Remove: each database file is read once. Should the folder's time change all the same,
+    // the folder is read again.
+    void KeepDirectory();
+
     // Every readable database, sorted by name. Files that cannot be read are left out and, when
     // problems is given, described there (one message naming the file each).
     std::vector<CRamDatabaseInfo> List(std::vector<std::string>* problems = nullptr) const;
@@ -41,6 +48,8 @@ public:
     // Creates or replaces the database of that name, crash-safely. Throws CPalmFileError.
     void Save(const CPalmDatabase& db) const;
     bool Remove(const std::string& name) const;
+    // The bytes of all databases except those in ROM.
+    std::uint64_t UsedBytes() const;
 
     // The file name a database of this name and kind is kept under.
     static std::string FileNameFor(const std::string& name, bool resource);
@@ -56,5 +65,23 @@ private:
     // The database in the file its name gives (as Save names it), without reading the others.
     std::optional<CReadDatabase> FindByFileName(const std::string& name) const;
 
+    // What List found, by database name, and the folder's change time when it was read.
+    struct CDirectory {
+        std::map<std::string, CRamDatabaseInfo> m_byName;
+        std::vector<std::string> m_problems;
+        std::int64_t m_llStamp = 0;
+    };
+
+    std::vector<CRamDatabaseInfo> ReadFolder(std::vector<std::string>* problems) const;
+    // The kept directory, read again when the folder changed behind the store's back; none
+    // unless KeepDirectory was called.
+    const CDirectory* Directory() const;
+    std::int64_t FolderStamp() const;
+    // Brings the kept directory up to date after this store changed a database's file.
+    void Note(const std::string& name, const std::optional<CRamDatabaseInfo>& info,
+              bool wasFresh) const;
+
     std::string m_strFolder;
+    bool m_bKeepDirectory = false;
+    mutable std::optional<CDirectory> m_directory;
 };

@@ -32,6 +32,7 @@ constexpr std::uint16_t kConduitCard = 0;
 
 void ShowProgress(const char* text) {
     if (text != nullptr) {
+        CProgressLine::ClearShown();
         std::printf("  %s\n", text);
         std::fflush(stdout);
     }
@@ -43,15 +44,32 @@ std::string ResultText(std::int32_t result) {
     return text;
 }
 
+// Tells the HotSync's activity to the observer while it lives.
+class CActivityObserverGuard {
+public:
+    explicit CActivityObserverGuard(SyncActivityObserver observer) {
+        SetSyncActivityObserver(std::move(observer));
+    }
+    ~CActivityObserverGuard() { SetSyncActivityObserver({}); }
+    CActivityObserverGuard(const CActivityObserverGuard&) = delete;
+    CActivityObserverGuard& operator=(const CActivityObserverGuard&) = delete;
+};
+
 // Ends the Sync Manager session however the HotSync ends.
 class CSessionGuard {
 public:
     CSessionGuard(const std::string& device, const std::string& log) {
         BeginSyncSession(device, log);
     }
-    ~CSessionGuard() { End(); }
-    // False when a database the conduits left open could not be written back.
-    bool End() { return std::exchange(m_bOpen, false) ? EndSyncSession() : true; }
+    ~CSessionGuard() {
+        std::string ignored;
+        End(ignored);
+    }
+    // False when a database the conduits left open could not be written back, or a write to
+    // the device failed during the HotSync; `failure` then names the first failure.
+    bool End(std::string& failure) {
+        return std::exchange(m_bOpen, false) ? EndSyncSession(&failure) : true;
+    }
     CSessionGuard(const CSessionGuard&) = delete;
     CSessionGuard& operator=(const CSessionGuard&) = delete;
 
@@ -94,7 +112,8 @@ void CHotSyncRun::ClaimDevice(const std::string& folder) const {
     }
 }
 
-bool CHotSyncRun::RunConduit(const std::string& path, std::int32_t action) const {
+bool CHotSyncRun::RunConduit(const std::string& path, std::int32_t action,
+                             CProgressLine& progress) const {
     try {
         const CConduitModule conduit(path);
         const std::string name = conduit.Name();
@@ -107,6 +126,7 @@ bool CHotSyncRun::RunConduit(const std::string& path, std::int32_t action) const
         fs::create_directories(dataFolder, ec);
         CSyncPropertiesRecord properties(action, dataFolder, kConduitCreator, kConduitCard,
                                          kConduitDbType);
+        progress.SetStage(name);
         const std::int32_t result = conduit.Open(ShowProgress, properties);
         if (result == 0) {
             ReportToUserAndLog(name + ": OK");
@@ -121,6 +141,9 @@ bool CHotSyncRun::RunConduit(const std::string& path, std::int32_t action) const
 
 bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::string>& conduits,
                              std::int32_t action) const {
+    CProgressLine progress(!m_request.quiet && CProgressLine::StandardOutputIsTerminal());
+    const CActivityObserverGuard observer(
+        [&](const CSyncActivity& activity) { progress.Show(activity); });
     CSessionGuard session(device, m_user.folderPath + kHotSyncLogFileName);
     LogAddEntry(("HotSync started for " + m_user.name + " with " + device).c_str(),
                 kLogActivityText, 1);
@@ -130,12 +153,17 @@ bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::s
     }
     bool allDone = true;
     for (const std::string& path : conduits) {
-        allDone = RunConduit(path, action) && allDone;
+        allDone = RunConduit(path, action, progress) && allDone;
     }
     LogAddEntry(allDone ? "HotSync completed" : "HotSync completed with errors", kLogActivityText,
                 1);
-    if (!session.End()) {
-        std::printf("Databases left open could not be written back; see the HotSync log\n");
+    std::string failure;
+    if (!session.End(failure)) {
+        CProgressLine::ClearShown();
+        std::printf("The handheld could not be written: %s\n",
+                    failure.empty()
+                        ? "databases left open could not be written back; see the HotSync log"
+                        : failure.c_str());
         allDone = false;
     }
     return allDone;

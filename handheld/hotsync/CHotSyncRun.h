@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "handheld/hotsync/CConduitModule.h"
+#include "handheld/hotsync/CProgressLine.h"
 #include "handheld/hotsync/CUserSyncSettings.h"
 #include "handheld/hotsync/UserPlace.h"
 
@@ -15,6 +16,7 @@ struct SSyncRequest {
     std::string device;                 // empty: the device of the user's last HotSync
     std::optional<std::int32_t> action; // overrides the user's action for this HotSync
     std::vector<std::string> conduits;  // module paths; empty: the default conduit
+    bool quiet = false;                 // no progress line, even on a terminal
 };
 
 // One HotSync, as the HotSync Manager runs it: holds the HotSync-in-progress lock, opens the
@@ -39,7 +41,7 @@ private:
     bool RunSession(const std::string& device, const std::vector<std::string>& conduits,
                     std::int32_t action) const;
     // True when the conduit answered 0; a conduit that cannot be loaded counts as failed.
-    bool RunConduit(const std::string& path, std::int32_t action) const;
+    bool RunConduit(const std::string& path, std::int32_t action, CProgressLine& progress) const;
 
     SSyncRequest m_request;
     SUserPlace m_user;

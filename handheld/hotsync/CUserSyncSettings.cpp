@@ -76,5 +76,5 @@ void CUserSyncSettings::Save(const std::string& userFolder) const {
     if (!m_strDevice.empty()) {
         text += "device = " + m_strDevice + "\n";
     }
-    ReplaceFileAtomically(userFolder + kFileName, text);
+    ReplaceFileIfChanged(userFolder + kFileName, text);
 }

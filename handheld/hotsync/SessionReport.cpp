@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "handheld/hotsync/CProgressLine.h"
 #include "handheld/syncmgr/SyncManager.h"
 
 void ReportToUserAndLog(const std::string& line) {
+    CProgressLine::ClearShown();
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     LogAddEntry(line.c_str(), kLogActivityText, 0);

@@ -27,6 +27,8 @@ void AddSyncCommand(CLI::App& app) {
         ->check(CLI::IsMember({"synchronize", "slow", "handheld", "desktop", "nothing"}));
     sync->add_option("--conduit", options->request.conduits,
                      "A conduit module to run (repeatable; default: OVSync.so)");
+    sync->add_flag("--quiet", options->request.quiet,
+                   "No progress line (it is shown only when standard output is a terminal)");
     sync->callback([=] {
         if (!options->action.empty()) {
             options->request.action = SyncAction::Parse(options->action);

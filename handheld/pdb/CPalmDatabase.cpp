@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <unordered_set>
 
 std::size_t CPalmDatabase::EntryCount() const {
     return IsResourceDatabase() ? m_resources.size() : m_records.size();
 }
 
 CPalmRecord* CPalmDatabase::FindRecord(std::uint32_t uniqueId) {
-    auto it = std::find_if(m_records.begin(), m_records.end(),
-                           [&](const CPalmRecord& r) { return r.m_dwUniqueId == uniqueId; });
-    return it == m_records.end() ? nullptr : &*it;
+    const std::optional<std::size_t> at = m_idIndex.Find(m_records, uniqueId);
+    return at ? &m_records[*at] : nullptr;
 }
 
 const CPalmRecord* CPalmDatabase::FindRecord(std::uint32_t uniqueId) const {
@@ -29,14 +27,10 @@ std::uint32_t CPalmDatabase::NewUniqueId() {
     if (m_records.size() >= kPalmUniqueIdMax) {
         throw std::length_error(m_strName + ": no record id is free");
     }
-    std::unordered_set<std::uint32_t> taken;
-    for (const CPalmRecord& record : m_records) {
-        taken.insert(record.m_dwUniqueId);
-    }
     std::uint32_t id = m_dwUniqueIdSeed & kPalmUniqueIdMax;
     do {
         id = id >= kPalmUniqueIdMax ? 1 : id + 1;
-    } while (taken.contains(id));
+    } while (m_idIndex.Find(m_records, id));
     m_dwUniqueIdSeed = id;
     return id;
 }

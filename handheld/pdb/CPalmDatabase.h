@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "handheld/pdb/CRecordIdIndex.h"
+
 // Database header attribute bits.
 namespace PalmDbAttr {
 constexpr std::uint16_t kResource = 0x0001; // a resource database (.prc)
@@ -79,11 +81,19 @@ public:
     const CPalmResource* FindResource(std::uint32_t type, std::uint16_t id) const;
 
     // A unique id no record carries yet, drawn from the seed as the handheld's data manager
-    // does; the seed advances. Throws std::length_error when every 24-bit id is taken.
+    // does; the seed advances. Lookups and draws go through an index of the record ids, so
+    // they cost the same whatever the number of records. Throws std::length_error when every 24-bit
+    // id is taken.
     std::uint32_t NewUniqueId();
     // Appends a record with a new unique id and returns it.
     CPalmRecord& AddRecord(std::vector<std::uint8_t> data, std::uint8_t attributes);
     // Drops the records marked deleted and clears the dirty mark of the others: the state
     // after a HotSync.
     void PurgeAndClean();
+
+    // How many record ids lookups and id draws have looked at so far: the work they cost.
+    std::uint64_t RecordIdsExamined() const { return m_idIndex.Examined(); }
+
+private:
+    mutable CRecordIdIndex m_idIndex;
 };

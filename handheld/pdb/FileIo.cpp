@@ -9,6 +9,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "handheld/pdb/CDeviceWriteError.h"
 #include "handheld/pdb/CPalmFileError.h"
 #include "platform/files/AtomicFile.h"
 
@@ -36,12 +37,27 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
     return bytes;
 }
 
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+namespace {
+
+std::string_view AsText(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+template <typename Replace>
+void SaveOrThrow(const std::string& path, Replace&& replace) {
     try {
-        ReplaceFileAtomically(
-            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-            kSharedFileMode);
+        replace();
     } catch (const std::system_error& error) {
-        throw CPalmFileError(path, std::string("cannot be saved: ") + error.code().message());
+        throw CDeviceWriteError(path, std::string("cannot be saved: ") + error.code().message());
     }
+}
+
+} // namespace
+
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    SaveOrThrow(path, [&] { ReplaceFileAtomically(path, AsText(bytes), kSharedFileMode); });
+}
+
+void WriteFileIfChanged(const std::string& path, std::span<const std::uint8_t> bytes) {
+    SaveOrThrow(path, [&] { ReplaceFileIfChanged(path, AsText(bytes), kSharedFileMode); });
 }

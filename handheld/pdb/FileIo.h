@@ -15,3 +15,5 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 // Replaces the file crash-safely: a temporary file in the same folder is written, flushed and
 // renamed over the old one, which stays intact when any step fails.
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+// The same, except that a file holding these bytes already is left alone.
+void WriteFileIfChanged(const std::string& path, std::span<const std::uint8_t> bytes);

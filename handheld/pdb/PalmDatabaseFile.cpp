@@ -10,5 +10,5 @@ CPalmDatabase LoadPalmDatabaseFile(const std::string& path) {
 }
 
 void SavePalmDatabaseFile(const std::string& path, const CPalmDatabase& db) {
-    WriteFileAtomically(path, CPalmDatabaseWriter(db).Write());
+    WriteFileIfChanged(path, CPalmDatabaseWriter(db).Write());
 }

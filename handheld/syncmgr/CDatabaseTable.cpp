@@ -1,5 +1,6 @@
 #include "handheld/syncmgr/CDatabaseTable.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "handheld/pdb/CPalmFileError.h"
@@ -185,4 +186,8 @@ SyncResult CDatabaseTable::CloseAll() {
         }
     }
     return result;
+}
+
+bool CDatabaseTable::AnyOpen() const {
+    return std::any_of(m_open.begin(), m_open.end(), [](const auto& db) { return db != nullptr; });
 }

@@ -34,6 +34,7 @@ public:
     SyncResult CloseAll();
 
     const std::string& LastError() const { return m_strLastError; }
+    bool AnyOpen() const;
 
 private:
     bool IsOpen(const std::string& name) const;

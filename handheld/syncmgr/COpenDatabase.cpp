@@ -1,6 +1,5 @@
 #include "handheld/syncmgr/COpenDatabase.h"
 
-#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -125,12 +124,11 @@ SyncResult COpenDatabase::Delete(const SyncRecordBlock& block) {
         return result;
     }
     auto& records = m_db.m_records;
-    const auto found = std::find_if(records.begin(), records.end(), [&](const CPalmRecord& r) {
-        return r.m_dwUniqueId == block.recordId;
-    });
-    if (block.recordId == 0 || found == records.end()) {
+    const CPalmRecord* record = block.recordId == 0 ? nullptr : m_db.FindRecord(block.recordId);
+    if (record == nullptr) {
         return kSyncErrNotFound;
     }
+    const auto found = records.begin() + (record - records.data());
     if (static_cast<std::size_t>(found - records.begin()) < m_nextModified) {
         --m_nextModified; // the records after it move up by one
     }
@@ -143,9 +141,9 @@ SyncResult COpenDatabase::PurgeAll() {
     if (SyncResult result = CheckWritable(); result != kSyncOk) {
         return result;
     }
+    m_bChanged = m_bChanged || !m_db.m_records.empty();
     m_db.m_records.clear();
     m_nextModified = 0;
-    m_bChanged = true;
     return kSyncOk;
 }
 
@@ -154,10 +152,10 @@ SyncResult COpenDatabase::ResetSyncFlags() {
         return result;
     }
     for (CPalmRecord& record : m_db.m_records) {
+        m_bChanged = m_bChanged || record.IsDirty(); // a database left as it was is not saved
         record.m_bAttributes &= static_cast<std::uint8_t>(~PalmRecAttr::kDirty);
     }
     m_nextModified = 0;
-    m_bChanged = true;
     return kSyncOk;
 }
 
@@ -165,8 +163,9 @@ SyncResult COpenDatabase::PurgeDeleted() {
     if (SyncResult result = CheckWritable(); result != kSyncOk) {
         return result;
     }
-    std::erase_if(m_db.m_records, [](const CPalmRecord& record) { return record.IsDeleted(); });
+    if (std::erase_if(m_db.m_records, [](const CPalmRecord& r) { return r.IsDeleted(); }) > 0) {
+        m_bChanged = true;
+    }
     m_nextModified = 0;
-    m_bChanged = true;
     return kSyncOk;
 }

@@ -15,6 +15,7 @@ public:
     COpenDatabase(CPalmDatabase db, std::uint8_t mode);
 
     const std::string& Name() const { return m_db.m_strName; }
+    std::size_t RecordCount() const { return m_db.m_records.size(); }
     const CPalmDatabase& Database() const { return m_db; }
     // Whether the copy differs from the device's file.
     bool IsChanged() const { return m_bChanged; }

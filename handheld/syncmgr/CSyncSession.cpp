@@ -6,7 +6,9 @@
 
 CSyncSession::CSyncSession(const std::string& deviceFolder, const std::string& logPath)
     : m_device(CHandheldDevice::Open(deviceFolder)), m_app(m_device), m_databases(m_device.Ram()),
-      m_log(logPath) {}
+      m_log(logPath) {
+    m_device.HoldForHotSync();
+}
 
 SyncResult CSyncSession::Register(std::uint32_t& handle) {
     handle = m_dwNextConduit++;
@@ -22,7 +24,16 @@ SyncResult CSyncSession::Noted(SyncResult result) {
     if (result == kSyncErrDevice || result == kSyncErrInUse) {
         m_log.Add(m_databases.LastError(), kLogActivityText, false);
     }
+    if (result == kSyncErrDevice) {
+        NoteDeviceFailure(m_databases.LastError());
+    }
     return result;
+}
+
+void CSyncSession::NoteDeviceFailure(const std::string& why) {
+    if (m_strDeviceFailure.empty()) {
+        m_strDeviceFailure = why;
+    }
 }
 
 SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
@@ -36,6 +47,14 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     if (SyncResult written = m_databases.WriteBackAll(); written != kSyncOk) {
         return Noted(written);
     }
+    ++m_activity.m_nRemoteCalls;
+    m_activity.m_wLastAction = block.actionCode;
+    if (block.actionCode == RemoteAction::kCardInstallChunk) {
+        m_activity.m_qwCardBytesSent += block.paramSize;
+    }
+    if (m_observer) {
+        m_observer(m_activity);
+    }
     const auto* params = static_cast<const std::uint8_t*>(block.params);
     const CAppResult result = m_app.CallRemote(block.actionCode, {params, block.paramSize});
     if (!result.Ok()) {
@@ -45,14 +64,21 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     for (const std::string& note : result.m_notes) {
         m_log.Add(note, kLogActivityText, false);
     }
+    if (result.m_bWriteFailed) {
+        NoteDeviceFailure(result.m_strMessage);
+    }
+    if (m_databases.AnyOpen()) {
+        WriteBackApp(); // the open ones are read again below
+    }
     if (SyncResult reloaded = m_databases.ReloadAll(); reloaded != kSyncOk) {
         return Noted(reloaded);
     }
-    return result.m_dwCode;
+    return result.m_bWriteFailed ? kSyncErrDevice : result.m_dwCode;
 }
 
 SyncResult CSyncSession::Find(std::uint8_t optionFlags, std::uint8_t searchFlags,
                               std::uint32_t type, std::uint32_t creator, SyncFoundDb& found) {
+    WriteBackApp();
     if ((searchFlags & kSyncFindNewSearch) != 0) {
         m_search.Start(m_device.Ram(), optionFlags, type, creator);
     }
@@ -60,5 +86,33 @@ SyncResult CSyncSession::Find(std::uint8_t optionFlags, std::uint8_t searchFlags
 }
 
 bool CSyncSession::Finish() {
-    return Noted(m_databases.CloseAll()) == kSyncOk;
+    const bool written = WriteBackApp() == kSyncOk;
+    return Noted(m_databases.CloseAll()) == kSyncOk && written && m_strDeviceFailure.empty();
+}
+
+CDatabaseTable& CSyncSession::Databases() {
+    WriteBackApp();
+    return m_databases;
+}
+
+SyncResult CSyncSession::WriteBackApp() {
+    const CAppResult result = m_app.WriteBack();
+    if (result.Ok()) {
+        return kSyncOk;
+    }
+    m_log.Add("Handheld application: " + result.m_strMessage, kLogActivityText, false);
+    NoteDeviceFailure(result.m_strMessage);
+    return kSyncErrDevice;
+}
+
+void CSyncSession::NoteRecordDone(const COpenDatabase& db) {
+    if (db.Name() != m_activity.m_strDatabase) {
+        m_activity.m_strDatabase = db.Name();
+        m_activity.m_nRecordsDone = 0;
+    }
+    ++m_activity.m_nRecordsDone;
+    m_activity.m_nRecordCount = db.RecordCount();
+    if (m_observer) {
+        m_observer(m_activity);
+    }
 }

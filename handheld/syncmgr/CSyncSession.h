@@ -9,6 +9,7 @@
 #include "handheld/syncmgr/CDatabaseSearch.h"
 #include "handheld/syncmgr/CDatabaseTable.h"
 #include "handheld/syncmgr/CHotSyncLog.h"
+#include "handheld/syncmgr/CSyncActivity.h"
 #include "handheld/syncmgr/SyncManager.h"
 
 // One HotSync as the Sync Manager sees it: the device, the handheld application that serves
@@ -23,24 +24,41 @@ public:
 
     SyncResult Register(std::uint32_t& handle);
     SyncResult Unregister(std::uint32_t handle);
-    CDatabaseTable& Databases() { return m_databases; }
+    // The open databases; what the handheld application holds of OrvaneDB and PrefsDB is
+    // written back first, so that a conduit sees the databases as the requests left them.
+    CDatabaseTable& Databases();
     SyncResult CallRemote(const SyncRemoteCallBlock& block);
     SyncResult Find(std::uint8_t optionFlags, std::uint8_t searchFlags, std::uint32_t type,
                     std::uint32_t creator, SyncFoundDb& found);
     const CHotSyncLog& Log() const { return m_log; }
 
-    // Writes back what is still open; false when some database could not be written.
+    // Writes back what is still open; false when some database could not be written, now or
+    // earlier in the session (DeviceFailure says which).
     bool Finish();
+    // The first write to the device that failed in this session; empty when none did.
+    const std::string& DeviceFailure() const { return m_strDeviceFailure; }
 
     // A failed call worth telling the user of goes into the HotSync log.
     SyncResult Noted(SyncResult result);
 
+    void SetObserver(SyncActivityObserver observer) { m_observer = std::move(observer); }
+    // A record of the database was read or written.
+    void NoteRecordDone(const COpenDatabase& db);
+
 private:
+    // Has the application write back what it holds; a failure goes into the HotSync log.
+    SyncResult WriteBackApp();
+
     CHandheldDevice m_device;
     CHandheldApp m_app;
     CDatabaseTable m_databases;
     CDatabaseSearch m_search;
     CHotSyncLog m_log;
+    void NoteDeviceFailure(const std::string& why);
+
+    std::string m_strDeviceFailure;
     std::set<std::uint32_t> m_conduits;
     std::uint32_t m_dwNextConduit = 1;
+    CSyncActivity m_activity;
+    SyncActivityObserver m_observer;
 };

@@ -36,7 +36,13 @@ SyncResult OnRecord(SyncRecordBlock* block,
     if (block == nullptr) {
         return CurrentSyncSession() == nullptr ? kSyncErrNotConnected : kSyncErrBadArgument;
     }
-    return OnDatabase(block->dbHandle, [&](COpenDatabase& db) { return call(db, *block); });
+    return OnDatabase(block->dbHandle, [&](COpenDatabase& db) {
+        const SyncResult result = call(db, *block);
+        if (result == kSyncOk) {
+            CurrentSyncSession()->NoteRecordDone(db);
+        }
+        return result;
+    });
 }
 
 } // namespace

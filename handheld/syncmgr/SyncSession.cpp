@@ -13,7 +13,16 @@ std::unique_ptr<CSyncSession>& Session() {
     return session;
 }
 
+SyncActivityObserver& Observer() {
+    static SyncActivityObserver observer;
+    return observer;
+}
+
 } // namespace
+
+void SetSyncActivityObserver(SyncActivityObserver observer) {
+    Observer() = std::move(observer);
+}
 
 CSyncSession* CurrentSyncSession() {
     return Session().get();
@@ -24,13 +33,17 @@ void BeginSyncSession(const std::string& deviceFolder, const std::string& logPat
         throw std::logic_error("a HotSync session is open already");
     }
     Session() = std::make_unique<CSyncSession>(deviceFolder, logPath);
+    Session()->SetObserver(Observer());
 }
 
-bool EndSyncSession() {
+bool EndSyncSession(std::string* failure) {
     if (!Session()) {
         return true;
     }
     const bool finished = Session()->Finish();
+    if (failure != nullptr) {
+        *failure = Session()->DeviceFailure();
+    }
     Session().reset();
     return finished;
 }

@@ -1,7 +1,10 @@
 #include "platform/files/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -145,6 +148,43 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
+    return true;
+}
+
+bool FileHoldsBytes(const std::string& path, std::string_view bytes) {
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode) ||
+        static_cast<std::uint64_t>(existing.st_size) != bytes.size()) {
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    char buffer[65536];
+    bool same = true;
+    while (same) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            same = got == 0 && bytes.empty();
+            break;
+        }
+        const auto size = static_cast<std::size_t>(got);
+        same = size <= bytes.size() && std::memcmp(buffer, bytes.data(), size) == 0;
+        bytes.remove_prefix(std::min(size, bytes.size()));
+    }
+    ::close(fd);
+    return same;
+}
+
+bool ReplaceFileIfChanged(const std::string& path, std::string_view bytes, unsigned newFileMode) {
+    if (FileHoldsBytes(path, bytes)) {
+        return false;
+    }
+    ReplaceFileAtomically(path, bytes, newFileMode);
     return true;
 }
 

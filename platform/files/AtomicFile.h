@@ -20,6 +20,15 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes,
                            unsigned newFileMode = 0600);
 
+// Whether the file exists and holds exactly these bytes. Compares the size first, so a file
+// of another size is not read.
+bool FileHoldsBytes(const std::string& path, std::string_view bytes);
+
+// ReplaceFileAtomically, unless the file holds these bytes already: then nothing is written
+// (no temporary file, no flush, no rename) and false is returned.
+bool ReplaceFileIfChanged(const std::string& path, std::string_view bytes,
+                          unsigned newFileMode = 0600);
+
 // The mode of files made as cp makes them (device databases, card files, queued installs):
 // what the umask leaves of 0666.
 inline constexpr unsigned kSharedFileMode = 0666;

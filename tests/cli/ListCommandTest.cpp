@@ -69,6 +69,16 @@ TEST_F(ListCommandTest, RowsOfEachNodeKind) {
     EXPECT_EQ(Rows({"--kind", "8"}), Names{"file:memo"});
 }
 
+TEST_F(ListCommandTest, StreamedJsonIsTheTextOfTheWholeDocument) {
+    for (const char* kind : {"0", "10", "unassigned"}) {
+        const CommandResult result =
+            RunCommand(ORVANE_ORVANE_PATH, {"list", "--data", m_dir.Path(), "--json", "--kind",
+                                            kind, "--folder", std::to_string(m_apps)});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, nlohmann::ordered_json::parse(result.out).dump(2) + "\n") << kind;
+    }
+}
+
 TEST_F(ListCommandTest, SortAppliesOnceBeforeListing) {
     const std::string apps = std::to_string(m_apps);
     EXPECT_EQ(Rows({"--folder", apps, "--sort", "size", "--direction", "1"}),

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
+#include <sys/stat.h>
 #include <tuple>
 
 #include "catalog/BmpReader.h"
@@ -121,6 +123,40 @@ TEST_F(FirstHotSyncTest, SecondHotSyncWithNothingChangedWritesNoRecord) {
     EXPECT_EQ(IconListCreators(DataFolder()), iconsBefore);
     for (const std::string& line : SyncLogLines()) {
         EXPECT_EQ(line.find("; w: "), std::string::npos) << "an icon was converted: " << line;
+    }
+}
+
+// Identity and change time of each file: a file replaced or rewritten shows a change.
+std::map<std::string, std::pair<std::uintmax_t, std::int64_t>>
+FileStamps(const std::vector<std::string>& paths) {
+    std::map<std::string, std::pair<std::uintmax_t, std::int64_t>> stamps;
+    for (const std::string& path : paths) {
+        struct stat file {};
+        if (::stat(path.c_str(), &file) == 0) {
+            stamps[path] = {file.st_ino,
+                            std::int64_t{file.st_mtim.tv_sec} * 1000000000 + file.st_mtim.tv_nsec};
+        }
+    }
+    return stamps;
+}
+
+TEST_F(FirstHotSyncTest, HotSyncWithNothingChangedReplacesNoFile) {
+    SyncOk();
+    SyncOk(); // PrefsDB takes the memory figures the first HotSync left
+    std::vector<std::string> paths;
+    for (const auto& file : std::filesystem::directory_iterator(Device() + "/ram")) {
+        paths.push_back(file.path().string());
+    }
+    for (const char* name : {"files.dat", "folder.dat", "ovdskc.dat", "iconList.dat"}) {
+        paths.push_back(DataFile(name));
+    }
+    const auto before = FileStamps(paths);
+    ASSERT_EQ(before.size(), paths.size());
+
+    SyncOk();
+    const auto after = FileStamps(paths);
+    for (const auto& [path, stamp] : before) {
+        EXPECT_TRUE(after.contains(path) && after.at(path) == stamp) << path << " was written";
     }
 }
 

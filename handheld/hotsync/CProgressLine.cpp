@@ -1,0 +1,86 @@
+#include "handheld/hotsync/CProgressLine.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+
+CProgressLine*& Shown() {
+    static CProgressLine* shown = nullptr;
+    return shown;
+}
+
+} // namespace
+
+CProgressLine::CProgressLine(bool enabled) : m_bEnabled(enabled) {}
+
+CProgressLine::~CProgressLine() {
+    Clear();
+}
+
+bool CProgressLine::StandardOutputIsTerminal() {
+    return ::isatty(STDOUT_FILENO) == 1;
+}
+
+void CProgressLine::ClearShown() {
+    if (Shown() != nullptr) {
+        Shown()->Clear();
+    }
+}
+
+void CProgressLine::SetStage(std::string stage) {
+    m_strStage = std::move(stage);
+    m_last = {};
+    if (m_bEnabled) {
+        Draw(Text(m_strStage, m_last));
+    }
+}
+
+void CProgressLine::Show(const CSyncActivity& activity) {
+    // A database that starts is always shown; figures that grow, ten times a second.
+    const bool newDatabase = activity.m_strDatabase != m_last.m_strDatabase;
+    m_last = activity;
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_bEnabled || (m_bDrawn && !newDatabase && now - m_lastDraw < kRedrawInterval)) {
+        return;
+    }
+    m_lastDraw = now;
+    Draw(Text(m_strStage, activity));
+}
+
+std::string CProgressLine::Text(const std::string& stage, const CSyncActivity& activity) {
+    std::string text = stage;
+    const auto add = [&](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
+    if (!activity.m_strDatabase.empty()) {
+        add(activity.m_strDatabase + " " + std::to_string(activity.m_nRecordsDone) + " of " +
+            std::to_string(activity.m_nRecordCount) + " records");
+    }
+    if (activity.m_nRemoteCalls > 0) {
+        add(std::to_string(activity.m_nRemoteCalls) + " requests");
+    }
+    if (activity.m_qwCardBytesSent > 0) {
+        add(std::to_string(activity.m_qwCardBytesSent / 1024) + " KB sent to the card");
+    }
+    return text;
+}
+
+void CProgressLine::Draw(const std::string& text) {
+    // Carriage return, the text, then erase what a longer earlier text left.
+    std::printf("\r%s\033[K", text.c_str());
+    std::fflush(stdout);
+    m_bDrawn = true;
+    Shown() = this;
+}
+
+void CProgressLine::Clear() {
+    if (m_bDrawn) {
+        std::printf("\r\033[K");
+        std::fflush(stdout);
+        m_bDrawn = false;
+    }
+    if (Shown() == this) {
+        Shown() = nullptr;
+    }
+}
