@@ -27,8 +27,6 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* entry) noexcept;
 
-    std::string GetName() const { return m_strName; }
-    std::string GetPath() const { return m_strPath; }
     void CopyFrom(const CFileEntry& other) { *this = other; }
     bool operator==(const CFileEntry& other) const = default;
 

@@ -19,7 +19,7 @@ std::string DataFolderOf(const SUserDataTarget& target) {
         throw CCommandFailure("no HotSync user named \"" + target.user +
                               "\" (hotsync user list shows them)");
     }
-    return folder + "Orvane/";
+    return UserDataFolderIn(folder);
 }
 
 } // namespace

@@ -25,5 +25,5 @@ std::string CDataFolderOption::Folder() const {
     if (GetHotSyncUserFolderPathByName(m_strUser, folder) < 0) {
         throw CCommandFailure("no HotSync user is named " + m_strUser + " (hotsync user list)");
     }
-    return folder + "Orvane/";
+    return UserDataFolderIn(folder);
 }

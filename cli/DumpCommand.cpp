@@ -5,6 +5,7 @@
 #include "catalog/DisplayText.h"
 #include "catalog/FilesDatFormat.h"
 #include "catalog/FolderDatFormat.h"
+#include "catalog/HotSyncConfigFormat.h"
 #include "catalog/IconListDatFormat.h"
 #include "catalog/OVDeskConfigFormat.h"
 #include "catalog/TextCompare.h"
@@ -13,7 +14,6 @@
 #include "cli/DataFileInput.h"
 #include "cli/JsonFields.h"
 #include "cli/RecordPrinter.h"
-#include "conduit/settings/HotSyncConfigFormat.h"
 #include "desktop/conversion/PcMapDatFormat.h"
 
 namespace {

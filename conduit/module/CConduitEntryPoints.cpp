@@ -9,6 +9,7 @@
 #include "conduit/module/CSyncJob.h"
 #include "conduit/module/ConduitResults.h"
 #include "conduit/settings/CConduitCfgRecord.h"
+#include "platform/hotsync/HotSyncUserData.h"
 
 namespace {
 
@@ -16,11 +17,6 @@ namespace {
 // user name (64 bytes).
 constexpr std::size_t kNameRequestSize = 80;
 constexpr std::size_t kNameBufferSize = 256;
-
-std::string ConduitFolder(const std::string& userFolder) {
-    const bool separated = !userFolder.empty() && userFolder.back() == '/';
-    return userFolder + (separated ? "" : "/") + "Orvane/";
-}
 
 } // namespace
 
@@ -106,7 +102,7 @@ std::int32_t CConduitEntryPoints::CfgConduit(std::int32_t cfgKind, void* cfgReco
 
 std::int32_t CConduitEntryPoints::ShowCfgDialog(const CConduitCfgRecord& record) const {
     try {
-        CHotSyncConfig config(ConduitFolder(record.Path()));
+        CHotSyncConfig config(UserDataFolderIn(record.Path()));
         CActionDlgRules rules(CActionDlgRules::kCfgConduitDialog, record, &config);
         if (m_services.dialogs != nullptr) {
             m_services.dialogs->RunActionDialog(rules);

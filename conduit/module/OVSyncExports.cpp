@@ -8,9 +8,7 @@
 #ifdef ORVANE_CONDUIT_GUI
 #include "conduit/gui/CQtConduitDialogs.h"
 #endif
-#ifdef ORVANE_HAVE_SYNCMGR
 #include "conduit/module/CSyncManagerLibrary.h"
-#endif
 
 namespace {
 
@@ -31,19 +29,14 @@ std::string ModuleFolder() {
 // The services of the module: the Sync Manager library the HotSync Manager loaded, the Qt
 // dialogs (dialogs that cancel in a build without the GUI) and the platform's window list.
 const CConduitEntryPoints& EntryPoints() {
-#ifdef ORVANE_HAVE_SYNCMGR
     static CSyncManagerLibrary syncManager;
-    static ISyncManager* const manager = &syncManager;
-#else
-    static ISyncManager* const manager = nullptr;
-#endif
 #ifdef ORVANE_CONDUIT_GUI
     static CQtConduitDialogs dialogs(ModuleFolder());
 #else
     static CCancellingDialogs dialogs;
 #endif
     static CPlatformDesktopWindows windows;
-    static const CConduitEntryPoints entryPoints({manager, &dialogs, &windows});
+    static const CConduitEntryPoints entryPoints({&syncManager, &dialogs, &windows});
     return entryPoints;
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "conduit/settings/HotSyncConfigFormat.h"
+#include "catalog/HotSyncConfigFormat.h"
 
 // The conduit's options in ovhsc.dat in the user data folder: whether to ask before each sync
 // stage, and which side wins when the folder tree or a file record changed on both sides.

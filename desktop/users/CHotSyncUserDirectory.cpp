@@ -2,6 +2,7 @@
 
 #include "desktop/users/CCurrentUserSetting.h"
 #include "desktop/users/IHotSyncUserLibrary.h"
+#include "platform/hotsync/HotSyncUserData.h"
 
 std::size_t CHotSyncUserDirectory::EnumHotSyncUsers(std::vector<CHotSyncUser>& users) {
     const int count = m_library.UserCount();
@@ -15,10 +16,10 @@ std::size_t CHotSyncUserDirectory::EnumHotSyncUsers(std::vector<CHotSyncUser>& u
 }
 
 std::string CHotSyncUserDirectory::GetUserDataFolder() {
-    std::string folder = m_library.RootFolder();
+    const std::string root = m_library.RootFolder();
     CHotSyncUser stored;
-    if (m_currentUser.GetCurrentUser(stored)) {
-        folder += m_library.UserFolder(stored.m_dwUserId);
+    if (!m_currentUser.GetCurrentUser(stored)) {
+        return root + kNoUserDataFolderName;
     }
-    return folder + kDataFolderName;
+    return UserDataFolderIn(root + m_library.UserFolder(stored.m_dwUserId));
 }

@@ -16,13 +16,12 @@ public:
 
     // Appends the users in the library's order; the array's size afterwards.
     std::size_t EnumHotSyncUsers(std::vector<CHotSyncUser>& users);
-    // Root folder + the stored current user's folder + "/Orvane/", joined as they are: the
-    // library's strings carry their own separators. A part the library cannot give, or the
-    // user's folder when no user is stored, is left out.
+    // The stored current user's data folder, formed by UserDataFolderIn from root folder + the
+    // user's folder as the conduit forms it; a part the library cannot give is left out. With
+    // no user stored: root folder + kNoUserDataFolderName, joined as they are.
     std::string GetUserDataFolder();
 
-    // The user data folder's fixed last part; the conduit appends the same.
-    static constexpr const char* kDataFolderName = "/Orvane/";
+    static constexpr const char* kNoUserDataFolderName = "/Orvane/";
 
 private:
     IHotSyncUserLibrary& m_library;

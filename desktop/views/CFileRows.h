@@ -57,7 +57,6 @@ public:
 
     // Flips the shared direction flag and sorts the entries by the column.
     void SortBy(int column);
-    int SortFlag() const { return m_nSortFlag; }
     // The last sort while the rows still show it; none before the first sort and once another
     // filter is listed. With flag 1 names ascend and the numeric columns descend.
     std::optional<CRowSort> Sort() const;

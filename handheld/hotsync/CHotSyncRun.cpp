@@ -17,6 +17,7 @@
 #include "handheld/syncmgr/SyncSession.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/hotsync/CHotSyncLock.h"
+#include "platform/hotsync/HotSyncUserData.h"
 #include "platform/hotsync/InstallAide.h"
 #include "platform/ipc/CNamedMutex.h"
 
@@ -28,8 +29,6 @@ namespace {
 constexpr std::uint32_t kConduitCreator = AppDatabases::kAppCreator;
 constexpr std::uint32_t kConduitDbType = AppDatabases::kDataType;
 constexpr std::uint16_t kConduitCard = 0;
-// The folder a conduit gets in the user's folder.
-constexpr const char* kConduitFolder = "Orvane/";
 
 void ShowProgress(const char* text) {
     if (text != nullptr) {
@@ -122,7 +121,7 @@ bool CHotSyncRun::RunConduit(const std::string& path, std::int32_t action,
         ReportToUserAndLog("Conduit " + name + " " + std::to_string(version >> 8) + "." +
                            std::to_string(version & 0xFF) + " (" + path + "), action " +
                            SyncAction::Word(action));
-        const std::string dataFolder = m_user.folderPath + kConduitFolder;
+        const std::string dataFolder = UserDataFolderIn(m_user.folderPath);
         std::error_code ec;
         fs::create_directories(dataFolder, ec);
         CSyncPropertiesRecord properties(action, dataFolder, kConduitCreator, kConduitCard,
@@ -176,7 +175,7 @@ void CHotSyncRun::RemoveStaleSaves(const std::string& device) const {
     RemoveStaleTemporaryFiles(OpenDeviceOrFail(device).Ram().Folder());
     // The user data folder is the desktop program's too: only while none runs.
     if (!CNamedMutex::IsHeld(kDesktopMutexName)) {
-        RemoveStaleTemporaryFiles(m_user.folderPath + kConduitFolder);
+        RemoveStaleTemporaryFiles(UserDataFolderIn(m_user.folderPath));
     }
 }
 

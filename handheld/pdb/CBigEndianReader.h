@@ -28,7 +28,6 @@ public:
 
     std::size_t Position() const { return m_pos; }
     std::size_t Remaining() const { return m_bytes.size() - m_pos; }
-    const std::string& SourceName() const { return m_sourceName; }
 
     [[noreturn]] void Fail(const std::string& what) const;
 

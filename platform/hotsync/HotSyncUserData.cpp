@@ -135,3 +135,8 @@ int RemoveHotSyncUser(std::uint32_t id, std::string* error) {
         return kUserDataBadList;
     }
 }
+
+std::string UserDataFolderIn(const std::string& userFolderPath) {
+    const bool separated = !userFolderPath.empty() && userFolderPath.back() == '/';
+    return userFolderPath + (separated ? "" : "/") + "Orvane/";
+}

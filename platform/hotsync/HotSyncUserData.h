@@ -4,10 +4,7 @@
 #include <string>
 
 // The HotSync user library over the HotSync root folder (HotSyncRootFolder(), the users list
-// of CHotSyncUserList). Results: 0 or more is success, a negative value a failure. The user
-// data folder of the desktop program and the conduit is
-//     root folder + user folder + "Orvane/"
-// with nothing inserted: the root folder ends in '/', the user folder is a name below it.
+// of CHotSyncUserList). Results: 0 or more is success, a negative value a failure.
 
 inline constexpr int kUserDataNotFound = -502; // no user at that index or with that id
 inline constexpr int kUserDataBadList = -503;  // the users list cannot be read or is malformed
@@ -32,6 +29,11 @@ int GetHotSyncUserFolderPath(std::uint32_t id, std::string& path);
 int GetHotSyncUserFolderPathByName(const std::string& name, std::string& path);
 // The id of the user with exactly this name.
 int FindHotSyncUserByName(const std::string& name, std::uint32_t& id);
+
+// Where the desktop program and the conduit keep a user's data: the user's folder path followed
+// by "Orvane/", with a '/' between them when the path does not end in one. Both programs form
+// the folder here so that they agree on it.
+std::string UserDataFolderIn(const std::string& userFolderPath);
 
 // For the HotSync Manager: adds a user (creating the root folder and the user's folder) and
 // removes one from the list (the folder and its files stay). `error`, when given, receives the

@@ -114,16 +114,23 @@ TEST_F(RegistryKeyTest, AMalformedFileIsReportedAndNeverOverwritten) {
     EXPECT_EQ(FileText(), damaged);
 }
 
+// Both writers wait on a pipe and start when the parent closes it, so their read-modify-write
+// cycles overlap from the first value on and a hundred values each show a lost update.
 TEST_F(RegistryKeyTest, TwoProcessesWritingAtOnceLoseNothing) {
-    constexpr int kValuesPerProcess = 1000;
+    constexpr int kValuesPerProcess = 100;
     ASSERT_EQ(m_key.Create("Software\\Orvane\\Race"), ERegResult::Success);
+    int startBarrier[2];
+    ASSERT_EQ(::pipe(startBarrier), 0);
     pid_t children[2];
     for (int process = 0; process < 2; ++process) {
         children[process] = ::fork();
         ASSERT_GE(children[process], 0);
         if (children[process] == 0) {
+            ::close(startBarrier[1]);
+            char none = 0;
+            const bool started = ::read(startBarrier[0], &none, 1) == 0; // end of file: go
             CRegistryKey key;
-            bool ok = key.Open("Software\\Orvane\\Race") == ERegResult::Success;
+            bool ok = started && key.Open("Software\\Orvane\\Race") == ERegResult::Success;
             for (int i = 0; ok && i < kValuesPerProcess; ++i) {
                 const std::string name = "P" + std::to_string(process) + "V" + std::to_string(i);
                 ok = key.WriteDword(name, static_cast<std::uint32_t>(i)) == ERegResult::Success;
@@ -131,6 +138,8 @@ TEST_F(RegistryKeyTest, TwoProcessesWritingAtOnceLoseNothing) {
             ::_exit(ok ? 0 : 1);
         }
     }
+    ::close(startBarrier[0]);
+    ::close(startBarrier[1]);
     for (const pid_t child : children) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -139,9 +148,10 @@ TEST_F(RegistryKeyTest, TwoProcessesWritingAtOnceLoseNothing) {
     std::vector<SRegistryValue> values;
     ASSERT_EQ(m_key.ListValues(values), ERegResult::Success);
     EXPECT_EQ(values.size(), 2u * kValuesPerProcess);
+    const std::string lastName = "P1V" + std::to_string(kValuesPerProcess - 1);
     std::uint32_t last = 0;
-    EXPECT_EQ(m_key.ReadDword("P1V999", last), ERegResult::Success);
-    EXPECT_EQ(last, 999u);
+    EXPECT_EQ(m_key.ReadDword(lastName, last), ERegResult::Success);
+    EXPECT_EQ(last, static_cast<std::uint32_t>(kValuesPerProcess - 1));
 }
 
 } // namespace

@@ -470,7 +470,6 @@ TEST_F(HotSyncCommandTest, ACrashedHotSyncLeavesTheDeviceWhole) {
     EXPECT_EQ(Sync({"--device", Device()}).exitCode, 0); // the lock went with the process
 }
 
-#ifdef ORVANE_OVSYNC_PATH
 // The conduit built in this tree is the one a HotSync runs by default; what the handheld holds
 // and what was changed on it reaches the desktop's data files.
 TEST_F(HotSyncCommandTest, TheBuiltConduitBringsTheHandheldToTheDesktop) {
@@ -490,6 +489,5 @@ TEST_F(HotSyncCommandTest, TheBuiltConduitBringsTheHandheldToTheDesktop) {
     ASSERT_EQ(filed.size(), 1u) << filed;
     EXPECT_EQ(filed[0]["name"], "Puzzle");
 }
-#endif
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "conduit/settings/HotSyncConfigFormat.h"
+#include "catalog/HotSyncConfigFormat.h"
 
 #include "catalog/Archive.h"
 

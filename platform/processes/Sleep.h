@@ -1,4 +1,0 @@
-#pragma once
-
-// Blocks the calling thread for the given number of milliseconds.
-void SleepMilliseconds(unsigned milliseconds);
