@@ -15,3 +15,4 @@ void AddExportCsvCommand(CLI::App& app);
 // Commands that change a user's data: move, move-folder, delete.
 void AddMoveCommands(CLI::App& app);
 void AddDeleteCommand(CLI::App& app);
+void AddInstallCommand(CLI::App& app);

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     AddExportCsvCommand(app);
     AddMoveCommands(app);
     AddDeleteCommand(app);
+    AddInstallCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
