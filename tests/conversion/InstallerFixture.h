@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,27 +11,7 @@
 #include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/install/CFileInstaller.h"
 #include "tests/conversion/ConversionFixture.h"
-
-// Answers the installer's dialogs from queues and records what was asked: "memory PATH",
-// "file install", "choose EXT", "pick". An empty queue answers as a cancel.
-class CScriptedInstallDialogs : public IInstallDialogs {
-public:
-    std::optional<std::vector<std::string>>
-    PickFiles(const std::vector<SFileTypeFilter>& filters) override;
-    std::optional<int> SelectMemory(const std::vector<SMemoryLine>& lines,
-                                    const std::string& path) override;
-    EFileInstallChoice AskFileInstall() override;
-    CConverterPlugin* ChooseConverterToInstall(CConverterRegistry& registry,
-                                               const std::string& extension) override;
-
-    std::optional<std::vector<std::string>> m_picked;
-    std::vector<SFileTypeFilter> m_filters;
-    std::vector<SMemoryLine> m_lines;
-    std::deque<std::optional<int>> m_memories;
-    std::deque<EFileInstallChoice> m_fileInstall;
-    bool m_bChooseFirst = false; // the first not-installed plug-in, else none
-    std::vector<std::string> m_asked;
-};
+#include "tests/support/ScriptedInstallDialogs.h"
 
 // A HotSync user "Ann Example" with an open catalog in the user's data folder, a settings
 // record with the card kinds a test gives, PC files to install, and the installer's scripted
