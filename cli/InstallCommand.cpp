@@ -12,6 +12,7 @@
 #include "desktop/conversion/CConverterRegistry.h"
 #include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/install/CFileInstaller.h"
+#include "desktop/install/CFixedInstallAnswers.h"
 
 namespace {
 
@@ -22,28 +23,6 @@ struct SInstallOptions {
     std::uint32_t folderId = 0;
     int destination = 0;
     std::vector<std::string> files;
-};
-
-// The installer's questions, answered from the options: the destination given with --to (RAM
-// otherwise, the dialog's first line), and the direct route where a converter could be
-// installed first (a converter's own installer needs the desktop program).
-class CCommandLineInstallDialogs : public IInstallDialogs {
-public:
-    explicit CCommandLineInstallDialogs(int destination) : m_nDestination(destination) {}
-
-    std::optional<std::vector<std::string>> PickFiles(const std::vector<SFileTypeFilter>&) override {
-        return std::nullopt;
-    }
-    std::optional<int> SelectMemory(const std::vector<SMemoryLine>&, const std::string&) override {
-        return m_nDestination;
-    }
-    EFileInstallChoice AskFileInstall() override { return EFileInstallChoice::DirectInstall; }
-    CConverterPlugin* ChooseConverterToInstall(CConverterRegistry&, const std::string&) override {
-        return nullptr;
-    }
-
-private:
-    int m_nDestination;
 };
 
 std::string Files(int count) {
@@ -59,8 +38,7 @@ std::string FullPath(const std::string& path) {
 void RunInstall(const SInstallOptions& options) {
     InstallAnswers(options.change);
     CUserDataSession session(options.change.target);
-    const std::string destination =
-        CheckedDestinationName(session.Settings(), options.destination);
+    const std::string destination = CheckedDestinationName(session.Settings(), options.destination);
     if (options.folderId != 0 && session.Folders().FindNode(options.folderId) == nullptr) {
         throw CCommandFailure("no folder with id " + std::to_string(options.folderId) +
                                   " (orvane folders lists them)",
@@ -68,7 +46,8 @@ void RunInstall(const SInstallOptions& options) {
     }
     CConverterRegistry registry(nullptr, EAssocPersistence::ReadOnly);
     CPcLinkMap links(session.DataFolder());
-    CCommandLineInstallDialogs dialogs(options.destination);
+    // The destination given with --to, RAM otherwise (the dialog's first line).
+    CFixedInstallAnswers dialogs(options.destination);
     CFileInstaller installer(session.DataFolder(), session.UserName(), dialogs, &registry, &links);
     int installed = 0;
     int skipped = 0;

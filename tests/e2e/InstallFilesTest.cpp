@@ -10,6 +10,7 @@
 #include "catalog/PalmCode.h"
 #include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/install/CFileInstaller.h"
+#include "desktop/install/CFixedInstallAnswers.h"
 #include "desktop/storage/CStorageMover.h"
 #include "handheld/PalmDatabaseFile.h"
 #include "platform/MessageBoxService.h"
@@ -19,26 +20,6 @@
 namespace {
 
 enum class EFrontEnd { Installer, Command };
-
-// Every destination question answered with one memory number.
-class CFixedDestination : public IInstallDialogs {
-public:
-    explicit CFixedDestination(int memory) : m_nMemory(memory) {}
-    std::optional<std::vector<std::string>>
-    PickFiles(const std::vector<SFileTypeFilter>&) override {
-        return std::nullopt;
-    }
-    std::optional<int> SelectMemory(const std::vector<SMemoryLine>&, const std::string&) override {
-        return m_nMemory;
-    }
-    EFileInstallChoice AskFileInstall() override { return EFileInstallChoice::DirectInstall; }
-    CConverterPlugin* ChooseConverterToInstall(CConverterRegistry&, const std::string&) override {
-        return nullptr;
-    }
-
-private:
-    int m_nMemory;
-};
 
 class InstallFilesTest : public HotSyncFixture, public ::testing::WithParamInterface<EFrontEnd> {
 protected:
@@ -78,7 +59,7 @@ protected:
         CMessageBoxService::Instance().InstallBackend(answers);
         {
             CPcLinkMap links(DataFolder());
-            CFixedDestination dialogs(to == "ram" ? 0 : 1);
+            CFixedInstallAnswers dialogs(to == "ram" ? 0 : 1);
             EXPECT_EQ(CFileInstaller(DataFolder(), kUser, dialogs, nullptr, &links)
                           .InstallFile(folderId, path),
                       1);
@@ -125,7 +106,7 @@ TEST_P(InstallFilesTest, PendingRamInstallMovedToACardEndsUpOnTheCardOnly) {
         EXPECT_EQ(moved.exitCode, 0) << moved.err << moved.out;
     } else {
         ChangeCatalog([&](CFileCatalog& catalog) {
-            CFixedDestination dialogs(0);
+            CFixedInstallAnswers dialogs(0);
             CFileInstaller installs(DataFolder(), kUser, dialogs, nullptr, nullptr);
             CFileEntry* entry = catalog.GetFirst();
             while (entry != nullptr && entry->m_strName != "Game") {
