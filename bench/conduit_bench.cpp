@@ -13,9 +13,9 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/EntryFlags.h"
 #include "catalog/PalmCode.h"
-#include "conduit/CFileSync.h"
-#include "conduit/CSyncJob.h"
-#include "conduit/SyncAction.h"
+#include "conduit/module/CSyncJob.h"
+#include "conduit/settings/SyncAction.h"
+#include "conduit/stages/CFileSync.h"
 
 namespace {
 

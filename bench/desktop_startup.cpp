@@ -15,14 +15,14 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
 #include "catalog/PalmCode.h"
-#include "desktop/CDesktopUsers.h"
-#include "desktop/CMainFrame.h"
-#include "desktop/CPlatformUserLibrary.h"
-#include "desktop/IUserChooser.h"
+#include "desktop/frame/CMainFrame.h"
+#include "desktop/users/CDesktopUsers.h"
+#include "desktop/users/CPlatformUserLibrary.h"
+#include "desktop/users/IUserChooser.h"
 #include "desktop/views/CFilesView.h"
-#include "platform/HotSyncUserData.h"
-#include "platform/MessageBoxService.h"
-#include "platform/NonInteractiveMessageBox.h"
+#include "platform/hotsync/HotSyncUserData.h"
+#include "platform/messagebox/CMessageBoxService.h"
+#include "platform/messagebox/CNonInteractiveMessageBox.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
-#include "platform/HotSyncUserData.h"
-#include "platform/RegistryKey.h"
+#include "platform/hotsync/HotSyncUserData.h"
+#include "platform/registry/CRegistryKey.h"
 
 extern char** environ;
 

@@ -17,8 +17,8 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/PalmCode.h"
-#include "handheld/CHandheldDevice.h"
-#include "handheld/CPalmDatabase.h"
+#include "handheld/device/CHandheldDevice.h"
+#include "handheld/pdb/CPalmDatabase.h"
 
 extern char** environ;
 

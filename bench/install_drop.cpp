@@ -17,9 +17,9 @@
 #include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/install/CFileInstaller.h"
 #include "desktop/install/CFixedInstallAnswers.h"
-#include "platform/HotSyncUserData.h"
-#include "platform/MessageBoxService.h"
-#include "platform/ScriptedMessageBox.h"
+#include "platform/hotsync/HotSyncUserData.h"
+#include "platform/messagebox/CMessageBoxService.h"
+#include "platform/messagebox/CScriptedMessageBox.h"
 
 namespace {
 

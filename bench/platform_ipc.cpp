@@ -9,10 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/CAutomationClient.h"
-#include "platform/CAutomationServer.h"
-#include "platform/CWindowList.h"
-#include "platform/CWindowRegistration.h"
+#include "platform/automation/CAutomationClient.h"
+#include "platform/automation/CAutomationServer.h"
+#include "platform/windows/CWindowList.h"
+#include "platform/windows/CWindowRegistration.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "catalog/PalmCode.h"
 #include "desktop/storage/CStorageMover.h"
 #include "desktop/storage/IPendingInstalls.h"
-#include "platform/MessageBoxService.h"
-#include "platform/ScriptedMessageBox.h"
+#include "platform/messagebox/CMessageBoxService.h"
+#include "platform/messagebox/CScriptedMessageBox.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "catalog/CFileEntry.h"
 #include "catalog/EntryText.h"
 #include "catalog/PalmCode.h"
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "catalog/Archive.h"
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 
 std::string DataFilePath(const std::string& folder, const std::string& fileName) {
     if (folder.empty() || folder.back() == '/') {

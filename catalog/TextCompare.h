@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/NameCompare.h"
+#include "platform/registry/NameCompare.h"
 
 // Case-insensitive comparison of names as 8-bit text, the order the catalog keeps its folder
 // groups and listings in: ASCII letters compare as their lower-case forms, every other byte by

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "platform/MessageBoxService.h"
-#include "platform/NonInteractiveMessageBox.h"
-#include "platform/TerminalMessageBox.h"
+#include "platform/messagebox/CMessageBoxService.h"
+#include "platform/messagebox/CNonInteractiveMessageBox.h"
+#include "platform/messagebox/CTerminalMessageBox.h"
 
 EMessageBoxAnswer CCommandLineMessageBox::Show(EMessageBoxKind kind, const std::string& text) {
     if (kind == EMessageBoxKind::Ok) {

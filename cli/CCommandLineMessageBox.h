@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/MessageBoxBackend.h"
+#include "platform/messagebox/IMessageBoxBackend.h"
 
 // Message boxes of an orvane command that changes data. Refusals and notes (OK boxes) are
 // printed on standard error as "orvane: message: TEXT" and never wait. Questions take the

@@ -1,8 +1,8 @@
 #include "cli/CUserDataLock.h"
 
 #include "cli/CommandFailure.h"
-#include "platform/HotSyncLock.h"
-#include "platform/NamedMutex.h"
+#include "platform/hotsync/CHotSyncLock.h"
+#include "platform/ipc/CNamedMutex.h"
 
 CUserDataLock::CUserDataLock() {
     m_desktop = std::make_unique<CNamedMutex>(kDesktopMutexName);

@@ -6,7 +6,7 @@
 #include "catalog/COVDeskConfig.h"
 #include "cli/CommandFailure.h"
 #include "cli/DataFolder.h"
-#include "platform/HotSyncUserData.h"
+#include "platform/hotsync/HotSyncUserData.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "catalog/NodeKind.h"
 #include "cli/CCommandLineMessageBox.h"
 #include "cli/CommandFailure.h"
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 std::optional<bool> SChangeOptions::Answer() const {
     if (yes || no) {
@@ -16,14 +16,12 @@ std::optional<bool> SChangeOptions::Answer() const {
     return std::nullopt;
 }
 
-void AddChangeOptions(CLI::App& command, SChangeOptions& options,
-                      EDataFolderOption dataFolder) {
+void AddChangeOptions(CLI::App& command, SChangeOptions& options, EDataFolderOption dataFolder) {
     if (dataFolder == EDataFolderOption::UserOnly) {
         command.add_option("--user", options.target.user, "the HotSync user")->required();
     } else {
         // Exactly one of the two.
-        auto* whose =
-            command.add_option_group("whose data", "whose data is changed (one of them)");
+        auto* whose = command.add_option_group("whose data", "whose data is changed (one of them)");
         whose->add_option("--user", options.target.user, "the HotSync user");
         whose->add_option("--data", options.target.data,
                           "a user data folder (holds files.dat) instead: no HotSync user is "

@@ -11,7 +11,7 @@
 #include "cli/JsonFields.h"
 #include "cli/RecordPrinter.h"
 #include "desktop/conversion/CConverterRegistry.h"
-#include "platform/DynamicLibrary.h"
+#include "platform/processes/CDynamicLibrary.h"
 #include "plugin-interface/OVConverterPlugin.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "catalog/DataFile.h"
 #include "catalog/FolderDatFormat.h"
 #include "cli/CommandFailure.h"
-#include "platform/NameCompare.h"
+#include "platform/registry/NameCompare.h"
 
 std::unique_ptr<CFileCatalog> OpenCatalogOrFail(const std::string& dataFolder) {
     auto catalog = std::make_unique<CFileCatalog>(dataFolder);

@@ -1,7 +1,7 @@
 #include "cli/DataFolderOption.h"
 
 #include "cli/CommandFailure.h"
-#include "platform/HotSyncUserData.h"
+#include "platform/hotsync/HotSyncUserData.h"
 
 std::shared_ptr<CDataFolderOption> CDataFolderOption::AddTo(CLI::App& command,
                                                             const std::string& holds) {

@@ -11,7 +11,7 @@
 #include "desktop/storage/CEntryDeleter.h"
 #include "desktop/storage/CPendingInstallQueue.h"
 #include "desktop/storage/DeleteConfirmText.h"
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "cli/DataFileInput.h"
 #include "cli/JsonFields.h"
 #include "cli/RecordPrinter.h"
-#include "conduit/HotSyncConfigFormat.h"
+#include "conduit/settings/HotSyncConfigFormat.h"
 #include "desktop/conversion/PcMapDatFormat.h"
 
 namespace {

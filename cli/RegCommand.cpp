@@ -6,8 +6,8 @@
 
 #include "cli/CommandFailure.h"
 #include "cli/Commands.h"
-#include "platform/RegistryKey.h"
-#include "platform/RegistryText.h"
+#include "platform/registry/CRegistryKey.h"
+#include "platform/registry/RegistryText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "cli/CommandFailure.h"
 #include "cli/Commands.h"
-#include "platform/FileSizeSignal.h"
+#include "platform/files/FileSizeSignal.h"
 
 int main(int argc, char** argv) {
     ReportFileSizeLimitAsWriteErrors();

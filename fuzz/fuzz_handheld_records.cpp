@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "conduit/CFileSync.h"
-#include "conduit/CFolderSync.h"
-#include "conduit/CPrefSync.h"
-#include "conduit/SyncAction.h"
+#include "conduit/settings/SyncAction.h"
+#include "conduit/stages/CFileSync.h"
+#include "conduit/stages/CFolderSync.h"
+#include "conduit/stages/CPrefSync.h"
 
 namespace {
 

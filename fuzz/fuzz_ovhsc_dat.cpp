@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "catalog/Archive.h"
-#include "conduit/HotSyncConfigFormat.h"
+#include "conduit/settings/HotSyncConfigFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     HotSyncConfigFields fields;

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <span>
 
-#include "handheld/CPalmDatabaseReader.h"
-#include "handheld/CPalmDatabaseWriter.h"
-#include "handheld/CPalmFileError.h"
+#include "handheld/pdb/CPalmDatabaseReader.h"
+#include "handheld/pdb/CPalmDatabaseWriter.h"
+#include "handheld/pdb/CPalmFileError.h"
 
 // Any bytes either read as a database that writes back and reads again the same, or fail with
 // the reader's error.

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/RegistryText.h"
+#include "platform/registry/RegistryText.h"
 
 // The registry file reader on arbitrary bytes: it either fails with CRegistryFormatError or
 // gives a tree whose written form reads back to the same text.

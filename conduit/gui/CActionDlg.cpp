@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "conduit/gui/COptionDlg.h"
-#include "platform/ShellOpen.h"
+#include "platform/processes/ShellOpen.h"
 
 CActionDlg::CActionDlg(CActionDlgRules& rules, std::string libraryFolder, QWidget* parent)
     : QDialog(parent), m_rules(rules), m_strLibraryFolder(std::move(libraryFolder)) {

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <map>
 
-#include "conduit/CActionDlgRules.h"
+#include "conduit/settings/CActionDlgRules.h"
 
 class QCheckBox;
 class QPushButton;

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "conduit/COptionDlgRules.h"
+#include "conduit/settings/COptionDlgRules.h"
 
 class QRadioButton;
 

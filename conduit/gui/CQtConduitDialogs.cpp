@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "conduit/gui/CActionDlg.h"
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 namespace {
 

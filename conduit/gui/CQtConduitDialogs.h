@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "conduit/IConduitDialogs.h"
+#include "conduit/settings/IConduitDialogs.h"
 
 // The conduit's dialogs as Qt windows. Under ORVANE_NONINTERACTIVE=1, or without a display to
 // show them on, the dialog is cancelled (with a line on standard error saying so). A Qt

@@ -5,8 +5,8 @@
 #include "desktop/conversion/DesktopShellOpen.h"
 #include "desktop/conversion/IConvertWaitBox.h"
 #include "desktop/conversion/PluginBuffers.h"
-#include "platform/MessageBoxService.h"
-#include "platform/NameCompare.h"
+#include "platform/messagebox/CMessageBoxService.h"
+#include "platform/registry/NameCompare.h"
 
 namespace {
 

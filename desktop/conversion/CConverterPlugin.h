@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/DynamicLibrary.h"
+#include "platform/processes/CDynamicLibrary.h"
 #include "plugin-interface/OVConverterPlugin.h"
 
 class IConvertWaitBox;

@@ -4,10 +4,10 @@
 #include <map>
 #include <optional>
 
-#include "platform/NameCompare.h"
-#include "platform/RegistryFile.h"
-#include "platform/RegistryKey.h"
-#include "platform/RegistryNames.h"
+#include "platform/registry/CRegistryFile.h"
+#include "platform/registry/CRegistryKey.h"
+#include "platform/registry/NameCompare.h"
+#include "platform/registry/RegistryNames.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "catalog/DataFile.h"
 #include "desktop/conversion/PcMapDatFormat.h"
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "desktop/conversion/DesktopShellOpen.h"
 
-#include "platform/MessageBoxService.h"
-#include "platform/ShellOpen.h"
+#include "platform/messagebox/CMessageBoxService.h"
+#include "platform/processes/ShellOpen.h"
 
 bool ShellOpenOrTell(const std::string& path) {
     std::string reason;

@@ -11,8 +11,8 @@
 #include "desktop/install/InstallFileFilter.h"
 #include "desktop/install/InstallMessages.h"
 #include "desktop/install/PcFileName.h"
-#include "platform/InstallAide.h"
-#include "platform/MessageBoxService.h"
+#include "platform/hotsync/InstallAide.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 namespace {
 

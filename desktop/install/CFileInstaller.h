@@ -61,8 +61,7 @@ private:
     // The converter for the extension, after offering to install one; none for the direct
     // route. `handled` is set when the user cancelled the install altogether.
     CConverterPlugin* ConverterFor(const std::string& extension, bool& handled);
-    int Convert(CConverterPlugin& converter, const std::string& path,
-                const std::string& extension);
+    int Convert(CConverterPlugin& converter, const std::string& path, const std::string& extension);
 
     std::uint32_t m_dwFolderId = 0;
     COVDeskConfigFields m_config;

@@ -8,7 +8,11 @@ class CConverterPlugin;
 class CConverterRegistry;
 
 // The buttons of "File Installation" (dialog 1057), by their identifiers.
-enum class EFileInstallChoice : int { ProceedWithConverter = 1039, DirectInstall = 1047, Cancel = 2 };
+enum class EFileInstallChoice : int {
+    ProceedWithConverter = 1039,
+    DirectInstall = 1047,
+    Cancel = 2
+};
 
 // One entry of the install dialog's file-type filter: the label shown and its patterns, as
 // "*.prc; *.pdb" (a pattern list ends in "; " when built from the converters).

@@ -4,7 +4,7 @@
 #include "catalog/EntryFlags.h"
 #include "desktop/storage/IPendingInstalls.h"
 #include "desktop/storage/StorageMessages.h"
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 SBatchResult CEntryDeleter::Delete(const std::vector<CFileEntry*>& entries, EDeleteChoice choice) {
     SBatchResult batch;

@@ -1,7 +1,7 @@
 #include "desktop/storage/CPendingInstallQueue.h"
 
 #include "catalog/CFileEntry.h"
-#include "platform/InstallAide.h"
+#include "platform/hotsync/InstallAide.h"
 
 namespace {
 constexpr int kNoUser = -1;

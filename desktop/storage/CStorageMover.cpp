@@ -6,7 +6,7 @@
 #include "catalog/EntryFlags.h"
 #include "desktop/storage/IPendingInstalls.h"
 #include "desktop/storage/StorageMessages.h"
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "desktop/views/CDialogDeleteConfirmer.h"
 
 #include "desktop/views/CConfirmDeleteDlg.h"
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 std::optional<EDeleteChoice> CDialogDeleteConfirmer::ConfirmDelete() {
     if (IsNonInteractive()) {

@@ -37,7 +37,7 @@
 #include "desktop/views/IViewHost.h"
 #include "desktop/views/ViewInstaller.h"
 #include "desktop/views/ViewQtText.h"
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 CFilesView::CFilesView(IViewHost& host, QWidget* parent)
     : QWidget(parent), m_host(host), m_rows(std::make_unique<CFileRows>()),
@@ -469,6 +469,7 @@ void CFilesView::DropShellFiles(const QMimeData& data) {
         ShowMessageBox(CDropRules::ListFilterMessage());
         return;
     }
-    MakeViewInstaller(m_host, *m_installDialogs).InstallEach(Filter().m_dwFolderId, DroppedPaths(data));
+    MakeViewInstaller(m_host, *m_installDialogs)
+        .InstallEach(Filter().m_dwFolderId, DroppedPaths(data));
     SetFilter(Filter());
 }

@@ -29,7 +29,7 @@
 #include "desktop/views/ViewImages.h"
 #include "desktop/views/ViewInstaller.h"
 #include "desktop/views/ViewQtText.h"
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 namespace {
 
@@ -114,7 +114,8 @@ std::vector<QTreeWidgetItem*> ExpandedBelow(QTreeWidgetItem* item) {
 } // namespace
 
 CFoldersView::CFoldersView(IViewHost& host, QWidget* parent)
-    : QTreeWidget(parent), m_host(host), m_installDialogs(std::make_unique<CQtInstallDialogs>(this)) {
+    : QTreeWidget(parent), m_host(host),
+      m_installDialogs(std::make_unique<CQtInstallDialogs>(this)) {
     m_bTreeOk = OpenTree();
     setHeaderHidden(true);
     setColumnCount(1);

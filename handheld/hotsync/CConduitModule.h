@@ -5,7 +5,7 @@
 
 #include "handheld/hotsync/CConduitConfigRecord.h"
 #include "handheld/hotsync/CSyncPropertiesRecord.h"
-#include "platform/DynamicLibrary.h"
+#include "platform/processes/CDynamicLibrary.h"
 
 // A conduit module as the HotSync Manager loads it: a shared library with six extern "C"
 // entry points found by name. The HotSync Manager calls GetConduitName, GetConduitVersion,

@@ -5,20 +5,20 @@
 #include <system_error>
 #include <utility>
 
-#include "handheld/AppDatabases.h"
-#include "handheld/CPalmFileError.h"
+#include "handheld/app/AppDatabases.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/CQueueInstaller.h"
 #include "handheld/hotsync/ConduitLocations.h"
 #include "handheld/hotsync/DeviceAccess.h"
 #include "handheld/hotsync/SessionReport.h"
 #include "handheld/hotsync/SyncAction.h"
+#include "handheld/pdb/CPalmFileError.h"
 #include "handheld/syncmgr/SyncManager.h"
 #include "handheld/syncmgr/SyncSession.h"
-#include "platform/AtomicFile.h"
-#include "platform/HotSyncLock.h"
-#include "platform/InstallAide.h"
-#include "platform/NamedMutex.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/hotsync/CHotSyncLock.h"
+#include "platform/hotsync/InstallAide.h"
+#include "platform/ipc/CNamedMutex.h"
 
 namespace fs = std::filesystem;
 

@@ -6,10 +6,10 @@
 #include <system_error>
 #include <vector>
 
-#include "handheld/CFileScanner.h"
-#include "handheld/CPalmFileError.h"
-#include "handheld/PalmDatabaseFile.h"
+#include "handheld/app/CFileScanner.h"
 #include "handheld/hotsync/SessionReport.h"
+#include "handheld/pdb/CPalmFileError.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
 #include "handheld/syncmgr/SyncManager.h"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "handheld/CHandheldDevice.h"
+#include "handheld/device/CHandheldDevice.h"
 
 // Installs a user's queued files (the install aide's queue folder) into the handheld's RAM, as
 // a HotSync does before its conduits run: each .prc, .pdb or .pqa file becomes a RAM database,

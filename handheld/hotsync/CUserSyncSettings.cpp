@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "handheld/hotsync/CHotSyncFailure.h"
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 
 namespace {
 

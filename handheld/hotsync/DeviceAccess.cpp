@@ -1,8 +1,8 @@
 #include "handheld/hotsync/DeviceAccess.h"
 
-#include "handheld/CPalmFileError.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/DeviceText.h"
+#include "handheld/pdb/CPalmFileError.h"
 
 CHandheldDevice OpenDeviceOrFail(const std::string& folder) {
     try {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "handheld/CAppResult.h"
-#include "handheld/CHandheldApp.h"
-#include "handheld/CHandheldDevice.h"
+#include "handheld/app/CAppResult.h"
+#include "handheld/app/CHandheldApp.h"
+#include "handheld/device/CHandheldDevice.h"
 
 // Opens the device folder; throws CHotSyncFailure naming it when it holds no device.
 CHandheldDevice OpenDeviceOrFail(const std::string& folder);

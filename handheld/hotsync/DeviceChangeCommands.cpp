@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "handheld/CHandheldApp.h"
+#include "handheld/app/CHandheldApp.h"
 #include "handheld/hotsync/DeviceAccess.h"
 #include "handheld/hotsync/HotSyncCommands.h"
 

@@ -7,22 +7,22 @@
 #include <vector>
 
 #include "catalog/DisplayText.h"
-#include "handheld/AppDatabases.h"
-#include "handheld/CFileScanner.h"
-#include "handheld/CHandheldApp.h"
-#include "handheld/CHandheldFolders.h"
-#include "handheld/COrvaneCatalog.h"
-#include "handheld/CPalmFileError.h"
-#include "handheld/CStockContent.h"
-#include "handheld/CStockFolders.h"
-#include "handheld/FileIo.h"
-#include "handheld/PalmDatabaseFile.h"
-#include "handheld/PalmDate.h"
+#include "handheld/app/AppDatabases.h"
+#include "handheld/app/CFileScanner.h"
+#include "handheld/app/CHandheldApp.h"
+#include "handheld/app/CHandheldFolders.h"
+#include "handheld/app/COrvaneCatalog.h"
+#include "handheld/app/CStockFolders.h"
+#include "handheld/device/CStockContent.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/DeviceAccess.h"
 #include "handheld/hotsync/DeviceText.h"
 #include "handheld/hotsync/HotSyncCommands.h"
 #include "handheld/hotsync/UserPlace.h"
+#include "handheld/pdb/CPalmFileError.h"
+#include "handheld/pdb/FileIo.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
+#include "handheld/pdb/PalmDate.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "handheld/CDeviceSettings.h"
+#include "handheld/device/CDeviceSettings.h"
 
 // How the hotsync command writes and reads the parts of a device.
 

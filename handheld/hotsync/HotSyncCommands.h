@@ -11,3 +11,5 @@ void AddInstallCommand(CLI::App& app);
 void AddSyncCommand(CLI::App& app);
 void AddConfigureCommand(CLI::App& app);
 void AddLogCommand(CLI::App& app);
+void AddNetCommand(CLI::App& app);
+void AddNetDecodeCommand(CLI::App& net);

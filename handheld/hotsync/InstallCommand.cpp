@@ -6,7 +6,7 @@
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/HotSyncCommands.h"
 #include "handheld/hotsync/UserPlace.h"
-#include "platform/InstallAide.h"
+#include "platform/hotsync/InstallAide.h"
 
 namespace {
 

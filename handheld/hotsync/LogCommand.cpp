@@ -5,7 +5,7 @@
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/HotSyncCommands.h"
 #include "handheld/hotsync/UserPlace.h"
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 
 void AddLogCommand(CLI::App& app) {
     CLI::App* log = app.add_subcommand("log", "Show the HotSync log of the user's last HotSync");

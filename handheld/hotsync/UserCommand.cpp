@@ -7,7 +7,7 @@
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/HotSyncCommands.h"
 #include "handheld/hotsync/UserPlace.h"
-#include "platform/HotSyncUserData.h"
+#include "platform/hotsync/HotSyncUserData.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "handheld/hotsync/UserPlace.h"
 
 #include "handheld/hotsync/CHotSyncFailure.h"
-#include "platform/HotSyncUserData.h"
+#include "platform/hotsync/HotSyncUserData.h"
 
 void RequireReadableUserList() {
     std::string error;

@@ -4,9 +4,9 @@
 
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/HotSyncCommands.h"
-#include "platform/FileSizeSignal.h"
-#include "platform/MessageBoxService.h"
-#include "platform/TerminalMessageBox.h"
+#include "platform/files/FileSizeSignal.h"
+#include "platform/messagebox/CMessageBoxService.h"
+#include "platform/messagebox/CTerminalMessageBox.h"
 
 int main(int argc, char** argv) {
     ReportFileSizeLimitAsWriteErrors();
@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     AddSyncCommand(app);
     AddConfigureCommand(app);
     AddLogCommand(app);
+    AddNetCommand(app);
     // Questions are asked on the terminal; ORVANE_NONINTERACTIVE=1 keeps them answered alone.
     CMessageBoxService::Instance().InstallInteractiveBackend(
         std::make_shared<CTerminalMessageBox>());

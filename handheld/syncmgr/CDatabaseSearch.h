@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "handheld/CRamStore.h"
+#include "handheld/device/CRamStore.h"
 #include "handheld/syncmgr/SyncManager.h"
 
 // One search for databases by type and creator: what the device held when it started, in name

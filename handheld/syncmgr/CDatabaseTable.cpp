@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "handheld/CPalmFileError.h"
-#include "handheld/PalmDate.h"
+#include "handheld/pdb/CPalmFileError.h"
+#include "handheld/pdb/PalmDate.h"
 
 namespace {
 

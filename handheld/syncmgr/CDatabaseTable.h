@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "handheld/CRamStore.h"
+#include "handheld/device/CRamStore.h"
 #include "handheld/syncmgr/COpenDatabase.h"
 #include "handheld/syncmgr/SyncManager.h"
 

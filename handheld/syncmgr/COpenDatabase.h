@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "handheld/CPalmDatabase.h"
+#include "handheld/pdb/CPalmDatabase.h"
 #include "handheld/syncmgr/SyncManager.h"
 
 // A database the conduit holds open during a HotSync: a copy in memory that the record calls

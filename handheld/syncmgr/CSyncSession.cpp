@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "handheld/AppDatabases.h"
+#include "handheld/app/AppDatabases.h"
 
 CSyncSession::CSyncSession(const std::string& deviceFolder, const std::string& logPath)
     : m_device(CHandheldDevice::Open(deviceFolder)), m_app(m_device), m_databases(m_device.Ram()),

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "handheld/CHandheldApp.h"
-#include "handheld/CHandheldDevice.h"
+#include "handheld/app/CHandheldApp.h"
+#include "handheld/device/CHandheldDevice.h"
 #include "handheld/syncmgr/CDatabaseSearch.h"
 #include "handheld/syncmgr/CDatabaseTable.h"
 #include "handheld/syncmgr/CHotSyncLog.h"

@@ -10,7 +10,7 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
 #include "catalog/PalmCode.h"
-#include "platform/HotSyncUserData.h"
+#include "platform/hotsync/HotSyncUserData.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ShellOpenRecorder.h"
 #include "tests/support/TempDir.h"

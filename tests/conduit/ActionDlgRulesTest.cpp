@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "conduit/ByteOrder.h"
-#include "conduit/CActionDlgRules.h"
+#include "conduit/engine/ByteOrder.h"
+#include "conduit/settings/CActionDlgRules.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "catalog/PalmCode.h"
-#include "conduit/ByteOrder.h"
+#include "conduit/engine/ByteOrder.h"
 
 FakeDatabase& CFakeSyncManager::AddDatabase(const std::string& name) {
     return databases[name];

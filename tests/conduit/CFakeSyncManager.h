@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "conduit/ISyncManager.h"
+#include "conduit/engine/ISyncManager.h"
 
 // An in-memory handheld behind the conduit's Sync Manager interface: databases of records with
 // modified and deleted marks, every remote call and HotSync log entry recorded. The handheld

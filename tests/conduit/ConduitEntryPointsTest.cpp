@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "conduit/ByteOrder.h"
-#include "conduit/CConduitCfgRecord.h"
-#include "conduit/CConduitEntryPoints.h"
-#include "conduit/ConduitResults.h"
-#include "conduit/SyncAction.h"
+#include "conduit/engine/ByteOrder.h"
+#include "conduit/module/CConduitEntryPoints.h"
+#include "conduit/module/ConduitResults.h"
+#include "conduit/settings/CConduitCfgRecord.h"
+#include "conduit/settings/SyncAction.h"
 #include "tests/conduit/ConduitFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/EntryFlags.h"
 #include "catalog/PalmCode.h"
-#include "conduit/SyncLog.h"
+#include "conduit/engine/SyncLog.h"
 #include "tests/support/CrLfLines.h"
 
 ConduitFixture::ConduitFixture() : m_folder(m_home.Path() + "/hotsync/Jo/Orvane/") {

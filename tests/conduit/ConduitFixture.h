@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catalog/CFileEntry.h"
-#include "conduit/CSyncProperties.h"
+#include "conduit/engine/CSyncProperties.h"
 #include "tests/conduit/CFakeSyncManager.h"
 #include "tests/support/TempDir.h"
 

@@ -2,10 +2,10 @@
 
 #include <atomic>
 
-#include "conduit/CConduitEntryPoints.h"
-#include "conduit/CPlatformDesktopWindows.h"
-#include "conduit/SyncAction.h"
-#include "platform/CWindowRegistration.h"
+#include "conduit/module/CConduitEntryPoints.h"
+#include "conduit/module/CPlatformDesktopWindows.h"
+#include "conduit/settings/SyncAction.h"
+#include "platform/windows/CWindowRegistration.h"
 #include "tests/conduit/ConduitFixture.h"
 
 namespace {

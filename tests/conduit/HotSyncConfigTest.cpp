@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/Archive.h"
-#include "conduit/CHotSyncConfig.h"
+#include "conduit/settings/CHotSyncConfig.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/TempDir.h"
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "conduit/OVSyncExports.h"
-#include "platform/DynamicLibrary.h"
+#include "conduit/module/OVSyncExports.h"
+#include "platform/processes/CDynamicLibrary.h"
 
 namespace {
 

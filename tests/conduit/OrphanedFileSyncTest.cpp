@@ -5,9 +5,9 @@
 
 #include "catalog/CFolderTree.h"
 #include "catalog/EntryFlags.h"
-#include "conduit/ByteOrder.h"
-#include "conduit/COrphanedFileSync.h"
-#include "conduit/SyncAction.h"
+#include "conduit/engine/ByteOrder.h"
+#include "conduit/settings/SyncAction.h"
+#include "conduit/stages/COrphanedFileSync.h"
 #include "tests/conduit/BeRecordBuilder.h"
 #include "tests/conduit/ConduitFixture.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "catalog/COVDeskConfig.h"
-#include "conduit/CPrefSync.h"
-#include "conduit/SyncAction.h"
-#include "conduit/SyncLog.h"
+#include "conduit/engine/SyncLog.h"
+#include "conduit/settings/SyncAction.h"
+#include "conduit/stages/CPrefSync.h"
 #include "tests/conduit/BeRecordBuilder.h"
 #include "tests/conduit/ConduitFixture.h"
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "conduit/CRecordReader.h"
-#include "conduit/CRecordWriter.h"
+#include "conduit/engine/CRecordReader.h"
+#include "conduit/engine/CRecordWriter.h"
 #include "conduit/icons/LineEnds.h"
 
 namespace {

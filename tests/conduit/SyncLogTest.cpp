@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "conduit/SyncLog.h"
+#include "conduit/engine/SyncLog.h"
 #include "tests/support/TempDir.h"
 
 namespace {

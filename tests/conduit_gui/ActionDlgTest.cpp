@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <array>
 
-#include "conduit/ByteOrder.h"
+#include "conduit/engine/ByteOrder.h"
 #include "conduit/gui/CActionDlg.h"
 #include "conduit/gui/COptionDlg.h"
 #include "tests/support/TempDir.h"

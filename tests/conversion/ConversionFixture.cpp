@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/MessageBoxService.h"
-#include "platform/RegistryKey.h"
+#include "platform/messagebox/CMessageBoxService.h"
+#include "platform/registry/CRegistryKey.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ScriptedMessageBox.h"
+#include "platform/messagebox/CScriptedMessageBox.h"
 #include "tests/support/TempDir.h"
 
 // A temporary HOME whose registry names copies of the test converter plug-in, and the boxes

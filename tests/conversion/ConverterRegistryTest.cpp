@@ -10,7 +10,7 @@
 #include "catalog/PalmCode.h"
 #include "desktop/conversion/CConverterRegistry.h"
 #include "desktop/conversion/IConvertWaitBox.h"
-#include "platform/RegistryKey.h"
+#include "platform/registry/CRegistryKey.h"
 #include "tests/conversion/ConversionFixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/COVDeskConfig.h"
 #include "catalog/CardKind.h"
-#include "platform/HotSyncUserData.h"
-#include "platform/InstallAide.h"
+#include "platform/hotsync/HotSyncUserData.h"
+#include "platform/hotsync/InstallAide.h"
 
 CInstallerFixture::CInstallerFixture() {
     EXPECT_EQ(AddHotSyncUser(kUser, 4242), 0);

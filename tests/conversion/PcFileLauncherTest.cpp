@@ -12,7 +12,7 @@
 #include "desktop/conversion/CPcFileLauncher.h"
 #include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/conversion/IPcLinkPrompt.h"
-#include "platform/RegistryKey.h"
+#include "platform/registry/CRegistryKey.h"
 #include "tests/conversion/ConversionFixture.h"
 #include "tests/support/ShellOpenRecorder.h"
 

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "desktop/conversion/CPcLinkMap.h"
-#include "platform/MessageBoxService.h"
-#include "platform/ScriptedMessageBox.h"
+#include "platform/messagebox/CMessageBoxService.h"
+#include "platform/messagebox/CScriptedMessageBox.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/TempDir.h"
 

@@ -1,10 +1,10 @@
-#include "desktop/CChangeUserCommand.h"
+#include "desktop/users/CChangeUserCommand.h"
 
 #include <gtest/gtest.h>
 
-#include "desktop/CDesktopUsers.h"
-#include "desktop/CPlatformUserLibrary.h"
-#include "desktop/DesktopMessages.h"
+#include "desktop/users/CDesktopUsers.h"
+#include "desktop/users/CPlatformUserLibrary.h"
+#include "desktop/users/DesktopMessages.h"
 #include "tests/desktop/DesktopFixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "desktop/CCommandTable.h"
+#include "desktop/frame/CCommandTable.h"
 
 #include <gtest/gtest.h>
 
 #include "catalog/NodeKind.h"
-#include "desktop/CommandIds.h"
+#include "desktop/frame/CommandIds.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "desktop/CCsvExportCommand.h"
+#include "desktop/frame/CCsvExportCommand.h"
 
 #include <filesystem>
 

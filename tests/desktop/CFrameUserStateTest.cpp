@@ -1,10 +1,10 @@
-#include "desktop/CFrameUserState.h"
+#include "desktop/frame/CFrameUserState.h"
 
 #include <gtest/gtest.h>
 
 #include "catalog/CardKind.h"
 #include "catalog/NodeKind.h"
-#include "desktop/CommandIds.h"
+#include "desktop/frame/CommandIds.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "desktop/CFrameWindowListing.h"
+#include "desktop/frame/CFrameWindowListing.h"
 
 #include <atomic>
 #include <thread>
@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop/CMainFrame.h"
-#include "platform/CWindowList.h"
+#include "desktop/frame/CMainFrame.h"
+#include "platform/windows/CWindowList.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "desktop/CMainFrame.h"
+#include "desktop/frame/CMainFrame.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -13,11 +13,11 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/COVDeskConfig.h"
 #include "catalog/CardKind.h"
-#include "desktop/CDesktopUsers.h"
-#include "desktop/CFrameStatusBar.h"
-#include "desktop/CPlatformUserLibrary.h"
-#include "desktop/CommandIds.h"
-#include "desktop/DesktopMessages.h"
+#include "desktop/frame/CFrameStatusBar.h"
+#include "desktop/frame/CommandIds.h"
+#include "desktop/users/CDesktopUsers.h"
+#include "desktop/users/CPlatformUserLibrary.h"
+#include "desktop/users/DesktopMessages.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
 #include "tests/desktop/DesktopFixture.h"

@@ -1,8 +1,8 @@
-#include "desktop/CMenuModel.h"
+#include "desktop/frame/CMenuModel.h"
 
 #include <gtest/gtest.h>
 
-#include "desktop/CommandIds.h"
+#include "desktop/frame/CommandIds.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "desktop/CSelectUserDlg.h"
+#include "desktop/users/CSelectUserDlg.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>

@@ -1,8 +1,8 @@
-#include "desktop/CStartupGate.h"
+#include "desktop/app/CStartupGate.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/HotSyncLock.h"
+#include "platform/hotsync/CHotSyncLock.h"
 #include "tests/support/TempDir.h"
 
 TEST(CStartupGateTest, Decisions) {

@@ -1,10 +1,10 @@
-#include "desktop/CStatusBarPanes.h"
+#include "desktop/frame/CStatusBarPanes.h"
 
 #include <gtest/gtest.h>
 
 #include "catalog/COVDeskConfig.h"
 #include "catalog/CardKind.h"
-#include "desktop/CommandIds.h"
+#include "desktop/frame/CommandIds.h"
 #include "tests/support/TempDir.h"
 
 TEST(CStatusBarPanesTest, MegabytesAlwaysShowOneDigit) {

@@ -1,13 +1,13 @@
-#include "desktop/CUserSelection.h"
+#include "desktop/users/CUserSelection.h"
 
 #include <gtest/gtest.h>
 
 #include "catalog/CFileCatalog.h"
-#include "desktop/CCurrentUserSetting.h"
-#include "desktop/CHotSyncUserDirectory.h"
-#include "desktop/CPlatformUserLibrary.h"
-#include "desktop/DesktopMessages.h"
-#include "platform/RegistryKey.h"
+#include "desktop/users/CCurrentUserSetting.h"
+#include "desktop/users/CHotSyncUserDirectory.h"
+#include "desktop/users/CPlatformUserLibrary.h"
+#include "desktop/users/DesktopMessages.h"
+#include "platform/registry/CRegistryKey.h"
 #include "tests/desktop/DesktopFixture.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
 #include "catalog/COVDeskConfig.h"
-#include "desktop/CCurrentUserSetting.h"
-#include "platform/HotSyncUserData.h"
-#include "platform/MessageBoxService.h"
+#include "desktop/users/CCurrentUserSetting.h"
+#include "platform/hotsync/HotSyncUserData.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 std::optional<CHotSyncUser>
 CScriptedUserChooser::ChooseUser(const std::vector<CHotSyncUser>& users) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "desktop/IUserChooser.h"
-#include "platform/ScriptedMessageBox.h"
+#include "desktop/users/IUserChooser.h"
+#include "platform/messagebox/CScriptedMessageBox.h"
 #include "tests/support/TempDir.h"
 
 // Picks the user with the given name from the offered list, or cancels; records each offer.

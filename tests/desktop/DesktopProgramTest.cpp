@@ -10,8 +10,8 @@
 
 #include "catalog/COVDeskConfig.h"
 #include "catalog/CardKind.h"
-#include "platform/HotSyncLock.h"
-#include "platform/NamedMutex.h"
+#include "platform/hotsync/CHotSyncLock.h"
+#include "platform/ipc/CNamedMutex.h"
 #include "tests/desktop/DesktopFixture.h"
 #include "tests/support/RunCommand.h"
 

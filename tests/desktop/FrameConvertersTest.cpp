@@ -10,12 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "catalog/CardKind.h"
-#include "desktop/CDesktopUsers.h"
-#include "desktop/CMainFrame.h"
-#include "desktop/CPlatformUserLibrary.h"
-#include "desktop/CommandIds.h"
 #include "desktop/conversion/CConverterRegistry.h"
 #include "desktop/conversion/CPcLinkMap.h"
+#include "desktop/frame/CMainFrame.h"
+#include "desktop/frame/CommandIds.h"
+#include "desktop/users/CDesktopUsers.h"
+#include "desktop/users/CPlatformUserLibrary.h"
 #include "desktop/views/CFilesView.h"
 #include "tests/desktop/DesktopFixture.h"
 #include "tests/support/ShellOpenRecorder.h"

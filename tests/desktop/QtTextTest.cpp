@@ -1,4 +1,4 @@
-#include "desktop/QtText.h"
+#include "desktop/users/QtText.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "catalog/PalmCode.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 CViewsFixture::CViewsFixture() {
     m_host.m_strFolder = m_dir.Path();

@@ -11,7 +11,7 @@
 #include "catalog/CardKind.h"
 #include "catalog/NodeKind.h"
 #include "desktop/views/IViewHost.h"
-#include "platform/ScriptedMessageBox.h"
+#include "platform/messagebox/CScriptedMessageBox.h"
 #include "tests/support/TempDir.h"
 
 class CFileEntry;

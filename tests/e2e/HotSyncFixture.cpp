@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "handheld/PalmDatabaseFile.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/CrLfLines.h"
 

@@ -11,7 +11,7 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
-#include "handheld/CPalmDatabase.h"
+#include "handheld/pdb/CPalmDatabase.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 

@@ -12,9 +12,9 @@
 #include "desktop/install/CFileInstaller.h"
 #include "desktop/install/CFixedInstallAnswers.h"
 #include "desktop/storage/CStorageMover.h"
-#include "handheld/PalmDatabaseFile.h"
-#include "platform/MessageBoxService.h"
-#include "platform/ScriptedMessageBox.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
+#include "platform/messagebox/CMessageBoxService.h"
+#include "platform/messagebox/CScriptedMessageBox.h"
 #include "tests/e2e/HotSyncFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "catalog/EntryFlags.h"
 #include "catalog/PalmCode.h"
-#include "handheld/PalmDatabaseFile.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
 #include "tests/e2e/HotSyncFixture.h"
 
 namespace {

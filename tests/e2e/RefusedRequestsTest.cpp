@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "handheld/CHandheldDevice.h"
+#include "handheld/device/CHandheldDevice.h"
 #include "tests/e2e/HotSyncFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "handheld/CBlockFileWriter.h"
+#include "handheld/device/CBlockFileWriter.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 

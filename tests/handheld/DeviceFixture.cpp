@@ -1,6 +1,6 @@
 #include "tests/handheld/DeviceFixture.h"
 
-#include "handheld/CStockContent.h"
+#include "handheld/device/CStockContent.h"
 
 CDeviceFixture::CDeviceFixture() {
     CDeviceSettings settings;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "handheld/CHandheldDevice.h"
+#include "handheld/device/CHandheldDevice.h"
 #include "tests/support/TempDir.h"
 
 // A new stock device in a temporary folder: 16 MB RAM, an 8 MB SD card in slot 1, slot 2

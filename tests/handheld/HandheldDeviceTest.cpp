@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 
 #include "catalog/PalmCode.h"
-#include "handheld/CCardStore.h"
-#include "handheld/CPalmFileError.h"
-#include "handheld/PalmDatabaseFile.h"
-#include "handheld/ScanLineCodec.h"
+#include "handheld/device/CCardStore.h"
+#include "handheld/device/ScanLineCodec.h"
+#include "handheld/pdb/CPalmFileError.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
 #include "tests/handheld/DeviceFixture.h"
 #include "tests/support/Umask.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "catalog/PalmCode.h"
-#include "handheld/CPalmDatabase.h"
-#include "handheld/PalmDatabaseFile.h"
+#include "handheld/pdb/CPalmDatabase.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
 #include "tests/handheld/DeviceFixture.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"

@@ -1,10 +1,10 @@
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/LockedFile.h"
+#include "platform/ipc/CLockedFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Umask.h"
 

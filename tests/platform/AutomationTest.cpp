@@ -1,4 +1,4 @@
-#include "platform/CAutomationClient.h"
+#include "platform/automation/CAutomationClient.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,11 +9,11 @@
 #include <thread>
 #include <unistd.h>
 
-#include "platform/CAutomationClassRegistry.h"
-#include "platform/CAutomationServer.h"
-#include "platform/CIpcError.h"
-#include "platform/CLocalSocket.h"
-#include "platform/CRunningObjectTable.h"
+#include "platform/automation/CAutomationClassRegistry.h"
+#include "platform/automation/CAutomationServer.h"
+#include "platform/automation/CRunningObjectTable.h"
+#include "platform/ipc/CIpcError.h"
+#include "platform/ipc/CLocalSocket.h"
 #include "tests/platform/ForkedChild.h"
 #include "tests/support/TempDir.h"
 

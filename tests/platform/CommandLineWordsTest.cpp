@@ -1,4 +1,4 @@
-#include "platform/CommandLineWords.h"
+#include "platform/processes/CommandLineWords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/HotSyncUserData.h"
-#include "platform/InstallAide.h"
-#include "platform/XdgPaths.h"
+#include "platform/hotsync/HotSyncUserData.h"
+#include "platform/hotsync/InstallAide.h"
+#include "platform/ipc/XdgPaths.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

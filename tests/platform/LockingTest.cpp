@@ -1,5 +1,5 @@
-#include "platform/HotSyncLock.h"
-#include "platform/NamedMutex.h"
+#include "platform/hotsync/CHotSyncLock.h"
+#include "platform/ipc/CNamedMutex.h"
 
 #include <csignal>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "platform/MessageBoxService.h"
-#include "platform/NonInteractiveMessageBox.h"
-#include "platform/ScriptedMessageBox.h"
-#include "platform/TerminalMessageBox.h"
+#include "platform/messagebox/CMessageBoxService.h"
+#include "platform/messagebox/CNonInteractiveMessageBox.h"
+#include "platform/messagebox/CScriptedMessageBox.h"
+#include "platform/messagebox/CTerminalMessageBox.h"
 
 #include <cstdio>
 #include <cstdlib>

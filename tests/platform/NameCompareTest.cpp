@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "platform/NameCompare.h"
+#include "platform/registry/NameCompare.h"
 
 namespace {
 

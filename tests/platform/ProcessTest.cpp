@@ -1,6 +1,6 @@
-#include "platform/ChildProcess.h"
-#include "platform/DynamicLibrary.h"
-#include "platform/ShellOpen.h"
+#include "platform/processes/CChildProcess.h"
+#include "platform/processes/CDynamicLibrary.h"
+#include "platform/processes/ShellOpen.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "platform/RegistryKey.h"
+#include "platform/registry/CRegistryKey.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

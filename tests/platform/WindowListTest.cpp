@@ -1,4 +1,4 @@
-#include "platform/CWindowList.h"
+#include "platform/windows/CWindowList.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -12,10 +12,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "platform/CFrameWriter.h"
-#include "platform/CLocalSocket.h"
-#include "platform/CWindowEntry.h"
-#include "platform/CWindowRegistration.h"
+#include "platform/ipc/CFrameWriter.h"
+#include "platform/ipc/CLocalSocket.h"
+#include "platform/windows/CWindowEntry.h"
+#include "platform/windows/CWindowRegistration.h"
 #include "tests/platform/ForkedChild.h"
 #include "tests/support/TempDir.h"
 

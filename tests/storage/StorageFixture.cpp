@@ -1,7 +1,7 @@
 #include "tests/storage/StorageFixture.h"
 
 #include "catalog/PalmCode.h"
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 int CRecordingInstalls::RetargetPendingInstall(const CFileEntry& entry, std::uint16_t newStorage) {
     m_calls.push_back("retarget " + entry.m_strName + " from " + std::to_string(entry.m_wStorage) +

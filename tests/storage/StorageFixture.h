@@ -12,7 +12,7 @@
 
 #include "catalog/CFileCatalog.h"
 #include "desktop/storage/IPendingInstalls.h"
-#include "platform/ScriptedMessageBox.h"
+#include "platform/messagebox/CScriptedMessageBox.h"
 #include "tests/support/TempDir.h"
 
 // Records the calls that keep the install aide's queue in step.

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "catalog/PalmCode.h"
-#include "handheld/CPalmDatabase.h"
-#include "handheld/PalmDatabaseFile.h"
-#include "platform/HotSyncLock.h"
-#include "platform/NamedMutex.h"
+#include "handheld/pdb/CPalmDatabase.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
+#include "platform/hotsync/CHotSyncLock.h"
+#include "platform/ipc/CNamedMutex.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"

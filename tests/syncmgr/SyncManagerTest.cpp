@@ -5,9 +5,9 @@
 #include <string>
 
 #include "catalog/PalmCode.h"
-#include "handheld/CFileRequestBlock.h"
-#include "handheld/COrvaneCatalog.h"
-#include "handheld/CPalmFileError.h"
+#include "handheld/app/CFileRequestBlock.h"
+#include "handheld/app/COrvaneCatalog.h"
+#include "handheld/pdb/CPalmFileError.h"
 #include "handheld/syncmgr/SyncManager.h"
 #include "handheld/syncmgr/SyncSession.h"
 #include "tests/syncmgr/SyncSessionFixture.h"

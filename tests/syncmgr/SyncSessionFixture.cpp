@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "handheld/AppDatabases.h"
-#include "handheld/CStockContent.h"
+#include "handheld/app/AppDatabases.h"
+#include "handheld/device/CStockContent.h"
 #include "handheld/syncmgr/SyncSession.h"
 
 CSyncSessionFixture::CSyncSessionFixture() : m_buffer(10240) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "handheld/CHandheldDevice.h"
-#include "handheld/CPalmDatabase.h"
+#include "handheld/device/CHandheldDevice.h"
+#include "handheld/pdb/CPalmDatabase.h"
 #include "handheld/syncmgr/SyncManager.h"
 #include "tests/support/TempDir.h"
 

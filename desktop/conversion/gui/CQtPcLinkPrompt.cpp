@@ -4,7 +4,7 @@
 #include <QFileDialog>
 
 #include "desktop/conversion/gui/CLinkPcFileDlg.h"
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 CQtPcLinkPrompt::CQtPcLinkPrompt(QWidget* parent, std::function<void()> showProperties)
     : m_pParent(parent), m_showProperties(std::move(showProperties)) {}

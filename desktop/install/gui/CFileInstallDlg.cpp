@@ -38,7 +38,8 @@ CFileInstallDlg::CFileInstallDlg(QWidget* parent) : QDialog(parent) {
     proceed->setDefault(true);
     QPushButton* direct = ChoiceButton(*this, EFileInstallChoice::DirectInstall,
                                        QStringLiteral("&Direct Install to Palm"));
-    QPushButton* cancel = ChoiceButton(*this, EFileInstallChoice::Cancel, QStringLiteral("&Cancel"));
+    QPushButton* cancel =
+        ChoiceButton(*this, EFileInstallChoice::Cancel, QStringLiteral("&Cancel"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(OptionGroup(
         *this, QStringLiteral("Option 1 - Select a File Type Converter"),

@@ -8,7 +8,7 @@
 #include "desktop/conversion/CConverterRegistry.h"
 #include "desktop/install/gui/CFileInstallDlg.h"
 #include "desktop/install/gui/CSelectMemoryDlg.h"
-#include "platform/MessageBoxService.h"
+#include "platform/messagebox/CMessageBoxService.h"
 
 QString QtNameFilter(const SFileTypeFilter& filter) {
     QStringList patterns;
@@ -18,8 +18,8 @@ QString QtNameFilter(const SFileTypeFilter& filter) {
             patterns << (pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern);
         }
     }
-    return QString::fromStdString(filter.m_strLabel) + QStringLiteral(" (") +
-           patterns.join(u' ') + u')';
+    return QString::fromStdString(filter.m_strLabel) + QStringLiteral(" (") + patterns.join(u' ') +
+           u')';
 }
 
 std::optional<std::vector<std::string>>

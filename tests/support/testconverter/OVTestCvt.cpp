@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/NameCompare.h"
-#include "platform/RegistryFile.h"
-#include "platform/RegistryKey.h"
+#include "platform/registry/CRegistryFile.h"
+#include "platform/registry/CRegistryKey.h"
+#include "platform/registry/NameCompare.h"
 #include "plugin-interface/OVConverterPlugin.h"
 
 namespace {

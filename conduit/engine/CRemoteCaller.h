@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "conduit/engine/ISyncManager.h"
+
+// The handheld application 'OVRQ' as the conduit reaches it: requests by action code with a
+// parameter block that goes to the application byte for byte. The conduit never reads an
+// answer: what the handheld could not do shows only in its next rescan.
+class CRemoteCaller {
+public:
+    static constexpr std::uint16_t kFileScan = 60000;
+    static constexpr std::uint16_t kFolderInit = 60001;
+    static constexpr std::uint16_t kMoveFiles = 60003;
+    static constexpr std::uint16_t kUpdateInstalledFiles = 60004;
+    static constexpr std::uint16_t kDeleteFiles = 60005;
+    static constexpr std::uint16_t kInstallCardFilesVfs = 60006;
+    static constexpr std::uint16_t kInstallCardFilesHsFlash = 60007;
+    static constexpr std::uint16_t kFetchIcons = 60008;
+
+    explicit CRemoteCaller(ISyncManager& manager);
+
+    void Call(std::uint16_t actionCode, std::span<const std::uint8_t> params = {});
+
+private:
+    ISyncManager& m_manager;
+    SyncRemoteCallBlock m_block; // reused for every request
+};

@@ -1,0 +1,268 @@
+#include "conduit/engine/CSyncStage.h"
+
+#include <cstdio>
+
+#include "catalog/CFileEntry.h"
+#include "catalog/CFolderNode.h"
+#include "conduit/engine/CSyncRecord.h"
+#include "conduit/engine/SyncLog.h"
+#include "conduit/icons/CIconTempRecord.h"
+#include "conduit/settings/SyncAction.h"
+
+namespace {
+
+SyncResult FinalNotFoundIsOk(SyncResult result) {
+    return result == kSyncErrNotFound ? kSyncOk : result;
+}
+
+std::string RecordIdText(std::uint32_t recordId) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", recordId);
+    return text;
+}
+
+} // namespace
+
+template <class TObject>
+CSyncStage<TObject>::CSyncStage(ISyncManager& manager, const CSyncProperties& properties)
+    : m_manager(manager), m_properties(properties), m_database(manager, m_properties),
+      m_config(std::make_unique<CHotSyncConfig>(m_properties.Folder())),
+      m_deskConfig(std::make_unique<COVDeskConfig>(m_properties.Folder())) {}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::Run() {
+    Prepare();
+    switch (Action()) {
+    case kSyncActionSynchronize:
+        return FastSync();
+    case kSyncActionSlowSync:
+        return SlowSync();
+    case kSyncActionHandheldOverwrites:
+        return HandheldOverwrites();
+    case kSyncActionDesktopOverwrites:
+        return DesktopOverwrites();
+    case kSyncActionDoNothing:
+        return kSyncOk;
+    default:
+        return kUnknownAction;
+    }
+}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::FastSync() {
+    if (m_bHandheldFirst) {
+        PassHandheldChanges();
+        PassDesktopChanges();
+    } else {
+        PassDesktopChanges();
+        PassHandheldChanges();
+    }
+    return kSyncOk;
+}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::SlowSync() {
+    return HandheldOverwrites();
+}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::HandheldOverwrites() {
+    return ReadAllFromHandheld();
+}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::DesktopOverwrites() {
+    return WriteAllToHandheld();
+}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::AddRecord(TObject& object) {
+    CSyncRecord record(m_database.Handle());
+    SyncResult result = Pack(object, record.Block());
+    if (result != kSyncOk) {
+        return result;
+    }
+    record.Block().recordId = 0;
+    result = m_manager.WriteRecord(&record.Block());
+    if (result != kSyncOk) {
+        return result;
+    }
+    return SetRecordId(object, record.Block().recordId);
+}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::ChangeRecord(TObject& object) {
+    CSyncRecord record(m_database.Handle());
+    const SyncResult result = Pack(object, record.Block());
+    if (result != kSyncOk) {
+        return result;
+    }
+    record.Block().recordId = GetRecordId(object);
+    return m_manager.WriteRecord(&record.Block());
+}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::DeleteRecord(TObject& object) {
+    CSyncRecord record(m_database.Handle());
+    record.Block().recordId = GetRecordId(object);
+    return m_manager.DeleteRecord(&record.Block());
+}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::PassDesktopChanges() {
+    SyncResult result = m_database.Open();
+    if (result != kSyncOk) {
+        return result;
+    }
+    for (TObject* object = First(); object != nullptr && result == kSyncOk; object = Next()) {
+        std::uint32_t& flags = FlagWord(*object);
+        if ((flags & kPcNew) != 0) {
+            result = AddRecord(*object);
+            flags = 0;
+        } else if ((flags & kPcChanged) != 0) {
+            result = ChangeRecord(*object);
+            flags = 0;
+        } else if ((flags & kPcDeleted) != 0) {
+            result = DeleteRecord(*object);
+        }
+    }
+    m_database.Close();
+    return result;
+}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::PassHandheldChanges() {
+    std::unique_ptr<TObject> scratch = NewScratch();
+    SyncResult result = m_database.Open();
+    if (result != kSyncOk) {
+        return result;
+    }
+    const std::uint8_t handle = m_database.Handle();
+    {
+        CSyncRecord record(handle);
+        SyncRecordBlock& block = record.Block();
+        while ((result = m_manager.ReadNextModifiedRecord(&block)) == kSyncOk) {
+            if ((block.attributes & kSyncRecordModified) != 0) {
+                if (Unpack(block, *scratch)) {
+                    result = ChangeFromHandheld(*scratch);
+                }
+            } else if ((block.attributes & kSyncRecordDeleted) != 0) {
+                SetRecordId(*scratch, block.recordId);
+                result = DeleteFromHandheld(*scratch);
+            }
+            if (result != kSyncOk) {
+                break;
+            }
+        }
+        result = FinalNotFoundIsOk(result);
+        m_manager.ResetSyncFlags(handle);
+        scratch.reset();
+    }
+    m_manager.PurgeDeletedRecords(handle);
+    m_database.Close();
+    return result;
+}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::ReadAllFromHandheld() {
+    std::unique_ptr<TObject> scratch = NewScratch();
+    SyncResult result = m_database.Open();
+    if (result != kSyncOk) {
+        return result;
+    }
+    const std::uint8_t handle = m_database.Handle();
+    m_manager.ResetSyncFlags(handle);
+    {
+        CSyncRecord record(handle);
+        SyncRecordBlock& block = record.Block();
+        for (std::uint16_t index = 0;; ++index) {
+            block.recordIndex = index;
+            block.dataSize = 0;
+            result = m_manager.ReadRecordByIndex(&block);
+            // A record deleted on the handheld and not yet purged stands for no object.
+            const bool deletedOnly = (block.attributes & kSyncRecordDeleted) != 0 &&
+                                     (block.attributes & kSyncRecordModified) == 0;
+            if (result == kSyncOk && !deletedOnly && Unpack(block, *scratch)) {
+                result = AddFromHandheld(*scratch);
+            }
+            if (result != kSyncOk || index == 0xFFFF) {
+                break;
+            }
+        }
+        result = FinalNotFoundIsOk(result);
+        scratch.reset();
+    }
+    m_manager.PurgeDeletedRecords(handle);
+    m_database.Close();
+    return result;
+}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::WriteAllToHandheld() {
+    SyncResult result = m_database.Open();
+    if (result != kSyncOk) {
+        return result;
+    }
+    result = m_manager.PurgeAllRecords(m_database.Handle());
+    for (TObject* object = First(); object != nullptr && result == kSyncOk; object = Next()) {
+        result = AddRecord(*object);
+    }
+    m_database.Close();
+    return result;
+}
+
+template <class TObject>
+bool CSyncStage<TObject>::HandheldHasChanges() {
+    if (m_database.Open() != kSyncOk) {
+        return false;
+    }
+    bool changes = false;
+    {
+        CSyncRecord record(m_database.Handle());
+        changes = m_manager.ReadNextModifiedRecord(&record.Block()) != kSyncErrNotFound;
+    }
+    m_database.Close();
+    return changes;
+}
+
+template <class TObject>
+bool CSyncStage<TObject>::RecordFits(const CRecordReader& reader,
+                                     const SyncRecordBlock& record) const {
+    if (reader.IsShort()) {
+        LogShortRecord(record);
+        return false;
+    }
+    if (reader.WasTextCut()) {
+        SyncLogLine(RecordPlace(record) + ": text cut to " +
+                    std::to_string(CRecordReader::kTextScratchSize - 1) + " bytes");
+    }
+    return true;
+}
+
+template <class TObject>
+void CSyncStage<TObject>::LogShortRecord(const SyncRecordBlock& record) const {
+    SyncLogLine(RecordPlace(record) + " is shorter than its layout; skipped");
+}
+
+template <class TObject>
+std::string CSyncStage<TObject>::RecordPlace(const SyncRecordBlock& record) const {
+    return m_database.Name() + ": record " + RecordIdText(record.recordId);
+}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::PackResult(const CRecordWriter& writer,
+                                           const std::string& what) const {
+    if (writer.Overflowed()) {
+        SyncLogLine(m_database.Name() + ": record for " + what + " does not fit; not written");
+        return kSyncErrGeneric;
+    }
+    if (writer.WasTextCut()) {
+        SyncLogLine(m_database.Name() + ": text of " + what + " cut to fit its record");
+    }
+    return kSyncOk;
+}
+
+template class CSyncStage<CFileEntry>;
+template class CSyncStage<CFolderNode>;
+template class CSyncStage<COVDeskConfig>;
+template class CSyncStage<CIconTempRecord>;

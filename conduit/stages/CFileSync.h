@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+
+#include "catalog/CFileCatalog.h"
+#include "catalog/CFileEntry.h"
+#include "conduit/engine/CRemoteCaller.h"
+#include "conduit/engine/CSyncStage.h"
+#include "conduit/stages/CCardInstaller.h"
+#include "conduit/stages/FileRequestBlock.h"
+
+// The first sync stage: passes the operations the user queued on the desktop to the handheld
+// application (deletions, card installs, filing of installed files, moves, then a rescan), and
+// reconciles the handheld's catalog database OrvaneDB with the file catalog files.dat. The
+// catalog is opened (created when absent) when the stage prepares and saved when it goes.
+//
+// OrvaneDB record, big-endian; the record id is the entry's m_dwDeviceId:
+//      0  2   m_wStorage
+//      2  4   m_dwEntryId
+//      6  4   m_dwFolderId
+//     10  4   m_dwDate
+//     14  4   m_dwSize
+//     18  4   m_dwCreator
+//     22  4   m_dwType
+//     26  2   m_wAttributes
+//     28  4   m_dwAux
+//     32  2   m_wAux
+//     34  32  m_strName, NUL-padded (no NUL when it is 32 bytes long)
+//     66  16  reserved, zero
+//     82  n   m_strPath, NUL-terminated, byte for byte: a card path names a file, so its
+//             line feeds are not line ends
+class CFileSync : public CSyncStage<CFileEntry> {
+public:
+    static constexpr std::size_t kNameFieldSize = 32;
+    static constexpr std::size_t kReservedSize = 16;
+    static constexpr std::size_t kFixedRecordSize = 82;
+
+    CFileSync(ISyncManager& manager, const CSyncProperties& properties);
+    ~CFileSync() override;
+
+protected:
+    SyncResult Prepare() override;
+    SyncResult AddFromHandheld(CFileEntry& scratch) override;
+    SyncResult ChangeFromHandheld(CFileEntry& scratch) override;
+    SyncResult DeleteFromHandheld(CFileEntry& scratch) override;
+    bool Unpack(const SyncRecordBlock& record, CFileEntry& scratch) override;
+    SyncResult Pack(CFileEntry& entry, SyncRecordBlock& record) override;
+    std::unique_ptr<CFileEntry> NewScratch() override;
+    CFileEntry* First() override;
+    CFileEntry* Next() override;
+    SyncResult SetRecordId(CFileEntry& entry, std::uint32_t recordId) override;
+    std::uint32_t GetRecordId(const CFileEntry& entry) override;
+    std::uint32_t& FlagWord(CFileEntry& entry) override;
+    SyncResult SlowSync() override;
+    SyncResult HandheldOverwrites() override;
+
+    // Opens the catalog of the user data folder, which the stage releases (and saves) when it
+    // goes. Without files.dat: an empty catalog when create is set, else none.
+    CFileCatalog* OpenCatalog(bool create);
+
+private:
+    // Entries whose flags hold bits no version writes come from damaged records: each is
+    // named in the sync log and keeps its place as a file with nothing queued (one in the
+    // delete list goes back to its folder group), so none of what it seems to queue is
+    // carried out.
+    void DisarmDamagedEntries();
+    void PreSyncProcess();
+    void PalmCall_FileScan();
+    void PalmCall_FolderInit();
+    void PalmCall_DeleteFiles();
+    void PalmCall_InstallCardFiles();
+    void PalmCall_InstallCardFilesHSFlash(const CFileEntry& entry);
+    void PalmCall_UpdateInstalledFiles();
+    void PalmCall_MoveFiles();
+    void DeleteFilesToSync();
+    // Sends one 280-byte file request, logging a name that had to be cut.
+    void SendFileRequest(std::uint16_t actionCode, const FileRequest& request);
+
+    CFileCatalog* m_catalog = nullptr;
+    CRemoteCaller m_app;
+    CCardInstaller m_cardInstaller;
+};

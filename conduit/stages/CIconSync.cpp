@@ -1,0 +1,91 @@
+#include "conduit/stages/CIconSync.h"
+
+#include <array>
+#include <optional>
+
+#include "catalog/PalmCode.h"
+#include "conduit/engine/ByteOrder.h"
+#include "conduit/engine/CRecordReader.h"
+#include "conduit/icons/CIconBitmapFile.h"
+#include "conduit/stages/CSyncLogSink.h"
+
+CIconSync::CIconSync(ISyncManager& manager, const CSyncProperties& properties)
+    : CHandheldToDesktopStage(manager, properties), m_iconList(GetIconList(Folder())),
+      m_app(manager) {}
+
+CIconSync::~CIconSync() {
+    if (m_iconList != nullptr) {
+        ReleaseIconList();
+    }
+}
+
+SyncResult CIconSync::Prepare() {
+    Database().SetName(kTempDatabase);
+    return kSyncOk;
+}
+
+SyncResult CIconSync::HandheldOverwrites() {
+    DeleteTempDatabase();
+    const std::vector<std::uint32_t> creators = CreatorsWithoutIcon();
+    if (creators.empty()) {
+        // Every application has its icon already: there is nothing to read, and a missing
+        // temporary database is then no failure (under action 2 reading it would answer
+        // "not found" and fail the HotSync).
+        return kSyncOk;
+    }
+    RequestIcons(creators);
+    const SyncResult result = ReadAllFromHandheld();
+    DeleteTempDatabase();
+    return result;
+}
+
+std::vector<std::uint32_t> CIconSync::CreatorsWithoutIcon() {
+    std::vector<std::uint32_t> creators;
+    SyncFoundDb found;
+    std::uint8_t searchFlags = kSyncFindNewSearch;
+    while (Manager().FindDbByTypeCreator(kSyncFindRam | kSyncFindRom, searchFlags, PalmCode("appl"),
+                                         0, &found) == kSyncOk) {
+        searchFlags = 0;
+        if (!m_iconList->Contains(found.creator)) {
+            creators.push_back(found.creator);
+        }
+    }
+    return creators;
+}
+
+void CIconSync::RequestIcons(const std::vector<std::uint32_t>& creators) {
+    // Count (always one), then the creator.
+    std::array<std::uint8_t, 8> request{};
+    StoreBe32(request.data(), 1);
+    for (const std::uint32_t creator : creators) {
+        StoreBe32(request.data() + 4, creator);
+        m_app.Call(CRemoteCaller::kFetchIcons, request);
+    }
+}
+
+void CIconSync::DeleteTempDatabase() {
+    Manager().DeleteDatabase(kTempDatabase, 0);
+}
+
+SyncResult CIconSync::AddFromHandheld(CIconTempRecord& scratch) {
+    CSyncLogSink log;
+    const std::int32_t converted = CIconBitmapFile::Write(Folder(), scratch, log);
+    // Recorded whatever the conversion gave, so that an icon that cannot be used is not asked
+    // for at every HotSync.
+    m_iconList->Add(scratch.m_dwCreator, scratch.m_strName);
+    return converted == kIconRecordDone ? kSyncOk : kIconUnusable;
+}
+
+bool CIconSync::Unpack(const SyncRecordBlock& record, CIconTempRecord& scratch) {
+    std::optional<CIconTempRecord> parsed = CIconTempRecord::Parse(RecordData(record));
+    if (!parsed) {
+        LogShortRecord(record);
+        return false;
+    }
+    scratch = std::move(*parsed);
+    return true;
+}
+
+std::unique_ptr<CIconTempRecord> CIconSync::NewScratch() {
+    return std::make_unique<CIconTempRecord>();
+}

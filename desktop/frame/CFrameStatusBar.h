@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include <QStatusBar>
+
+#include "desktop/frame/CStatusBarPanes.h"
+
+class QLabel;
+
+// The main window's status bar: the message pane (command prompts) and, to its right, one
+// pane per indicator, as wide as its text's length gives (SStatusPane::nWidth) or, in a font
+// wider than that, as its text needs.
+class CFrameStatusBar : public QStatusBar {
+    Q_OBJECT
+
+public:
+    explicit CFrameStatusBar(QWidget* parent = nullptr);
+
+    // Replaces the panes after the message pane by the indicators' panes (SStatusPane ids,
+    // texts, widths); the message pane (id 0) is always there.
+    void SetIndicators(const std::vector<SStatusPane>& panes);
+    // Sets the texts and widths of the panes that exist; others are ignored.
+    void SetPanes(const std::vector<SStatusPane>& panes);
+
+    // The indicator ids in order after the message pane, a pane's text, and the width its text's
+    // length gives it.
+    std::vector<int> PaneIds() const;
+    QString PaneText(int id) const;
+    int PaneWidth(int id) const;
+
+private:
+    QLabel* Pane(int id) const;
+
+    std::vector<QLabel*> m_panes;
+};

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QMainWindow>
+
+#include "desktop/frame/CCommandTable.h"
+#include "desktop/frame/CFrameUserState.h"
+#include "desktop/users/CChangeUserCommand.h"
+#include "desktop/users/CHotSyncUser.h"
+#include "desktop/views/IViewHost.h"
+
+class QMenu;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class CCommandActions;
+class CDesktopUsers;
+class CFrameStatusBar;
+class CConvertWaitDlg;
+
+// The main window: the folder tree and the file list side by side in a splitter, with the
+// menu bar, the toolbar and the status bar. It settles on the HotSync user when it is created,
+// holds that user's settings record, turns the View menu into calls on the two views and keeps
+// the choices in the record. Routed commands go to the pane focused last.
+//
+// The catalog and the folder tree are the views' (they release them when they go); the frame
+// discards the settings record when it is destroyed, after its last save on close. The frame
+// owns the process-wide converter registry for its whole life and the current user's PC link
+// map (CPcLinkMap) from loading that user's state until the next user's or its own end.
+class CMainFrame : public QMainWindow, public IViewHost, private IUserSwitchHost {
+    Q_OBJECT
+
+public:
+    // Every title of the main window starts with this text; the HotSync closes the program by
+    // finding it in the window list.
+    static constexpr const char* kTitle = "Orvane Pro - Desktop 1.04";
+    // Initial widths of the tree and the list pane.
+    static constexpr int kTreePaneWidth = 225;
+    static constexpr int kListPaneWidth = 325;
+
+    // Validates the user and builds the window; none, after telling the user why, when the
+    // user's data cannot be opened or a part of the window cannot be made.
+    static std::unique_ptr<CMainFrame> Create(CDesktopUsers& users);
+    ~CMainFrame() override;
+
+    // Runs a command as the menu, toolbar or accelerator would, if it is enabled.
+    void RunCommand(int id);
+    bool IsCommandEnabled(int id) const;
+    // The menu item's mark; the live state of the View menu's choices.
+    bool IsCommandChecked(int id) const;
+    QString CommandText(int id) const;
+
+    const CHotSyncUser& CurrentUser() const { return m_user; }
+    CFrameUserState& UserState() { return m_state; }
+    CFrameStatusBar& StatusBar() const { return *m_statusBar; }
+    QToolBar& ToolBar() const { return *m_toolBar; }
+    // The Move To Card arrow's menu as it drops down now (137 or 138), with its items' texts.
+    QMenu& MoveToCardMenu();
+    int MoveToCardMenuId() const { return m_nMoveMenuId; }
+    QSplitter& Splitter() const { return *m_splitter; }
+    EPane ActivePane() const { return m_activePane; }
+
+    // Panes 1-4 from the user and the settings record.
+    void UpdateStatusBar();
+    // Keeps the tree selection in the settings record and saves it.
+    void SaveViewState();
+
+    // IViewHost
+    std::string UserDataFolder() const override;
+    std::string CurrentUserName() const override { return m_user.m_strName; }
+    // Queued storage moves change the free figures: see CFrameUserState::AdjustFreeSpace.
+    void AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card) override;
+    std::uint16_t CardKind(int slot) const override;
+    std::string CardName(int slot) const override;
+    int StorageSelector() const override;
+    bool ShowHidden() const override;
+    int SavedNodeKind() const override;
+    std::uint32_t SavedNodeId() const override;
+    CFilesView* FilesPane() override { return m_files; }
+    CFoldersView* FoldersPane() override { return m_folders; }
+    void UpdateCommandStates() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    explicit CMainFrame(CDesktopUsers& users);
+
+    bool CreateClient();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateShortcuts();
+    // The user's settings record, card names, menus and toolbar; false when the record is
+    // damaged (the user has been told).
+    bool ApplyUserState();
+    void ResetIndicators();
+    void PlaceWindow();
+
+    // IUserSwitchHost
+    bool ReloadViews() override;
+    void LoadUserState() override;
+
+    void OnCommand(int id);
+    bool RunFrameCommand(int id);
+    void RouteToPane(int id);
+    void OnFocusChanged(QWidget* now);
+    void FocusOtherPane();
+    void FillMoveToCardMenu();
+    void ExportFileListCsv();
+    SCommandContext CommandContext() const;
+
+    CDesktopUsers& m_users;
+    CHotSyncUser m_user;
+    CFrameUserState m_state;
+    CCommandActions* m_actions = nullptr;
+    QSplitter* m_splitter = nullptr;
+    CFoldersView* m_folders = nullptr;
+    CFilesView* m_files = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QMenu* m_moveMenu = nullptr;
+    int m_nMoveMenuId = 0;
+    CFrameStatusBar* m_statusBar = nullptr;
+    CConvertWaitDlg* m_waitBox = nullptr;
+    EPane m_activePane = EPane::Tree;
+};

@@ -1,0 +1,24 @@
+#include "desktop/users/CHotSyncUserDirectory.h"
+
+#include "desktop/users/CCurrentUserSetting.h"
+#include "desktop/users/IHotSyncUserLibrary.h"
+
+std::size_t CHotSyncUserDirectory::EnumHotSyncUsers(std::vector<CHotSyncUser>& users) {
+    const int count = m_library.UserCount();
+    for (int index = 0; index < count; ++index) {
+        CHotSyncUser user;
+        user.m_dwUserId = m_library.UserIdAt(index);
+        user.m_strName = m_library.UserName(user.m_dwUserId);
+        users.push_back(std::move(user));
+    }
+    return users.size();
+}
+
+std::string CHotSyncUserDirectory::GetUserDataFolder() {
+    std::string folder = m_library.RootFolder();
+    CHotSyncUser stored;
+    if (m_currentUser.GetCurrentUser(stored)) {
+        folder += m_library.UserFolder(stored.m_dwUserId);
+    }
+    return folder + kDataFolderName;
+}

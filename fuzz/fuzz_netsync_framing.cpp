@@ -1,0 +1,8 @@
+#include "TransportFuzzing.h"
+#include "handheld/dlp/CNetSyncTransport.h"
+
+// NetSync framing: the opening exchange, then 6-byte-header packets.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    RunDesktopOn<CNetSyncTransport>(data, size);
+    return 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "handheld/app/CPrefsRecord.h"
+#include "handheld/device/CHandheldDevice.h"
+
+// Keeps PrefsDB's one "DI" record equal to the device's memory figures and card kinds.
+class CDevicePrefs {
+public:
+    explicit CDevicePrefs(const CHandheldDevice& device) : m_device(device) {}
+
+    // The record as the device stands now.
+    CPrefsRecord Measure() const;
+    // Rewrites PrefsDB when its record differs (the record is then marked modified). Throws
+    // CPalmFileError.
+    void Update() const;
+
+private:
+    const CHandheldDevice& m_device;
+};

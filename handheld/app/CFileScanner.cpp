@@ -1,0 +1,106 @@
+#include "handheld/app/CFileScanner.h"
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+
+#include "handheld/app/AppDatabases.h"
+#include "handheld/pdb/CBigEndianReader.h"
+#include "handheld/pdb/CPalmDatabaseReader.h"
+#include "handheld/pdb/CPalmFileError.h"
+
+namespace {
+
+std::uint32_t ClampedSize(std::uint64_t size) {
+    return static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(size, std::numeric_limits<std::uint32_t>::max()));
+}
+
+std::string LowerExtension(const std::string& fileName) {
+    const auto dot = fileName.rfind('.');
+    if (dot == std::string::npos || dot == 0) {
+        return {};
+    }
+    std::string ext = fileName.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+// Fills type, creator, attributes, version and entry count from a Palm database file's header;
+// false when the file does not start with one.
+bool ReadHeaderFields(const std::string& hostPath, COrvaneRecord& record) {
+    std::ifstream in(hostPath, std::ios::binary);
+    std::vector<std::uint8_t> header(CPalmDatabaseReader::kHeaderSize);
+    if (!in.read(reinterpret_cast<char*>(header.data()),
+                 static_cast<std::streamsize>(header.size()))) {
+        return false;
+    }
+    CBigEndianReader fields(header, hostPath);
+    fields.Seek(32);
+    record.m_wAttributes = fields.ReadWord();
+    record.m_wAux = fields.ReadWord();
+    fields.Seek(60);
+    record.m_dwType = fields.ReadDword();
+    record.m_dwCreator = fields.ReadDword();
+    fields.Seek(76);
+    record.m_dwAux = fields.ReadWord();
+    return true;
+}
+
+} // namespace
+
+bool CFileScanner::IsPalmDatabaseName(const std::string& fileName) {
+    const std::string ext = LowerExtension(fileName);
+    return ext == ".pdb" || ext == ".prc" || ext == ".pqa";
+}
+
+COrvaneRecord CFileScanner::Describe(const CRamDatabaseInfo& info) {
+    COrvaneRecord record;
+    record.m_wStorage = 0;
+    record.m_dwDate = info.m_dwModificationDate;
+    record.m_dwSize = ClampedSize(info.m_qwSize);
+    record.m_dwCreator = info.m_dwCreator;
+    record.m_dwType = info.m_dwType;
+    record.m_wAttributes = info.m_wAttributes;
+    record.m_dwAux = info.m_dwEntryCount;
+    record.m_wAux = info.m_wVersion;
+    record.m_strName = info.m_strName;
+    return record;
+}
+
+COrvaneRecord CFileScanner::Describe(const CCardFile& file, std::uint16_t slot) {
+    COrvaneRecord record;
+    record.m_wStorage = slot;
+    record.m_dwDate = file.m_dwDate;
+    record.m_dwSize = ClampedSize(file.m_qwSize);
+    record.m_strName = file.m_strCardPath.substr(file.m_strCardPath.rfind('/') + 1);
+    record.m_strPath = file.m_strCardPath;
+    if (IsPalmDatabaseName(record.m_strName) && ReadHeaderFields(file.m_strHostPath, record)) {
+        return record;
+    }
+    const std::string ext = LowerExtension(record.m_strName);
+    if (!ext.empty()) {
+        char code[5] = "    ";
+        std::copy_n(ext.begin(), std::min<std::size_t>(ext.size(), 4), code);
+        record.m_dwType = PalmCode(code);
+    }
+    return record;
+}
+
+std::vector<COrvaneRecord> CFileScanner::Scan(std::vector<std::string>* problems) const {
+    std::vector<COrvaneRecord> files;
+    for (const CRamDatabaseInfo& info : m_device.Ram().List(problems)) {
+        if (!AppDatabases::IsAppDatabase(info.m_strName)) {
+            files.push_back(Describe(info));
+        }
+    }
+    for (std::uint16_t slot = 1; slot <= CDeviceSettings::kSlotCount; ++slot) {
+        if (const CCardStore* card = m_device.Card(slot)) {
+            for (const CCardFile& file : card->List()) {
+                files.push_back(Describe(file, slot));
+            }
+        }
+    }
+    return files;
+}

@@ -1,0 +1,331 @@
+#include "handheld/app/CHandheldApp.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "handheld/app/AppDatabases.h"
+#include "handheld/app/CDevicePrefs.h"
+#include "handheld/app/CFileMover.h"
+#include "handheld/app/CFileRequestBlock.h"
+#include "handheld/app/CFileScanner.h"
+#include "handheld/app/CHandheldFolders.h"
+#include "handheld/app/CIconExporter.h"
+#include "handheld/app/CIconRequestBlock.h"
+#include "handheld/app/COrvaneCatalog.h"
+#include "handheld/pdb/CPalmFileError.h"
+
+namespace {
+
+[[noreturn]] void NotFound(const std::string& what) {
+    throw CAppRefusal(AppResultCode::kNotFound, what);
+}
+
+COrvaneRecord GetOrRefuse(const COrvaneCatalog& catalog, std::uint32_t deviceId) {
+    std::optional<COrvaneRecord> file = catalog.Get(deviceId);
+    if (!file) {
+        NotFound("no file with id " + std::to_string(deviceId));
+    }
+    return std::move(*file);
+}
+
+std::string LastPart(const std::string& path) {
+    const auto cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+} // namespace
+
+CHandheldApp::CHandheldApp(const CHandheldDevice& device)
+    : m_device(device), m_cardInstall(device) {}
+
+CAppResult CHandheldApp::Run(const std::function<void()>& operation, bool refreshPrefs) {
+    CAppResult result;
+    try {
+        operation();
+    } catch (const CAppRefusal& refusal) {
+        result = {refusal.Code(), refusal.what()};
+    } catch (const CPalmFileError& error) {
+        result = {AppResultCode::kFailed, error.what()};
+    } catch (const std::length_error& error) {
+        result = {AppResultCode::kFailed, error.what()};
+    }
+    if (!refreshPrefs) {
+        return result;
+    }
+    try {
+        CDevicePrefs(m_device).Update();
+    } catch (const CPalmFileError& error) {
+        if (result.Ok()) {
+            result = {AppResultCode::kFailed, error.what()};
+        }
+    }
+    return result;
+}
+
+CAppResult CHandheldApp::CallRemote(std::uint16_t action, std::span<const std::uint8_t> params) {
+    try {
+        switch (action) {
+        case RemoteAction::kFileScan:
+            return FileScan();
+        case RemoteAction::kFolderInit:
+            return FolderInit();
+        case RemoteAction::kCardInstallChunk:
+            return InstallCardChunk(CCardChunkBlock::Parse(params));
+        case RemoteAction::kExportIcons: {
+            CAppResult last;
+            for (std::uint32_t creator : CIconRequestBlock::Parse(params).m_creators) {
+                last = ExportIcons(creator);
+            }
+            return last;
+        }
+        default:
+            break;
+        }
+        if (action < RemoteAction::kMoveFile || action > RemoteAction::kHsFlashInstall) {
+            return {AppResultCode::kFailed, "unknown action " + std::to_string(action)};
+        }
+        const CFileRequestBlock request = CFileRequestBlock::Parse(params);
+        switch (action) {
+        case RemoteAction::kMoveFile:
+            return MoveFile(request.m_dwDeviceId, request.m_wStorage, request.m_dwFolderId);
+        case RemoteAction::kFileInstalled:
+            return FileInstalled(request.m_wStorage, request.m_dwFolderId, request.m_strName);
+        case RemoteAction::kDeleteFile:
+            return DeleteFile(request.m_dwDeviceId);
+        default:
+            return PlaceHsFlashInstall(request.m_wStorage, request.m_dwFolderId, request.m_strName);
+        }
+    } catch (const CPalmFileError& error) {
+        return {AppResultCode::kFailed, error.what()};
+    }
+}
+
+CAppResult CHandheldApp::FileScan() {
+    std::vector<std::string> damaged;
+    CAppResult result = Run([&] {
+        CHandheldFolders folders(m_device.Ram());
+        folders.Save();
+        damaged = Rescan();
+    });
+    for (const std::string& problem : damaged) {
+        result.m_notes.push_back("Damaged database left out of the file catalog: " + problem);
+    }
+    return result;
+}
+
+std::vector<std::string> CHandheldApp::Rescan() const {
+    std::vector<std::string> damaged;
+    COrvaneCatalog catalog(m_device.Ram());
+    catalog.Reconcile(CFileScanner(m_device).Scan(&damaged));
+    catalog.Save();
+    return damaged;
+}
+
+CAppResult CHandheldApp::FolderInit() {
+    return Run([&] { CHandheldFolders(m_device.Ram()).Save(); });
+}
+
+void CHandheldApp::SetFolder(std::uint32_t deviceId, std::uint32_t folderId) {
+    COrvaneCatalog catalog(m_device.Ram());
+    COrvaneRecord file = GetOrRefuse(catalog, deviceId);
+    file.m_dwFolderId = folderId;
+    catalog.Put(deviceId, file);
+    catalog.Save();
+}
+
+void CHandheldApp::MoveAndFile(COrvaneCatalog& catalog, std::uint32_t id, const COrvaneRecord& file,
+                               std::uint16_t storage, std::uint32_t folderId) const {
+    COrvaneRecord moved = CFileMover(m_device).Move(file, storage);
+    moved.m_dwEntryId = file.m_dwEntryId;
+    moved.m_dwFolderId = folderId;
+    catalog.Put(id, moved);
+    catalog.Save();
+}
+
+void CHandheldApp::ReportBackWhenRefused(std::uint32_t id, const COrvaneRecord& kept,
+                                         const std::function<void()>& request) const {
+    try {
+        request();
+    } catch (...) {
+        const std::exception_ptr refusal = std::current_exception();
+        COrvaneCatalog catalog(m_device.Ram());
+        catalog.Put(id, kept);
+        catalog.MarkModified(id);
+        catalog.Save();
+        std::rethrow_exception(refusal);
+    }
+}
+
+CAppResult CHandheldApp::MoveFile(std::uint32_t deviceId, std::uint16_t storage,
+                                  std::uint32_t folderId) {
+    return Run([&] {
+        COrvaneCatalog catalog(m_device.Ram());
+        const COrvaneRecord file = GetOrRefuse(catalog, deviceId);
+        // A file that cannot move is still filed where the desktop asked.
+        COrvaneRecord filed = file;
+        filed.m_dwFolderId = folderId;
+        ReportBackWhenRefused(deviceId, filed,
+                              [&] { MoveAndFile(catalog, deviceId, file, storage, folderId); });
+    });
+}
+
+CAppResult CHandheldApp::FileInstalled(std::uint16_t storage, std::uint32_t folderId,
+                                       const std::string& nameOrPath) {
+    return Run([&] {
+        COrvaneCatalog catalog(m_device.Ram());
+        catalog.Reconcile(CFileScanner(m_device).Scan()); // the install came after the scan
+        std::optional<std::uint32_t> id = catalog.FindFile(storage, nameOrPath);
+        if (!id && storage != 0) {
+            const std::string name = LastPart(nameOrPath);
+            for (const auto& [recordId, file] : catalog.Live()) {
+                if (file.m_wStorage == storage && file.m_strName == name) {
+                    id = recordId;
+                    break;
+                }
+            }
+        }
+        if (!id) {
+            NotFound("no installed file " + nameOrPath);
+        }
+        COrvaneRecord file = *catalog.Get(*id);
+        file.m_dwFolderId = folderId;
+        catalog.Put(*id, file);
+        catalog.Save();
+    });
+}
+
+CAppResult CHandheldApp::DeleteFile(std::uint32_t deviceId) {
+    return Run([&] {
+        COrvaneCatalog catalog(m_device.Ram());
+        const COrvaneRecord file = GetOrRefuse(catalog, deviceId);
+        ReportBackWhenRefused(deviceId, file, [&] { CFileMover(m_device).Delete(file); });
+        catalog.MarkDeleted(deviceId);
+        catalog.Save();
+    });
+}
+
+CAppResult CHandheldApp::InstallCardChunk(const CCardChunkBlock& chunk) {
+    return Run(
+        [&] {
+            const std::optional<std::string> cardPath = m_cardInstall.AddChunk(chunk);
+            if (!cardPath) {
+                return;
+            }
+            COrvaneCatalog catalog(m_device.Ram());
+            COrvaneRecord file = CFileScanner::Describe(
+                *m_device.Card(chunk.m_wStorage)->Find(*cardPath), chunk.m_wStorage);
+            file.m_dwFolderId = chunk.m_dwFolderId;
+            if (const std::optional<std::uint32_t> id =
+                    catalog.FindFile(chunk.m_wStorage, *cardPath)) {
+                catalog.Put(*id, file);
+            } else {
+                catalog.Add(file);
+            }
+            catalog.Save();
+        },
+        chunk.m_bLastChunk);
+}
+
+CAppResult CHandheldApp::PlaceHsFlashInstall(std::uint16_t storage, std::uint32_t folderId,
+                                             const std::string& name) {
+    return Run([&] {
+        const std::string fileName = LastPart(name);
+        const auto dot = fileName.find('.');
+        const std::string stem =
+            dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
+        COrvaneCatalog catalog(m_device.Ram());
+        catalog.Reconcile(CFileScanner(m_device).Scan());
+        std::optional<std::uint32_t> id = catalog.FindFile(0, fileName);
+        if (!id) {
+            id = catalog.FindFile(0, stem);
+        }
+        if (!id) {
+            NotFound("no database installed from " + name);
+        }
+        MoveAndFile(catalog, *id, *catalog.Get(*id), storage, folderId);
+    });
+}
+
+CAppResult CHandheldApp::ExportIcons(std::uint32_t creator) {
+    return Run([&] { CIconExporter(m_device).Export(creator); });
+}
+
+CAppResult CHandheldApp::CreateFolder(const std::string& name, std::uint32_t parentId,
+                                      std::uint32_t* newFolderId) {
+    return Run([&] {
+        CHandheldFolders folders(m_device.Ram());
+        const std::uint32_t id = folders.Create(name, parentId);
+        folders.Save();
+        if (newFolderId != nullptr) {
+            *newFolderId = id;
+        }
+    });
+}
+
+CAppResult CHandheldApp::RenameFolder(std::uint32_t folderId, const std::string& name) {
+    return Run([&] {
+        CHandheldFolders folders(m_device.Ram());
+        folders.Rename(folderId, name);
+        folders.Save();
+    });
+}
+
+CAppResult CHandheldApp::DeleteFolder(std::uint32_t folderId) {
+    return Run([&] {
+        CHandheldFolders folders(m_device.Ram());
+        const std::vector<std::uint32_t> removed = folders.Remove(folderId);
+        folders.Save();
+        COrvaneCatalog catalog(m_device.Ram());
+        for (auto [id, file] : catalog.Live()) {
+            if (std::find(removed.begin(), removed.end(), file.m_dwFolderId) != removed.end()) {
+                file.m_dwFolderId = 0;
+                catalog.Put(id, file);
+            }
+        }
+        catalog.Save();
+    });
+}
+
+CAppResult CHandheldApp::FileIntoFolder(std::uint32_t deviceId, std::uint32_t folderId) {
+    return Run([&] {
+        if (folderId != 0 && !CHandheldFolders(m_device.Ram()).Exists(folderId)) {
+            NotFound("no folder " + std::to_string(folderId));
+        }
+        SetFolder(deviceId, folderId);
+    });
+}
+
+CAppResult CHandheldApp::AddRamDatabase(const CPalmDatabase& db) {
+    return Run([&] {
+        if (AppDatabases::IsAppDatabase(db.m_strName)) {
+            throw CAppRefusal(AppResultCode::kFailed, db.m_strName + " belongs to the application");
+        }
+        const std::optional<CRamDatabaseInfo> old = m_device.Ram().Find(db.m_strName);
+        if (old && old->IsReadOnly()) {
+            throw CAppRefusal(AppResultCode::kFailed, db.m_strName + " is in ROM");
+        }
+        m_device.Ram().Save(db);
+        Rescan();
+    });
+}
+
+CAppResult CHandheldApp::AddCardFile(std::uint16_t slot, const std::string& cardPath,
+                                     std::span<const std::uint8_t> bytes) {
+    return Run([&] {
+        const CCardStore* card = m_device.Card(slot);
+        if (card == nullptr) {
+            NotFound("no card in slot " + std::to_string(slot));
+        }
+        card->Write(cardPath, bytes);
+        Rescan();
+    });
+}
+
+std::optional<std::uint32_t> CHandheldApp::FindFile(std::uint16_t storage,
+                                                    const std::string& key) const {
+    try {
+        return COrvaneCatalog(m_device.Ram()).FindFile(storage, key);
+    } catch (const CPalmFileError&) {
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "handheld/app/CAppResult.h"
+#include "handheld/app/CCardChunkBlock.h"
+#include "handheld/app/CCardInstall.h"
+#include "handheld/app/COrvaneCatalog.h"
+#include "handheld/device/CHandheldDevice.h"
+#include "handheld/pdb/CPalmDatabase.h"
+
+// Remote-call action codes of the handheld application.
+namespace RemoteAction {
+constexpr std::uint16_t kFileScan = 60000;
+constexpr std::uint16_t kFolderInit = 60001;
+constexpr std::uint16_t kMoveFile = 60003;
+constexpr std::uint16_t kFileInstalled = 60004;
+constexpr std::uint16_t kDeleteFile = 60005;
+constexpr std::uint16_t kCardInstallChunk = 60006;
+constexpr std::uint16_t kHsFlashInstall = 60007;
+constexpr std::uint16_t kExportIcons = 60008;
+} // namespace RemoteAction
+
+// The handheld application 'OVRQ' on a simulated device: it carries out the desktop's remote
+// calls and the changes a person makes on the handheld, and keeps OrvaneDB (one record per
+// file), FolderDB (the folder tree), PrefsDB (the "DI" memory record) and OVIconTemp.
+//
+// Every operation reads and writes the databases in the device's ram/ folder itself, so a Sync
+// Manager must have written back any database it holds open before it calls in. One object
+// should serve a whole HotSync: it holds a card install between its chunks. Changes to files
+// are reported in OrvaneDB at once (records marked modified or deleted), and every operation
+// that changes memory use refreshes PrefsDB.
+class CHandheldApp {
+public:
+    explicit CHandheldApp(const CHandheldDevice& device);
+
+    // Routes a remote call with its big-endian parameter block to the operation below; an
+    // unknown action or a malformed block is refused.
+    CAppResult CallRemote(std::uint16_t action, std::span<const std::uint8_t> params);
+
+    CAppResult FileScan();   // 60000
+    CAppResult FolderInit(); // 60001: makes FolderDB when it is missing
+    CAppResult MoveFile(std::uint32_t deviceId, std::uint16_t storage, std::uint32_t folderId);
+    // 60004: files an installed file, given by database name in RAM or by card path or file
+    // name (a PC path is cut to its last part) on a card.
+    CAppResult FileInstalled(std::uint16_t storage, std::uint32_t folderId,
+                             const std::string& nameOrPath);
+    CAppResult DeleteFile(std::uint32_t deviceId); // 60005, also a person deleting a file
+    CAppResult InstallCardChunk(const CCardChunkBlock& chunk); // 60006
+    // 60007: moves the RAM database installed from file `name` onto card `storage`.
+    CAppResult PlaceHsFlashInstall(std::uint16_t storage, std::uint32_t folderId,
+                                   const std::string& name);
+    CAppResult ExportIcons(std::uint32_t creator); // 60008
+
+    // Changes made by a person on the handheld.
+    CAppResult CreateFolder(const std::string& name, std::uint32_t parentId,
+                            std::uint32_t* newFolderId = nullptr);
+    CAppResult RenameFolder(std::uint32_t folderId, const std::string& name);
+    // Removes the folder and its subfolders; their files become unfiled (folder 0).
+    CAppResult DeleteFolder(std::uint32_t folderId);
+    CAppResult FileIntoFolder(std::uint32_t deviceId, std::uint32_t folderId);
+    CAppResult AddRamDatabase(const CPalmDatabase& db);
+    CAppResult AddCardFile(std::uint16_t slot, const std::string& cardPath,
+                           std::span<const std::uint8_t> bytes);
+
+    // The OrvaneDB record id of a file: by database name in RAM, by card path on a card.
+    std::optional<std::uint32_t> FindFile(std::uint16_t storage, const std::string& key) const;
+
+private:
+    // Runs an operation, turning refusals and file errors into results and refreshing
+    // PrefsDB afterwards unless told not to (a chunk that does not complete a card install).
+    CAppResult Run(const std::function<void()>& operation, bool refreshPrefs = true);
+    void SetFolder(std::uint32_t deviceId, std::uint32_t folderId);
+    // Moves the file of record id to storage and files it into folderId, then saves OrvaneDB.
+    void MoveAndFile(COrvaneCatalog& catalog, std::uint32_t id, const COrvaneRecord& file,
+                     std::uint16_t storage, std::uint32_t folderId) const;
+    // Runs a move or delete of a file that OrvaneDB knows. When the request fails, the file stays
+    // where it is and its record is given `kept` and marked modified: the desktop dropped the
+    // file's entry when it sent the request, and reads the record back in the same HotSync.
+    void ReportBackWhenRefused(std::uint32_t id, const COrvaneRecord& kept,
+                               const std::function<void()>& request) const;
+    // Brings OrvaneDB up to date with the files on the device and saves it; the RAM database
+    // files that could not be read (and so are not in it), one message naming the file each.
+    std::vector<std::string> Rescan() const;
+
+    const CHandheldDevice& m_device;
+    CCardInstall m_cardInstall;
+};

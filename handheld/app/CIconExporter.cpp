@@ -1,0 +1,69 @@
+#include "handheld/app/CIconExporter.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "handheld/app/AppDatabases.h"
+#include "handheld/app/CAppResult.h"
+#include "handheld/app/CFileScanner.h"
+#include "handheld/app/CIconExportRecord.h"
+#include "handheld/pdb/CPalmFileError.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
+
+std::string CIconExporter::IconNameFor(std::uint32_t creator) {
+    const std::string text = PalmCodeText(creator);
+    bool plain = true;
+    for (char c : text) {
+        plain = plain && std::isalnum(static_cast<unsigned char>(c)) != 0;
+    }
+    if (plain) {
+        return text;
+    }
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08X", creator);
+    return hex;
+}
+
+std::optional<CPalmDatabase> CIconExporter::FindApplication(std::uint32_t creator) const {
+    for (const CRamDatabaseInfo& info : m_device.Ram().List()) {
+        if (info.m_dwType == AppDatabases::kAppType && info.m_dwCreator == creator) {
+            return m_device.Ram().Load(info.m_strName);
+        }
+    }
+    for (std::uint16_t slot = 1; slot <= CDeviceSettings::kSlotCount; ++slot) {
+        const CCardStore* card = m_device.Card(slot);
+        for (const CCardFile& file : card ? card->List() : std::vector<CCardFile>{}) {
+            const COrvaneRecord described = CFileScanner::Describe(file, slot);
+            if (described.m_dwType == AppDatabases::kAppType && described.m_dwCreator == creator) {
+                try {
+                    return LoadPalmDatabaseFile(file.m_strHostPath);
+                } catch (const CPalmFileError&) {
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void CIconExporter::Export(std::uint32_t creator) const {
+    const std::optional<CPalmDatabase> app = FindApplication(creator);
+    if (!app) {
+        throw CAppRefusal(AppResultCode::kNotFound,
+                          "no application with creator " + PalmCodeText(creator));
+    }
+    CPalmDatabase temp = AppDatabases::LoadOrCreate(m_device.Ram(), AppDatabases::kIconTemp);
+    bool found = false;
+    for (const auto& [id, size] : {std::pair{kLargeIconId, 1u}, std::pair{kSmallIconId, 0u}}) {
+        const CPalmResource* icon = app->FindResource(PalmCode("tAIB"), id);
+        if (icon == nullptr) {
+            continue;
+        }
+        CIconExportRecord record{creator, size, IconNameFor(creator), icon->m_data};
+        temp.AddRecord(record.Pack(), PalmRecAttr::kDirty);
+        found = true;
+    }
+    if (!found) {
+        throw CAppRefusal(AppResultCode::kNotFound, app->m_strName + " has no icon");
+    }
+    m_device.Ram().Save(temp);
+}

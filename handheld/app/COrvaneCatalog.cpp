@@ -1,0 +1,145 @@
+#include "handheld/app/COrvaneCatalog.h"
+
+#include <map>
+
+#include "handheld/app/AppDatabases.h"
+#include "handheld/pdb/CPalmFileError.h"
+
+namespace {
+
+std::optional<COrvaneRecord> Read(const CPalmRecord& record) {
+    try {
+        return COrvaneRecord::Unpack(record.m_data, AppDatabases::kCatalog);
+    } catch (const CPalmFileError&) {
+        return std::nullopt; // damaged: no file matches it, so the next scan retires it
+    }
+}
+
+} // namespace
+
+COrvaneCatalog::COrvaneCatalog(const CRamStore& ram) : m_ram(ram) {
+    m_db = AppDatabases::LoadOrCreate(ram, AppDatabases::kCatalog, &m_bChanged);
+}
+
+void COrvaneCatalog::Save() {
+    if (m_bChanged) {
+        m_ram.Save(m_db);
+        m_bChanged = false;
+    }
+}
+
+const std::string& COrvaneCatalog::KeyOf(const COrvaneRecord& record) {
+    return record.m_wStorage == 0 ? record.m_strName : record.m_strPath;
+}
+
+std::vector<COrvaneCatalog::CEntry> COrvaneCatalog::Live() const {
+    std::vector<CEntry> entries;
+    for (const CPalmRecord& record : m_db.m_records) {
+        if (record.IsDeleted()) {
+            continue;
+        }
+        if (std::optional<COrvaneRecord> file = Read(record)) {
+            entries.emplace_back(record.m_dwUniqueId, std::move(*file));
+        }
+    }
+    return entries;
+}
+
+std::optional<COrvaneRecord> COrvaneCatalog::Get(std::uint32_t recordId) const {
+    const CPalmRecord* record = m_db.FindRecord(recordId);
+    if (record == nullptr || record->IsDeleted()) {
+        return std::nullopt;
+    }
+    return Read(*record);
+}
+
+std::optional<std::uint32_t> COrvaneCatalog::FindFile(std::uint16_t storage,
+                                                      const std::string& key) const {
+    for (const auto& [id, file] : Live()) {
+        if (file.m_wStorage == storage && KeyOf(file) == key) {
+            return id;
+        }
+    }
+    return std::nullopt;
+}
+
+void COrvaneCatalog::Put(std::uint32_t recordId, const COrvaneRecord& file) {
+    for (const auto& [id, other] : Live()) {
+        if (id != recordId && other.m_wStorage == file.m_wStorage && KeyOf(other) == KeyOf(file)) {
+            MarkDeleted(id);
+        }
+    }
+    Store(recordId, file);
+}
+
+void COrvaneCatalog::Store(std::uint32_t recordId, const COrvaneRecord& file) {
+    CPalmRecord* record = m_db.FindRecord(recordId);
+    if (record == nullptr) {
+        return;
+    }
+    std::vector<std::uint8_t> data = file.Pack();
+    if (record->m_data != data || record->IsDeleted()) {
+        record->m_data = std::move(data);
+        record->m_bAttributes = PalmRecAttr::kDirty;
+        m_bChanged = true;
+    }
+}
+
+std::uint32_t COrvaneCatalog::NewRecord() {
+    const std::uint32_t id = m_db.AddRecord({}, 0).m_dwUniqueId;
+    m_db.FindRecord(id)->m_bAttributes = PalmRecAttr::kDeleted; // so Store always writes it
+    return id;
+}
+
+std::uint32_t COrvaneCatalog::Add(const COrvaneRecord& file) {
+    const std::uint32_t id = NewRecord();
+    Put(id, file);
+    return id;
+}
+
+void COrvaneCatalog::MarkDeleted(std::uint32_t recordId) {
+    CPalmRecord* record = m_db.FindRecord(recordId);
+    if (record != nullptr && !record->IsDeleted()) {
+        // Deleted only: a conduit takes a record marked deleted and dirty for a changed one.
+        record->m_bAttributes = PalmRecAttr::kDeleted;
+        m_bChanged = true;
+    }
+}
+
+void COrvaneCatalog::MarkModified(std::uint32_t recordId) {
+    CPalmRecord* record = m_db.FindRecord(recordId);
+    if (record != nullptr && !record->IsDeleted() && record->m_bAttributes != PalmRecAttr::kDirty) {
+        record->m_bAttributes = PalmRecAttr::kDirty;
+        m_bChanged = true;
+    }
+}
+
+void COrvaneCatalog::Reconcile(const std::vector<COrvaneRecord>& found) {
+    std::map<std::pair<std::uint16_t, std::string>, CEntry> known;
+    for (auto& entry : Live()) {
+        const auto key = std::make_pair(entry.second.m_wStorage, KeyOf(entry.second));
+        if (!known.emplace(key, entry).second) {
+            MarkDeleted(entry.first); // a second record for one file
+        }
+    }
+    for (const CPalmRecord& record : m_db.m_records) {
+        if (!record.IsDeleted() && !Read(record)) {
+            MarkDeleted(record.m_dwUniqueId);
+        }
+    }
+    for (const COrvaneRecord& file : found) {
+        const auto it = known.find({file.m_wStorage, KeyOf(file)});
+        if (it == known.end()) {
+            Store(NewRecord(), file);
+            continue;
+        }
+        COrvaneRecord merged = file;
+        merged.m_dwEntryId = it->second.second.m_dwEntryId;
+        merged.m_dwFolderId = it->second.second.m_dwFolderId;
+        Store(it->second.first, merged);
+        known.erase(it);
+    }
+    for (const auto& [key, entry] : known) {
+        MarkDeleted(entry.first);
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "handheld/app/COrvaneRecord.h"
+#include "handheld/device/CRamStore.h"
+#include "handheld/pdb/CPalmDatabase.h"
+
+// OrvaneDB as the handheld application keeps it: one record per file, found by its record id
+// (the desktop's device id) or by the file's place (storage and database name in RAM, storage
+// and card path on a card). Every change marks the record modified; a file that is gone leaves
+// its record marked deleted until the HotSync's housekeeping removes it.
+class COrvaneCatalog {
+public:
+    using CEntry = std::pair<std::uint32_t, COrvaneRecord>;
+
+    // Loads OrvaneDB, or starts an empty one. Throws CPalmFileError.
+    explicit COrvaneCatalog(const CRamStore& ram);
+    void Save();
+
+    // Records that are not marked deleted and can be read, in record order.
+    std::vector<CEntry> Live() const;
+    std::optional<COrvaneRecord> Get(std::uint32_t recordId) const;
+    std::optional<std::uint32_t> FindFile(std::uint16_t storage, const std::string& key) const;
+
+    // Gives the record new contents, marked modified when they differ. Another live record for
+    // the same file is marked deleted, so each file has one record.
+    void Put(std::uint32_t recordId, const COrvaneRecord& record);
+    std::uint32_t Add(const COrvaneRecord& record);
+    void MarkDeleted(std::uint32_t recordId);
+    // Marks a live record modified even though its contents stay, so that a conduit reads it.
+    void MarkModified(std::uint32_t recordId);
+
+    // The rescan: every file found gets its record (kept with its id, entry id and folder when
+    // the file was known, new otherwise); records of files not found are marked deleted.
+    void Reconcile(const std::vector<COrvaneRecord>& found);
+
+    // The key that tells files apart within a storage place.
+    static const std::string& KeyOf(const COrvaneRecord& record);
+
+private:
+    // Writes the record's contents, marked modified when they differ; no other record is
+    // looked at (the rescan has made the files' keys unique already).
+    void Store(std::uint32_t recordId, const COrvaneRecord& record);
+    // A new record, marked deleted until Store gives it contents.
+    std::uint32_t NewRecord();
+
+    const CRamStore& m_ram;
+    CPalmDatabase m_db;
+    bool m_bChanged = false;
+};

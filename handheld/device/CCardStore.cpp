@@ -1,0 +1,152 @@
+#include "handheld/device/CCardStore.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+
+#include "handheld/pdb/CPalmFileError.h"
+#include "handheld/pdb/FileIo.h"
+#include "handheld/pdb/PalmDate.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::uint32_t PalmDateOf(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return 0;
+    }
+    return PalmDateFromUnix(info.st_mtime);
+}
+
+bool IsInside(const fs::path& root, const fs::path& candidate) {
+    auto r = root.begin();
+    auto c = candidate.begin();
+    for (; r != root.end(); ++r, ++c) {
+        if (r->empty()) {
+            continue; // the trailing empty part of "dir/"
+        }
+        if (c == candidate.end() || *r != *c) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+CCardStore::CCardStore(std::string rootFolder, std::uint16_t slot, std::uint64_t sizeBytes)
+    : m_strRoot(std::move(rootFolder)), m_wSlot(slot), m_qwSize(sizeBytes) {}
+
+bool CCardStore::IsSafeFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+bool CCardStore::IsSafeCardPath(const std::string& cardPath) {
+    if (cardPath.size() < 2 || cardPath.front() != '/') {
+        return false;
+    }
+    std::size_t start = 1;
+    while (start <= cardPath.size()) {
+        const std::size_t slash = std::min(cardPath.find('/', start), cardPath.size());
+        if (!IsSafeFileName(cardPath.substr(start, slash - start))) {
+            return false;
+        }
+        start = slash + 1;
+    }
+    return cardPath.substr(cardPath.rfind('/') + 1) != kPartialInstallName;
+}
+
+std::optional<std::string> CCardStore::HostPath(const std::string& cardPath) const {
+    if (!IsSafeCardPath(cardPath)) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(m_strRoot, ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    const fs::path full = fs::weakly_canonical(root / cardPath.substr(1), ec);
+    if (ec || !IsInside(root, full)) {
+        return std::nullopt;
+    }
+    return (fs::path(m_strRoot) / cardPath.substr(1)).string();
+}
+
+std::vector<CCardFile> CCardStore::List() const {
+    std::vector<CCardFile> files;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(m_strRoot, fs::directory_options::skip_permission_denied,
+                                        ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->is_symlink(ec) ||
+            it->path().filename() == kPartialInstallName) {
+            continue;
+        }
+        const fs::path relative = it->path().lexically_relative(m_strRoot);
+        CCardFile file;
+        file.m_strCardPath = "/" + relative.generic_string();
+        file.m_strHostPath = it->path().string();
+        file.m_qwSize = it->file_size(ec);
+        file.m_dwDate = PalmDateOf(it->path());
+        files.push_back(std::move(file));
+    }
+    std::sort(files.begin(), files.end(), [](const CCardFile& a, const CCardFile& b) {
+        return a.m_strCardPath < b.m_strCardPath;
+    });
+    return files;
+}
+
+std::uint64_t CCardStore::UsedBytes() const {
+    std::uint64_t used = 0;
+    for (const CCardFile& file : List()) {
+        used += file.m_qwSize;
+    }
+    return used;
+}
+
+std::uint64_t CCardStore::FreeBytes() const {
+    const std::uint64_t used = UsedBytes();
+    return used >= m_qwSize ? 0 : m_qwSize - used;
+}
+
+std::uint64_t CCardStore::FreeBytesReplacing(const std::string& cardPath) const {
+    const std::optional<CCardFile> replaced = Find(cardPath);
+    return FreeBytes() + (replaced ? replaced->m_qwSize : 0);
+}
+
+std::optional<CCardFile> CCardStore::Find(const std::string& cardPath) const {
+    const std::optional<std::string> host = HostPath(cardPath);
+    std::error_code ec;
+    if (!host || !fs::is_regular_file(fs::symlink_status(*host, ec))) {
+        return std::nullopt;
+    }
+    CCardFile file;
+    file.m_strCardPath = cardPath;
+    file.m_strHostPath = *host;
+    file.m_qwSize = fs::file_size(*host, ec);
+    file.m_dwDate = PalmDateOf(*host);
+    return file;
+}
+
+void CCardStore::Write(const std::string& cardPath, std::span<const std::uint8_t> bytes) const {
+    const std::optional<std::string> host = HostPath(cardPath);
+    if (!host) {
+        throw CPalmFileError(cardPath, "is not a path on card " + std::to_string(m_wSlot));
+    }
+    std::error_code ec;
+    fs::create_directories(fs::path(*host).parent_path(), ec);
+    if (ec) {
+        throw CPalmFileError(*host, "its folder cannot be made: " + ec.message());
+    }
+    WriteFileAtomically(*host, bytes);
+}
+
+bool CCardStore::Remove(const std::string& cardPath) const {
+    const std::optional<CCardFile> file = Find(cardPath);
+    std::error_code ec;
+    return file && fs::remove(file->m_strHostPath, ec);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "handheld/device/CCardStore.h"
+#include "handheld/device/CDeviceSettings.h"
+#include "handheld/device/CRamStore.h"
+
+// A simulated handheld: a device folder with its settings file (device.conf), ram/ with one
+// database file per database of the internal memory, and one folder per card slot.
+class CHandheldDevice {
+public:
+    // Makes the folder (which may exist but must not hold a device yet), writes the settings
+    // and makes ram/ and the folders of the inserted cards. The device starts empty; the
+    // stock databases come from CStockContent. Throws CPalmFileError.
+    static CHandheldDevice Create(const std::string& folder, const CDeviceSettings& settings);
+    // Throws CPalmFileError when the folder holds no readable settings file.
+    static CHandheldDevice Open(const std::string& folder);
+
+    const std::string& Folder() const { return m_strFolder; }
+    const CDeviceSettings& Settings() const { return m_settings; }
+    void ChangeSettings(const CDeviceSettings& settings);
+
+    const CRamStore& Ram() const { return m_ram; }
+    // Card in slot 1 or 2; nothing when the slot is empty or the number is not a slot.
+    const CCardStore* Card(std::uint16_t slot) const;
+
+    std::uint64_t RamSizeBytes() const;
+    // The bytes of all databases except those in ROM.
+    std::uint64_t RamUsedBytes() const;
+    // The bytes left in RAM, counting those of a database about to be replaced (replacedBytes)
+    // as free.
+    std::uint64_t RamFreeBytes(std::uint64_t replacedBytes = 0) const;
+
+private:
+    CHandheldDevice(std::string folder, CDeviceSettings settings);
+    void MakeCardStores();
+
+    std::string m_strFolder;
+    CDeviceSettings m_settings;
+    CRamStore m_ram;
+    std::array<std::optional<CCardStore>, CDeviceSettings::kSlotCount> m_cards;
+};

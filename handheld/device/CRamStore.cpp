@@ -1,0 +1,143 @@
+#include "handheld/device/CRamStore.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "handheld/pdb/CPalmDatabaseReader.h"
+#include "handheld/pdb/CPalmFileError.h"
+#include "handheld/pdb/FileIo.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsDatabaseFile(const fs::path& path) {
+    const std::string ext = path.extension().string();
+    return ext == ".pdb" || ext == ".prc";
+}
+
+CRamDatabaseInfo InfoOf(const CPalmDatabase& db, const std::string& path, std::uint64_t size) {
+    CRamDatabaseInfo info;
+    info.m_strName = db.m_strName;
+    info.m_strHostPath = path;
+    info.m_wAttributes = db.m_wAttributes;
+    info.m_wVersion = db.m_wVersion;
+    info.m_dwModificationDate = db.m_dwModificationDate;
+    info.m_dwType = db.m_dwType;
+    info.m_dwCreator = db.m_dwCreator;
+    info.m_dwEntryCount = static_cast<std::uint32_t>(db.EntryCount());
+    info.m_qwSize = size;
+    return info;
+}
+
+} // namespace
+
+CRamStore::CRamStore(std::string folder) : m_strFolder(std::move(folder)) {}
+
+CRamStore::CReadDatabase CRamStore::Read(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+    CPalmDatabase db = CPalmDatabaseReader(bytes, path).Read();
+    CRamDatabaseInfo info = InfoOf(db, path, bytes.size());
+    return {std::move(db), std::move(info)};
+}
+
+std::string CRamStore::FileNameFor(const std::string& name, bool resource) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string file;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        const bool plain =
+            c > 0x20 && c < 0x7F && c != '/' && c != '\\' && c != '%' && !(i == 0 && c == '.');
+        if (plain || (c == ' ' && i > 0 && i + 1 < name.size())) {
+            file += static_cast<char>(c);
+        } else {
+            file += '%';
+            file += kHex[c >> 4];
+            file += kHex[c & 0x0F];
+        }
+    }
+    return file + (resource ? ".prc" : ".pdb");
+}
+
+std::vector<CRamDatabaseInfo> CRamStore::List(std::vector<std::string>* problems) const {
+    std::vector<CRamDatabaseInfo> infos;
+    std::error_code ec;
+    for (fs::directory_iterator it(m_strFolder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec) || !IsDatabaseFile(it->path())) {
+            continue;
+        }
+        try {
+            infos.push_back(Read(it->path().string()).m_info);
+        } catch (const CPalmFileError& error) {
+            if (problems != nullptr) {
+                problems->push_back(error.what());
+            }
+        }
+    }
+    std::sort(infos.begin(), infos.end(), [](const CRamDatabaseInfo& a, const CRamDatabaseInfo& b) {
+        return a.m_strName < b.m_strName;
+    });
+    return infos;
+}
+
+std::optional<CRamStore::CReadDatabase> CRamStore::FindByFileName(const std::string& name) const {
+    for (const bool resource : {false, true}) {
+        const fs::path path = fs::path(m_strFolder) / FileNameFor(name, resource);
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) {
+            continue;
+        }
+        try {
+            CReadDatabase read = Read(path.string());
+            if (read.m_db.m_strName == name) {
+                return read;
+            }
+        } catch (const CPalmFileError&) {
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<CRamDatabaseInfo> CRamStore::Find(const std::string& name) const {
+    if (std::optional<CReadDatabase> read = FindByFileName(name)) {
+        return std::move(read->m_info);
+    }
+    for (CRamDatabaseInfo& info : List()) {
+        if (info.m_strName == name) {
+            return std::move(info);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<CPalmDatabase> CRamStore::Load(const std::string& name) const {
+    if (std::optional<CReadDatabase> read = FindByFileName(name)) {
+        return std::move(read->m_db);
+    }
+    const std::optional<CRamDatabaseInfo> info = Find(name);
+    if (!info) {
+        return std::nullopt;
+    }
+    return Read(info->m_strHostPath).m_db;
+}
+
+void CRamStore::Save(const CPalmDatabase& db) const {
+    std::error_code ec;
+    fs::create_directories(m_strFolder, ec);
+    const std::string path =
+        (fs::path(m_strFolder) / FileNameFor(db.m_strName, db.IsResourceDatabase())).string();
+    const std::optional<CRamDatabaseInfo> old = Find(db.m_strName);
+    SavePalmDatabaseFile(path, db);
+    if (old && old->m_strHostPath != path) {
+        fs::remove(old->m_strHostPath, ec);
+    }
+}
+
+bool CRamStore::Remove(const std::string& name) const {
+    const std::optional<CRamDatabaseInfo> info = Find(name);
+    std::error_code ec;
+    return info && fs::remove(info->m_strHostPath, ec);
+}

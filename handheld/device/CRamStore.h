@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "handheld/pdb/CPalmDatabase.h"
+
+// What the handheld knows of a database in its internal memory without opening it.
+struct CRamDatabaseInfo {
+    std::string m_strName;
+    std::string m_strHostPath; // the .pdb or .prc file in the ram/ folder
+    std::uint16_t m_wAttributes = 0;
+    std::uint16_t m_wVersion = 0;
+    std::uint32_t m_dwModificationDate = 0;
+    std::uint32_t m_dwType = 0;
+    std::uint32_t m_dwCreator = 0;
+    std::uint32_t m_dwEntryCount = 0; // records or resources
+    std::uint64_t m_qwSize = 0;       // bytes of the database file
+
+    bool IsReadOnly() const { return (m_wAttributes & PalmDbAttr::kReadOnly) != 0; } // ROM
+};
+
+// The databases of the handheld's internal memory (ROM ones carry the read-only attribute):
+// one Palm database file per database in the device's ram/ folder. A database is known by the
+// name in its header, which is unique; the file name is made from it (characters that a file
+// name cannot hold are written as %XX) and plays no other part.
+class CRamStore {
+public:
+    explicit CRamStore(std::string folder);
+
+    const std::string& Folder() const { return m_strFolder; }
+
+    // Every readable database, sorted by name. Files that cannot be read are left out and, when
+    // problems is given, described there (one message naming the file each).
+    std::vector<CRamDatabaseInfo> List(std::vector<std::string>* problems = nullptr) const;
+    std::optional<CRamDatabaseInfo> Find(const std::string& name) const;
+    // Throws CPalmFileError when the file is damaged.
+    std::optional<CPalmDatabase> Load(const std::string& name) const;
+    // Creates or replaces the database of that name, crash-safely. Throws CPalmFileError.
+    void Save(const CPalmDatabase& db) const;
+    bool Remove(const std::string& name) const;
+
+    // The file name a database of this name and kind is kept under.
+    static std::string FileNameFor(const std::string& name, bool resource);
+
+private:
+    struct CReadDatabase {
+        CPalmDatabase m_db;
+        CRamDatabaseInfo m_info;
+    };
+
+    // Reads and parses one database file. Throws CPalmFileError naming it.
+    static CReadDatabase Read(const std::string& path);
+    // The database in the file its name gives (as Save names it), without reading the others.
+    std::optional<CReadDatabase> FindByFileName(const std::string& name) const;
+
+    std::string m_strFolder;
+};

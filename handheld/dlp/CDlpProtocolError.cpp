@@ -1,0 +1,6 @@
+#include "handheld/dlp/CDlpProtocolError.h"
+
+#include "handheld/dlp/DlpCalls.h"
+
+CDlpCallError::CDlpCallError(const std::string& call, std::uint16_t code)
+    : std::runtime_error(call + " failed on the handheld: " + DlpErrorName(code)), m_wCode(code) {}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+// The bytes from the handheld do not follow the protocol (bad signature or checksum, a length
+// beyond the packet, an unexpected packet), or the connection ended.
+class CDlpProtocolError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The handheld did not answer within the bounded wait.
+class CDlpTimeout : public CDlpProtocolError {
+public:
+    using CDlpProtocolError::CDlpProtocolError;
+};
+
+// The handheld carried out a DLP call and answered with an error code.
+class CDlpCallError : public std::runtime_error {
+public:
+    CDlpCallError(const std::string& call, std::uint16_t code);
+
+    std::uint16_t Code() const { return m_wCode; }
+
+private:
+    std::uint16_t m_wCode;
+};

@@ -1,0 +1,569 @@
+#include "handheld/dlp/CDlpSession.h"
+
+#include <chrono>
+
+#include "handheld/dlp/CDlpProtocolError.h"
+#include "handheld/dlp/DlpCalls.h"
+#include "handheld/dlp/DlpMessage.h"
+
+namespace {
+
+namespace C = DlpCommand;
+// Most bytes of a record or block one read asks for.
+constexpr std::uint16_t kWholeEntry = 0xffff;
+// Records and resources are written with this flag, as the handheld expects of an install.
+constexpr std::uint8_t kWriteFlags = 0x80;
+constexpr std::uint32_t kFileChunk = 0x7000;
+
+CDlpFields Fields() {
+    return {};
+}
+
+const std::chrono::sys_days kPalmEpoch = std::chrono::year(1904) / 1 / 1;
+
+} // namespace
+
+const CDlpFields& SDlpResult::Arg(std::uint8_t id) const {
+    const auto found = m_args.find(id);
+    if (found == m_args.end()) {
+        throw CDlpProtocolError("the handheld's answer lacks argument " + std::to_string(id));
+    }
+    return found->second;
+}
+
+std::uint32_t DlpDateToPalm(const std::vector<std::uint8_t>& d) {
+    if (d.size() != 8 || (d[0] == 0 && d[1] == 0)) {
+        return 0;
+    }
+    using namespace std::chrono;
+    const year_month_day ymd = year((d[0] << 8) | d[1]) / month(d[2]) / day(d[3]);
+    if (!ymd.ok()) {
+        return 0; // a date the handheld left uninitialised
+    }
+    const sys_days date = ymd;
+    const auto seconds = duration_cast<std::chrono::seconds>(date - kPalmEpoch).count() +
+                         d[4] * 3600 + d[5] * 60 + d[6];
+    return seconds < 0 ? 0 : static_cast<std::uint32_t>(seconds);
+}
+
+std::vector<std::uint8_t> PalmToDlpDate(std::uint32_t palmDate) {
+    if (palmDate == 0) {
+        return std::vector<std::uint8_t>(8, 0);
+    }
+    using namespace std::chrono;
+    const sys_seconds when = sys_seconds(kPalmEpoch) + seconds(palmDate);
+    const sys_days day = floor<days>(when);
+    const year_month_day ymd(day);
+    const hh_mm_ss time(when - day);
+    const int y = static_cast<int>(ymd.year());
+    return {static_cast<std::uint8_t>(y >> 8),
+            static_cast<std::uint8_t>(y),
+            static_cast<std::uint8_t>(static_cast<unsigned>(ymd.month())),
+            static_cast<std::uint8_t>(static_cast<unsigned>(ymd.day())),
+            static_cast<std::uint8_t>(time.hours().count()),
+            static_cast<std::uint8_t>(time.minutes().count()),
+            static_cast<std::uint8_t>(time.seconds().count()),
+            0};
+}
+
+SDlpDatabaseInfo DatabaseInfoFromFields(const CDlpFields& fields) {
+    SDlpDatabaseInfo info;
+    info.m_strName = fields.Text("name");
+    info.m_wAttributes = static_cast<std::uint16_t>(fields.Number("attributes"));
+    info.m_dwType = fields.Number("type");
+    info.m_dwCreator = fields.Number("creator");
+    info.m_wVersion = static_cast<std::uint16_t>(fields.Number("version"));
+    info.m_dwModificationNumber = fields.Number("modificationNumber");
+    info.m_dwCreationDate = DlpDateToPalm(fields.Bytes("creationDate"));
+    info.m_dwModificationDate = DlpDateToPalm(fields.Bytes("modificationDate"));
+    info.m_dwBackupDate = DlpDateToPalm(fields.Bytes("backupDate"));
+    info.m_wIndex = static_cast<std::uint16_t>(fields.Number("index"));
+    return info;
+}
+
+SDlpResult CDlpSession::TryCall(std::uint8_t command,
+                                const std::map<std::uint8_t, CDlpFields>& args) {
+    const SDlpCallSpec* call = FindDlpCall(command);
+    if (call == nullptr) {
+        throw CDlpProtocolError(DlpCallName(command));
+    }
+    SDlpRequest request;
+    request.m_bCommand = command;
+    for (const auto& [id, fields] : args) {
+        const SDlpArgSpec* spec = call->RequestArg(id);
+        if (spec == nullptr) {
+            throw CDlpProtocolError(std::string(call->m_pszName) + " has no argument " +
+                                    std::to_string(id));
+        }
+        request.m_args.push_back({id, EncodeDlpFields(spec->m_fields, fields)});
+    }
+    m_transport.Send(request.Encode());
+    const SDlpResponse response = SDlpResponse::Decode(m_transport.Receive());
+    if (response.m_bCommand != command) {
+        throw CDlpProtocolError("the handheld answered " + DlpCallName(response.m_bCommand) +
+                                " to " + call->m_pszName);
+    }
+    SDlpResult result;
+    result.m_wError = response.m_wError;
+    for (const SDlpArgument& arg : response.m_args) {
+        const SDlpArgSpec* spec = call->ResponseArg(arg.m_bId);
+        if (spec == nullptr) {
+            continue; // an argument of a newer handheld this desktop does not use
+        }
+        std::size_t consumed = 0;
+        result.m_args[arg.m_bId] = DecodeDlpFields(spec->m_fields, arg.m_data, consumed);
+    }
+    return result;
+}
+
+SDlpResult CDlpSession::Call(std::uint8_t command, const std::map<std::uint8_t, CDlpFields>& args) {
+    SDlpResult result = TryCall(command, args);
+    if (result.m_wError != DlpError::kNone) {
+        throw CDlpCallError(DlpCallName(command), result.m_wError);
+    }
+    return result;
+}
+
+CDlpFields CDlpSession::CallFirst(std::uint8_t command, const CDlpFields& request) {
+    const SDlpResult result = Call(command, {{DlpArg::kFirst, request}});
+    return result.Arg(DlpArg::kFirst);
+}
+
+CDlpFields CDlpSession::ReadSysInfo() {
+    // The desktop speaks DLP 1.4.
+    return CallFirst(C::kReadSysInfo, Fields().SetNumber("dlpMajor", 1).SetNumber("dlpMinor", 4));
+}
+
+CDlpFields CDlpSession::ReadUserInfo() {
+    return Call(C::kReadUserInfo, {}).Arg(DlpArg::kFirst);
+}
+
+void CDlpSession::WriteUserInfo(const CDlpFields& userInfo) {
+    Call(C::kWriteUserInfo, {{DlpArg::kFirst, userInfo}});
+}
+
+CDlpFields CDlpSession::GetSysDateTime() {
+    return Call(C::kGetSysDateTime, {}).Arg(DlpArg::kFirst);
+}
+
+void CDlpSession::SetSysDateTime(const std::vector<std::uint8_t>& dlpDate) {
+    Call(C::kSetSysDateTime, {{DlpArg::kFirst, Fields().SetBytes("dateTime", dlpDate)}});
+}
+
+SDlpResult CDlpSession::ReadStorageInfo(std::uint8_t cardNo) {
+    return Call(C::kReadStorageInfo, {{DlpArg::kFirst, Fields().SetNumber("cardNo", cardNo)}});
+}
+
+CDlpFields CDlpSession::ReadNetSyncInfo() {
+    return Call(C::kReadNetSyncInfo, {}).Arg(DlpArg::kFirst);
+}
+
+void CDlpSession::WriteNetSyncInfo(const CDlpFields& info) {
+    Call(C::kWriteNetSyncInfo, {{DlpArg::kFirst, info}});
+}
+
+std::vector<SDlpDatabaseInfo> CDlpSession::ReadDbList(std::uint8_t flags, std::uint16_t startIndex,
+                                                      bool& more) {
+    const SDlpResult result = TryCall(
+        C::kReadDbList,
+        {{DlpArg::kFirst, Fields().SetNumber("flags", flags).SetNumber("startIndex", startIndex)}});
+    more = false;
+    if (result.m_wError == DlpError::kNotFound) {
+        return {}; // past the last database
+    }
+    if (result.m_wError != DlpError::kNone) {
+        throw CDlpCallError("ReadDBList", result.m_wError);
+    }
+    const CDlpFields& list = result.Arg(DlpArg::kFirst);
+    std::vector<SDlpDatabaseInfo> databases;
+    for (const CDlpFields& entry : list.Entries("databases")) {
+        databases.push_back(DatabaseInfoFromFields(entry));
+    }
+    more = (list.Number("flags") & 0x80) != 0 && !databases.empty();
+    return databases;
+}
+
+std::vector<SDlpDatabaseInfo> CDlpSession::ListDatabases(std::uint8_t flags) {
+    std::vector<SDlpDatabaseInfo> all;
+    bool more = true;
+    std::uint32_t start = 0;
+    // Each request starts after the last database listed; a handheld that does not move on
+    // ends the listing rather than looping.
+    while (more && start <= 0xffff) {
+        std::vector<SDlpDatabaseInfo> batch =
+            ReadDbList(flags | DlpListFlags::kMultiple, static_cast<std::uint16_t>(start), more);
+        if (batch.empty() || batch.back().m_wIndex < start) {
+            break;
+        }
+        start = batch.back().m_wIndex + 1u;
+        all.insert(all.end(), batch.begin(), batch.end());
+    }
+    return all;
+}
+
+void CDlpSession::OpenConduit() {
+    Call(C::kOpenConduit, {});
+}
+
+std::uint8_t CDlpSession::OpenDb(const std::string& name, std::uint8_t mode) {
+    return static_cast<std::uint8_t>(
+        CallFirst(C::kOpenDb, Fields().SetNumber("mode", mode).SetText("name", name))
+            .Number("handle"));
+}
+
+std::uint8_t CDlpSession::CreateDb(const CPalmDatabase& header) {
+    return static_cast<std::uint8_t>(
+        CallFirst(C::kCreateDb, Fields()
+                                    .SetNumber("creator", header.m_dwCreator)
+                                    .SetNumber("type", header.m_dwType)
+                                    .SetNumber("attributes", header.m_wAttributes)
+                                    .SetNumber("version", header.m_wVersion)
+                                    .SetText("name", header.m_strName))
+            .Number("handle"));
+}
+
+void CDlpSession::CloseDb(std::uint8_t handle) {
+    Call(C::kCloseDb, {{DlpArg::kFirst, Fields().SetNumber("handle", handle)}});
+}
+
+bool CDlpSession::DeleteDb(const std::string& name) {
+    const SDlpResult result =
+        TryCall(C::kDeleteDb, {{DlpArg::kFirst, Fields().SetText("name", name)}});
+    if (result.m_wError != DlpError::kNone && result.m_wError != DlpError::kNotFound) {
+        throw CDlpCallError("DeleteDB", result.m_wError);
+    }
+    return result.m_wError == DlpError::kNone;
+}
+
+SDlpResult CDlpSession::FindDbByHandle(std::uint8_t handle, std::uint8_t options) {
+    return Call(C::kFindDb, {{DlpArg::kSecond,
+                              Fields().SetNumber("options", options).SetNumber("handle", handle)}});
+}
+
+std::uint16_t CDlpSession::ReadOpenDbInfo(std::uint8_t handle) {
+    return static_cast<std::uint16_t>(
+        CallFirst(C::kReadOpenDbInfo, Fields().SetNumber("handle", handle)).Number("recordCount"));
+}
+
+std::vector<std::uint8_t> CDlpSession::ReadBlock(std::uint8_t command, std::uint8_t handle) {
+    const SDlpResult result = TryCall(
+        command,
+        {{DlpArg::kFirst, Fields().SetNumber("handle", handle).SetNumber("length", kWholeEntry)}});
+    if (result.m_wError == DlpError::kNotFound) {
+        return {};
+    }
+    if (result.m_wError != DlpError::kNone) {
+        throw CDlpCallError(DlpCallName(command), result.m_wError);
+    }
+    return result.Arg(DlpArg::kFirst).Bytes("data");
+}
+
+std::vector<std::uint8_t> CDlpSession::ReadAppBlock(std::uint8_t handle) {
+    return ReadBlock(C::kReadAppBlock, handle);
+}
+
+std::vector<std::uint8_t> CDlpSession::ReadSortBlock(std::uint8_t handle) {
+    return ReadBlock(C::kReadSortBlock, handle);
+}
+
+void CDlpSession::WriteBlock(std::uint8_t command, std::uint8_t handle,
+                             const std::vector<std::uint8_t>& block) {
+    Call(command,
+         {{DlpArg::kFirst, Fields()
+                               .SetNumber("handle", handle)
+                               .SetNumber("blockSize", static_cast<std::uint32_t>(block.size()))
+                               .SetBytes("data", block)}});
+}
+
+void CDlpSession::WriteAppBlock(std::uint8_t handle, const std::vector<std::uint8_t>& block) {
+    WriteBlock(C::kWriteAppBlock, handle, block);
+}
+
+void CDlpSession::WriteSortBlock(std::uint8_t handle, const std::vector<std::uint8_t>& block) {
+    WriteBlock(C::kWriteSortBlock, handle, block);
+}
+
+std::vector<std::uint32_t> CDlpSession::ReadRecordIdList(std::uint8_t handle) {
+    const CDlpFields list = CallFirst(
+        C::kReadRecordIdList, Fields().SetNumber("handle", handle).SetNumber("maxCount", 0xffff));
+    std::vector<std::uint32_t> ids;
+    for (const CDlpFields& entry : list.Entries("ids")) {
+        ids.push_back(entry.Number("recordId"));
+    }
+    return ids;
+}
+
+namespace {
+
+CPalmRecord RecordFromFields(const CDlpFields& fields) {
+    CPalmRecord record;
+    record.m_dwUniqueId = fields.Number("recordId");
+    record.m_bAttributes =
+        static_cast<std::uint8_t>((fields.Number("attributes") & ~PalmRecAttr::kCategoryMask) |
+                                  (fields.Number("category") & PalmRecAttr::kCategoryMask));
+    record.m_data = fields.Bytes("data");
+    return record;
+}
+
+} // namespace
+
+CPalmRecord CDlpSession::ReadRecordByIndex(std::uint8_t handle, std::uint16_t index) {
+    return RecordFromFields(
+        Call(C::kReadRecord, {{DlpArg::kSecond, Fields()
+                                                    .SetNumber("handle", handle)
+                                                    .SetNumber("index", index)
+                                                    .SetNumber("maxLength", kWholeEntry)}})
+            .Arg(DlpArg::kFirst));
+}
+
+CPalmRecord CDlpSession::ReadRecordById(std::uint8_t handle, std::uint32_t recordId) {
+    return RecordFromFields(CallFirst(C::kReadRecord, Fields()
+                                                          .SetNumber("handle", handle)
+                                                          .SetNumber("recordId", recordId)
+                                                          .SetNumber("maxLength", kWholeEntry)));
+}
+
+CPalmResource CDlpSession::ReadResourceByIndex(std::uint8_t handle, std::uint16_t index) {
+    const CDlpFields fields = CallFirst(C::kReadResource, Fields()
+                                                              .SetNumber("handle", handle)
+                                                              .SetNumber("index", index)
+                                                              .SetNumber("maxLength", kWholeEntry));
+    CPalmResource resource;
+    resource.m_dwType = fields.Number("type");
+    resource.m_wId = static_cast<std::uint16_t>(fields.Number("id"));
+    resource.m_data = fields.Bytes("data");
+    return resource;
+}
+
+std::uint32_t CDlpSession::WriteRecord(std::uint8_t handle, const CPalmRecord& record) {
+    return CallFirst(C::kWriteRecord, Fields()
+                                          .SetNumber("handle", handle)
+                                          .SetNumber("flags", kWriteFlags)
+                                          .SetNumber("recordId", record.m_dwUniqueId)
+                                          .SetNumber("attributes", record.m_bAttributes &
+                                                                       ~PalmRecAttr::kCategoryMask)
+                                          .SetNumber("category", record.Category())
+                                          .SetBytes("data", record.m_data))
+        .Number("recordId");
+}
+
+void CDlpSession::WriteResource(std::uint8_t handle, const CPalmResource& resource) {
+    Call(
+        C::kWriteResource,
+        {{DlpArg::kFirst, Fields()
+                              .SetNumber("handle", handle)
+                              .SetNumber("type", resource.m_dwType)
+                              .SetNumber("id", resource.m_wId)
+                              .SetNumber("size", static_cast<std::uint32_t>(resource.m_data.size()))
+                              .SetBytes("data", resource.m_data)}});
+}
+
+void CDlpSession::DeleteRecord(std::uint8_t handle, std::uint32_t recordId) {
+    Call(C::kDeleteRecord,
+         {{DlpArg::kFirst, Fields().SetNumber("handle", handle).SetNumber("recordId", recordId)}});
+}
+
+namespace {
+
+// The database's header fields as a file keeps them; the open mark is the session's, not the
+// database's.
+CPalmDatabase EmptyDatabase(const SDlpDatabaseInfo& info) {
+    CPalmDatabase db;
+    db.m_strName = info.m_strName;
+    db.m_wAttributes = info.m_wAttributes & ~PalmDbAttr::kOpen;
+    db.m_wVersion = info.m_wVersion;
+    db.m_dwCreationDate = info.m_dwCreationDate;
+    db.m_dwModificationDate = info.m_dwModificationDate;
+    db.m_dwBackupDate = info.m_dwBackupDate;
+    db.m_dwModificationNumber = info.m_dwModificationNumber;
+    db.m_dwType = info.m_dwType;
+    db.m_dwCreator = info.m_dwCreator;
+    return db;
+}
+
+} // namespace
+
+CPalmDatabase
+CDlpSession::ReadDatabase(const SDlpDatabaseInfo& info,
+                          const std::function<void(std::size_t, std::size_t)>& progress) {
+    OpenConduit();
+    const std::uint8_t handle = OpenDb(info.m_strName, DlpOpenMode::kRead | DlpOpenMode::kSecret);
+    const SDlpResult found = FindDbByHandle(handle, DlpFindOptions::kInfo | DlpFindOptions::kSizes);
+    const CDlpFields& database = found.Arg(DlpArg::kFirst).Entries("info").at(0);
+    CPalmDatabase db = EmptyDatabase(DatabaseInfoFromFields(database));
+    const std::size_t count = found.Arg(DlpArg::kSecond).Number("recordCount");
+    if (db.IsResourceDatabase()) {
+        for (std::size_t i = 0; i < count; ++i) {
+            db.m_resources.push_back(ReadResourceByIndex(handle, static_cast<std::uint16_t>(i)));
+            if (progress) {
+                progress(i + 1, count);
+            }
+        }
+    } else {
+        db.m_appInfo = ReadAppBlock(handle);
+        db.m_sortInfo = ReadSortBlock(handle);
+        for (std::size_t i = 0; i < count; ++i) {
+            db.m_records.push_back(ReadRecordByIndex(handle, static_cast<std::uint16_t>(i)));
+            if (progress) {
+                progress(i + 1, count);
+            }
+        }
+    }
+    CloseDb(handle);
+    return db;
+}
+
+void CDlpSession::WriteDatabase(const CPalmDatabase& db,
+                                const std::function<void(std::size_t, std::size_t)>& progress) {
+    OpenConduit();
+    DeleteDb(db.m_strName);
+    const std::uint8_t handle = CreateDb(db);
+    if (!db.m_appInfo.empty()) {
+        WriteAppBlock(handle, db.m_appInfo);
+    }
+    if (!db.m_sortInfo.empty()) {
+        WriteSortBlock(handle, db.m_sortInfo);
+    }
+    const std::size_t count = db.EntryCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (db.IsResourceDatabase()) {
+            WriteResource(handle, db.m_resources[i]);
+        } else {
+            WriteRecord(handle, db.m_records[i]);
+        }
+        if (progress) {
+            progress(i + 1, count);
+        }
+    }
+    CloseDb(handle);
+}
+
+namespace {
+
+std::vector<std::uint16_t> RefNumbers(const CDlpFields& list, const char* entries,
+                                      const char* field) {
+    std::vector<std::uint16_t> refs;
+    for (const CDlpFields& entry : list.Entries(entries)) {
+        refs.push_back(static_cast<std::uint16_t>(entry.Number(field)));
+    }
+    return refs;
+}
+
+CDlpFields Volume(std::uint16_t volRefNum) {
+    return Fields().SetNumber("volRefNum", volRefNum);
+}
+
+CDlpFields FileRef(std::uint32_t fileRef) {
+    return Fields().SetNumber("fileRef", fileRef);
+}
+
+} // namespace
+
+std::vector<std::uint16_t> CDlpSession::EnumerateSlots() {
+    return RefNumbers(Call(C::kExpSlotEnumerate, {}).Arg(DlpArg::kFirst), "slots", "slotRefNum");
+}
+
+bool CDlpSession::CardPresent(std::uint16_t slotRefNum) {
+    return TryCall(C::kExpCardPresent,
+                   {{DlpArg::kFirst, Fields().SetNumber("slotRefNum", slotRefNum)}})
+               .m_wError == DlpError::kNone;
+}
+
+std::vector<std::uint16_t> CDlpSession::EnumerateVolumes() {
+    return RefNumbers(Call(C::kVfsVolumeEnumerate, {}).Arg(DlpArg::kFirst), "volumes", "volRefNum");
+}
+
+std::string CDlpSession::VolumeLabel(std::uint16_t volRefNum) {
+    return CallFirst(C::kVfsVolumeGetLabel, Volume(volRefNum)).Text("label");
+}
+
+CDlpFields CDlpSession::VolumeInfo(std::uint16_t volRefNum) {
+    return CallFirst(C::kVfsVolumeInfo, Volume(volRefNum));
+}
+
+CDlpFields CDlpSession::VolumeSize(std::uint16_t volRefNum) {
+    return CallFirst(C::kVfsVolumeSize, Volume(volRefNum));
+}
+
+std::uint32_t CDlpSession::OpenFile(std::uint16_t volRefNum, const std::string& path,
+                                    std::uint16_t mode) {
+    return CallFirst(C::kVfsFileOpen,
+                     Volume(volRefNum).SetNumber("openMode", mode).SetText("path", path))
+        .Number("fileRef");
+}
+
+void CDlpSession::CreateFile(std::uint16_t volRefNum, const std::string& path) {
+    Call(C::kVfsFileCreate, {{DlpArg::kFirst, Volume(volRefNum).SetText("path", path)}});
+}
+
+void CDlpSession::CloseFile(std::uint32_t fileRef) {
+    Call(C::kVfsFileClose, {{DlpArg::kFirst, FileRef(fileRef)}});
+}
+
+std::uint32_t CDlpSession::FileSize(std::uint32_t fileRef) {
+    return CallFirst(C::kVfsFileSize, FileRef(fileRef)).Number("size");
+}
+
+std::vector<std::uint8_t> CDlpSession::ReadFile(std::uint32_t fileRef, std::uint32_t count) {
+    std::vector<std::uint8_t> data;
+    while (data.size() < count) {
+        const std::uint32_t ask =
+            std::min<std::uint32_t>(kFileChunk, count - static_cast<std::uint32_t>(data.size()));
+        const CDlpFields read =
+            CallFirst(C::kVfsFileRead, FileRef(fileRef).SetNumber("count", ask));
+        const std::vector<std::uint8_t>& got = read.Bytes("data");
+        if (got.empty() || got.size() > ask) {
+            throw CDlpProtocolError("VFSFileRead returned " + std::to_string(got.size()) +
+                                    " bytes for " + std::to_string(ask));
+        }
+        data.insert(data.end(), got.begin(), got.end());
+    }
+    return data;
+}
+
+void CDlpSession::WriteFile(std::uint32_t fileRef, const std::vector<std::uint8_t>& data) {
+    for (std::size_t offset = 0; offset < data.size(); offset += kFileChunk) {
+        const std::size_t count = std::min<std::size_t>(kFileChunk, data.size() - offset);
+        CallFirst(C::kVfsFileWrite,
+                  FileRef(fileRef)
+                      .SetNumber("count", static_cast<std::uint32_t>(count))
+                      .SetBytes("data", {data.begin() + static_cast<long>(offset),
+                                         data.begin() + static_cast<long>(offset + count)}));
+    }
+}
+
+void CDlpSession::DeleteFile(std::uint16_t volRefNum, const std::string& path) {
+    Call(C::kVfsFileDelete, {{DlpArg::kFirst, Volume(volRefNum).SetText("path", path)}});
+}
+
+std::vector<std::pair<std::uint32_t, std::string>>
+CDlpSession::ListDirectory(std::uint32_t dirRef) {
+    std::vector<std::pair<std::uint32_t, std::string>> entries;
+    std::uint32_t iterator = 0;
+    // The handheld's iterator ends at 0xFFFFFFFF; each answer must make progress.
+    do {
+        const CDlpFields batch =
+            CallFirst(C::kVfsDirEntryEnumerate, Fields()
+                                                    .SetNumber("dirRef", dirRef)
+                                                    .SetNumber("iterator", iterator)
+                                                    .SetNumber("bufferSize", 0x1000));
+        for (const CDlpFields& entry : batch.Entries("entries")) {
+            entries.emplace_back(entry.Number("attributes"), entry.Text("name"));
+        }
+        const std::uint32_t next = batch.Number("iterator");
+        if (batch.Entries("entries").empty() || next == iterator) {
+            break; // nothing more, or a handheld that does not move on
+        }
+        iterator = next;
+    } while (iterator != 0xffffffff && iterator != 0);
+    return entries;
+}
+
+void CDlpSession::AddSyncLogEntry(const std::string& text) {
+    Call(C::kAddSyncLogEntry, {{DlpArg::kFirst, Fields().SetText("text", text)}});
+}
+
+void CDlpSession::EndOfSync(std::uint16_t status) {
+    Call(C::kEndOfSync, {{DlpArg::kFirst, Fields().SetNumber("status", status)}});
+    m_transport.Close();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+#include "handheld/dlp/CSocketStream.h"
+#include "handheld/dlp/ITransport.h"
+#include "handheld/dlp/SessionRecording.h"
+
+// The transport of a connection form over a byte stream (not yet opened).
+std::unique_ptr<ITransport> MakeTransport(EConnectionForm form, IByteStream& stream,
+                                          std::chrono::milliseconds timeout);
+
+// One handheld connected to the desktop: the next connection on the listening socket, with the
+// transport of its connection form opened (the NetSync or CMP opening exchange done).
+class CHandheldConnection {
+public:
+    // The port handhelds call for network HotSync.
+    static constexpr std::uint16_t kNetSyncPort = 14238;
+
+    // Throws CDlpTimeout when no handheld connects within acceptTimeout, CDlpProtocolError
+    // when the opening fails.
+    CHandheldConnection(CListeningSocket& listener, EConnectionForm form,
+                        std::chrono::milliseconds acceptTimeout, std::chrono::milliseconds timeout);
+
+    ITransport& Transport() { return *m_transport; }
+
+private:
+    CSocketStream m_stream;
+    std::unique_ptr<ITransport> m_transport;
+};

@@ -1,0 +1,157 @@
+#include "handheld/dlp/CSocketStream.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "handheld/dlp/CDlpProtocolError.h"
+
+namespace {
+
+[[noreturn]] void FailWithErrno(const std::string& what) {
+    throw CDlpProtocolError(what + ": " + std::strerror(errno));
+}
+
+bool WaitFor(int fd, short events, std::chrono::milliseconds timeout) {
+    pollfd entry{fd, events, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&entry, 1, static_cast<int>(timeout.count()));
+    } while (ready < 0 && errno == EINTR);
+    if (ready < 0) {
+        FailWithErrno("waiting on the connection");
+    }
+    return ready > 0;
+}
+
+void SetNoDelay(int fd) {
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+} // namespace
+
+CSocketStream::~CSocketStream() {
+    ::close(m_fd);
+}
+
+std::size_t CSocketStream::ReadSome(std::span<std::uint8_t> into,
+                                    std::chrono::milliseconds timeout) {
+    if (!WaitFor(m_fd, POLLIN, timeout)) {
+        return 0;
+    }
+    ssize_t got = 0;
+    do {
+        got = ::recv(m_fd, into.data(), into.size(), 0);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        FailWithErrno("reading from the handheld");
+    }
+    if (got == 0) {
+        throw CDlpProtocolError("the handheld closed the connection");
+    }
+    return static_cast<std::size_t>(got);
+}
+
+void CSocketStream::Write(std::span<const std::uint8_t> bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n =
+            ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!WaitFor(m_fd, POLLOUT, m_writeTimeout)) {
+                throw CDlpTimeout("the handheld took no data for " +
+                                  std::to_string(m_writeTimeout.count()) + " ms");
+            }
+            continue;
+        }
+        if (n < 0) {
+            FailWithErrno("writing to the handheld");
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+int CSocketStream::Connect(const std::string& host, std::uint16_t port,
+                           std::chrono::milliseconds timeout) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const std::string where = host + ":" + std::to_string(port);
+    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
+        throw CDlpProtocolError("cannot resolve " + host);
+    }
+    const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int rc = fd < 0 ? -1 : ::connect(fd, found->ai_addr, found->ai_addrlen);
+    ::freeaddrinfo(found);
+    if (fd < 0 || (rc < 0 && errno != EINPROGRESS)) {
+        const int saved = errno;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        errno = saved;
+        FailWithErrno("cannot connect to " + where);
+    }
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (!WaitFor(fd, POLLOUT, timeout) ||
+        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+        ::close(fd);
+        throw CDlpProtocolError("cannot connect to " + where);
+    }
+    ::fcntl(fd, F_SETFL, 0);
+    SetNoDelay(fd);
+    return fd;
+}
+
+CListeningSocket::CListeningSocket(const std::string& address, std::uint16_t port) {
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(port);
+    if (::inet_pton(AF_INET, address.c_str(), &where.sin_addr) != 1) {
+        throw CDlpProtocolError("not an IPv4 address: " + address);
+    }
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    if (m_fd < 0 || ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        ::bind(m_fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0 ||
+        ::listen(m_fd, 1) != 0) {
+        const int saved = errno;
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        errno = saved;
+        FailWithErrno("cannot listen on " + address + ":" + std::to_string(port));
+    }
+    socklen_t length = sizeof where;
+    ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&where), &length);
+    m_wPort = ntohs(where.sin_port);
+}
+
+CListeningSocket::~CListeningSocket() {
+    ::close(m_fd);
+}
+
+int CListeningSocket::Accept(std::chrono::milliseconds timeout) {
+    if (!WaitFor(m_fd, POLLIN, timeout)) {
+        throw CDlpTimeout("no handheld connected within " + std::to_string(timeout.count()) +
+                          " ms");
+    }
+    const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) {
+        FailWithErrno("accepting the handheld's connection");
+    }
+    SetNoDelay(fd);
+    return fd;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "handheld/dlp/IByteStream.h"
+
+// A connected TCP socket (owned: closed with the object). Every wait is bounded by poll(): a
+// peer that takes no data for writeTimeout fails the write with CDlpTimeout.
+class CSocketStream : public IByteStream {
+public:
+    static constexpr std::chrono::milliseconds kDefaultWriteTimeout{30000};
+
+    explicit CSocketStream(int fd, std::chrono::milliseconds writeTimeout = kDefaultWriteTimeout)
+        : m_fd(fd), m_writeTimeout(writeTimeout) {}
+    ~CSocketStream() override;
+    CSocketStream(const CSocketStream&) = delete;
+    CSocketStream& operator=(const CSocketStream&) = delete;
+
+    std::size_t ReadSome(std::span<std::uint8_t> into, std::chrono::milliseconds timeout) override;
+    void Write(std::span<const std::uint8_t> bytes) override;
+
+    // Connects to host:port within timeout; throws CDlpProtocolError naming the address.
+    static int Connect(const std::string& host, std::uint16_t port,
+                       std::chrono::milliseconds timeout);
+
+private:
+    int m_fd;
+    std::chrono::milliseconds m_writeTimeout;
+};
+
+// A listening TCP socket for one handheld at a time.
+class CListeningSocket {
+public:
+    // Binds address:port (port 0: any free port) and listens; throws CDlpProtocolError.
+    CListeningSocket(const std::string& address, std::uint16_t port);
+    ~CListeningSocket();
+    CListeningSocket(const CListeningSocket&) = delete;
+    CListeningSocket& operator=(const CListeningSocket&) = delete;
+
+    std::uint16_t Port() const { return m_wPort; }
+    // The next connection's socket; throws CDlpTimeout when none comes within timeout.
+    int Accept(std::chrono::milliseconds timeout);
+
+private:
+    int m_fd = -1;
+    std::uint16_t m_wPort = 0;
+};

@@ -1,0 +1,64 @@
+#include "handheld/dlp/CStreamReader.h"
+
+#include <algorithm>
+#include <array>
+
+#include "handheld/dlp/CDlpProtocolError.h"
+
+bool CStreamReader::Fill(std::chrono::milliseconds timeout) {
+    if (m_pos == m_buffer.size()) {
+        m_buffer.clear();
+        m_pos = 0;
+    }
+    std::array<std::uint8_t, 65536> chunk{};
+    const std::size_t got = m_stream.ReadSome(chunk, timeout);
+    m_buffer.insert(m_buffer.end(), chunk.begin(), chunk.begin() + static_cast<long>(got));
+    return got > 0;
+}
+
+std::vector<std::uint8_t> CStreamReader::ReadExact(std::size_t count) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + m_timeout;
+    while (m_buffer.size() - m_pos < count) {
+        const auto left = std::max(
+            std::chrono::milliseconds(0),
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+        if (!Fill(left)) {
+            throw CDlpTimeout("the handheld did not answer within " +
+                              std::to_string(m_timeout.count()) + " ms");
+        }
+    }
+    std::vector<std::uint8_t> bytes(m_buffer.begin() + static_cast<long>(m_pos),
+                                    m_buffer.begin() + static_cast<long>(m_pos + count));
+    m_pos += count;
+    m_consumed += count;
+    return bytes;
+}
+
+bool CStreamReader::InputWaiting() {
+    if (m_pos < m_buffer.size()) {
+        return true;
+    }
+    try {
+        return Fill(std::chrono::milliseconds(0));
+    } catch (const CDlpProtocolError&) {
+        return false; // a closed connection has nothing more; the next read says so
+    }
+}
+
+bool CStreamReader::HasBuffered(std::size_t count) {
+    while (m_buffer.size() - m_pos < count) {
+        try {
+            if (!Fill(std::chrono::milliseconds(0))) {
+                return false;
+            }
+        } catch (const CDlpProtocolError&) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::span<const std::uint8_t> CStreamReader::Peek(std::size_t count) const {
+    return std::span<const std::uint8_t>(m_buffer).subspan(m_pos, count);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+#include "handheld/pdb/CPalmDatabase.h"
+
+// A Palm database read from or saved to a .pdb/.prc file. Both throw CPalmFileError naming the
+// file; saving is crash-safe (the old file stays intact when the save fails).
+CPalmDatabase LoadPalmDatabaseFile(const std::string& path);
+void SavePalmDatabaseFile(const std::string& path, const CPalmDatabase& db);

@@ -1,7 +1,0 @@
-#include "platform/FileSizeSignal.h"
-
-#include <csignal>
-
-void ReportFileSizeLimitAsWriteErrors() {
-    std::signal(SIGXFSZ, SIG_IGN);
-}

@@ -1,9 +1,0 @@
-#include "platform/NonInteractiveMessageBox.h"
-
-#include "platform/MessageText.h"
-
-EMessageBoxAnswer CNonInteractiveMessageBox::Show(EMessageBoxKind kind, const std::string& text) {
-    std::fprintf(m_out, "orvane: message: %s\n", MessageOnOneLine(text).c_str());
-    std::fflush(m_out);
-    return kind == EMessageBoxKind::Ok ? EMessageBoxAnswer::Ok : EMessageBoxAnswer::No;
-}

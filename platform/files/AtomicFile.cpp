@@ -1,0 +1,203 @@
+#include "platform/files/AtomicFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/files/FolderFiles.h"
+
+namespace {
+
+[[noreturn]] void ThrowFileError(const std::string& what, const std::string& path) {
+    throw std::system_error(errno, std::generic_category(), what + " " + path);
+}
+
+void WriteAll(int fd, std::string_view bytes, const std::string& path) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            ThrowFileError("cannot write", path);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The rename itself is made durable by flushing the folder; a failure here is not fatal, the
+// new content is already in place.
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// What a temporary file's suffix is made of, as mkstemp makes it (ASCII, whatever the locale).
+constexpr std::string_view kSuffixLetters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+std::string RandomSuffix() {
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, kSuffixLetters.size() - 1);
+    std::string suffix(kTemporarySuffixLength, ' ');
+    for (char& c : suffix) {
+        c = kSuffixLetters[pick(generator)];
+    }
+    return suffix;
+}
+
+// Removes the temporary file unless it was renamed into place.
+class CPendingReplacement {
+public:
+    // The file is created with `createMode` less the umask, as open() creates files.
+    CPendingReplacement(const std::string& target, mode_t createMode) {
+        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            m_path = TemporaryPathFor(target, RandomSuffix());
+            m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+            if (m_fd < 0 && errno != EEXIST) {
+                break;
+            }
+        }
+        if (m_fd < 0) {
+            ThrowFileError("cannot create a temporary file for", target);
+        }
+    }
+    ~CPendingReplacement() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        if (!m_renamed) {
+            ::unlink(m_path.c_str());
+        }
+    }
+    CPendingReplacement(const CPendingReplacement&) = delete;
+    CPendingReplacement& operator=(const CPendingReplacement&) = delete;
+
+    // An existing file's mode carries over to its new content.
+    void KeepMode(mode_t mode) {
+        if (::fchmod(m_fd, mode) != 0) {
+            ThrowFileError("cannot set the mode of", m_path);
+        }
+    }
+
+    void Commit(std::string_view bytes, const std::string& target) {
+        WriteAll(m_fd, bytes, m_path);
+        if (::fsync(m_fd) != 0) {
+            ThrowFileError("cannot flush", m_path);
+        }
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0) {
+            ThrowFileError("cannot close", m_path);
+        }
+        if (::rename(m_path.c_str(), target.c_str()) != 0) {
+            ThrowFileError("cannot replace", target);
+        }
+        m_renamed = true;
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    bool m_renamed = false;
+};
+
+} // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return false;
+        }
+        ThrowFileError("cannot open", path);
+    }
+    bytes.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw std::system_error(error, std::generic_category(), "cannot read " + path);
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return true;
+}
+
+std::string TemporaryPathFor(const std::string& path, const std::string& suffix) {
+    const std::size_t nameStart = path.rfind('/') + 1; // 0 without a folder
+    if (path.size() - nameStart + 1 + suffix.size() <= NAME_MAX) {
+        return path + "." + suffix;
+    }
+    return path.substr(0, nameStart) + kShortTemporaryPrefix + suffix;
+}
+
+namespace {
+
+bool IsTemporarySuffix(std::string_view suffix) {
+    return suffix.size() == kTemporarySuffixLength &&
+           suffix.find_first_not_of(kSuffixLetters) == std::string_view::npos;
+}
+
+// Whether the file name is that of a temporary file: of `target` when given, else of any file
+// with an extension.
+bool IsTemporaryName(const std::string& name, const std::string& target) {
+    if (name.size() <= kTemporarySuffixLength + 1 ||
+        name[name.size() - kTemporarySuffixLength - 1] != '.' ||
+        !IsTemporarySuffix(std::string_view(name).substr(name.size() - kTemporarySuffixLength))) {
+        return false;
+    }
+    const std::string base = name.substr(0, name.size() - kTemporarySuffixLength - 1);
+    if (!target.empty()) {
+        return base == target;
+    }
+    return base + "." == kShortTemporaryPrefix || base.find('.', 1) != std::string::npos;
+}
+
+} // namespace
+
+std::size_t RemoveStaleTemporaryFilesOf(const std::string& path) {
+    const std::string target = path.substr(path.rfind('/') + 1);
+    return RemoveFilesWhere(FolderOf(path),
+                            [&](const std::string& name) { return IsTemporaryName(name, target); });
+}
+
+std::size_t RemoveStaleTemporaryFiles(const std::string& folder) {
+    return RemoveFilesWhere(folder,
+                            [](const std::string& name) { return IsTemporaryName(name, {}); });
+}
+
+void ReplaceFileAtomically(const std::string& path, std::string_view bytes, unsigned newFileMode) {
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    CPendingReplacement replacement(path, static_cast<mode_t>(newFileMode));
+    if (exists) {
+        replacement.KeepMode(existing.st_mode & 07777);
+    }
+    replacement.Commit(bytes, path);
+    SyncFolder(FolderOf(path));
+}

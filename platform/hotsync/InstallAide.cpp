@@ -1,0 +1,89 @@
+#include "platform/hotsync/InstallAide.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/files/AtomicFile.h"
+#include "platform/hotsync/CHotSyncUserList.h"
+#include "platform/hotsync/HotSyncUserData.h"
+
+namespace {
+
+std::string QueueFolderIn(const std::string& userFolder) {
+    return userFolder + kInstallQueueFolderName + "/";
+}
+
+// The queue folder of the named user; a negative result when there is no such user.
+int QueueFolderOf(const std::string& userName, std::string& folder) {
+    std::string userFolder;
+    if (GetHotSyncUserFolderPathByName(userName, userFolder) != 0) {
+        return kInstallAideNoUser;
+    }
+    folder = QueueFolderIn(userFolder);
+    return 0;
+}
+
+// The file name of the PC path, when it can name a file in the queue folder.
+bool QueuedFileName(const std::string& pcPath, std::string& name) {
+    name = pcPath.substr(pcPath.rfind('/') + 1);
+    return CHotSyncUserList::IsSafeFileName(name);
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+int GetInstallQueueFolder(std::uint32_t userId, std::string& folder) {
+    std::string userFolder;
+    const int result = GetHotSyncUserFolderPath(userId, userFolder);
+    if (result == 0) {
+        folder = QueueFolderIn(userFolder);
+    }
+    return result;
+}
+
+int QueueFileForInstall(const std::string& userName, const std::string& pcPath) {
+    std::string folder;
+    std::string name;
+    std::string bytes;
+    if (QueueFolderOf(userName, folder) != 0) {
+        return kInstallAideNoUser;
+    }
+    try {
+        if (!QueuedFileName(pcPath, name) || !IsRegularFile(pcPath) ||
+            !ReadWholeFile(pcPath, bytes)) {
+            return kInstallAideBadFile;
+        }
+    } catch (const std::system_error&) {
+        return kInstallAideBadFile;
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return kInstallAideFailed;
+    }
+    try {
+        ReplaceFileAtomically(folder + name, bytes, kSharedFileMode);
+        return 0;
+    } catch (const std::system_error&) {
+        return kInstallAideFailed;
+    }
+}
+
+int WithdrawFileFromInstall(const std::string& userName, const std::string& pcPath) {
+    std::string folder;
+    std::string name;
+    if (QueueFolderOf(userName, folder) != 0) {
+        return kInstallAideNoUser;
+    }
+    if (!QueuedFileName(pcPath, name)) {
+        return kInstallAideBadFile;
+    }
+    if (::unlink((folder + name).c_str()) != 0) {
+        return errno == ENOENT ? kInstallAideNotQueued : kInstallAideFailed;
+    }
+    return 0;
+}
