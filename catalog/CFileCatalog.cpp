@@ -267,10 +267,7 @@ CFileCatalog* FileCatalog() {
     return OpenCatalog().get();
 }
 
-void ReleaseFileCatalog() {
-    auto& open = OpenCatalog();
-    if (open && open->IsLoaded()) {
-        open->Save();
-    }
-    open.reset();
+bool ReleaseFileCatalog() {
+    const std::unique_ptr<CFileCatalog> catalog = std::move(OpenCatalog());
+    return catalog == nullptr || !catalog->IsLoaded() || catalog->Save();
 }

@@ -114,5 +114,5 @@ private:
 // CArchiveException and no catalog is opened, so nothing overwrites it.
 CFileCatalog* GetFileCatalog(const std::string& folder, bool create);
 CFileCatalog* FileCatalog();
-// Saves the open catalog when it was loaded, then destroys it.
-void ReleaseFileCatalog();
+// Saves the open catalog when it was loaded, then destroys it; false when that save failed.
+bool ReleaseFileCatalog();

@@ -30,6 +30,7 @@ public:
     std::string GetName() const { return m_strName; }
     std::string GetPath() const { return m_strPath; }
     void CopyFrom(const CFileEntry& other) { *this = other; }
+    bool operator==(const CFileEntry& other) const = default;
 
     // The date as seconds since 1970 UTC: Palm dates are shifted by the 1904 epoch and the local
     // time zone's standard offset (no daylight-saving correction); dates before 1970 in Palm

@@ -109,10 +109,7 @@ CIconList* IconList() {
     return OpenIconList().get();
 }
 
-void ReleaseIconList() {
-    auto& open = OpenIconList();
-    if (open) {
-        open->Save();
-    }
-    open.reset();
+bool ReleaseIconList() {
+    const std::unique_ptr<CIconList> list = std::move(OpenIconList());
+    return list == nullptr || list->Save();
 }

@@ -83,5 +83,5 @@ private:
 CIconList* GetIconList(const std::string& folder);
 // The open list or none.
 CIconList* IconList();
-// Saves the open list, then destroys it.
-void ReleaseIconList();
+// Saves the open list, then destroys it; false when that save failed.
+bool ReleaseIconList();

@@ -12,6 +12,7 @@ void AddConvertersCommand(CLI::App& app);
 // link and open.
 void AddLinkCommands(CLI::App& app);
 void AddExportCsvCommand(CLI::App& app);
+void AddShowCommand(CLI::App& app);
 // Commands that change a user's data: move, move-folder, delete.
 void AddMoveCommands(CLI::App& app);
 void AddDeleteCommand(CLI::App& app);

@@ -19,10 +19,12 @@ int main(int argc, char** argv) {
     AddMoveCommands(app);
     AddDeleteCommand(app);
     AddInstallCommand(app);
+    AddShowCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        // A bad command line ends with 2, as other command-line tools do; --help with 0.
+        return app.exit(error) == 0 ? 0 : 2;
     } catch (const CCommandFailure& failure) {
         std::fprintf(stderr, "orvane: %s\n", failure.what());
         return failure.ExitCode();

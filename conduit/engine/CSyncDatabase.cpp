@@ -49,9 +49,12 @@ SyncResult CSyncDatabase::Create() {
     return result;
 }
 
-void CSyncDatabase::Close() {
-    if (m_handle != 0) {
-        m_manager.CloseDatabase(m_handle);
-        m_handle = 0;
+bool CSyncDatabase::Close() {
+    if (m_handle == 0) {
+        return true;
     }
+    const bool written = m_manager.CloseDatabase(m_handle) == kSyncOk;
+    m_handle = 0;
+    m_bWriteFailed = m_bWriteFailed || !written;
+    return written;
 }

@@ -26,7 +26,10 @@ public:
     // of the sync properties) unless the sync action is 2, handheld overwrites desktop, where an
     // absent database is the answer kSyncErrNotFound. Any failure leaves no handle held.
     SyncResult Open();
-    void Close();
+    // False when the database's changes could not be written back to the handheld.
+    bool Close();
+    // Whether some close of this database failed.
+    bool WriteFailed() const { return m_bWriteFailed; }
 
     std::uint8_t Handle() const { return m_handle; }
 
@@ -37,4 +40,5 @@ private:
     const CSyncProperties& m_properties;
     std::string m_strName;
     std::uint8_t m_handle = 0;
+    bool m_bWriteFailed = false;
 };

@@ -40,6 +40,12 @@ public:
 
     const std::array<std::uint8_t, kRecordSize>& Bytes() const { return m_bytes; }
 
+    // Not part of the record: set by the sync job when the last HotSync did not finish, so
+    // that the stages compare every record with the desktop, not only the marked ones.
+    bool CompareAll() const { return m_bCompareAll; }
+    void SetCompareAll(bool compareAll) { m_bCompareAll = compareAll; }
+
 private:
     std::array<std::uint8_t, kRecordSize> m_bytes{};
+    bool m_bCompareAll = false;
 };

@@ -1,6 +1,8 @@
 #include "conduit/engine/CSyncStage.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "catalog/CFileEntry.h"
 #include "catalog/CFolderNode.h"
@@ -32,6 +34,36 @@ CSyncStage<TObject>::CSyncStage(ISyncManager& manager, const CSyncProperties& pr
 template <class TObject>
 SyncResult CSyncStage<TObject>::Run() {
     Prepare();
+    // A request that could not write the handheld stays queued: no pass may take its entry
+    // for done. The stage fails, and the next HotSync compares every record.
+    const SyncResult result = RequestWriteFailed() ? kSyncErrDevice : RunAction();
+    const SyncResult written = WriteBack();
+    const bool handheldFailed = m_database.WriteFailed() || RequestWriteFailed();
+    if (handheldFailed) {
+        SyncLogLine(m_database.Name() + ": the handheld could not be written");
+    }
+    if (result != kSyncOk) {
+        return result;
+    }
+    if (written != kSyncOk) {
+        return written;
+    }
+    return handheldFailed ? kSyncErrDevice : kSyncOk;
+}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::StoreWritten(bool saved, const std::string& path) const {
+    if (saved) {
+        return kSyncOk;
+    }
+    const std::string line = path + " could not be saved";
+    SyncLogLine(line);
+    std::fprintf(stderr, "orvane: %s\n", line.c_str());
+    return kSyncErrGeneric;
+}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::RunAction() {
     switch (Action()) {
     case kSyncActionSynchronize:
         return FastSync();
@@ -114,8 +146,12 @@ SyncResult CSyncStage<TObject>::PassDesktopChanges() {
     if (result != kSyncOk) {
         return result;
     }
+    std::vector<std::pair<std::uint32_t*, std::uint32_t>> cleared;
     for (TObject* object = First(); object != nullptr && result == kSyncOk; object = Next()) {
         std::uint32_t& flags = FlagWord(*object);
+        if ((flags & (kPcNew | kPcChanged)) != 0) {
+            cleared.emplace_back(&flags, flags);
+        }
         if ((flags & kPcNew) != 0) {
             result = AddRecord(*object);
             flags = 0;
@@ -126,7 +162,12 @@ SyncResult CSyncStage<TObject>::PassDesktopChanges() {
             result = DeleteRecord(*object);
         }
     }
-    m_database.Close();
+    if (!m_database.Close()) {
+        // The records never reached the handheld: the changes stay queued for the next HotSync.
+        for (const auto& [flags, before] : cleared) {
+            *flags = before;
+        }
+    }
     return result;
 }
 
@@ -164,35 +205,49 @@ SyncResult CSyncStage<TObject>::PassHandheldChanges() {
 }
 
 template <class TObject>
-SyncResult CSyncStage<TObject>::ReadAllFromHandheld() {
+SyncResult CSyncStage<TObject>::ReadEveryRecord(const RecordTaker& take) {
     std::unique_ptr<TObject> scratch = NewScratch();
+    CSyncRecord record(m_database.Handle());
+    SyncRecordBlock& block = record.Block();
+    SyncResult result = kSyncOk;
+    for (std::uint16_t index = 0;; ++index) {
+        block.recordIndex = index;
+        block.dataSize = 0;
+        result = m_manager.ReadRecordByIndex(&block);
+        // A record deleted on the handheld and not yet purged stands for no object.
+        const bool deletedOnly = (block.attributes & kSyncRecordDeleted) != 0 &&
+                                 (block.attributes & kSyncRecordModified) == 0;
+        if (result == kSyncOk && !deletedOnly && Unpack(block, *scratch)) {
+            result = take(*scratch);
+        }
+        if (result != kSyncOk || index == 0xFFFF) {
+            break;
+        }
+    }
+    return FinalNotFoundIsOk(result);
+}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::ReadAllFromHandheld() {
     SyncResult result = m_database.Open();
     if (result != kSyncOk) {
         return result;
     }
     const std::uint8_t handle = m_database.Handle();
     m_manager.ResetSyncFlags(handle);
-    {
-        CSyncRecord record(handle);
-        SyncRecordBlock& block = record.Block();
-        for (std::uint16_t index = 0;; ++index) {
-            block.recordIndex = index;
-            block.dataSize = 0;
-            result = m_manager.ReadRecordByIndex(&block);
-            // A record deleted on the handheld and not yet purged stands for no object.
-            const bool deletedOnly = (block.attributes & kSyncRecordDeleted) != 0 &&
-                                     (block.attributes & kSyncRecordModified) == 0;
-            if (result == kSyncOk && !deletedOnly && Unpack(block, *scratch)) {
-                result = AddFromHandheld(*scratch);
-            }
-            if (result != kSyncOk || index == 0xFFFF) {
-                break;
-            }
-        }
-        result = FinalNotFoundIsOk(result);
-        scratch.reset();
-    }
+    result = ReadEveryRecord([this](TObject& scratch) { return AddFromHandheld(scratch); });
     m_manager.PurgeDeletedRecords(handle);
+    m_database.Close();
+    return result;
+}
+
+template <class TObject>
+SyncResult CSyncStage<TObject>::ForEachHandheldRecord(const RecordTaker& take) {
+    SyncResult result = m_database.Open();
+    if (result != kSyncOk) {
+        return result;
+    }
+    result = ReadEveryRecord(take);
     m_database.Close();
     return result;
 }

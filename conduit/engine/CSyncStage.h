@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,7 +28,10 @@ public:
     ~CSyncStage() override = default;
 
     // Prepare (its result ignored), then the handler of the sync action: 0 FastSync,
-    // 1 SlowSync, 2 HandheldOverwrites, 3 DesktopOverwrites, 6 answers 0, any other -1.
+    // 1 SlowSync, 2 HandheldOverwrites, 3 DesktopOverwrites, 6 answers 0, any other -1; then
+    // WriteBack. A desktop store that could not be written, or a handheld database or request
+    // that could not write the handheld, fails the stage even when the handler answered 0:
+    // the HotSync must not report data as saved that is not.
     SyncResult Run() override;
 
     static constexpr std::uint32_t kPcNew = 1;
@@ -56,6 +60,17 @@ protected:
     virtual std::uint32_t GetRecordId(const TObject& object) = 0;
     virtual std::uint32_t& FlagWord(TObject& object) = 0;
 
+    // Writes back the desktop store the stage worked on; the store is released then. Answers
+    // 0, or the failure of StoreWritten.
+    virtual SyncResult WriteBack() { return kSyncOk; }
+    // For WriteBack: 0 when the store's file was saved; otherwise logs the file that could not
+    // be saved (in the sync log and on standard error, as the sync log may be on the same full
+    // disk) and answers kSyncErrGeneric.
+    SyncResult StoreWritten(bool saved, const std::string& path) const;
+    // Whether a request of the stage to the handheld application could not write the handheld.
+    // When one made in Prepare could not, the sync-action handler is not run.
+    virtual bool RequestWriteFailed() const { return false; }
+
     // Sync-action handlers.
     virtual SyncResult FastSync();
     virtual SyncResult SlowSync();
@@ -67,6 +82,10 @@ protected:
     SyncResult PassHandheldChanges();
     SyncResult ReadAllFromHandheld();
     SyncResult WriteAllToHandheld();
+    // Hands every record of the handheld database to take, unpacked into a scratch, leaving
+    // the marks alone; stops at take's first non-zero answer, which is the result.
+    using RecordTaker = std::function<SyncResult(TObject&)>;
+    SyncResult ForEachHandheldRecord(const RecordTaker& take);
     // Whether the handheld database has a record marked modified or deleted; false also when
     // it cannot be opened.
     bool HandheldHasChanges();
@@ -92,7 +111,13 @@ protected:
     COVDeskConfig& DeskConfig() { return *m_deskConfig; }
     void SetHandheldFirst(bool handheldFirst) { m_bHandheldFirst = handheldFirst; }
 
+    // The last HotSync did not finish: compare every record, not only the marked ones.
+    bool CompareAll() const { return m_properties.CompareAll(); }
+
 private:
+    SyncResult RunAction();
+    // The loop of ReadAllFromHandheld and ForEachHandheldRecord, on the open database.
+    SyncResult ReadEveryRecord(const RecordTaker& take);
     // "<database>: record <id in hex>", the head of a record's sync-log lines.
     std::string RecordPlace(const SyncRecordBlock& record) const;
 

@@ -1,5 +1,6 @@
 #include "conduit/module/CSyncJob.h"
 
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -7,6 +8,7 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
 #include "conduit/engine/SyncLog.h"
+#include "conduit/module/CUnfinishedSyncMarker.h"
 #include "conduit/module/ConduitResults.h"
 #include "conduit/settings/CHotSyncConfig.h"
 #include "conduit/settings/SyncAction.h"
@@ -43,7 +45,7 @@ SyncResult CSyncJob::Run() {
         if (CheckFirstSync() || m_properties.Action() == kSyncActionSlowSync) {
             m_properties.SetAction(kSyncActionHandheldOverwrites);
         }
-        err = RunStages(askFirst);
+        err = RunMarkedStages(askFirst);
     } catch (const std::exception& error) {
         if (SyncLogPath().empty()) {
             SyncLogStart(folder);
@@ -65,10 +67,31 @@ bool CSyncJob::CheckFirstSync() const {
     return true;
 }
 
-SyncResult CSyncJob::RunStages(bool askFirst) {
+SyncResult CSyncJob::RunMarkedStages(bool askFirst) {
+    const CUnfinishedSyncMarker marker(m_properties.Folder());
+    if (marker.Exists()) {
+        SyncLogLine("The last HotSync did not finish: every record is compared");
+        m_properties.SetCompareAll(true);
+    }
+    if (!marker.Set()) {
+        const std::string line = marker.Path() + " could not be saved; nothing was synchronized";
+        SyncLogLine(line);
+        std::fprintf(stderr, "orvane: %s\n", line.c_str());
+        return kConduitErrGeneric;
+    }
+    bool everyStageRan = true;
+    const SyncResult err = RunStages(askFirst, everyStageRan);
+    if (err == kSyncOk && everyStageRan) {
+        marker.Clear();
+    }
+    return err;
+}
+
+SyncResult CSyncJob::RunStages(bool askFirst, bool& everyStageRan) {
     SyncResult err = kSyncOk;
     for (const SyncStageSpec& stage : m_stages) {
         if (askFirst && !AskYesNo(stage.question)) {
+            everyStageRan = false;
             continue;
         }
         if (err != kSyncOk) {

@@ -27,7 +27,12 @@ public:
     bool CheckFirstSync() const;
 
 private:
-    SyncResult RunStages(bool askFirst);
+    // Runs the stages under the unfinished-HotSync marker (CUnfinishedSyncMarker): when the
+    // last HotSync left it, the stages compare every record; it goes once every stage has run
+    // and answered 0.
+    SyncResult RunMarkedStages(bool askFirst);
+    // everyStageRan is cleared when the user skipped a stage.
+    SyncResult RunStages(bool askFirst, bool& everyStageRan);
     SyncResult RunStage(const SyncStageSpec& stage);
     void Finish(std::uint32_t handle);
 

@@ -1,6 +1,7 @@
 #include "conduit/stages/CCardInstaller.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 #include "conduit/engine/SyncLog.h"
@@ -12,14 +13,20 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string ResultText(SyncResult result) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04X", result);
+    return text;
+}
+
 } // namespace
 
-void CCardInstaller::Install(const CFileEntry& entry) {
+SyncResult CCardInstaller::Install(const CFileEntry& entry) {
     const std::string& path = entry.m_strPath;
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         SyncLogLine("InstallToVFS: " + path + ": cannot be opened; not installed");
-        return;
+        return kSyncOk;
     }
     const std::streamoff length = file.tellg();
     file.seekg(0);
@@ -40,10 +47,17 @@ void CCardInstaller::Install(const CFileEntry& entry) {
             SyncLogLine("InstallToVFS: " + path + ": read ended after " +
                         std::to_string(length - remaining + count) + " of " +
                         std::to_string(length) + " bytes; transfer ended");
-            return;
+            return kSyncOk;
         }
         m_block.SetChunk(static_cast<std::uint32_t>(count), last);
-        m_app.Call(CRemoteCaller::kInstallCardFilesVfs, m_block.Bytes());
+        const SyncResult result = m_app.Call(CRemoteCaller::kInstallCardFilesVfs, m_block.Bytes());
+        if (result != kSyncOk) {
+            SyncLogLine("InstallToVFS: " + path + ": the handheld refused the chunk at byte " +
+                        std::to_string(length - remaining) + " (" + ResultText(result) +
+                        "); not installed");
+            return result == kSyncErrDevice ? result : kSyncOk;
+        }
         remaining -= count;
     }
+    return kSyncOk;
 }

@@ -1,6 +1,10 @@
 #include "conduit/stages/CFileSync.h"
 
 #include <cstdio>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "catalog/CardKind.h"
@@ -17,6 +21,26 @@ CFileSync::~CFileSync() {
         ReleaseFileCatalog();
     }
 }
+
+bool CFileSync::RequestWriteFailed() const {
+    return m_app.WriteFailed();
+}
+
+SyncResult CFileSync::WriteBack() {
+    const std::string path = m_catalog->FilePath();
+    m_catalog = nullptr;
+    return StoreWritten(ReleaseFileCatalog(), path);
+}
+
+namespace {
+
+// What names a file on the handheld: its storage, with the database name in RAM or the card
+// path on a card.
+std::pair<std::uint16_t, std::string> FileKey(const CFileEntry& entry) {
+    return {entry.m_wStorage, entry.m_wStorage == 0 ? entry.m_strName : entry.m_strPath};
+}
+
+} // namespace
 
 CFileCatalog* CFileSync::OpenCatalog(bool create) {
     m_catalog = GetFileCatalog(Folder(), create);
@@ -57,6 +81,116 @@ void CFileSync::DisarmDamagedEntries() {
     }
 }
 
+SyncResult CFileSync::FastSync() {
+    const SyncResult result = CSyncStage::FastSync();
+    if (CompareAll()) {
+        CompareEveryRecord();
+    }
+    return result;
+}
+
+bool CFileSync::ReadHandheldFiles(std::vector<CFileEntry>& files) {
+    const SyncResult read = ForEachHandheldRecord([&](CFileEntry& record) {
+        files.push_back(record);
+        return kSyncOk;
+    });
+    if (read != kSyncOk) {
+        SyncLogLine("OrvaneDB: the records cannot be read to be compared");
+        return false;
+    }
+    return true;
+}
+
+void CFileSync::RelinkEntries() {
+    std::vector<CFileEntry> files;
+    if (!ReadHandheldFiles(files)) {
+        return;
+    }
+    std::map<std::pair<std::uint16_t, std::string>, std::uint32_t> idOfFile;
+    std::unordered_set<std::uint32_t> unclaimed;
+    for (const CFileEntry& file : files) {
+        idOfFile.emplace(FileKey(file), file.m_dwDeviceId);
+        unclaimed.insert(file.m_dwDeviceId);
+    }
+    std::vector<CFileEntry*> entries;
+    for (CFileEntry* entry = m_catalog->GetFirst(); entry != nullptr;
+         entry = m_catalog->GetNext()) {
+        entries.push_back(entry);
+    }
+    for (std::size_t i = 0; i < m_catalog->DeleteListCount(); ++i) {
+        entries.push_back(m_catalog->DeleteListAt(i));
+    }
+    std::vector<CFileEntry*> orphans;
+    for (CFileEntry* entry : entries) {
+        if (unclaimed.erase(entry->m_dwDeviceId) == 0 && entry->m_dwDeviceId != 0) {
+            orphans.push_back(entry);
+        }
+    }
+    std::size_t relinked = 0;
+    for (CFileEntry* entry : orphans) {
+        const auto found = idOfFile.find(FileKey(*entry));
+        if (found != idOfFile.end() && unclaimed.erase(found->second) == 1) {
+            entry->m_dwDeviceId = found->second;
+            ++relinked;
+        }
+    }
+    if (relinked > 0) {
+        SyncLogLine("OrvaneDB: " + std::to_string(relinked) +
+                    " entries found again under their file's record id");
+    }
+}
+
+void CFileSync::CompareEveryRecord() {
+    std::vector<CFileEntry> files;
+    if (!ReadHandheldFiles(files)) {
+        return;
+    }
+    std::unordered_set<std::uint32_t> onHandheld;
+    for (const CFileEntry& file : files) {
+        onHandheld.insert(file.m_dwDeviceId);
+    }
+    std::unordered_map<std::uint32_t, CFileEntry*> entryOf;
+    std::unordered_set<std::uint32_t> queued;
+    std::vector<CFileEntry*> gone;
+    for (CFileEntry* entry = m_catalog->GetFirst(); entry != nullptr;
+         entry = m_catalog->GetNext()) {
+        if (entry->m_dwFlags != 0) {
+            queued.insert(entry->m_dwDeviceId); // a queued operation stands
+            continue;
+        }
+        if (!onHandheld.contains(entry->m_dwDeviceId) ||
+            !entryOf.emplace(entry->m_dwDeviceId, entry).second) {
+            gone.push_back(entry);
+        }
+    }
+    std::size_t changed = gone.size();
+    for (CFileEntry* entry : gone) {
+        m_catalog->RemoveFromFolder(entry); // destroyed with the handle it returns
+    }
+    for (const CFileEntry& file : files) {
+        const auto found = entryOf.find(file.m_dwDeviceId);
+        if (found == entryOf.end()) {
+            if (!queued.contains(file.m_dwDeviceId)) {
+                m_catalog->AddEntryCopy(file);
+                ++changed;
+            }
+        } else if (!(*found->second == file)) {
+            TakeHandheldState(found->second, file);
+            ++changed;
+        }
+    }
+    if (changed > 0) {
+        SyncLogLine("OrvaneDB: " + std::to_string(changed) +
+                    " entries brought into agreement with the handheld");
+    }
+}
+
+void CFileSync::TakeHandheldState(CFileEntry* entry, const CFileEntry& record) {
+    std::unique_ptr<CFileEntry> taken = m_catalog->RemoveFromFolder(entry);
+    *taken = record;
+    m_catalog->InsertIntoFolder(std::move(taken));
+}
+
 void CFileSync::PreSyncProcess() {
     CSyncLogSection section("PreSyncProcess");
     switch (Action()) {
@@ -64,6 +198,9 @@ void CFileSync::PreSyncProcess() {
     case kSyncActionSlowSync:
         PalmCall_FolderInit();
         PalmCall_FileScan();
+        if (CompareAll()) {
+            RelinkEntries();
+        }
         PalmCall_DeleteFiles();
         PalmCall_InstallCardFiles();
         PalmCall_UpdateInstalledFiles();
@@ -90,24 +227,36 @@ void CFileSync::PalmCall_FolderInit() {
     m_app.Call(CRemoteCaller::kFolderInit);
 }
 
-void CFileSync::SendFileRequest(std::uint16_t actionCode, const FileRequest& request) {
+void CFileSync::MarkSent(CFileEntry& entry, SyncResult result) {
+    if (result != kSyncErrDevice) {
+        entry.m_dwFlags = OV_ENTRY_SENT;
+    }
+}
+
+SyncResult CFileSync::SendFileRequest(std::uint16_t actionCode, const FileRequest& request) {
     bool nameCut = false;
     const FileRequestBlock block = MakeFileRequestBlock(request, nameCut);
     if (nameCut) {
         SyncLogLine("Request " + std::to_string(actionCode) +
                     ": name cut to 255 bytes: " + request.name);
     }
-    m_app.Call(actionCode, block);
+    return m_app.Call(actionCode, block);
 }
 
 void CFileSync::PalmCall_DeleteFiles() {
     CSyncLogSection section("PalmCall_DeleteFiles");
+    bool written = true;
     for (std::size_t i = 0; i < m_catalog->DeleteListCount(); ++i) {
         FileRequest request;
         request.deviceId = m_catalog->DeleteListAt(i)->m_dwDeviceId;
-        SendFileRequest(CRemoteCaller::kDeleteFiles, request);
+        written =
+            SendFileRequest(CRemoteCaller::kDeleteFiles, request) != kSyncErrDevice && written;
     }
-    m_catalog->FreeDeleteList();
+    // A deletion the handheld could not write stays queued; the others come again then, and
+    // the handheld refuses them as done.
+    if (written) {
+        m_catalog->FreeDeleteList();
+    }
 }
 
 void CFileSync::PalmCall_InstallCardFiles() {
@@ -118,20 +267,21 @@ void CFileSync::PalmCall_InstallCardFiles() {
         if ((entry->m_dwFlags & OV_ENTRY_TO_CARD) == 0) {
             continue;
         }
+        SyncResult result = kSyncOk;
         if (hsFlash) {
-            PalmCall_InstallCardFilesHSFlash(*entry);
+            result = PalmCall_InstallCardFilesHSFlash(*entry);
         } else {
             CSyncLogSection vfs("PalmCall_InstallCardFilesVFS");
-            m_cardInstaller.Install(*entry);
+            result = m_cardInstaller.Install(*entry);
         }
-        entry->m_dwFlags = OV_ENTRY_SENT;
+        MarkSent(*entry, result);
     }
 }
 
-void CFileSync::PalmCall_InstallCardFilesHSFlash(const CFileEntry& entry) {
+SyncResult CFileSync::PalmCall_InstallCardFilesHSFlash(const CFileEntry& entry) {
     CSyncLogSection section("PalmCall_InstallCardFilesHSFlash");
-    SendFileRequest(CRemoteCaller::kInstallCardFilesHsFlash,
-                    {0, entry.m_wStorage, entry.m_dwFolderId, entry.m_strName});
+    return SendFileRequest(CRemoteCaller::kInstallCardFilesHsFlash,
+                           {0, entry.m_wStorage, entry.m_dwFolderId, entry.m_strName});
 }
 
 void CFileSync::PalmCall_UpdateInstalledFiles() {
@@ -142,9 +292,8 @@ void CFileSync::PalmCall_UpdateInstalledFiles() {
             continue;
         }
         const std::string& name = entry->m_wStorage == 0 ? entry->m_strName : entry->m_strPath;
-        SendFileRequest(CRemoteCaller::kUpdateInstalledFiles,
-                        {0, entry->m_wStorage, entry->m_dwFolderId, name});
-        entry->m_dwFlags = OV_ENTRY_SENT;
+        MarkSent(*entry, SendFileRequest(CRemoteCaller::kUpdateInstalledFiles,
+                                         {0, entry->m_wStorage, entry->m_dwFolderId, name}));
     }
 }
 
@@ -157,9 +306,9 @@ void CFileSync::PalmCall_MoveFiles() {
         if ((entry->m_dwFlags & kMoves) == 0) {
             continue;
         }
-        SendFileRequest(CRemoteCaller::kMoveFiles,
-                        {entry->m_dwDeviceId, entry->m_wStorage, entry->m_dwFolderId, {}});
-        entry->m_dwFlags = OV_ENTRY_SENT;
+        MarkSent(*entry, SendFileRequest(
+                             CRemoteCaller::kMoveFiles,
+                             {entry->m_dwDeviceId, entry->m_wStorage, entry->m_dwFolderId, {}}));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFileEntry.h"
@@ -11,8 +12,18 @@
 
 // The first sync stage: passes the operations the user queued on the desktop to the handheld
 // application (deletions, card installs, filing of installed files, moves, then a rescan), and
-// reconciles the handheld's catalog database OrvaneDB with the file catalog files.dat. The
-// catalog is opened (created when absent) when the stage prepares and saved when it goes.
+// reconciles the handheld's catalog database OrvaneDB with the file catalog files.dat.
+//
+// After a HotSync that did not finish (CompareAll), the handheld's marks may be gone while
+// files.dat is old, so the marked records alone cannot bring the two into step. Once the
+// handheld has rescanned, and before any queued request is sent, an entry whose record id
+// OrvaneDB no longer holds is found again by its file (storage with name in RAM, or card path),
+// so that its queued operation reaches the right file; once the usual passes have run, every
+// OrvaneDB record is compared with its entry: entries without a record go, records without an entry
+// come, and entries that differ take the record's state. Entries that still carry a queued
+// operation are left as they are. The catalog is opened (created when absent) when the stage
+// prepares and saved when it has run (when it goes, should the run end early); a failed save fails
+// the stage.
 //
 // OrvaneDB record, big-endian; the record id is the entry's m_dwDeviceId:
 //      0  2   m_wStorage
@@ -51,8 +62,11 @@ protected:
     SyncResult SetRecordId(CFileEntry& entry, std::uint32_t recordId) override;
     std::uint32_t GetRecordId(const CFileEntry& entry) override;
     std::uint32_t& FlagWord(CFileEntry& entry) override;
+    SyncResult FastSync() override;
     SyncResult SlowSync() override;
     SyncResult HandheldOverwrites() override;
+    SyncResult WriteBack() override;
+    bool RequestWriteFailed() const override;
 
     // Opens the catalog of the user data folder, which the stage releases (and saves) when it
     // goes. Without files.dat: an empty catalog when create is set, else none.
@@ -69,12 +83,24 @@ private:
     void PalmCall_FolderInit();
     void PalmCall_DeleteFiles();
     void PalmCall_InstallCardFiles();
-    void PalmCall_InstallCardFilesHSFlash(const CFileEntry& entry);
+    SyncResult PalmCall_InstallCardFilesHSFlash(const CFileEntry& entry);
     void PalmCall_UpdateInstalledFiles();
     void PalmCall_MoveFiles();
     void DeleteFilesToSync();
-    // Sends one 280-byte file request, logging a name that had to be cut.
-    void SendFileRequest(std::uint16_t actionCode, const FileRequest& request);
+    // Every OrvaneDB record as an entry; false when the database could not be read.
+    bool ReadHandheldFiles(std::vector<CFileEntry>& files);
+    // Gives entries whose record id the handheld no longer holds the id of their file's record.
+    void RelinkEntries();
+    // Brings every entry without a queued operation into agreement with OrvaneDB.
+    void CompareEveryRecord();
+    // The entry takes the handheld record's state, in the record's folder.
+    void TakeHandheldState(CFileEntry* entry, const CFileEntry& record);
+    // Sends one 280-byte file request, logging a name that had to be cut; answers the call's
+    // result.
+    SyncResult SendFileRequest(std::uint16_t actionCode, const FileRequest& request);
+    // The request for the entry went out: it is dropped at the end of PreSyncProcess, unless
+    // the handheld could not be written (kSyncErrDevice), when it stays queued.
+    static void MarkSent(CFileEntry& entry, SyncResult result);
 
     CFileCatalog* m_catalog = nullptr;
     CRemoteCaller m_app;

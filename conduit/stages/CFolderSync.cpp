@@ -13,6 +13,12 @@ CFolderSync::~CFolderSync() {
     }
 }
 
+SyncResult CFolderSync::WriteBack() {
+    const std::string path = m_tree->Path();
+    m_tree = nullptr;
+    return StoreWritten(ReleaseFolderTree(), path);
+}
+
 SyncResult CFolderSync::Prepare() {
     m_tree = GetFolderTree(Folder(), true);
     Database().SetName("FolderDB");
@@ -22,7 +28,9 @@ SyncResult CFolderSync::Prepare() {
 
 SyncResult CFolderSync::FastSync() {
     bool pcChanged = m_tree->AnyChanged();
-    const bool handheldChanged = HandheldHasChanges();
+    // After a HotSync that did not finish the handheld's marks may be gone: its tree is taken
+    // unless the desktop's has changes of its own.
+    const bool handheldChanged = HandheldHasChanges() || (CompareAll() && !pcChanged);
     if (pcChanged && handheldChanged) {
         pcChanged = Config().m_dwFolderPalmWins == 0;
     }

@@ -9,8 +9,10 @@
 // The second sync stage: keeps the folder tree (folder.dat) and the handheld application's
 // FolderDB equal. Folders are never merged node by node: when either side changed, one whole
 // tree overwrites the other; when both changed, folderPalmWins picks the winner (1: the
-// handheld's tree). The tree is opened (created when absent) when the stage prepares and saved
-// when it goes; the file catalog is not touched here (CFolderStage checks it afterwards). A
+// handheld's tree). After a HotSync that did not finish (CompareAll), a desktop tree without
+// changes of its own is replaced by the handheld's, whose marks may be gone. The tree is opened
+// (created when absent) when the stage prepares and saved when it has run (a failed save fails
+// the stage); the file catalog is not touched here (CFolderStage checks it afterwards). A
 // handheld tree whose chain is broken is not taken: the desktop's tree stays and the stage fails.
 //
 // FolderDB record, big-endian; the record id is the node's m_dwDeviceId:
@@ -39,6 +41,7 @@ protected:
     SyncResult FastSync() override;
     SyncResult SlowSync() override;
     SyncResult HandheldOverwrites() override;
+    SyncResult WriteBack() override;
 
 private:
     CFolderTree* m_tree = nullptr;

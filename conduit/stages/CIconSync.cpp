@@ -19,6 +19,12 @@ CIconSync::~CIconSync() {
     }
 }
 
+SyncResult CIconSync::WriteBack() {
+    const std::string path = m_iconList->FilePath();
+    m_iconList = nullptr;
+    return StoreWritten(ReleaseIconList(), path);
+}
+
 SyncResult CIconSync::Prepare() {
     Database().SetName(kTempDatabase);
     return kSyncOk;

@@ -13,9 +13,9 @@
 // PC yet. It asks the handheld application to export them into the temporary database
 // OVIconTemp (one request 60008 per creator), converts each exported bitmap family into
 // "<name>_S.bmp" or "<name>_L.bmp" in the user data folder and records the application in the
-// icon list, whose iconList.dat is saved when the stage goes. OVIconTemp is deleted before and
-// after. Every sync action does the same; under action 2 a missing OVIconTemp (nothing was
-// exported) answers kSyncErrNotFound.
+// icon list, whose iconList.dat is saved when the stage has run (a failed save fails it).
+// OVIconTemp is deleted before and after. Every sync action does the same; under action 2 a missing
+// OVIconTemp (nothing was exported) answers kSyncErrNotFound.
 //
 // A record whose icon cannot be used ends the pass with kIconUnusable, and the icons after it
 // wait for a later HotSync; its creator is recorded all the same, so it is not asked for again.
@@ -35,6 +35,8 @@ public:
 
 protected:
     SyncResult Prepare() override;
+    SyncResult WriteBack() override;
+    bool RequestWriteFailed() const override { return m_app.WriteFailed(); }
     SyncResult AddFromHandheld(CIconTempRecord& scratch) override;
     bool Unpack(const SyncRecordBlock& record, CIconTempRecord& scratch) override;
     std::unique_ptr<CIconTempRecord> NewScratch() override;

@@ -45,5 +45,6 @@ SyncResult COrphanedFileSync::Run() {
         }
     }
     Database().Close();
-    return result;
+    const SyncResult written = WriteBack();
+    return result != kSyncOk ? result : written;
 }

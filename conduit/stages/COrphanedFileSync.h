@@ -11,6 +11,7 @@ class COrphanedFileSync : public CFileSync {
 public:
     using CFileSync::CFileSync;
 
-    // 0, or the Sync Manager's result when OrvaneDB could not be opened or written.
+    // 0, or the Sync Manager's result when OrvaneDB could not be opened or written, or the
+    // failure of a files.dat that could not be saved.
     SyncResult Run() override;
 };

@@ -9,10 +9,10 @@ SyncResult CPrefSync::Prepare() {
 }
 
 SyncResult CPrefSync::AddFromHandheld(COVDeskConfig& scratch) {
-    if (scratch.m_strDeviceTag == kSignature) {
-        scratch.Save();
+    if (scratch.m_strDeviceTag != kSignature) {
+        return kSyncOk;
     }
-    return kSyncOk;
+    return StoreWritten(scratch.Save(), scratch.FilePath());
 }
 
 bool CPrefSync::Unpack(const SyncRecordBlock& record, COVDeskConfig& scratch) {

@@ -8,7 +8,8 @@
 // The third sync stage: copies the handheld's memory figures and card kinds from the handheld
 // application's database PrefsDB into the desktop settings record (ovdskc.dat), one way only,
 // whatever the sync action; the desktop's card names and view settings are kept. Every record
-// signed "DI" is saved in turn, so the last one decides.
+// signed "DI" is saved in turn, so the last one decides; a save that fails ends the stage as
+// failed.
 //
 // PrefsDB record, big-endian (70 bytes read):
 //      0  2   signature "DI"

@@ -56,10 +56,16 @@ int CDesktopApplication::Run(const std::optional<std::string>& screenshotFile) {
         return 1;
     }
     CStartupGate gate;
-    switch (gate.Check()) {
+    // Listed before the HotSync status is asked, so that a HotSync starting from now on finds
+    // the window and closes it: its close waits in the event loop until the frame is up.
+    const auto listWindow = [this] {
+        m_listing = std::make_unique<CFrameWindowListing>([this] { CloseForHotSync(); });
+    };
+    switch (gate.Check(listWindow)) {
     case EStartupRefusal::AlreadyRunning:
         return 1;
     case EStartupRefusal::HotSyncInProgress:
+        m_listing.reset();
         ShowMessageBox(kMsgHotSyncRunning);
         return 1;
     case EStartupRefusal::None:
@@ -73,7 +79,6 @@ int CDesktopApplication::Run(const std::optional<std::string>& screenshotFile) {
     if (m_frame == nullptr) {
         return 1;
     }
-    m_listing = std::make_unique<CFrameWindowListing>([this] { CloseForHotSync(); });
     m_frame->showMaximized();
 
     int result = 0;

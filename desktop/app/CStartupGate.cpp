@@ -6,10 +6,13 @@
 CStartupGate::CStartupGate() = default;
 CStartupGate::~CStartupGate() = default;
 
-EStartupRefusal CStartupGate::Check() {
+EStartupRefusal CStartupGate::Check(const std::function<void()>& announce) {
     m_mutex = std::make_unique<CNamedMutex>(kMutexName);
     if (m_mutex->AlreadyExisted()) {
         return EStartupRefusal::AlreadyRunning;
+    }
+    if (announce) {
+        announce();
     }
     std::uint32_t status = 0;
     const int result = GetHotSyncStatus(status);

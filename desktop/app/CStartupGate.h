@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/ipc/CNamedMutex.h"
@@ -23,8 +24,11 @@ public:
     CStartupGate(const CStartupGate&) = delete;
     CStartupGate& operator=(const CStartupGate&) = delete;
 
-    // Takes the mutex, then asks the HotSync status.
-    EStartupRefusal Check();
+    // Takes the mutex, then lists the program where a HotSync looks for windows to close
+    // (announce), then asks the HotSync status. In this order no HotSync can slip between the
+    // check and the listing: one that started before the query is seen by it, one that starts
+    // after finds the program listed and closes it before it reads the data.
+    EStartupRefusal Check(const std::function<void()>& announce = {});
 
     // The decision from what the mutex and the status query said: only a status query that
     // succeeded (0) with status 1 means a HotSync is in progress.

@@ -17,6 +17,7 @@
 #include "desktop/conversion/CConverterRegistry.h"
 #include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/conversion/gui/CConvertWaitDlg.h"
+#include "desktop/conversion/gui/CExtAssocDlg.h"
 #include "desktop/frame/CAboutDlg.h"
 #include "desktop/frame/CCommandActions.h"
 #include "desktop/frame/CCsvExportCommand.h"
@@ -312,10 +313,11 @@ bool CMainFrame::RunFrameCommand(int id) {
     case ID_EXPORT_CSV:
         ExportFileListCsv();
         return true;
+    case ID_FILE_TYPES:
+        ShowFileTypes();
+        return true;
     case ID_WINDOW_SPLIT:
         // The divider moves with the mouse; there is no keyboard mode for it.
-    case ID_FILE_TYPES:
-        // The extension associations come with their own module.
         return true;
     default:
         return false;
@@ -365,6 +367,14 @@ void CMainFrame::ExportFileListCsv() {
         return QFile::encodeName(path).toStdString();
     };
     CCsvExportCommand(m_state.CardName(1), m_state.CardName(2)).Run(chooseFile);
+}
+
+void CMainFrame::ShowFileTypes() {
+    CConverterRegistry* registry = ConverterRegistry();
+    if (registry == nullptr || IsNonInteractive()) {
+        return;
+    }
+    CExtAssocDlg(*registry, this).exec();
 }
 
 QMenu& CMainFrame::MoveToCardMenu() {

@@ -110,6 +110,9 @@ private:
     void FocusOtherPane();
     void FillMoveToCardMenu();
     void ExportFileListCsv();
+    // "Extension Associations" on the converter registry; not shown with
+    // ORVANE_NONINTERACTIVE=1.
+    void ShowFileTypes();
     SCommandContext CommandContext() const;
 
     CDesktopUsers& m_users;

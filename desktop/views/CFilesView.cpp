@@ -29,6 +29,7 @@
 #include "desktop/views/CDragPayload.h"
 #include "desktop/views/CDropRules.h"
 #include "desktop/views/CFileImages.h"
+#include "desktop/views/CFilePropertiesDlg.h"
 #include "desktop/views/CFileRows.h"
 #include "desktop/views/CFilesModel.h"
 #include "desktop/views/CFoldersView.h"
@@ -341,8 +342,9 @@ bool CFilesView::RunCommand(int id) {
         DeleteSelected();
         return true;
     case kCmdProperties:
-        // The properties dialog comes with its own module; it acts on the lowest selected
-        // file row.
+        if (const CFileEntry* entry = FirstSelectedFileEntry()) {
+            ShowProperties(*entry);
+        }
         return true;
     case kCmdLaunchPcFile:
         if (const CFileEntry* entry = FirstSelectedFileEntry()) {
@@ -412,6 +414,13 @@ void CFilesView::LaunchPcFile(const CFileEntry& entry) {
     }
     CQtPcLinkPrompt prompt(this, [this] { RunCommand(kCmdProperties); });
     CPcFileLauncher(*links, ConverterRegistry()).LaunchPcFile(entry, prompt);
+}
+
+void CFilesView::ShowProperties(const CFileEntry& entry) {
+    if (IsNonInteractive()) {
+        return;
+    }
+    CFilePropertiesDlg(this).DoModal(entry, PcLinkMap(), m_host.UserDataFolder());
 }
 
 void CFilesView::OpenParentFolder() {

@@ -105,6 +105,8 @@ public:
     // Opens the entry's linked PC file (asking for a link when it has none) for a double click
     // and "Launch PC File...".
     void LaunchPcFile(const CFileEntry& entry);
+    // The File Properties dialog for the entry; not shown with ORVANE_NONINTERACTIVE=1.
+    void ShowProperties(const CFileEntry& entry);
 
     // What the rows show, for the frame's other panes and for tests.
     int RowCount() const;

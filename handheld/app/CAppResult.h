@@ -23,6 +23,9 @@ struct CAppResult {
 
     std::uint32_t m_dwCode = AppResultCode::kDone;
     std::string m_strMessage;
+    // The device could not be written (CDeviceWriteError): not a refusal but a failure of the
+    // HotSync.
+    bool m_bWriteFailed = false;
     std::vector<std::string> m_notes;
 
     bool Ok() const { return m_dwCode == AppResultCode::kDone; }

@@ -12,6 +12,7 @@
 #include "handheld/app/CIconExporter.h"
 #include "handheld/app/CIconRequestBlock.h"
 #include "handheld/app/COrvaneCatalog.h"
+#include "handheld/pdb/CDeviceWriteError.h"
 #include "handheld/pdb/CPalmFileError.h"
 
 namespace {
@@ -26,6 +27,13 @@ COrvaneRecord GetOrRefuse(const COrvaneCatalog& catalog, std::uint32_t deviceId)
         NotFound("no file with id " + std::to_string(deviceId));
     }
     return std::move(*file);
+}
+
+// A file error as the request's result: a write that failed is a failure of the HotSync.
+CAppResult FailureOf(const CPalmFileError& error) {
+    CAppResult result(AppResultCode::kFailed, error.what());
+    result.m_bWriteFailed = dynamic_cast<const CDeviceWriteError*>(&error) != nullptr;
+    return result;
 }
 
 std::string LastPart(const std::string& path) {
@@ -45,7 +53,7 @@ CAppResult CHandheldApp::Run(const std::function<void()>& operation, bool refres
     } catch (const CAppRefusal& refusal) {
         result = {refusal.Code(), refusal.what()};
     } catch (const CPalmFileError& error) {
-        result = {AppResultCode::kFailed, error.what()};
+        result = FailureOf(error);
     } catch (const std::length_error& error) {
         result = {AppResultCode::kFailed, error.what()};
     }
@@ -56,7 +64,7 @@ CAppResult CHandheldApp::Run(const std::function<void()>& operation, bool refres
         CDevicePrefs(m_device).Update();
     } catch (const CPalmFileError& error) {
         if (result.Ok()) {
-            result = {AppResultCode::kFailed, error.what()};
+            result = FailureOf(error);
         }
     }
     return result;

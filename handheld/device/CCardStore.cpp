@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <system_error>
 
+#include "handheld/pdb/CDeviceWriteError.h"
 #include "handheld/pdb/CPalmFileError.h"
 #include "handheld/pdb/FileIo.h"
 #include "handheld/pdb/PalmDate.h"
@@ -140,7 +141,7 @@ void CCardStore::Write(const std::string& cardPath, std::span<const std::uint8_t
     std::error_code ec;
     fs::create_directories(fs::path(*host).parent_path(), ec);
     if (ec) {
-        throw CPalmFileError(*host, "its folder cannot be made: " + ec.message());
+        throw CDeviceWriteError(*host, "its folder cannot be made: " + ec.message());
     }
     WriteFileAtomically(*host, bytes);
 }

@@ -50,9 +50,15 @@ public:
     CSessionGuard(const std::string& device, const std::string& log) {
         BeginSyncSession(device, log);
     }
-    ~CSessionGuard() { End(); }
-    // False when a database the conduits left open could not be written back.
-    bool End() { return std::exchange(m_bOpen, false) ? EndSyncSession() : true; }
+    ~CSessionGuard() {
+        std::string ignored;
+        End(ignored);
+    }
+    // False when a database the conduits left open could not be written back, or a write to
+    // the device failed during the HotSync; `failure` then names the first failure.
+    bool End(std::string& failure) {
+        return std::exchange(m_bOpen, false) ? EndSyncSession(&failure) : true;
+    }
     CSessionGuard(const CSessionGuard&) = delete;
     CSessionGuard& operator=(const CSessionGuard&) = delete;
 
@@ -135,8 +141,12 @@ bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::s
     }
     LogAddEntry(allDone ? "HotSync completed" : "HotSync completed with errors", kLogActivityText,
                 1);
-    if (!session.End()) {
-        std::printf("Databases left open could not be written back; see the HotSync log\n");
+    std::string failure;
+    if (!session.End(failure)) {
+        std::printf("The handheld could not be written: %s\n",
+                    failure.empty()
+                        ? "databases left open could not be written back; see the HotSync log"
+                        : failure.c_str());
         allDone = false;
     }
     return allDone;

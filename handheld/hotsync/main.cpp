@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        // A bad command line ends with 2, as other command-line tools do; --help with 0.
+        return app.exit(error) == 0 ? 0 : 2;
     } catch (const CHotSyncFailure& failure) {
         std::fprintf(stderr, "hotsync: %s\n", failure.what());
         return failure.ExitCode();

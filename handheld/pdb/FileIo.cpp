@@ -9,6 +9,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "handheld/pdb/CDeviceWriteError.h"
 #include "handheld/pdb/CPalmFileError.h"
 #include "platform/files/AtomicFile.h"
 
@@ -42,6 +43,6 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
             path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
             kSharedFileMode);
     } catch (const std::system_error& error) {
-        throw CPalmFileError(path, std::string("cannot be saved: ") + error.code().message());
+        throw CDeviceWriteError(path, std::string("cannot be saved: ") + error.code().message());
     }
 }

@@ -22,7 +22,16 @@ SyncResult CSyncSession::Noted(SyncResult result) {
     if (result == kSyncErrDevice || result == kSyncErrInUse) {
         m_log.Add(m_databases.LastError(), kLogActivityText, false);
     }
+    if (result == kSyncErrDevice) {
+        NoteDeviceFailure(m_databases.LastError());
+    }
     return result;
+}
+
+void CSyncSession::NoteDeviceFailure(const std::string& why) {
+    if (m_strDeviceFailure.empty()) {
+        m_strDeviceFailure = why;
+    }
 }
 
 SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
@@ -45,10 +54,13 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     for (const std::string& note : result.m_notes) {
         m_log.Add(note, kLogActivityText, false);
     }
+    if (result.m_bWriteFailed) {
+        NoteDeviceFailure(result.m_strMessage);
+    }
     if (SyncResult reloaded = m_databases.ReloadAll(); reloaded != kSyncOk) {
         return Noted(reloaded);
     }
-    return result.m_dwCode;
+    return result.m_bWriteFailed ? kSyncErrDevice : result.m_dwCode;
 }
 
 SyncResult CSyncSession::Find(std::uint8_t optionFlags, std::uint8_t searchFlags,
@@ -60,5 +72,5 @@ SyncResult CSyncSession::Find(std::uint8_t optionFlags, std::uint8_t searchFlags
 }
 
 bool CSyncSession::Finish() {
-    return Noted(m_databases.CloseAll()) == kSyncOk;
+    return Noted(m_databases.CloseAll()) == kSyncOk && m_strDeviceFailure.empty();
 }

@@ -29,8 +29,11 @@ public:
                     std::uint32_t creator, SyncFoundDb& found);
     const CHotSyncLog& Log() const { return m_log; }
 
-    // Writes back what is still open; false when some database could not be written.
+    // Writes back what is still open; false when some database could not be written, now or
+    // earlier in the session (DeviceFailure says which).
     bool Finish();
+    // The first write to the device that failed in this session; empty when none did.
+    const std::string& DeviceFailure() const { return m_strDeviceFailure; }
 
     // A failed call worth telling the user of goes into the HotSync log.
     SyncResult Noted(SyncResult result);
@@ -41,6 +44,9 @@ private:
     CDatabaseTable m_databases;
     CDatabaseSearch m_search;
     CHotSyncLog m_log;
+    void NoteDeviceFailure(const std::string& why);
+
+    std::string m_strDeviceFailure;
     std::set<std::uint32_t> m_conduits;
     std::uint32_t m_dwNextConduit = 1;
 };

@@ -24,6 +24,7 @@ inline constexpr SyncResult kSyncErrBufferTooSmall = 0x4013;
 inline constexpr SyncResult kSyncErrReadOnly = 0x4014; // in ROM, or not opened for writing
 inline constexpr SyncResult kSyncErrExists = 0x4015;   // create: a database of that name exists
 inline constexpr SyncResult kSyncErrDevice = 0x4016;   // the device folder could not be written
+                                                       // (also a remote call that failed so)
 inline constexpr SyncResult kSyncErrInUse = 0x4017;    // the database is open already
 
 // Record attributes in SyncRecordBlock::attributes.

@@ -26,11 +26,14 @@ void BeginSyncSession(const std::string& deviceFolder, const std::string& logPat
     Session() = std::make_unique<CSyncSession>(deviceFolder, logPath);
 }
 
-bool EndSyncSession() {
+bool EndSyncSession(std::string* failure) {
     if (!Session()) {
         return true;
     }
     const bool finished = Session()->Finish();
+    if (failure != nullptr) {
+        *failure = Session()->DeviceFailure();
+    }
     Session().reset();
     return finished;
 }

@@ -10,7 +10,8 @@
 // std::logic_error when a session is open already.
 void BeginSyncSession(const std::string& deviceFolder, const std::string& logPath);
 // Closes the databases the conduits left open (writing back their changes) and ends the
-// session. False when one of them could not be written back (the HotSync log says why).
-// Harmless without a session.
-bool EndSyncSession();
+// session. False when one of them could not be written back, or when any write to the device
+// failed during the session (a full disk, say): the HotSync log says why, and so does
+// `failure` when given (the first such failure). Harmless without a session.
+bool EndSyncSession(std::string* failure = nullptr);
 bool IsSyncSessionOpen();

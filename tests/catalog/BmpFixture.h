@@ -52,3 +52,20 @@ inline std::vector<std::uint8_t> BmpBytes(const BmpSpec& s) {
     }
     return b.Bytes();
 }
+
+// A square 24-bit bitmap of one colour (0xRRGGBB), as the conduit stores icons.
+inline std::vector<std::uint8_t> OneColourBmp(int side, std::uint32_t rgb) {
+    BmpSpec spec;
+    spec.width = side;
+    spec.height = side;
+    spec.bitCount = 24;
+    const std::vector<std::uint8_t> pixel{static_cast<std::uint8_t>(rgb & 0xFF),
+                                          static_cast<std::uint8_t>((rgb >> 8) & 0xFF),
+                                          static_cast<std::uint8_t>((rgb >> 16) & 0xFF)};
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x < side; ++x) {
+        row.insert(row.end(), pixel.begin(), pixel.end());
+    }
+    spec.rows.assign(static_cast<std::size_t>(side), row);
+    return BmpBytes(spec);
+}

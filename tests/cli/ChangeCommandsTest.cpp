@@ -116,6 +116,8 @@ TEST_F(ChangeCommandsTest, BadArgumentsChangeNothing) {
         {"move", "--to", "card2", "Puzzle"},
         {"move-folder", "--to", "card1", "--folder", "999"},
         {"delete", "--yes", "Puzzle", "12345"},
+        {"move", "--to", "card3", "Puzzle"},
+        {"move", "--bogus", "Puzzle"},
     };
     for (const auto& args : cases) {
         const CommandResult result = Orvane(args);

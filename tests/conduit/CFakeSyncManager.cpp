@@ -87,7 +87,7 @@ SyncResult CFakeSyncManager::CreateDatabase(SyncCreateDbBlock* block) {
 
 SyncResult CFakeSyncManager::CloseDatabase(std::uint8_t dbHandle) {
     calls.push_back("CloseDatabase");
-    return m_open.erase(dbHandle) == 1 ? kSyncOk : kSyncErrBadArgument;
+    return m_open.erase(dbHandle) == 1 ? closeResult : kSyncErrBadArgument;
 }
 
 SyncResult CFakeSyncManager::DeleteDatabase(const char* name, int) {
@@ -215,7 +215,7 @@ SyncResult CFakeSyncManager::CallRemoteModule(SyncRemoteCallBlock* block) {
     if (onRemoteCall) {
         onRemoteCall(remoteCalls.back());
     }
-    return kSyncOk;
+    return remoteResult ? remoteResult(remoteCalls.back()) : kSyncOk;
 }
 
 void CFakeSyncManager::ExportIcons(const FakeRemoteCall& call) {

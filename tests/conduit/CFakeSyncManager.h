@@ -46,10 +46,14 @@ public:
     std::vector<FakeRemoteCall> remoteCalls;
     std::vector<FakeLogEntry> logEntries;
     SyncResult registerResult = kSyncOk;
+    // What closing a database answers (a database that cannot be written back).
+    SyncResult closeResult = kSyncOk;
     bool registered = false;
     int recordWrites = 0;
     // Runs for each remote call, as the handheld application would.
     std::function<void(const FakeRemoteCall&)> onRemoteCall;
+    // The result of each remote call, as the handheld application answers; 0 when unset.
+    std::function<SyncResult(const FakeRemoteCall&)> remoteResult;
     // What request 60008 adds to OVIconTemp (made when absent) for each creator it names.
     std::map<std::uint32_t, std::vector<std::vector<std::uint8_t>>> iconExports;
 

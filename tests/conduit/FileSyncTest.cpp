@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 #include <vector>
 
 #include "catalog/CFileCatalog.h"
@@ -207,6 +208,100 @@ TEST_F(FileSyncTest, CardInstallThatReadsShortEndsTheTransfer) {
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
         return line.starts_with("InstallToVFS: " + folder + ": read ended after 0 of ");
     }));
+    EXPECT_TRUE(ReadCatalog().empty());
+}
+
+TEST_F(FileSyncTest, AfterAnUnfinishedHotSyncEveryRecordIsCompared) {
+    // The last HotSync changed the handheld and cleared its marks but never saved files.dat;
+    // OrvaneDB was rewritten with new ids meanwhile (desktop overwrites handheld), so the file
+    // the user deleted on the PC has record id 7 now, not 9.
+    CFileEntry deleted = HandheldEntry(9, "Doomed");
+    deleted.m_dwFlags = OV_ENTRY_DELETED;
+    WriteCatalog(
+        {HandheldEntry(1, "Memo"), HandheldEntry(2, "Gone"), HandheldEntry(3, "Refiled"), deleted});
+    for (const CFileEntry& file : {HandheldEntry(1, "Memo"), HandheldEntry(3, "Refiled", 5),
+                                   HandheldEntry(4, "New"), HandheldEntry(7, "Doomed")}) {
+        AddHandheldFile(file, 0);
+    }
+    m_handheld.onRemoteCall = [&](const FakeRemoteCall& call) {
+        for (FakeRecord& record : m_handheld.databases["OrvaneDB"].records) {
+            if (call.action == 60005 && record.id == LoadBe32(call.params.data() + 2)) {
+                record.attributes = kSyncRecordDeleted;
+            }
+        }
+    };
+    CSyncProperties properties = Properties(kSyncActionSynchronize);
+    properties.SetCompareAll(true);
+    SyncLogStart(m_folder);
+    ASSERT_EQ(CFileSync(m_handheld, properties).Run(), kSyncOk);
+
+    const auto deletes = CallsOf(60005);
+    ASSERT_EQ(deletes.size(), 1u);
+    EXPECT_EQ(LoadBe32(deletes[0].params.data() + 2), 7u) << "the queued delete reaches its file";
+    std::vector<std::tuple<std::uint32_t, std::string, std::uint32_t>> catalog;
+    for (const CFileEntry& entry : ReadCatalog()) {
+        catalog.emplace_back(entry.m_dwDeviceId, entry.m_strName, entry.m_dwFolderId);
+    }
+    std::sort(catalog.begin(), catalog.end());
+    EXPECT_EQ(catalog, (std::vector<std::tuple<std::uint32_t, std::string, std::uint32_t>>{
+                           {1, "Memo", 0}, {3, "Refiled", 5}, {4, "New", 0}}));
+}
+
+TEST_F(FileSyncTest, HandheldThatCannotBeWrittenKeepsTheQueuedChanges) {
+    CFileEntry moved = HandheldEntry(5, "Puzzle");
+    moved.m_dwFlags = 0x0082;
+    CFileEntry refiled = HandheldEntry(6, "Memo", 3);
+    refiled.m_dwFlags = OV_ENTRY_CHANGED;
+    const auto flagsOf = [&](const std::string& name) {
+        for (const CFileEntry& entry : ReadCatalog()) {
+            if (entry.m_strName == name) {
+                return entry.m_dwFlags;
+            }
+        }
+        return 0u;
+    };
+    // A request the handheld cannot write stays queued, and no pass runs after it.
+    WriteCatalog({moved, refiled});
+    m_handheld.remoteResult = [](const FakeRemoteCall& call) {
+        return call.action == 60003 ? kSyncErrDevice : kSyncOk;
+    };
+    EXPECT_EQ(RunStage(kSyncActionSynchronize), kSyncErrDevice);
+    EXPECT_EQ(flagsOf("Puzzle"), 0x0082u);
+    EXPECT_EQ(flagsOf("Memo"), OV_ENTRY_CHANGED);
+    EXPECT_EQ(m_handheld.recordWrites, 0);
+    EXPECT_TRUE(LogHas("OrvaneDB: the handheld could not be written"));
+
+    // Records that never reached the handheld leave their changes queued.
+    WriteCatalog({refiled});
+    m_handheld.remoteResult = nullptr;
+    m_handheld.closeResult = kSyncErrDevice;
+    EXPECT_EQ(RunStage(kSyncActionSynchronize), kSyncErrDevice);
+    EXPECT_EQ(flagsOf("Memo"), OV_ENTRY_CHANGED);
+}
+
+TEST_F(FileSyncTest, CatalogThatCannotBeSavedFailsTheStage) {
+    WriteCatalog({HandheldEntry(7, "Memo")});
+    // Once the stage has loaded files.dat, a folder takes its name: the save cannot replace it.
+    m_handheld.onRemoteCall = [&](const FakeRemoteCall&) {
+        if (std::filesystem::is_regular_file(DataFile("files.dat"))) {
+            std::filesystem::remove(DataFile("files.dat"));
+            std::filesystem::create_directories(DataFile("files.dat") + "/taken");
+        }
+    };
+    EXPECT_EQ(RunStage(kSyncActionSynchronize), kSyncErrGeneric);
+    EXPECT_TRUE(LogHas(DataFile("files.dat") + " could not be saved"));
+}
+
+TEST_F(FileSyncTest, CardInstallStopsAtTheFirstRefusedChunk) {
+    const std::string path = WritePcFile("Big.bin", 150000);
+    WriteCatalog({Queued("Big.bin", 0x0011, 1, path)});
+    m_handheld.remoteResult = [&](const FakeRemoteCall& call) {
+        return call.action == 60006 && CallsOf(60006).size() == 4 ? kSyncErrGeneric : kSyncOk;
+    };
+    RunStage(kSyncActionSynchronize);
+    EXPECT_EQ(CallsOf(60006).size(), 4u) << "no chunk after the refused one";
+    EXPECT_TRUE(LogHas("InstallToVFS: " + path +
+                       ": the handheld refused the chunk at byte 96000 (0x4001); not installed"));
     EXPECT_TRUE(ReadCatalog().empty());
 }
 

@@ -27,6 +27,7 @@ namespace {
 struct StageRun {
     int stage;
     std::int32_t action;
+    bool compareAll = false;
 };
 std::vector<StageRun> g_runs;
 SyncResult g_results[4] = {};
@@ -34,14 +35,16 @@ SyncResult g_results[4] = {};
 template <int N>
 class CRecordingStage : public ISyncStage {
 public:
-    explicit CRecordingStage(const CSyncProperties& properties) : m_action(properties.Action()) {}
+    explicit CRecordingStage(const CSyncProperties& properties)
+        : m_action(properties.Action()), m_bCompareAll(properties.CompareAll()) {}
     SyncResult Run() override {
-        g_runs.push_back({N, m_action});
+        g_runs.push_back({N, m_action, m_bCompareAll});
         return g_results[N - 1];
     }
 
 private:
     std::int32_t m_action;
+    bool m_bCompareAll;
 };
 
 template <int N>
@@ -168,6 +171,36 @@ TEST_F(SyncJobTest, FailedStageStopsTheLaterOnesButTheQuestionsAreStillAsked) {
     ExpectCompletionEntry();
 }
 
+TEST_F(SyncJobTest, HotSyncAfterOneThatDidNotFinishComparesEveryRecord) {
+    WriteCatalog({});
+    const std::string marker = DataFile("OVSync.unfinished");
+    const auto comparedAll = [] {
+        return std::all_of(g_runs.begin(), g_runs.end(),
+                           [](const StageRun& run) { return run.compareAll; });
+    };
+    // A HotSync killed during its stages leaves its marker; the next one compares all.
+    WriteBytes(marker, {});
+    ASSERT_EQ(RunJob(kSyncActionSynchronize), kSyncOk);
+    EXPECT_EQ(g_runs.size(), 4u);
+    EXPECT_TRUE(comparedAll());
+    EXPECT_TRUE(LogHas("The last HotSync did not finish: every record is compared"));
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "every stage ran and saved";
+
+    // A failed stage keeps it, and so does a skipped one.
+    g_runs.clear();
+    ASSERT_EQ(RunJob(kSyncActionSynchronize), kSyncOk);
+    EXPECT_FALSE(g_runs.empty() || g_runs[0].compareAll);
+    g_results[1] = kSyncErrGeneric;
+    RunJob(kSyncActionSynchronize);
+    EXPECT_TRUE(std::filesystem::exists(marker));
+    g_results[1] = kSyncOk;
+    AskBeforeStages({true, true, false, true});
+    g_runs.clear();
+    RunJob(kSyncActionSynchronize);
+    EXPECT_TRUE(comparedAll());
+    EXPECT_TRUE(std::filesystem::exists(marker));
+}
+
 TEST_F(SyncJobTest, StageThatCannotBeMadeFailsWithTheGenericResult) {
     WriteCatalog({});
     EXPECT_EQ(
@@ -177,7 +210,10 @@ TEST_F(SyncJobTest, StageThatCannotBeMadeFailsWithTheGenericResult) {
     EXPECT_TRUE(g_runs.empty());
     EXPECT_EQ(RunJob(kSyncActionSynchronize, {{"Run Stage 3?", "Pref Sync Failed", MakeThrowing}}),
               static_cast<SyncResult>(kConduitErrGeneric));
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{"ovdskc.dat: damaged", "Pref Sync Failed"}));
+    // The first job failed, so the second compares every record.
+    EXPECT_EQ(LogLines(),
+              (std::vector<std::string>{"The last HotSync did not finish: every record is compared",
+                                        "ovdskc.dat: damaged", "Pref Sync Failed"}));
 }
 
 TEST_F(SyncJobTest, DamagedCatalogFailsTheHotSyncWithALineButStillCompletes) {

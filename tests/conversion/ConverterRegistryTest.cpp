@@ -11,7 +11,7 @@
 #include "desktop/conversion/CConverterRegistry.h"
 #include "desktop/conversion/IConvertWaitBox.h"
 #include "platform/registry/CRegistryKey.h"
-#include "tests/conversion/ConversionFixture.h"
+#include "tests/support/ConversionFixture.h"
 
 namespace {
 

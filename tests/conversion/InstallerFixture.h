@@ -10,7 +10,7 @@
 #include "desktop/conversion/CConverterRegistry.h"
 #include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/install/CFileInstaller.h"
-#include "tests/conversion/ConversionFixture.h"
+#include "tests/support/ConversionFixture.h"
 #include "tests/support/ScriptedInstallDialogs.h"
 
 // A HotSync user "Ann Example" with an open catalog in the user's data folder, a settings

@@ -13,7 +13,7 @@
 #include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/conversion/IPcLinkPrompt.h"
 #include "platform/registry/CRegistryKey.h"
-#include "tests/conversion/ConversionFixture.h"
+#include "tests/support/ConversionFixture.h"
 #include "tests/support/ShellOpenRecorder.h"
 
 namespace {

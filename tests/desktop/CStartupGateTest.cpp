@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include "platform/hotsync/CHotSyncLock.h"
+#include "platform/windows/CWindowList.h"
+#include "platform/windows/CWindowRegistration.h"
 #include "tests/support/TempDir.h"
 
 TEST(CStartupGateTest, Decisions) {
@@ -35,4 +41,27 @@ TEST(CStartupGateTest, OneCopyAndNoneDuringAHotSync) {
     CHotSyncLock hotSync;
     CStartupGate during;
     EXPECT_EQ(during.Check(), EStartupRefusal::HotSyncInProgress);
+}
+
+TEST(CStartupGateTest, NoHotSyncSlipsBetweenTheCheckAndTheWindowListing) {
+    CTempHome home;
+    {
+        // A HotSync that starts once the program passed its check finds the window listed.
+        std::unique_ptr<CWindowRegistration> window;
+        CStartupGate gate;
+        ASSERT_EQ(gate.Check([&] {
+            window = std::make_unique<CWindowRegistration>("OVDesktopMainFrame",
+                                                           "Orvane Pro - Desktop 1.04", [] {});
+        }),
+                  EStartupRefusal::None);
+        const CHotSyncLock hotSync;
+        const CWindowList windows;
+        const std::vector<CWindowHandle> listed = windows.EnumWindows();
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(windows.GetWindowTitle(listed[0]), "Orvane Pro - Desktop 1.04");
+    }
+    // One that starts while the window is being listed is seen by the check.
+    std::optional<CHotSyncLock> hotSync;
+    CStartupGate gate;
+    EXPECT_EQ(gate.Check([&] { hotSync.emplace(); }), EStartupRefusal::HotSyncInProgress);
 }

@@ -9,6 +9,7 @@
 #include "catalog/PalmCode.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "tests/e2e/HotSyncFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -103,6 +104,34 @@ TEST_F(QueuedOperationsTest, DeletionMovesAndInstallsAreCarriedOutAndComeBack) {
     ASSERT_NE(ListedFile("Puzzle Scores"), nullptr);
     EXPECT_EQ(CatalogEntry("Puzzle Scores").m_dwFlags, 0u);
     EXPECT_FALSE(InCatalog("Puzzle Scores.pdb", 1));
+}
+
+TEST_F(QueuedOperationsTest, CardInstallThatCannotBeWrittenFailsTheHotSync) {
+    const std::vector<std::uint8_t> old = {1, 2, 3};
+    WriteBytes(PcFile("old.bin", 0), old);
+    ASSERT_EQ(HotSync({"device", "add", Device(), m_home.Path() + "/pc/old.bin", "--card", "1",
+                       "--path", "/PALM/Launcher/Big.bin"})
+                  .exitCode,
+              0);
+    SyncOk();
+    const std::string big = PcFile("Big.bin", 150000);
+    ChangeCatalog([&](CFileCatalog& catalog) {
+        ASSERT_NE(catalog.AddInstalledEntry(1, 0, 0, 0, 0, 0, 0, 0, 0, "Big.bin", big), nullptr);
+    });
+
+    CommandResult sync;
+    {
+        // The card takes no file past 100,000 bytes: the fourth chunk cannot be written.
+        const CFileSizeLimit limit(100000);
+        sync = Sync();
+    }
+    EXPECT_NE(sync.exitCode, 0);
+    EXPECT_NE(sync.out.find("The handheld could not be written: "), std::string::npos) << sync.out;
+    EXPECT_NE(sync.out.find(".ovrq-install.part"), std::string::npos) << sync.out;
+    const nlohmann::json kept = ListedFile("Big.bin", "card1");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(ReadBytes(Device() + "/card1" + kept["path"].get<std::string>()), old);
+    EXPECT_EQ(CatalogEntry("Big.bin", 1).m_dwSize, old.size());
 }
 
 } // namespace

@@ -182,6 +182,30 @@ TEST_F(HandheldAppTest, ChunkedCardInstallAssemblesTheFile) {
     EXPECT_FALSE(device().Card(1)->Find("/PALM/Launcher/a.txt"));
 }
 
+TEST_F(HandheldAppTest, RefusedCardInstallChunkEndsThatFileAndKeepsTheOldOne) {
+    const CCardStore& card = *device().Card(1);
+    const std::vector<std::uint8_t> old = {1, 2, 3};
+    ASSERT_TRUE(m_app.AddCardFile(1, "/PALM/Launcher/Big.bin", old).Ok());
+    // Leave 100,000 bytes of room beside Big.bin.
+    const std::uint64_t free = card.FreeBytesReplacing("/filler.bin");
+    ASSERT_TRUE(m_app.AddCardFile(1, "/filler.bin", std::vector<std::uint8_t>(free - 100000)).Ok());
+
+    // 150,000 bytes: the fourth chunk is refused, and so is the rest of the file.
+    const std::vector<std::uint8_t> data(CCardChunkBlock::kDataSize, 0xEE);
+    for (int i = 0; i < 5; ++i) {
+        const bool last = i == 4;
+        const CCardChunkBlock chunk{
+            1, 0, last, "Big.bin", {data.begin(), last ? data.begin() + 22000 : data.end()}};
+        EXPECT_EQ(m_app.InstallCardChunk(chunk).Ok(), i < 3) << "chunk " << i;
+    }
+    EXPECT_EQ(ReadBytes(*card.HostPath("/PALM/Launcher/Big.bin")), old);
+    EXPECT_FALSE(std::filesystem::exists(card.RootFolder() + "/.ovrq-install.part"));
+
+    // The refusal ended with the file's last chunk: the next install of that name goes ahead.
+    Call(RemoteAction::kCardInstallChunk, CCardChunkBlock{1, 0, true, "Big.bin", {9}}.Build());
+    EXPECT_EQ(ReadBytes(*card.HostPath("/PALM/Launcher/Big.bin")), std::vector<std::uint8_t>{9});
+}
+
 TEST_F(HandheldAppTest, CardInstallNamesAndSizesAreBounded) {
     for (const char* name : {"../../evil", "/etc/evil", "a\\..\\b", "..", ""}) {
         const CAppResult result = m_app.InstallCardChunk(CCardChunkBlock{1, 0, true, name, {1}});

@@ -116,6 +116,13 @@ TEST_F(HotSyncCommandTest, UsersAreAddedListedAndRemoved) {
     EXPECT_EQ(Json::parse(HotSync({"user", "list", "--json"}).out).size(), 1u);
 }
 
+TEST_F(HotSyncCommandTest, ABadCommandLineEndsWithTwoAndHelpWithZero) {
+    EXPECT_EQ(HotSync({"sync", "--bogus"}).exitCode, 2);
+    EXPECT_EQ(HotSync({"sync", "--action", "sideways"}).exitCode, 2);
+    EXPECT_EQ(HotSync({}).exitCode, 2);
+    EXPECT_EQ(HotSync({"sync", "--help"}).exitCode, 0);
+}
+
 // A damaged users list is not taken for an empty one: every command that reads it names the
 // file and the line, exits 1 and changes nothing.
 TEST_F(HotSyncCommandTest, ADamagedUsersListIsNamedWithItsLine) {

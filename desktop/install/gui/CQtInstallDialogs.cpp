@@ -2,10 +2,9 @@
 
 #include <QFile>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QStringList>
 
-#include "desktop/conversion/CConverterRegistry.h"
+#include "desktop/conversion/gui/CInstallConverterDlg.h"
 #include "desktop/install/gui/CFileInstallDlg.h"
 #include "desktop/install/gui/CSelectMemoryDlg.h"
 #include "platform/messagebox/CMessageBoxService.h"
@@ -74,21 +73,6 @@ CConverterPlugin* CQtInstallDialogs::ChooseConverterToInstall(CConverterRegistry
     if (IsNonInteractive()) {
         return nullptr;
     }
-    std::vector<CConverterPlugin*> offered;
-    QStringList names;
-    for (std::size_t i = 0; i < registry.NotInstalledCount(); ++i) {
-        CConverterPlugin* plugin = registry.NotInstalledAt(i);
-        if (plugin->Supports(extension)) {
-            offered.push_back(plugin);
-            names << QString::fromStdString(plugin->ModuleInfo());
-        }
-    }
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(
-        m_pParent, QStringLiteral("Install File Type Converter"),
-        QStringLiteral("Select the File Type Converter you wish to Install from the list below "
-                       "and then click the Next button to continue."),
-        names, 0, false, &ok);
-    const qsizetype index = names.indexOf(chosen);
-    return ok && index >= 0 ? offered[static_cast<std::size_t>(index)] : nullptr;
+    CInstallConverterDlg dialog(registry, extension, m_pParent);
+    return dialog.exec() == QDialog::Accepted ? dialog.Chosen() : nullptr;
 }

@@ -7,7 +7,7 @@
 class QWidget;
 
 // The desktop program's answers to the installer: the open-file dialog, "Select Destination
-// Memory", "File Installation" and a choice of converter to install. With
+// Memory", "File Installation" and "Install File Type Converter". With
 // ORVANE_NONINTERACTIVE=1 every dialog is cancelled without being shown.
 class CQtInstallDialogs : public IInstallDialogs {
 public:

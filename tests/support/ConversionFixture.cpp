@@ -1,4 +1,4 @@
-#include "tests/conversion/ConversionFixture.h"
+#include "tests/support/ConversionFixture.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,0 +1,70 @@
+#include "harness/CTrialRunner.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "harness/CatalogAgreement.h"
+#include "harness/StoreCheck.h"
+
+namespace fs = std::filesystem;
+
+CTrialRunner::CTrialRunner(const std::string& root, unsigned seed)
+    : m_strRoot(root), m_pristine(root + "/pristine"), m_work(root + "/work"), m_random(seed) {}
+
+void CTrialRunner::Setup(const std::string& harness) {
+    constexpr int kRamFiles = 250;
+    constexpr int kCardFiles = 250;
+    std::printf("%s: making a device of several hundred files in %s\n", harness.c_str(),
+                m_strRoot.c_str());
+    std::fflush(stdout);
+    fs::remove_all(m_strRoot);
+    fs::create_directories(m_strRoot);
+    m_pristine.Create(kRamFiles, kCardFiles);
+}
+
+const CHarnessWorld& CTrialRunner::Reset() {
+    fs::remove_all(m_work.Root());
+    CopyFolder(m_pristine.Root(), m_work.Root());
+    return m_work;
+}
+
+void CTrialRunner::CountTrial() {
+    constexpr int kProgressEvery = 100;
+    if (++m_figures.trials % kProgressEvery == 0) {
+        std::printf("  %d trials done\n", m_figures.trials);
+        std::fflush(stdout);
+    }
+}
+
+void CTrialRunner::Note(int trial, const std::string& line) const {
+    std::printf("  trial %d (%s): %s\n", trial, m_strTrial.c_str(), line.c_str());
+    std::fflush(stdout);
+}
+
+bool CTrialRunner::CheckStores(int trial) {
+    const std::vector<std::string> unreadable = UnreadableFiles(m_work);
+    for (const std::string& file : unreadable) {
+        Note(trial, "unreadable: " + file);
+    }
+    m_figures.unreadableFiles += static_cast<int>(unreadable.size());
+    return unreadable.empty();
+}
+
+void CTrialRunner::HealAndCompare(int trial, const CTrialChanges& changes,
+                                  bool refilesAndInstallsOnly) {
+    const SProcessOutcome healing = RunProcess(m_work.Sync());
+    if (healing.exitCode != 0) {
+        ++m_figures.healingFailed;
+        Note(trial, "the healing HotSync failed: " + healing.output);
+        return;
+    }
+    const std::string difference = CompareWithFreshSlowSync(m_work, m_strRoot + "/check");
+    if (!difference.empty()) {
+        ++m_figures.outOfStep;
+        Note(trial, "out of step: " + difference);
+    }
+    for (const std::string& lost : changes.LostChanges(refilesAndInstallsOnly)) {
+        ++m_figures.lostChanges;
+        Note(trial, "lost: " + lost);
+    }
+}

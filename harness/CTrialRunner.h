@@ -1,0 +1,44 @@
+#pragma once
+
+#include <random>
+#include <string>
+
+#include "harness/CHarnessFigures.h"
+#include "harness/CHarnessWorld.h"
+#include "harness/CTrialChanges.h"
+
+// What every trial of a harness shares: a pristine world made once (a generated device of
+// several hundred files after its first HotSync), a work world reset to it before each trial,
+// and the checks after the damaging run: every store loads, one normal HotSync succeeds and
+// brings the catalog into exact agreement with the handheld, no queued change is lost.
+class CTrialRunner {
+public:
+    CTrialRunner(const std::string& root, unsigned seed);
+
+    // Makes the pristine world: 250 generated databases in RAM and 250 files on the card
+    // besides the stock content, after their first HotSync.
+    void Setup(const std::string& harness);
+    const CHarnessWorld& Reset();
+
+    // Counts the unreadable stores of the work world; true when there are none.
+    bool CheckStores(int trial);
+    // The healing HotSync and the checks after it.
+    void HealAndCompare(int trial, const CTrialChanges& changes, bool refilesAndInstallsOnly);
+
+    const CHarnessWorld& World() const { return m_work; }
+    std::mt19937& Random() { return m_random; }
+    SHarnessFigures& Figures() { return m_figures; }
+    // Counts the trial and prints a progress line every 100 trials.
+    void CountTrial();
+    // What the trial did, shown with every line Note prints for it.
+    void Describe(const std::string& what) { m_strTrial = what; }
+    void Note(int trial, const std::string& line) const;
+
+private:
+    std::string m_strRoot;
+    CHarnessWorld m_pristine;
+    CHarnessWorld m_work;
+    std::mt19937 m_random;
+    SHarnessFigures m_figures;
+    std::string m_strTrial;
+};
