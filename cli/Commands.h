@@ -18,3 +18,4 @@ void AddShowCommand(CLI::App& app);
 // Commands that change a user's data: move, move-folder, delete.
 void AddMoveCommands(CLI::App& app);
 void AddDeleteCommand(CLI::App& app);
+void AddInstallCommand(CLI::App& app);

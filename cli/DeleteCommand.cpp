@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/COVDeskConfig.h"
 #include "cli/BatchReport.h"
 #include "cli/ChangeOptions.h"
 #include "cli/CommandFailure.h"
@@ -29,7 +30,7 @@ void RunDelete(const SDeleteOptions& options) {
         throw CCommandFailure("nothing deleted: the deletion was not confirmed (--yes confirms "
                               "it)");
     }
-    CPendingInstallQueue installs(session.UserName());
+    CPendingInstallQueue installs(session.UserName(), session.Settings().m_wCard1Kind);
     const SBatchResult batch = CEntryDeleter(session.Catalog(), installs)
                                    .Delete(entries, options.shortcut ? EDeleteChoice::DeleteShortcut
                                                                      : EDeleteChoice::DeleteFile);

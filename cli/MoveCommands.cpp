@@ -30,29 +30,14 @@ struct SMoveOptions {
     bool hidden = false;
 };
 
-// The destination's name, after checking that the handheld had that card at the last HotSync.
-std::string DestinationName(const COVDeskConfig& settings, int destination) {
-    if (destination == kStorageRam) {
-        return "RAM";
-    }
-    const std::uint16_t kind =
-        destination == kStorageCard1 ? settings.m_wCard1Kind : settings.m_wCard2Kind;
-    if (!IsCardPresent(kind)) {
-        throw CCommandFailure("the handheld had no card in slot " + std::to_string(destination) +
-                                  " at the last HotSync",
-                              kBadArgument);
-    }
-    return CardDisplayName(kind);
-}
-
 // Runs one batch of moves against the session's stores, with the free figures kept in the
 // settings record.
 template <typename Batch>
 void RunMoves(const SMoveOptions& options, Batch&& batch) {
     InstallAnswers(options.change);
     CUserDataSession session(options.change.target);
-    const std::string destination = DestinationName(session.Settings(), options.destination);
-    CPendingInstallQueue installs(session.UserName());
+    const std::string destination = CheckedDestinationName(session.Settings(), options.destination);
+    CPendingInstallQueue installs(session.UserName(), session.Settings().m_wCard1Kind);
     CStorageMover mover(session.Catalog(), installs,
                         [&](std::uint32_t bytes, bool toRam, int card) {
                             AdjustFreeSpace(session.Settings(), bytes, toRam, card);

@@ -25,10 +25,9 @@ bool CEntryDeleter::DeleteFile(CFileEntry& entry) {
         return false;
     }
     if ((entry.m_dwFlags & OV_ENTRY_NEW) != 0) {
-        // Not on the handheld yet: the entry goes, and nothing is sent to the handheld.
-        if ((entry.m_dwFlags & OV_ENTRY_TO_RAM) != 0) {
-            m_installs.WithdrawPendingInstall(entry);
-        }
+        // Not on the handheld yet: the entry goes, and nothing is sent to the handheld. A file
+        // in the install aide's queue (for RAM, or for an HS Flash card) leaves it.
+        m_installs.WithdrawPendingInstall(entry);
         return m_catalog.RemoveFromFolder(&entry) != nullptr;
     }
     if (entry.IsSystemOrRom()) {

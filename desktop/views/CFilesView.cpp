@@ -20,6 +20,7 @@
 #include "desktop/conversion/CPcFileLauncher.h"
 #include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/conversion/gui/CQtPcLinkPrompt.h"
+#include "desktop/install/gui/CQtInstallDialogs.h"
 #include "desktop/storage/CEntryDeleter.h"
 #include "desktop/storage/CPendingInstallQueue.h"
 #include "desktop/storage/CStorageMover.h"
@@ -35,13 +36,15 @@
 #include "desktop/views/CHookedItemView.h"
 #include "desktop/views/CommandId.h"
 #include "desktop/views/IViewHost.h"
+#include "desktop/views/ViewInstaller.h"
 #include "desktop/views/ViewQtText.h"
 #include "platform/messagebox/CMessageBoxService.h"
 
 CFilesView::CFilesView(IViewHost& host, QWidget* parent)
     : QWidget(parent), m_host(host), m_rows(std::make_unique<CFileRows>()),
       m_images(std::make_unique<CFileImages>()), m_hooks(std::make_unique<CItemViewHooks>()),
-      m_deleteConfirmer(std::make_unique<CDialogDeleteConfirmer>(this)) {
+      m_deleteConfirmer(std::make_unique<CDialogDeleteConfirmer>(this)),
+      m_installDialogs(std::make_unique<CQtInstallDialogs>(this)) {
     m_bCatalogOk = OpenCatalog();
     m_model = new CFilesModel(*m_rows, *m_images, m_host, this);
     BuildPresentations();
@@ -252,7 +255,7 @@ void CFilesView::RunMoves(
     if (catalog == nullptr) {
         return;
     }
-    CPendingInstallQueue installs(m_host.CurrentUserName());
+    CPendingInstallQueue installs(m_host.CurrentUserName(), m_host.CardKind(1));
     CStorageMover mover(*catalog, installs, [this](std::uint32_t bytes, bool toRam, int card) {
         m_host.AdjustFreeSpace(bytes, toRam, card);
     });
@@ -273,13 +276,17 @@ void CFilesView::DeleteSelected() {
     }
     // Taken before the first change: deleting changes the rows.
     const std::vector<CFileEntry*> entries = SelectedEntries();
-    CPendingInstallQueue installs(m_host.CurrentUserName());
+    CPendingInstallQueue installs(m_host.CurrentUserName(), m_host.CardKind(1));
     CEntryDeleter(*catalog, installs).Delete(entries, *choice);
     SetFilter(Filter());
 }
 
 void CFilesView::SetDeleteConfirmer(std::unique_ptr<IDeleteConfirmer> confirmer) {
     m_deleteConfirmer = std::move(confirmer);
+}
+
+void CFilesView::SetInstallDialogs(std::unique_ptr<IInstallDialogs> dialogs) {
+    m_installDialogs = std::move(dialogs);
 }
 
 std::vector<CFileEntry*> CFilesView::SelectedEntries() const {
@@ -471,7 +478,7 @@ void CFilesView::DropShellFiles(const QMimeData& data) {
         ShowMessageBox(CDropRules::ListFilterMessage());
         return;
     }
-    // Installing PC files into the listed folder belongs to the installer module; the drop is
-    // accepted and the list shows the folder's current state.
+    MakeViewInstaller(m_host, *m_installDialogs)
+        .InstallEach(Filter().m_dwFolderId, DroppedPaths(data));
     SetFilter(Filter());
 }

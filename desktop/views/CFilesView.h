@@ -25,6 +25,7 @@ class CFileImages;
 class CFilesModel;
 class CStorageMover;
 class IDeleteConfirmer;
+class IInstallDialogs;
 class IViewHost;
 struct CItemViewHooks;
 
@@ -79,6 +80,9 @@ public:
     void DeleteSelected();
     // Who answers "Confirm File Delete"; CConfirmDeleteDlg unless a test sets another.
     void SetDeleteConfirmer(std::unique_ptr<IDeleteConfirmer> confirmer);
+    // Who answers the installer's questions for dropped files; the program's dialogs unless a
+    // test sets others.
+    void SetInstallDialogs(std::unique_ptr<IInstallDialogs> dialogs);
     // The entries of the selected file rows in ascending row order, folder rows left out.
     std::vector<CFileEntry*> SelectedEntries() const;
 
@@ -130,6 +134,7 @@ private:
     std::unique_ptr<CFileImages> m_images;
     std::unique_ptr<CItemViewHooks> m_hooks;
     std::unique_ptr<IDeleteConfirmer> m_deleteConfirmer;
+    std::unique_ptr<IInstallDialogs> m_installDialogs;
     CFilesModel* m_model = nullptr;
     QStackedWidget* m_stack = nullptr;
     QListView* m_listView = nullptr;

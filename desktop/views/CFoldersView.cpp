@@ -15,6 +15,7 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
 #include "catalog/DisplayText.h"
+#include "desktop/install/gui/CQtInstallDialogs.h"
 #include "desktop/storage/CPendingInstallQueue.h"
 #include "desktop/storage/CStorageMover.h"
 #include "desktop/views/CContextMenuChoice.h"
@@ -26,6 +27,7 @@
 #include "desktop/views/CommandId.h"
 #include "desktop/views/IViewHost.h"
 #include "desktop/views/ViewImages.h"
+#include "desktop/views/ViewInstaller.h"
 #include "desktop/views/ViewQtText.h"
 #include "platform/messagebox/CMessageBoxService.h"
 
@@ -111,7 +113,9 @@ std::vector<QTreeWidgetItem*> ExpandedBelow(QTreeWidgetItem* item) {
 
 } // namespace
 
-CFoldersView::CFoldersView(IViewHost& host, QWidget* parent) : QTreeWidget(parent), m_host(host) {
+CFoldersView::CFoldersView(IViewHost& host, QWidget* parent)
+    : QTreeWidget(parent), m_host(host),
+      m_installDialogs(std::make_unique<CQtInstallDialogs>(this)) {
     m_bTreeOk = OpenTree();
     setHeaderHidden(true);
     setColumnCount(1);
@@ -422,8 +426,10 @@ void CFoldersView::RunOnTarget(int id, QTreeWidgetItem* target) {
     case kCmdTreeMoveToCard2:
         MoveTargetFiles(target, kStorageCard2);
         break;
+    case kCmdInstallFile:
+        InstallFiles(target);
+        break;
     default:
-        // Installing PC files belongs to the installer module.
         break;
     }
 }
@@ -485,7 +491,7 @@ void CFoldersView::MoveFolderFiles(std::uint32_t folderId, int storage, CListFil
         filter.m_dwFolderId = folderId;
         return;
     }
-    CPendingInstallQueue installs(m_host.CurrentUserName());
+    CPendingInstallQueue installs(m_host.CurrentUserName(), m_host.CardKind(1));
     CStorageMover(*catalog, installs, [this](std::uint32_t bytes, bool toRam, int card) {
         m_host.AdjustFreeSpace(bytes, toRam, card);
     }).MoveFolderFiles(folderId, static_cast<std::uint16_t>(storage), filter);
@@ -504,6 +510,26 @@ void CFoldersView::MoveTargetFiles(QTreeWidgetItem* target, int storage) {
     if (CFilesView* files = m_host.FilesPane()) {
         files->SetFilter(files->Filter());
     }
+}
+
+void CFoldersView::InstallFiles(QTreeWidgetItem* target) {
+    const auto node = NodeData(target);
+    if (node && node->m_nKind == kNodeUserFolder &&
+        MakeViewInstaller(m_host, *m_installDialogs).InstallFiles(node->m_dwId) != 0) {
+        RefreshList();
+    }
+}
+
+void CFoldersView::ListFollowsInstall(std::uint32_t folderId) {
+    CFilesView* files = m_host.FilesPane();
+    if (files != nullptr && files->Filter().m_nKind == kNodeUserFolder &&
+        files->Filter().m_dwFolderId == folderId) {
+        files->SetFilter(files->Filter());
+    }
+}
+
+void CFoldersView::SetInstallDialogs(std::unique_ptr<IInstallDialogs> dialogs) {
+    m_installDialogs = std::move(dialogs);
 }
 
 void CFoldersView::OnItemChanged(QTreeWidgetItem* item, int) {
@@ -732,9 +758,11 @@ void CFoldersView::DropAt(const QPoint& pos, const QMimeData& data) {
             setUpdatesEnabled(true);
         }
         break;
-    case CTreeDropAction::kSameFolder:
     case CTreeDropAction::kInstall:
-        // Installing the shell's files into the folder belongs to the installer module.
+        MakeViewInstaller(m_host, *m_installDialogs).InstallEach(node->m_dwId, DroppedPaths(data));
+        ListFollowsInstall(node->m_dwId);
+        break;
+    case CTreeDropAction::kSameFolder:
         break;
     }
 }

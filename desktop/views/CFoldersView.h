@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 
 class QMimeData;
 class IViewHost;
+class IInstallDialogs;
 
 // The left-hand pane: the user's folders under "Device", then "Filters" with its nine category
 // nodes. Selecting a node hands the file list the filter for it. Folders are created, renamed,
@@ -65,6 +67,10 @@ public:
     // folder's id; the list is left to the caller.
     void MoveFolderFiles(std::uint32_t folderId, int storage, CListFilter& filter);
 
+    // Who answers the installer's questions for Install File and dropped files; the program's
+    // dialogs unless a test sets others.
+    void SetInstallDialogs(std::unique_ptr<IInstallDialogs> dialogs);
+
     // Commands: none when the view does not handle the id, otherwise whether it is enabled.
     // RunCommand acts on the selected item and returns false for an id it does not handle.
     std::optional<bool> CommandState(int id) const;
@@ -107,6 +113,10 @@ private:
     void NewFolder(QTreeWidgetItem* target);
     void DeleteFolder(QTreeWidgetItem* target);
     void MoveTargetFiles(QTreeWidgetItem* target, int storage);
+    // Install File: the files picked go into the target folder.
+    void InstallFiles(QTreeWidgetItem* target);
+    // After files were dropped into the folder: a list that shows it shows them.
+    void ListFollowsInstall(std::uint32_t folderId);
     void RunOnTarget(int id, QTreeWidgetItem* target);
     void OnItemChanged(QTreeWidgetItem* item, int column);
     void ResortRenameParent();
@@ -116,6 +126,7 @@ private:
     void ShowFeedback(QDragMoveEvent* event);
 
     IViewHost& m_host;
+    std::unique_ptr<IInstallDialogs> m_installDialogs;
     bool m_bTreeOk = false;
     CListFilter m_currentFilter;
     std::unordered_map<int, QIcon> m_icons; // by icon id

@@ -254,8 +254,10 @@ TEST_F(FilesViewTest, ShellFilesAreRefusedWithTheRulesWhileAFilterIsListed) {
     Show(m_games);
     EXPECT_EQ(FeedbackFor(shellFiles), Qt::CopyAction);
     EXPECT_EQ(FeedbackFor(text), Qt::IgnoreAction);
+    // Listing a folder, the drop goes to the installer, which names the file it cannot read.
     DropUrls({QUrl::fromLocalFile("/tmp/a.prc")});
-    EXPECT_EQ(m_messages->Texts().size(), 3u);
+    ASSERT_EQ(m_messages->Texts().size(), 4u);
+    EXPECT_EQ(m_messages->Texts()[3], "/tmp/a.prc cannot be installed: No such file or directory.");
 }
 
 TEST_F(FilesViewTest, RestoreTopRowScrollsBackInDetails) {

@@ -96,6 +96,7 @@ const SDeleteCase kDeleteCases[] = {
      0,
      false,
      {"withdraw Game"}},
+    // The queue decides whether a card install is queued (an HS Flash card's is).
     {"pending card install dropped",
      Entry("Notes", 0x0011),
      EDeleteChoice::DeleteFile,
@@ -103,7 +104,7 @@ const SDeleteCase kDeleteCases[] = {
      std::nullopt,
      0,
      false,
-     {}},
+     {"withdraw Notes"}},
     {"ROM database refused",
      Entry("Address", 0, 0x0002),
      EDeleteChoice::DeleteFile,

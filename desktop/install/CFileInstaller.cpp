@@ -1,0 +1,226 @@
+#include "desktop/install/CFileInstaller.h"
+
+#include <optional>
+
+#include "catalog/Archive.h"
+#include "catalog/CFileCatalog.h"
+#include "catalog/COVDeskConfig.h"
+#include "catalog/EntryFlags.h"
+#include "desktop/conversion/CConverterRegistry.h"
+#include "desktop/conversion/CPcLinkMap.h"
+#include "desktop/install/InstallFileFilter.h"
+#include "desktop/install/InstallMessages.h"
+#include "desktop/install/PcFileName.h"
+#include "platform/hotsync/InstallAide.h"
+#include "platform/messagebox/CMessageBoxService.h"
+
+namespace {
+
+constexpr int kNothingDone = 0;
+constexpr int kHandled = 1;
+constexpr int kNoUser = -1;
+
+// The settings record as last saved; a record that cannot be read leaves the installer with no
+// card, so everything goes to RAM.
+COVDeskConfigFields ReadSettings(const std::string& userDataFolder) {
+    try {
+        return COVDeskConfig(userDataFolder);
+    } catch (const CArchiveException&) {
+        return {};
+    }
+}
+
+} // namespace
+
+std::string InstalledEntryName(const std::string& path, int destination, std::string name) {
+    if (name.empty()) {
+        name = PcFileName(path);
+        const std::size_t dot = name.find('.');
+        if (destination == 0 && dot != std::string::npos && dot != 0) {
+            name.erase(dot);
+        }
+    }
+    if (destination != 0) {
+        // A converter's name for a card file cannot lead out of the card's install folder.
+        name = PcFileName(name.substr(0, name.find('\0')));
+    }
+    return name;
+}
+
+CFileInstaller::CFileInstaller(const std::string& userDataFolder, std::string userName,
+                               IInstallDialogs& dialogs, CConverterRegistry* registry,
+                               CPcLinkMap* links)
+    : m_config(ReadSettings(userDataFolder)), m_strUserName(std::move(userName)),
+      m_dialogs(dialogs), m_pRegistry(registry), m_pLinks(links),
+      m_queue(m_strUserName, m_config.m_wCard1Kind) {}
+
+int CFileInstaller::InstallFiles(std::uint32_t folderId) {
+    const std::optional<std::vector<std::string>> paths =
+        m_dialogs.PickFiles(InstallFileFilters(m_pRegistry));
+    return paths ? InstallEach(folderId, *paths) : kNothingDone;
+}
+
+int CFileInstaller::InstallEach(std::uint32_t folderId, const std::vector<std::string>& paths) {
+    std::optional<CPcLinkMap::CDeferredSave> deferred;
+    if (m_pLinks != nullptr) {
+        deferred.emplace(*m_pLinks);
+    }
+    int kept = kNothingDone;
+    for (const std::string& path : paths) {
+        if (const int result = InstallFile(folderId, path); result != kNothingDone) {
+            kept = result;
+        }
+    }
+    return kept;
+}
+
+int CFileInstaller::InstallFile(std::uint32_t folderId, const std::string& path) {
+    m_dwFolderId = folderId;
+    if (const std::optional<std::string> refusal = InstallRefusal(path)) {
+        ShowMessageBox(*refusal);
+        return kNothingDone;
+    }
+    if (!IsPalmFilePath(path)) {
+        if (const int result = InstallViaConverter(path); result != kNothingDone) {
+            return result;
+        }
+    }
+    return InstallDirect(path);
+}
+
+int CFileInstaller::InstallViaConverter(const std::string& path) {
+    const std::string name = PcFileName(path);
+    const std::size_t dot = name.rfind('.');
+    if (m_strUserName.empty() || dot == std::string::npos || m_pRegistry == nullptr) {
+        return kNothingDone;
+    }
+    const std::string extension = name.substr(dot + 1);
+    bool handled = false;
+    CConverterPlugin* converter = ConverterFor(extension, handled);
+    if (converter == nullptr) {
+        return handled ? kHandled : kNothingDone;
+    }
+    return Convert(*converter, path, extension);
+}
+
+CConverterPlugin* CFileInstaller::ConverterFor(const std::string& extension, bool& handled) {
+    for (;;) {
+        if (CConverterPlugin* converter = m_pRegistry->FindByExtension(extension)) {
+            return converter;
+        }
+        if (m_pRegistry->FindUninstalledFor(extension) == nullptr) {
+            return nullptr;
+        }
+        switch (m_dialogs.AskFileInstall()) {
+        case EFileInstallChoice::DirectInstall:
+            return nullptr;
+        case EFileInstallChoice::Cancel:
+            handled = true;
+            return nullptr;
+        case EFileInstallChoice::ProceedWithConverter:
+            break;
+        }
+        CConverterPlugin* chosen = m_dialogs.ChooseConverterToInstall(*m_pRegistry, extension);
+        // A converter installed reloads the registry: it is looked up again.
+        if (chosen == nullptr || m_pRegistry->InstallConverter(*chosen) == 0) {
+            return nullptr;
+        }
+    }
+}
+
+int CFileInstaller::Convert(CConverterPlugin& converter, const std::string& path,
+                            const std::string& extension) {
+    int destination = 0;
+    if (converter.ExpInstallFlag() != 0) {
+        // Cancelling the choice converts for RAM.
+        destination = SelectDestination(path).value_or(0);
+    }
+    if (!ConfirmReinstall(path, destination)) {
+        return kHandled;
+    }
+    std::string installedName;
+    if (converter.RunConversion(path, m_strUserName, destination, installedName) == 0) {
+        return kNothingDone; // the direct route follows
+    }
+    if (CFileEntry* record = RecordInstall(path, destination, converter.CreatorFor(extension),
+                                           converter.TypeFor(extension), installedName)) {
+        record->m_dwFlags = OV_ENTRY_NEW | OV_ENTRY_CONVERTED;
+        FileCatalog()->Save();
+    }
+    return kHandled;
+}
+
+int CFileInstaller::InstallDirect(const std::string& path) {
+    if (m_strUserName.empty()) {
+        return kNoUser;
+    }
+    const std::optional<int> destination = SelectDestination(path);
+    if (!destination) {
+        return kNothingDone;
+    }
+    if (!ConfirmReinstall(path, *destination)) {
+        return kHandled;
+    }
+    if (m_queue.TakesRamRoute(static_cast<std::uint16_t>(*destination))) {
+        if (!IsPalmFilePath(path)) {
+            ShowMessageBox(kMsgNotForRam);
+            return kNothingDone;
+        }
+        if (QueueFileForInstall(m_strUserName, path) != 0) {
+            return kNothingDone;
+        }
+    }
+    RecordInstall(path, *destination, 0, 0, {});
+    return kHandled;
+}
+
+CFileEntry* CFileInstaller::RecordInstall(const std::string& path, int destination,
+                                          std::uint32_t creator, std::uint32_t type,
+                                          const std::string& name) {
+    CFileCatalog* catalog = FileCatalog();
+    if (catalog == nullptr) {
+        return nullptr;
+    }
+    CFileEntry* record = catalog->AddInstalledEntry(
+        static_cast<std::uint16_t>(destination), m_dwFolderId, 0, 0, creator, type, 0, 0, 0,
+        InstalledEntryName(path, destination, name), path);
+    if (record != nullptr && m_pLinks != nullptr) {
+        m_pLinks->SetLink(record->m_strName, path);
+    }
+    return record;
+}
+
+bool CFileInstaller::ConfirmReinstall(const std::string& path, int destination) {
+    CFileCatalog* catalog = FileCatalog();
+    if (catalog == nullptr || !catalog->IsFileInCatalog(path, 0, -1, destination)) {
+        return true;
+    }
+    std::string name = PcFileName(path);
+    if (const std::size_t dot = name.rfind('.'); destination == 0 && dot != std::string::npos) {
+        name.erase(dot);
+    }
+    return AskYesNo(ReinstallQuestion(name, destination));
+}
+
+int CFileInstaller::RetargetPendingInstall(const CFileEntry& entry, std::uint16_t newStorage) {
+    return m_queue.RetargetPendingInstall(entry, newStorage);
+}
+
+int CFileInstaller::WithdrawPendingInstall(const CFileEntry& entry) {
+    return m_queue.WithdrawPendingInstall(entry);
+}
+
+std::vector<SMemoryLine> CFileInstaller::MemoryLines() const {
+    std::vector<SMemoryLine> lines{{"RAM", 0}, {m_config.m_strCard1Name, 1}};
+    if (m_config.m_wCard2Kind != kCardKindNone) {
+        lines.push_back({m_config.m_strCard2Name, 2});
+    }
+    return lines;
+}
+
+std::optional<int> CFileInstaller::SelectDestination(const std::string& path) {
+    if (m_config.m_wCard1Kind == kCardKindNone) {
+        return 0;
+    }
+    return m_dialogs.SelectMemory(MemoryLines(), path);
+}

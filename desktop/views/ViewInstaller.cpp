@@ -1,0 +1,23 @@
+#include "desktop/views/ViewInstaller.h"
+
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+
+#include "desktop/conversion/CConverterRegistry.h"
+#include "desktop/conversion/CPcLinkMap.h"
+#include "desktop/views/IViewHost.h"
+
+CFileInstaller MakeViewInstaller(IViewHost& host, IInstallDialogs& dialogs) {
+    return CFileInstaller(host.UserDataFolder(), host.CurrentUserName(), dialogs,
+                          ConverterRegistry(), PcLinkMap());
+}
+
+std::vector<std::string> DroppedPaths(const QMimeData& data) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : data.urls()) {
+        const QString text = url.isLocalFile() ? url.toLocalFile() : url.toString();
+        paths.push_back(QFile::encodeName(text).toStdString());
+    }
+    return paths;
+}

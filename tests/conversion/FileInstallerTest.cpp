@@ -1,0 +1,511 @@
+// The install routes, the reinstall question, the file-type filter and the queue kept in step
+// for pending installs.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "catalog/CFileCatalog.h"
+#include "catalog/CardKind.h"
+#include "catalog/PalmCode.h"
+#include "desktop/install/InstallFileFilter.h"
+#include "tests/conversion/InstallerFixture.h"
+
+namespace {
+
+using Setting = std::pair<std::string, std::variant<std::string, std::uint32_t>>;
+
+constexpr std::uint16_t kNone = kCardKindNone;
+constexpr const char* kRamMessage = "This file type cannot be installed to Palm RAM!";
+
+struct SRecord {
+    std::string name;
+    std::uint16_t storage = 0;
+    std::uint32_t flags = 0;
+    std::uint32_t creator = 0;
+};
+
+struct SRouteCase {
+    std::string label;
+    std::string file; // under the test's PC folder
+    std::uint16_t card1Kind = kNone;
+    // The converter "Cvt" with these settings; none registered without them.
+    std::optional<std::vector<Setting>> converter;
+    std::deque<std::optional<int>> memories;
+    std::deque<EFileInstallChoice> fileInstall;
+    bool chooseConverter = false;
+    int result = 1;
+    std::vector<std::string> asked;
+    std::vector<std::string> messages;
+    std::optional<SRecord> record;
+    std::vector<std::string> queued;
+};
+
+const std::vector<Setting> kDocConverter = {
+    {"Extensions", "doc,txt"}, {"Creators", "DcCv,DcCv"}, {"Types", "DcTp,DcTp"}};
+
+std::vector<Setting> With(std::vector<Setting> settings, const Setting& extra) {
+    settings.push_back(extra);
+    return settings;
+}
+
+const std::vector<SRouteCase> kRoutes = {
+    {"PalmFileToRamWithoutACardIsQueuedUnasked",
+     "Game.prc",
+     kNone,
+     {},
+     {},
+     {},
+     false,
+     1,
+     {},
+     {},
+     SRecord{"Game", 0, 0x0021},
+     {"Game.prc"}},
+    {"PalmFileToRamChosen",
+     "Game.prc",
+     kCardKindSd,
+     {},
+     {0},
+     {},
+     false,
+     1,
+     {"memory Game.prc"},
+     {},
+     SRecord{"Game", 0, 0x0021},
+     {"Game.prc"}},
+    {"TextFileToRamIsRefused",
+     "notes.txt",
+     kCardKindSd,
+     {},
+     {0},
+     {},
+     false,
+     0,
+     {"memory notes.txt"},
+     {kRamMessage},
+     {},
+     {}},
+    {"TextFileWithoutCardGoesToRamAndIsRefused",
+     "notes.txt",
+     kNone,
+     {},
+     {},
+     {},
+     false,
+     0,
+     {},
+     {kRamMessage},
+     {},
+     {}},
+    {"TextFileToCardIsRecordedWithItsFullName",
+     "notes.txt",
+     kCardKindSd,
+     {},
+     {1},
+     {},
+     false,
+     1,
+     {"memory notes.txt"},
+     {},
+     SRecord{"notes.txt", 1, 0x0011},
+     {}},
+    {"DotInAFolderNameIsNoExtension",
+     "my.files/Game.prc",
+     kNone,
+     {},
+     {},
+     {},
+     false,
+     1,
+     {},
+     {},
+     SRecord{"Game", 0, 0x0021},
+     {"Game.prc"}},
+    {"CancelledDestinationInstallsNothing",
+     "Game.prc",
+     kCardKindSd,
+     {},
+     {std::nullopt},
+     {},
+     false,
+     0,
+     {"memory Game.prc"},
+     {},
+     {},
+     {}},
+    {"HsFlashCardTakesTheQueue",
+     "Game.prc",
+     kCardKindHsFlash,
+     {},
+     {1},
+     {},
+     false,
+     1,
+     {"memory Game.prc"},
+     {},
+     SRecord{"Game.prc", 1, 0x0011},
+     {"Game.prc"}},
+    {"HsFlashCardRefusesADocument",
+     "Report.doc",
+     kCardKindHsFlash,
+     {},
+     {1},
+     {},
+     false,
+     0,
+     {"memory Report.doc"},
+     {kRamMessage},
+     {},
+     {}},
+    {"ConvertedForRamNamedFromThePath",
+     "Report.final.doc",
+     kCardKindSd,
+     kDocConverter,
+     {},
+     {},
+     false,
+     1,
+     {},
+     {},
+     SRecord{"Report", 0, 0x0201, PalmCode("DcCv")},
+     {}},
+    {"ConverterNameKept",
+     "Report.doc",
+     kNone,
+     With(kDocConverter, {"InstalledName", "Rep.pdb"}),
+     {},
+     {},
+     false,
+     1,
+     {},
+     {},
+     SRecord{"Rep.pdb", 0, 0x0201, PalmCode("DcCv")},
+     {}},
+    {"CardConverterAsksForTheDestination",
+     "Report.doc",
+     kCardKindSd,
+     With(kDocConverter, {"ExpInstall", 1u}),
+     {1},
+     {},
+     false,
+     1,
+     {"memory Report.doc"},
+     {},
+     SRecord{"Report.doc", 1, 0x0201, PalmCode("DcCv")},
+     {}},
+    {"CardConverterCancelledConvertsForRam",
+     "Report.doc",
+     kCardKindSd,
+     With(kDocConverter, {"ExpInstall", 1u}),
+     {std::nullopt},
+     {},
+     false,
+     1,
+     {"memory Report.doc"},
+     {},
+     SRecord{"Report", 0, 0x0201, PalmCode("DcCv")},
+     {}},
+    {"CardConverterNameStaysInTheInstallFolder",
+     "Report.doc",
+     kCardKindSd,
+     With(With(kDocConverter, {"ExpInstall", 1u}), {"InstalledName", "../../Rep.doc"}),
+     {1},
+     {},
+     false,
+     1,
+     {"memory Report.doc"},
+     {},
+     SRecord{"Rep.doc", 1, 0x0201, PalmCode("DcCv")},
+     {}},
+    {"FailedConversionFallsBackToTheCardRoute",
+     "notes.txt",
+     kCardKindSd,
+     With(kDocConverter, {"ConvertResult", 0u}),
+     {1},
+     {},
+     false,
+     1,
+     {"memory notes.txt"},
+     {},
+     SRecord{"notes.txt", 1, 0x0011},
+     {}},
+    {"UninstalledConverterCancelled",
+     "notes.txt",
+     kCardKindSd,
+     With(kDocConverter, {"Installed", 0u}),
+     {},
+     {EFileInstallChoice::Cancel},
+     false,
+     1,
+     {"file install"},
+     {},
+     {},
+     {}},
+    {"UninstalledConverterDirectInstall",
+     "notes.txt",
+     kCardKindSd,
+     With(kDocConverter, {"Installed", 0u}),
+     {1},
+     {EFileInstallChoice::DirectInstall},
+     false,
+     1,
+     {"file install", "memory notes.txt"},
+     {},
+     SRecord{"notes.txt", 1, 0x0011},
+     {}},
+    {"UninstalledConverterNotChosenGoesDirect",
+     "notes.txt",
+     kCardKindSd,
+     With(kDocConverter, {"Installed", 0u}),
+     {1},
+     {EFileInstallChoice::ProceedWithConverter},
+     false,
+     1,
+     {"file install", "choose txt", "memory notes.txt"},
+     {},
+     SRecord{"notes.txt", 1, 0x0011},
+     {}},
+    {"ConverterInstalledThenConverts",
+     "notes.txt",
+     kCardKindSd,
+     With(With(kDocConverter, {"Installed", 0u}), {"SpecialResult", 1u}),
+     {},
+     {EFileInstallChoice::ProceedWithConverter},
+     true,
+     1,
+     {"file install", "choose txt"},
+     {},
+     SRecord{"notes", 0, 0x0201, PalmCode("DcCv")},
+     {}},
+};
+
+class InstallRouteTest : public CInstallerFixture,
+                         public ::testing::WithParamInterface<SRouteCase> {};
+
+TEST_P(InstallRouteTest, RouteAndRecord) {
+    const SRouteCase& test = GetParam();
+    SetCards(test.card1Kind);
+    if (test.converter) {
+        AddPlugin("Cvt", *test.converter);
+    }
+    m_dialogs.m_memories = test.memories;
+    m_dialogs.m_fileInstall = test.fileInstall;
+    m_dialogs.m_bChooseFirst = test.chooseConverter;
+    const std::string path = PcFile(test.file);
+
+    EXPECT_EQ(Installer().InstallFile(kFolder, path), test.result);
+
+    EXPECT_EQ(m_dialogs.m_asked, test.asked);
+    EXPECT_EQ(Messages(), test.messages);
+    EXPECT_EQ(Queued(), test.queued);
+    const std::vector<CFileEntry> entries = Entries();
+    ASSERT_EQ(entries.size(), test.record ? 1u : 0u);
+    if (test.record) {
+        const CFileEntry& entry = entries.front();
+        EXPECT_EQ(entry.m_strName, test.record->name);
+        EXPECT_EQ(entry.m_wStorage, test.record->storage);
+        EXPECT_EQ(entry.m_dwFlags, test.record->flags);
+        EXPECT_EQ(entry.m_dwCreator, test.record->creator);
+        EXPECT_EQ(entry.m_dwFolderId, kFolder);
+        EXPECT_EQ(entry.m_strPath, path);
+        std::string linked;
+        EXPECT_TRUE(m_links->Lookup(entry.m_strName, linked));
+        EXPECT_EQ(linked, path);
+        // Saved at once, flags included.
+        CFileCatalog saved(m_strDataFolder);
+        ASSERT_TRUE(saved.Load());
+        ASSERT_NE(saved.GetFirst(), nullptr);
+        EXPECT_EQ(saved.GetFirst()->m_dwFlags, test.record->flags);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, InstallRouteTest, ::testing::ValuesIn(kRoutes),
+                         [](const auto& info) { return info.param.label; });
+
+class FileInstallerTest : public CInstallerFixture {};
+
+TEST_F(FileInstallerTest, WithoutAUserNothingIsAskedOrDone) {
+    SetCards(kCardKindSd);
+    EXPECT_EQ(Installer("").InstallFile(kFolder, PcFile("Game.prc")), -1);
+    EXPECT_TRUE(m_dialogs.m_asked.empty());
+    EXPECT_TRUE(Entries().empty());
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(FileInstallerTest, FoldersAndUnreadableFilesAreRefusedByName) {
+    const std::string folder = m_home.Path() + "/pc/Apps.prc";
+    std::filesystem::create_directories(folder);
+    const std::string missing = m_home.Path() + "/pc/Gone.prc";
+    const std::string game = PcFile("Game.prc");
+
+    EXPECT_EQ(Installer().InstallEach(kFolder, {folder, missing, game}), 1);
+
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              folder + " is a folder and cannot be installed; only files can.",
+                              missing + " cannot be installed: No such file or directory."}));
+    ASSERT_EQ(Entries().size(), 1u);
+    EXPECT_EQ(Entries().front().m_strName, "Game");
+}
+
+struct SReinstallCase {
+    std::string label;
+    std::string existing; // name of the entry already there
+    std::uint16_t storage;
+    std::string file;
+    std::string question;
+};
+
+class ReinstallTest : public CInstallerFixture,
+                      public ::testing::WithParamInterface<std::tuple<SReinstallCase, bool>> {};
+
+TEST_P(ReinstallTest, AskedAndAnswered) {
+    const auto& [test, yes] = GetParam();
+    SetCards(kCardKindSd);
+    const std::string path = PcFile(test.file);
+    FileCatalog()->AddInstalledEntry(test.storage, 0, 0, 0, 0, 0, 0, 0, 0, test.existing,
+                                     m_home.Path() + "/old/" + test.file);
+    m_messages->QueueAnswer(yes);
+    m_dialogs.m_memories = {test.storage};
+
+    EXPECT_EQ(Installer().InstallFile(kFolder, path), 1);
+
+    EXPECT_EQ(Messages(), std::vector<std::string>{test.question});
+    EXPECT_EQ(Entries().size(), yes ? 2u : 1u);
+    EXPECT_EQ(Queued().size(), yes && test.storage == 0 ? 1u : 0u);
+}
+
+const std::string kAfterQuestion =
+    "\n\nIf you want to continue to install over this this file, click Yes. If you do, it may "
+    "result in two references to the same file in Orvane.\n\nClick No to skip install.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ReinstallTest,
+    ::testing::Combine(
+        ::testing::Values(SReinstallCase{"Ram", "game", 0, "Game.prc",
+                                         "A file named Game is already installed in RAM" +
+                                             kAfterQuestion},
+                          SReinstallCase{"Card", "Notes.TXT", 1, "notes.txt",
+                                         "A file named notes.txt is already installed on Card1" +
+                                             kAfterQuestion}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::get<0>(info.param).label + (std::get<1>(info.param) ? "Yes" : "No");
+    });
+
+TEST_F(FileInstallerTest, ThreeDroppedFilesAreAskedInTurnAndFiledTogether) {
+    SetCards(kCardKindSd, kCardKindMemoryStick);
+    m_dialogs.m_memories = {0, 1, 2};
+    const std::vector<std::string> paths = {PcFile("A.prc"), PcFile("b.txt"), PcFile("C.pdb")};
+
+    EXPECT_EQ(Installer().InstallEach(kFolder, paths), 1);
+
+    EXPECT_EQ(m_dialogs.m_asked,
+              (std::vector<std::string>{"memory A.prc", "memory b.txt", "memory C.pdb"}));
+    EXPECT_EQ(m_dialogs.m_lines,
+              (std::vector<SMemoryLine>{{"RAM", 0}, {"SD Card", 1}, {"Memory Stick", 2}}));
+    const std::vector<CFileEntry> entries = Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    for (const CFileEntry& entry : entries) {
+        EXPECT_EQ(entry.m_dwFolderId, kFolder) << entry.m_strName;
+    }
+    EXPECT_EQ(Queued(), std::vector<std::string>{"A.prc"});
+}
+
+TEST_F(FileInstallerTest, InstallFilesOffersTheEightFiltersAndInstallsThePicked) {
+    m_dialogs.m_picked = std::vector<std::string>{PcFile("A.prc"), PcFile("B.pdb")};
+    EXPECT_EQ(Installer().InstallFiles(kFolder), 1);
+    EXPECT_EQ(m_dialogs.m_filters.size(), 8u);
+    EXPECT_EQ(Entries().size(), 2u);
+
+    m_dialogs.m_picked.reset();
+    EXPECT_EQ(Installer().InstallFiles(kFolder), 0);
+}
+
+struct SPatternCase {
+    std::string label;
+    std::vector<std::string> extensions; // one entry per converter, comma-separated
+    std::string pattern;
+};
+
+class PcFilesPatternTest : public CConversionFixture,
+                           public ::testing::WithParamInterface<SPatternCase> {};
+
+TEST_P(PcFilesPatternTest, BuiltFromTheInstalledConverters) {
+    const SPatternCase& test = GetParam();
+    for (std::size_t i = 0; i < test.extensions.size(); ++i) {
+        AddPlugin("Cvt" + std::to_string(i), {{"Extensions", test.extensions[i]}});
+    }
+    AddPlugin("NotInstalled", {{"Extensions", "pdf"}, {"Installed", 0u}});
+    CConverterRegistry registry;
+
+    const std::vector<SFileTypeFilter> filters = InstallFileFilters(&registry);
+
+    const std::vector<SFileTypeFilter> expected = {
+        {"All files (*.*)", "*.*"},
+        {"All Palm File Types(*.prc; *.pdb; *.pqa; *.pnc; *.scp)",
+         "*.prc; *.pdb; *.pqa; *.pnc; *.scp"},
+        {"PC Files(" + test.pattern + ")", test.pattern},
+        {"Palm Applications(*.prc)", "*.prc"},
+        {"Palm Databases(*.pdb)", "*.pdb"},
+        {"Palm Query Application(*.pqa)", "*.pqa"},
+        {"Palm Network Configuration Files(*.pnc)", "*.pnc"},
+        {"Palm Network Script Files(*.scp)", "*.scp"},
+    };
+    EXPECT_EQ(filters, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converters, PcFilesPatternTest,
+    ::testing::Values(SPatternCase{"None", {}, ""},
+                      // Only the converters before one are looked at: its own repeat stays.
+                      SPatternCase{"One", {"doc,txt,doc"}, "*.doc; *.txt; *.doc; "},
+                      // "do" is a substring of "*.doc; ", "txt" is there already.
+                      SPatternCase{"Two", {"doc,txt", "txt,rtf,do"}, "*.doc; *.txt; *.rtf; "}),
+    [](const auto& info) { return info.param.label; });
+
+// A pending install in the install aide's queue (RAM, or an HS Flash card 1) leaves it when it
+// is moved off that route or deleted; a card install never touches the queue.
+struct SPendingCase {
+    std::string label;
+    std::uint16_t card1Kind;
+    std::uint16_t from;
+    std::optional<std::uint16_t> to; // none: deleted
+    bool queuedBefore;
+    bool queuedAfter;
+};
+
+class PendingInstallTest : public CInstallerFixture,
+                           public ::testing::WithParamInterface<SPendingCase> {};
+
+TEST_P(PendingInstallTest, QueueKeptInStep) {
+    const SPendingCase& test = GetParam();
+    SetCards(test.card1Kind, kCardKindSd);
+    const std::string path = PcFile("Game.prc");
+    m_dialogs.m_memories = {test.from};
+    CFileInstaller& installer = Installer();
+    ASSERT_EQ(installer.InstallFile(kFolder, path), 1);
+    ASSERT_EQ(Queued().size(), test.queuedBefore ? 1u : 0u);
+    const CFileEntry entry = Entries().front();
+
+    if (test.to) {
+        EXPECT_EQ(installer.RetargetPendingInstall(entry, *test.to), 0);
+    } else {
+        EXPECT_EQ(installer.WithdrawPendingInstall(entry), 0);
+    }
+    EXPECT_EQ(Queued().size(), test.queuedAfter ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, PendingInstallTest,
+    ::testing::Values(SPendingCase{"RamToCard", kCardKindSd, 0, 1, true, false},
+                      SPendingCase{"CardToRam", kCardKindSd, 1, 0, false, true},
+                      SPendingCase{"RamToHsFlashStaysQueued", kCardKindHsFlash, 0, 1, true, true},
+                      SPendingCase{"HsFlashToCard2", kCardKindHsFlash, 1, 2, true, false},
+                      SPendingCase{"CardDeleted", kCardKindSd, 1, std::nullopt, false, false},
+                      SPendingCase{"RamDeleted", kCardKindSd, 0, std::nullopt, true, false},
+                      SPendingCase{"HsFlashDeleted", kCardKindHsFlash, 1, std::nullopt, true,
+                                   false}),
+    [](const auto& info) { return info.param.label; });
+
+} // namespace

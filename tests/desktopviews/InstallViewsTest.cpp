@@ -1,0 +1,186 @@
+// Installing PC files from the views: the two dialogs, Install File, and the shell's files
+// (text/uri-list) dropped on the list and on a folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidgetItem>
+#include <QUrl>
+
+#include "catalog/CFileCatalog.h"
+#include "catalog/COVDeskConfig.h"
+#include "desktop/install/gui/CFileInstallDlg.h"
+#include "desktop/install/gui/CQtInstallDialogs.h"
+#include "desktop/install/gui/CSelectMemoryDlg.h"
+#include "desktop/views/CFilesView.h"
+#include "desktop/views/CFoldersView.h"
+#include "desktop/views/CommandId.h"
+#include "tests/desktopviews/ViewsFixture.h"
+#include "tests/support/ScriptedInstallDialogs.h"
+
+namespace {
+
+TEST(SelectMemoryDlgTest, ShowsThePathAndTheLinesAndGivesTheChosenMemory) {
+    const std::vector<SMemoryLine> lines = {{"RAM", 0}, {"SD Card", 1}, {"Memory Stick", 2}};
+    CSelectMemoryDlg dialog(lines, "/home/ann/Game.prc");
+    EXPECT_EQ(dialog.windowTitle(), "Select Destination Memory");
+    auto* path = dialog.findChild<QLineEdit*>("field1014");
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->text(), "/home/ann/Game.prc");
+    EXPECT_TRUE(path->isReadOnly());
+    QListWidget* list = dialog.List();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(1)->text(), "SD Card");
+    EXPECT_EQ(list->currentRow(), 0);
+
+    list->setCurrentRow(2);
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Chosen(), 2);
+
+    CSelectMemoryDlg nothingSelected(lines, "/home/ann/Game.prc");
+    nothingSelected.List()->clearSelection();
+    nothingSelected.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(nothingSelected.Chosen(), 0);
+}
+
+TEST(SelectMemoryDlgTest, DoubleClickChoosesAndCancelRejects) {
+    CSelectMemoryDlg dialog({{"RAM", 0}, {"SD Card", 1}}, "/x/notes.txt");
+    QListWidget* list = dialog.List();
+    dialog.show();
+    const QRect second = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Chosen(), 1);
+
+    CSelectMemoryDlg cancelled({{"RAM", 0}, {"SD Card", 1}}, "/x/notes.txt");
+    cancelled.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+}
+
+TEST(FileInstallDlgTest, EachButtonEndsWithItsIdentifier) {
+    for (const auto& [id, label] :
+         std::vector<std::pair<int, QString>>{{1039, "&Proceed with Converter Selection"},
+                                              {1047, "&Direct Install to Palm"},
+                                              {2, "&Cancel"}}) {
+        CFileInstallDlg dialog;
+        EXPECT_EQ(dialog.windowTitle(), "File Installation");
+        auto* button = dialog.findChild<QPushButton*>(QStringLiteral("button%1").arg(id));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), label);
+        EXPECT_EQ(button->isDefault(), id == 1039);
+        button->click();
+        EXPECT_EQ(dialog.result(), id);
+    }
+}
+
+TEST(QtNameFilterTest, KeepsTheLabelAndGivesQtItsPatterns) {
+    EXPECT_EQ(QtNameFilter({"All files (*.*)", "*.*"}), "All files (*.*) (*)");
+    EXPECT_EQ(QtNameFilter({"PC Files(*.doc; *.txt; )", "*.doc; *.txt; "}),
+              "PC Files(*.doc; *.txt; ) (*.doc *.txt)");
+    EXPECT_EQ(QtNameFilter({"PC Files()", ""}), "PC Files() ()");
+}
+
+class InstallViewsTest : public CViewsFixture {
+protected:
+    InstallViewsTest() {
+        m_host.m_strUser = "Ann Example";
+        m_host.m_wCard1 = kCardKindSd;
+        COVDeskConfig settings(m_dir.Path());
+        settings.m_wCard1Kind = kCardKindSd;
+        settings.m_strCard1Name = "SD Card";
+        EXPECT_TRUE(settings.Save());
+    }
+    // The panes, with the installer's dialogs answered by the test; every file goes to card 1.
+    void MakeInstallViews(int files) {
+        MakeViews();
+        for (int i = 0; i < files; ++i) {
+            m_folderDialogs->m_memories.push_back(1);
+            m_fileDialogs->m_memories.push_back(1);
+        }
+        m_folders->SetInstallDialogs(std::unique_ptr<IInstallDialogs>(m_folderDialogs));
+        m_files->SetInstallDialogs(std::unique_ptr<IInstallDialogs>(m_fileDialogs));
+    }
+    std::string PcFile(const std::string& name) const {
+        const std::string path = m_dir.Path() + "/pc/" + name;
+        std::filesystem::create_directories(m_dir.Path() + "/pc");
+        WriteBytes(path, {1, 2, 3});
+        return path;
+    }
+    static std::unique_ptr<QMimeData> UriList(const std::vector<std::string>& paths) {
+        auto data = std::make_unique<QMimeData>();
+        QList<QUrl> urls;
+        for (const std::string& path : paths) {
+            urls << QUrl::fromLocalFile(QString::fromStdString(path));
+        }
+        data->setUrls(urls);
+        return data;
+    }
+    std::vector<std::string> NamesIn(std::uint32_t folderId) const {
+        std::vector<std::string> names;
+        for (CFileEntry* entry = FileCatalog()->FindFirstInFolder(folderId); entry != nullptr;
+             entry = FileCatalog()->FindNextInFolder(*entry)) {
+            names.push_back(entry->m_strName);
+        }
+        return names;
+    }
+
+    CScriptedInstallDialogs* m_folderDialogs = new CScriptedInstallDialogs;
+    CScriptedInstallDialogs* m_fileDialogs = new CScriptedInstallDialogs;
+};
+
+TEST_F(InstallViewsTest, FilesDroppedOnTheListAreInstalledIntoTheListedFolderInTurn) {
+    MakeInstallViews(3);
+    m_folders->SelectFolderById(m_archive);
+    ASSERT_EQ(m_files->Filter().m_dwFolderId, m_archive);
+    const std::string folder = m_dir.Path() + "/pc/Apps";
+    std::filesystem::create_directories(folder);
+    const auto data = UriList({PcFile("a.txt"), folder, PcFile("b.txt")});
+
+    EXPECT_EQ(m_files->ShellDragEffect(*data), Qt::CopyAction);
+    m_files->DropShellFiles(*data);
+
+    EXPECT_EQ(m_fileDialogs->m_asked, (std::vector<std::string>{"memory a.txt", "memory b.txt"}));
+    EXPECT_EQ(m_messages->Texts(),
+              std::vector<std::string>{folder + " is a folder and cannot be installed; only "
+                                                "files can."});
+    EXPECT_EQ(NamesIn(m_archive), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(m_files->RowCount(), 2);
+}
+
+TEST_F(InstallViewsTest, FilesDroppedOnAFolderAreInstalledIntoIt) {
+    MakeInstallViews(2);
+    m_folders->SelectFolderById(m_games);
+    const auto data = UriList({PcFile("c.txt"), PcFile("d.txt")});
+    QTreeWidgetItem* work = m_folders->FindFolderItem(m_archive);
+    ASSERT_NE(work, nullptr);
+
+    m_folders->DropAt(m_folders->visualItemRect(work).center(), *data);
+
+    EXPECT_EQ(m_folderDialogs->m_asked, (std::vector<std::string>{"memory c.txt", "memory d.txt"}));
+    EXPECT_EQ(NamesIn(m_archive), (std::vector<std::string>{"c.txt", "d.txt"}));
+    EXPECT_EQ(m_folders->DropHighlightItem(), nullptr);
+}
+
+TEST_F(InstallViewsTest, InstallFileInstallsThePickedFilesIntoTheSelectedFolder) {
+    MakeInstallViews(1);
+    m_folders->SelectFolderById(m_archive);
+    m_folderDialogs->m_picked = std::vector<std::string>{PcFile("e.txt")};
+
+    ASSERT_TRUE(m_folders->RunCommand(kCmdInstallFile));
+
+    EXPECT_EQ(m_folderDialogs->m_filters.size(), 8u);
+    EXPECT_EQ(NamesIn(m_archive), std::vector<std::string>{"e.txt"});
+    EXPECT_EQ(m_files->RowCount(), 1); // the list shows the folder as it is now
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// PC files installed by the desktop program's installer (and by orvane install, which runs the
+// same rules) are on the handheld after the next HotSync, in the folder they were installed
+// into.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "catalog/CardKind.h"
+#include "catalog/PalmCode.h"
+#include "desktop/conversion/CPcLinkMap.h"
+#include "desktop/install/CFileInstaller.h"
+#include "desktop/install/CFixedInstallAnswers.h"
+#include "desktop/storage/CStorageMover.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
+#include "platform/messagebox/CMessageBoxService.h"
+#include "platform/messagebox/CScriptedMessageBox.h"
+#include "tests/e2e/HotSyncFixture.h"
+
+namespace {
+
+enum class EFrontEnd { Installer, Command };
+
+class InstallFilesTest : public HotSyncFixture, public ::testing::WithParamInterface<EFrontEnd> {
+protected:
+    void SetUp() override { SyncOk(); }
+
+    // A resource database "Game", creator 'GaMe', as a PC file.
+    std::string GamePrc() const {
+        CPalmDatabase db;
+        db.m_strName = "Game";
+        db.m_wAttributes = PalmDbAttr::kResource;
+        db.m_dwType = PalmCode("appl");
+        db.m_dwCreator = PalmCode("GaMe");
+        db.m_resources.push_back({PalmCode("code"), 1, std::vector<std::uint8_t>(300, 0x4E)});
+        const std::string path = m_home.Path() + "/pc/Game.prc";
+        std::filesystem::create_directories(m_home.Path() + "/pc");
+        SavePalmDatabaseFile(path, db);
+        return path;
+    }
+    std::string NotesTxt() const {
+        const std::string path = m_home.Path() + "/pc/notes.txt";
+        std::filesystem::create_directories(m_home.Path() + "/pc");
+        WriteBytes(path, {'b', 'u', 'y', ' ', 'm', 'i', 'l', 'k', '\r', '\n', 0, 0xFF});
+        return path;
+    }
+    void Install(const std::string& path, std::uint32_t folderId, const std::string& to) const {
+        if (GetParam() == EFrontEnd::Command) {
+            const CommandResult result =
+                RunCommand(ORVANE_ORVANE_PATH, {"install", "--user", kUser, "--yes", "--folder",
+                                                std::to_string(folderId), "--to", to, path});
+            EXPECT_EQ(result.exitCode, 0) << result.err << result.out;
+            return;
+        }
+        ASSERT_NE(GetFileCatalog(DataFolder(), false), nullptr);
+        // Yes to the reinstall question, as --yes answers it.
+        auto answers = std::make_shared<CScriptedMessageBox>();
+        answers->QueueAnswer(true);
+        CMessageBoxService::Instance().InstallBackend(answers);
+        {
+            CPcLinkMap links(DataFolder());
+            CFixedInstallAnswers dialogs(to == "ram" ? 0 : 1);
+            EXPECT_EQ(CFileInstaller(DataFolder(), kUser, dialogs, nullptr, &links)
+                          .InstallFile(folderId, path),
+                      1);
+        }
+        ReleaseFileCatalog();
+        CMessageBoxService::Instance().InstallBackend(nullptr);
+    }
+};
+
+TEST_P(InstallFilesTest, PalmFileGoesIntoRamAndItsFolder) {
+    const std::uint32_t games = HandheldFolderId("Games");
+    ASSERT_NE(games, 0u);
+    Install(GamePrc(), games, "ram");
+    SyncOk();
+
+    const nlohmann::json game = ListedFile("Game");
+    ASSERT_NE(game, nullptr) << Listing();
+    EXPECT_EQ(game["folder"], games);
+    const CFileEntry entry = CatalogEntry("Game");
+    EXPECT_EQ(entry.m_dwFlags, 0u);
+    EXPECT_EQ(entry.m_dwFolderId, games);
+    EXPECT_EQ(entry.m_dwSize, game["size"].get<std::uint32_t>());
+    EXPECT_NE(entry.m_dwSize, 0u);
+}
+
+// The card already holds a Notes.txt: the question is answered Yes and both are on the card.
+TEST_P(InstallFilesTest, TextFileLandsOnTheCardByteForByte) {
+    const std::string notes = NotesTxt();
+    Install(notes, 0, "card1");
+    SyncOk();
+
+    const nlohmann::json onCard = ListedFile("notes.txt", "card1");
+    ASSERT_NE(onCard, nullptr) << Listing();
+    EXPECT_EQ(ReadBytes(Device() + "/card1" + onCard["path"].get<std::string>()), ReadBytes(notes));
+    EXPECT_EQ(CatalogEntry("notes.txt", 1).m_dwFlags, 0u);
+}
+
+TEST_P(InstallFilesTest, PendingRamInstallMovedToACardEndsUpOnTheCardOnly) {
+    const std::string game = GamePrc();
+    Install(game, 0, "ram");
+    if (GetParam() == EFrontEnd::Command) {
+        const CommandResult moved =
+            RunCommand(ORVANE_ORVANE_PATH, {"move", "--user", kUser, "--to", "card1", "Game"});
+        EXPECT_EQ(moved.exitCode, 0) << moved.err << moved.out;
+    } else {
+        ChangeCatalog([&](CFileCatalog& catalog) {
+            CFixedInstallAnswers dialogs(0);
+            CFileInstaller installs(DataFolder(), kUser, dialogs, nullptr, nullptr);
+            CFileEntry* entry = catalog.GetFirst();
+            while (entry != nullptr && entry->m_strName != "Game") {
+                entry = catalog.GetNext();
+            }
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(CStorageMover(catalog, installs, {}).MoveToCard({entry}, 1).nDone, 1);
+        });
+    }
+    SyncOk();
+
+    EXPECT_EQ(ListedFile("Game"), nullptr) << Listing();
+    const nlohmann::json onCard = ListedFile("Game.prc", "card1");
+    ASSERT_NE(onCard, nullptr) << Listing();
+    EXPECT_EQ(ReadBytes(Device() + "/card1" + onCard["path"].get<std::string>()), ReadBytes(game));
+}
+
+INSTANTIATE_TEST_SUITE_P(FrontEnds, InstallFilesTest,
+                         ::testing::Values(EFrontEnd::Installer, EFrontEnd::Command),
+                         [](const auto& info) {
+                             return info.param == EFrontEnd::Installer ? "DesktopRules" : "Orvane";
+                         });
+
+class HsFlashInstallTest : public InstallFilesTest {
+protected:
+    // The fixture's handheld, with an HS Flash module in slot 1 instead of the SD card.
+    void SetUp() override {
+        std::filesystem::remove_all(Device());
+        const CommandResult made =
+            HotSync({"device", "create", Device(), "--user", kUser, "--card1", "hsflash:8192"});
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+        SyncOk();
+    }
+};
+
+TEST_P(HsFlashInstallTest, PalmFileForTheCardTakesTheInstallQueue) {
+    const std::string game = GamePrc();
+    Install(game, 0, "card1");
+    EXPECT_TRUE(std::filesystem::exists(m_home.Path() + "/.local/share/hotsync/" + kUser +
+                                        "/Install/Game.prc"));
+    SyncOk();
+
+    EXPECT_EQ(ListedFile("Game"), nullptr) << Listing();
+    const nlohmann::json onCard = ListedFile("Game.prc", "card1");
+    ASSERT_NE(onCard, nullptr) << Listing();
+    EXPECT_TRUE(InCatalog("Game.prc", 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(FrontEnds, HsFlashInstallTest,
+                         ::testing::Values(EFrontEnd::Installer, EFrontEnd::Command),
+                         [](const auto& info) {
+                             return info.param == EFrontEnd::Installer ? "DesktopRules" : "Orvane";
+                         });
+
+} // namespace
