@@ -6,7 +6,7 @@
 #include "catalog/COVDeskConfig.h"
 #include "cli/CommandFailure.h"
 #include "cli/DataFolder.h"
-#include "platform/hotsync/HotSyncUserData.h"
+#include "cli/DataFolderOption.h"
 
 namespace {
 
@@ -14,12 +14,7 @@ std::string DataFolderOf(const SUserDataTarget& target) {
     if (target.user.empty()) {
         return target.data.empty() || target.data.back() == '/' ? target.data : target.data + "/";
     }
-    std::string folder;
-    if (GetHotSyncUserFolderPathByName(target.user, folder) < 0) {
-        throw CCommandFailure("no HotSync user named \"" + target.user +
-                              "\" (hotsync user list shows them)");
-    }
-    return UserDataFolderIn(folder);
+    return UserDataFolderOfUser(target.user);
 }
 
 } // namespace

@@ -3,6 +3,14 @@
 #include "cli/CommandFailure.h"
 #include "platform/hotsync/HotSyncUserData.h"
 
+std::string UserDataFolderOfUser(const std::string& userName) {
+    std::string folder;
+    if (GetHotSyncUserFolderPathByName(userName, folder) < 0) {
+        throw CCommandFailure("no HotSync user is named " + userName + " (hotsync user list)");
+    }
+    return UserDataFolderIn(folder);
+}
+
 std::shared_ptr<CDataFolderOption> CDataFolderOption::AddTo(CLI::App& command,
                                                             const std::string& holds) {
     auto option = std::make_shared<CDataFolderOption>();
@@ -21,9 +29,5 @@ std::string CDataFolderOption::Folder() const {
     if (m_strUser.empty()) {
         throw CCommandFailure("--data DIR or --user NAME is required", 2);
     }
-    std::string folder;
-    if (GetHotSyncUserFolderPathByName(m_strUser, folder) < 0) {
-        throw CCommandFailure("no HotSync user is named " + m_strUser + " (hotsync user list)");
-    }
-    return UserDataFolderIn(folder);
+    return UserDataFolderOfUser(m_strUser);
 }

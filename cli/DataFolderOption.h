@@ -5,6 +5,10 @@
 
 #include <CLI/CLI.hpp>
 
+// The data folder of the HotSync user of that name; ends the command with an error when there is
+// no such user.
+std::string UserDataFolderOfUser(const std::string& userName);
+
 // The user data folder a command works on: --data DIR, or --user NAME for that HotSync user's
 // data folder (the one the desktop program and the conduit use). Exactly one of them.
 class CDataFolderOption {
