@@ -98,9 +98,9 @@ public:
         }
     }
 
-    void Commit(std::string_view bytes, const std::string& target) {
+    void Commit(std::string_view bytes, const std::string& target, bool flush) {
         WriteAll(m_fd, bytes, m_path);
-        if (::fsync(m_fd) != 0) {
+        if (flush && ::fsync(m_fd) != 0) {
             ThrowFileError("cannot flush", m_path);
         }
         const int fd = m_fd;
@@ -231,13 +231,28 @@ std::size_t RemoveStaleTemporaryFiles(const std::string& folder) {
                             [](const std::string& name) { return IsTemporaryName(name, {}); });
 }
 
-void ReplaceFileAtomically(const std::string& path, std::string_view bytes, unsigned newFileMode) {
+namespace {
+
+void ReplaceFile(const std::string& path, std::string_view bytes, unsigned newFileMode,
+                 bool flush) {
     struct stat existing {};
     const bool exists = ::stat(path.c_str(), &existing) == 0;
     CPendingReplacement replacement(path, static_cast<mode_t>(newFileMode));
     if (exists) {
         replacement.KeepMode(existing.st_mode & 07777);
     }
-    replacement.Commit(bytes, path);
-    SyncFolder(FolderOf(path));
+    replacement.Commit(bytes, path, flush);
+    if (flush) {
+        SyncFolder(FolderOf(path));
+    }
+}
+
+} // namespace
+
+void ReplaceFileAtomically(const std::string& path, std::string_view bytes, unsigned newFileMode) {
+    ReplaceFile(path, bytes, newFileMode, true);
+}
+
+void ReplaceFileUnflushed(const std::string& path, std::string_view bytes, unsigned newFileMode) {
+    ReplaceFile(path, bytes, newFileMode, false);
 }

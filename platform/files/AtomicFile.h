@@ -20,6 +20,12 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes,
                            unsigned newFileMode = 0600);
 
+// ReplaceFileAtomically without flushing the file and its folder to disk, as cp writes: for many
+// files written in one go, where a flush each would cost many times the copy. A reader still
+// never sees part of a file, but after a power cut the file may be old or missing.
+void ReplaceFileUnflushed(const std::string& path, std::string_view bytes,
+                          unsigned newFileMode = 0600);
+
 // Whether the file exists and holds exactly these bytes. Compares the size first, so a file
 // of another size is not read.
 bool FileHoldsBytes(const std::string& path, std::string_view bytes);
