@@ -5,8 +5,8 @@
 
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/CHandheldConnection.h"
-#include "handheld/dlp/CNetSyncHandheldTransport.h"
 #include "handheld/dlp/CSocketStream.h"
+#include "handheld/dlp/HandheldSideTransport.h"
 #include "handheld/dlpserver/CDeviceDlpServer.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/DeviceAccess.h"
@@ -21,6 +21,7 @@ struct SConnectOptions {
     std::string address;
     double waitSeconds = 60;
     double timeoutSeconds = 30;
+    bool serialOverTcp = false;
 };
 
 std::chrono::milliseconds Milliseconds(double seconds) {
@@ -50,13 +51,15 @@ void Connect(const SConnectOptions& options) {
         SNetAddress::Parse(options.address, CHandheldConnection::kNetSyncPort);
     const CHandheldDevice device = OpenDeviceOrFail(options.folder);
     CSocketStream stream(ConnectWithin(address, Milliseconds(options.waitSeconds)));
-    CNetSyncHandheldTransport transport(stream, Milliseconds(options.timeoutSeconds));
+    const std::unique_ptr<ITransport> transport = MakeHandheldSideTransport(
+        options.serialOverTcp ? EConnectionForm::Serial : EConnectionForm::NetSync, stream,
+        Milliseconds(options.timeoutSeconds));
     CDeviceDlpServer server(device);
     try {
-        transport.Open();
+        transport->Open();
         std::printf("HotSync with %s:%u\n", address.m_strHost.c_str(), address.m_wPort);
         std::fflush(stdout);
-        server.Serve(transport);
+        server.Serve(*transport);
     } catch (const CDlpProtocolError& error) {
         throw CHotSyncFailure(std::string("the HotSync broke off: ") + error.what() +
                               "; nothing received in part was kept");
@@ -73,7 +76,7 @@ void AddDeviceConnectCommand(CLI::App& device) {
     auto options = std::make_shared<SConnectOptions>();
     CLI::App* connect = device.add_subcommand(
         "connect", "Make the simulated handheld of DIR call a desktop for a network HotSync "
-                   "(NetSync) and answer its calls");
+                   "(NetSync, or the serial protocols over TCP) and answer its calls");
     connect->add_option("DIR", options->folder, "The device folder")->required();
     connect
         ->add_option("HOST[:PORT]", options->address,
@@ -89,5 +92,8 @@ void AddDeviceConnectCommand(CLI::App& device) {
                      "Seconds to wait for each request of the desktop")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
+    connect->add_flag("--serial-over-tcp", options->serialOverTcp,
+                      "Speak the serial protocols (SLP, PADP, CMP) over TCP, as emulators and "
+                      "serial bridges do");
     connect->callback([=] { Connect(*options); });
 }
