@@ -47,7 +47,8 @@ public:
     // peer names the other side in errors ("the handheld").
     CPadpLink(IByteStream& stream, std::chrono::milliseconds timeout, SPadpStyle style,
               std::string peer)
-        : m_stream(stream), m_reader(stream, timeout), m_style(style), m_strPeer(std::move(peer)) {}
+        : m_stream(stream), m_reader(stream, timeout, peer), m_style(style),
+          m_strPeer(std::move(peer)) {}
 
     void SetStyle(SPadpStyle style) { m_style = style; }
     // From now on keeps only a message on these ids; forgets the message taken before.

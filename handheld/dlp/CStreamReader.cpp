@@ -25,7 +25,7 @@ std::vector<std::uint8_t> CStreamReader::ReadExact(std::size_t count) {
             std::chrono::milliseconds(0),
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
         if (!Fill(left)) {
-            throw CDlpTimeout("the handheld did not answer within " +
+            throw CDlpTimeout(m_strPeer + " did not answer within " +
                               std::to_string(m_timeout.count()) + " ms");
         }
     }
