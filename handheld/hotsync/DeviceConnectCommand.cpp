@@ -24,12 +24,15 @@ struct SConnectOptions {
     bool serialOverTcp = false;
 };
 
+constexpr std::chrono::milliseconds kRetryInterval{10};
+
 std::chrono::milliseconds Milliseconds(double seconds) {
     return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
 }
 
 // Calls the desktop until it answers or the wait is over: a handheld is often started before
-// the desktop listens, and tries again as its HotSync button would.
+// the desktop listens, and tries again as its HotSync button would. A refused call costs little,
+// so it tries often: a desktop that starts listening is answered at once.
 int ConnectWithin(const SNetAddress& address, std::chrono::milliseconds wait) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
@@ -42,7 +45,7 @@ int ConnectWithin(const SNetAddress& address, std::chrono::milliseconds wait) {
                                       std::to_string(wait.count() / 1000) + " s)");
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(kRetryInterval);
     }
 }
 
