@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "conduit/engine/ByteOrder.h"
+#include "palm/LittleEndian.h"
 
 CSyncProperties::CSyncProperties(const void* record) {
     std::memcpy(m_bytes.data(), record, kRecordSize);
@@ -24,7 +24,7 @@ CSyncProperties CSyncProperties::Make(std::int32_t action, const std::string& fo
 }
 
 std::int32_t CSyncProperties::Action() const {
-    return static_cast<std::int32_t>(DwordAt(m_bytes.data()));
+    return static_cast<std::int32_t>(LoadLe32(m_bytes.data()));
 }
 
 void CSyncProperties::SetAction(std::int32_t action) {
@@ -37,13 +37,13 @@ std::string CSyncProperties::Folder() const {
 }
 
 std::uint32_t CSyncProperties::Creator() const {
-    return DwordAt(m_bytes.data() + kCreatorOffset);
+    return LoadLe32(m_bytes.data() + kCreatorOffset);
 }
 
 std::uint16_t CSyncProperties::Card() const {
-    return WordAt(m_bytes.data() + kCardOffset);
+    return LoadLe16(m_bytes.data() + kCardOffset);
 }
 
 std::uint32_t CSyncProperties::Type() const {
-    return DwordAt(m_bytes.data() + kTypeOffset);
+    return LoadLe32(m_bytes.data() + kTypeOffset);
 }

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <span>
 
-#include "catalog/Archive.h"
 #include "conduit/icons/PalmSystemPalette.h"
+#include "palm/LittleEndian.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ std::vector<std::uint32_t> Palette(const CIconRows& rows) {
     }
 }
 
-void WriteHeader(CArchiveWriter& out, std::uint32_t side, std::uint32_t pixelSize,
+void WriteHeader(CLittleEndianWriter& out, std::uint32_t side, std::uint32_t pixelSize,
                  std::uint32_t paletteEntries, std::uint32_t imageSize) {
     const std::uint32_t pixelOffset = CIconBmpWriter::kHeaderSize + 4 * paletteEntries;
     out.WriteByte('B');
@@ -183,7 +183,7 @@ std::vector<std::uint8_t> CIconBmpWriter::Write(const CBitmapWorkArea& member, b
     const std::vector<std::uint8_t> canvas = Canvas(rows, side, stride);
     const std::vector<std::uint32_t> palette = Palette(rows);
 
-    CArchiveWriter file;
+    CLittleEndianWriter file;
     file.Reserve(kHeaderSize + 4 * palette.size() + canvas.size());
     WriteHeader(file, static_cast<std::uint32_t>(side), rows.pixelSize,
                 static_cast<std::uint32_t>(palette.size()),

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <exception>
 
-#include "conduit/engine/ByteOrder.h"
 #include "conduit/module/CSyncJob.h"
 #include "conduit/module/ConduitResults.h"
 #include "conduit/settings/CConduitCfgRecord.h"
+#include "palm/LittleEndian.h"
 #include "platform/hotsync/HotSyncUserData.h"
 
 namespace {
@@ -48,7 +48,7 @@ std::int32_t CConduitEntryPoints::GetConduitInfo(std::int32_t infoType, const vo
             return kCondErrNoInput;
         }
         const auto* request = static_cast<const std::uint8_t*>(input);
-        if (DwordAt(request) != 1 || DwordAt(request + 4) != kNameRequestSize) {
+        if (LoadLe32(request) != 1 || LoadLe32(request + 4) != kNameRequestSize) {
             return kCondErrBadInput;
         }
         return LoadConduitName(static_cast<char*>(output), *outputSize) == 0 ? kCondErrNameNotLoaded
@@ -121,7 +121,7 @@ std::int32_t CConduitEntryPoints::ConfigureConduit(void* prefRecord) const {
     auto* preference = static_cast<std::uint8_t*>(prefRecord);
     std::array<std::uint8_t, CConduitCfgRecord::kSize> bytes{};
     CConduitCfgRecord record(bytes.data());
-    record.Fill(static_cast<std::int32_t>(DwordAt(preference + kPrefActionOffset)),
+    record.Fill(static_cast<std::int32_t>(LoadLe32(preference + kPrefActionOffset)),
                 CConduitCfgRecord::kPreferenceTemporary);
     CActionDlgRules rules(CActionDlgRules::kConfigureConduitDialog, record, nullptr);
     if (m_services.dialogs != nullptr) {

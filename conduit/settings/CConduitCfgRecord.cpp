@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "conduit/engine/ByteOrder.h"
+#include "palm/LittleEndian.h"
 
 std::int32_t CConduitCfgRecord::Field(std::size_t offset) const {
-    return static_cast<std::int32_t>(DwordAt(m_bytes + offset));
+    return static_cast<std::int32_t>(LoadLe32(m_bytes + offset));
 }
 
 void CConduitCfgRecord::SetField(std::size_t offset, std::int32_t value) {
@@ -13,15 +13,15 @@ void CConduitCfgRecord::SetField(std::size_t offset, std::int32_t value) {
 }
 
 std::uint32_t CConduitCfgRecord::Version() const {
-    return DwordAt(m_bytes);
+    return LoadLe32(m_bytes);
 }
 
 std::uint32_t CConduitCfgRecord::Creator() const {
-    return DwordAt(m_bytes + 8);
+    return LoadLe32(m_bytes + 8);
 }
 
 std::uint32_t CConduitCfgRecord::UserId() const {
-    return DwordAt(m_bytes + 12);
+    return LoadLe32(m_bytes + 12);
 }
 
 std::string CConduitCfgRecord::Path() const {

@@ -3,11 +3,11 @@
 #include <array>
 #include <optional>
 
-#include "catalog/PalmCode.h"
-#include "conduit/engine/ByteOrder.h"
 #include "conduit/engine/CRecordReader.h"
 #include "conduit/icons/CIconBitmapFile.h"
 #include "conduit/stages/CSyncLogSink.h"
+#include "palm/BigEndian.h"
+#include "palm/FourCharCode.h"
 
 CIconSync::CIconSync(ISyncManager& manager, const CSyncProperties& properties)
     : CHandheldToDesktopStage(manager, properties), m_iconList(GetIconList(Folder())),

@@ -5,8 +5,7 @@
 
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/CStreamReader.h"
-#include "handheld/pdb/CBigEndianReader.h"
-#include "handheld/pdb/CBigEndianWriter.h"
+#include "palm/BigEndian.h"
 
 namespace {
 

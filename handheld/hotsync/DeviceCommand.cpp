@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "catalog/DisplayText.h"
 #include "handheld/app/AppDatabases.h"
 #include "handheld/app/CFileScanner.h"
 #include "handheld/app/CHandheldApp.h"
@@ -19,10 +18,11 @@
 #include "handheld/hotsync/DeviceText.h"
 #include "handheld/hotsync/HotSyncCommands.h"
 #include "handheld/hotsync/UserPlace.h"
-#include "handheld/pdb/CPalmFileError.h"
 #include "handheld/pdb/FileIo.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
-#include "handheld/pdb/PalmDate.h"
+#include "palm/CPalmFileError.h"
+#include "palm/DisplayText.h"
+#include "palm/PalmDate.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
-#include "catalog/PalmCode.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
+#include "palm/FourCharCode.h"
 
 namespace {
 

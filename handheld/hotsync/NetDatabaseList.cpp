@@ -7,7 +7,7 @@
 #include "handheld/dlp/DlpCalls.h"
 #include "handheld/hotsync/TerminalText.h"
 #include "handheld/pdb/CPalmDatabase.h"
-#include "handheld/pdb/PalmDate.h"
+#include "palm/PalmDate.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
-#include "catalog/PalmCode.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
+#include "palm/FourCharCode.h"
 #include "platform/messagebox/CMessageBoxService.h"
 
 CViewsFixture::CViewsFixture() {

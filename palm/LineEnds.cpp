@@ -1,4 +1,4 @@
-#include "conduit/icons/LineEnds.h"
+#include "palm/LineEnds.h"
 
 std::string ToHandheldLineEnds(std::string_view text) {
     std::string out;
