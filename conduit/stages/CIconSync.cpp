@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "conduit/engine/CRecordReader.h"
+#include "conduit/engine/CSyncStageDefinitions.h"
 #include "conduit/icons/CIconBitmapFile.h"
 #include "conduit/stages/CSyncLogSink.h"
 #include "palm/BigEndian.h"
@@ -95,3 +96,5 @@ bool CIconSync::Unpack(const SyncRecordBlock& record, CIconTempRecord& scratch) 
 std::unique_ptr<CIconTempRecord> CIconSync::NewScratch() {
     return std::make_unique<CIconTempRecord>();
 }
+
+template class CSyncStage<CIconTempRecord>;
