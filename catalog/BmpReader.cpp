@@ -179,8 +179,7 @@ std::uint32_t PixelOfRow(const Layout& layout, const std::uint8_t* row, int x) {
     case 16:
     case 32: {
         const std::uint32_t value =
-            layout.bitCount == 16 ? static_cast<std::uint32_t>(row[2 * at] | (row[2 * at + 1] << 8))
-                                  : LoadLe32(row + 4 * at);
+            layout.bitCount == 16 ? LoadLe16(row + 2 * at) : LoadLe32(row + 4 * at);
         const auto& c = layout.channels;
         return (c[3].Extract(value, 0xFF) << 24) | (c[0].Extract(value, 0) << 16) |
                (c[1].Extract(value, 0) << 8) | c[2].Extract(value, 0);

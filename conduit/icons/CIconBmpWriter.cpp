@@ -5,6 +5,7 @@
 #include <span>
 
 #include "conduit/icons/PalmSystemPalette.h"
+#include "palm/BigEndian.h"
 #include "palm/LittleEndian.h"
 
 namespace {
@@ -88,7 +89,7 @@ void ConvertTwoBitsToOne(CIconRows& rows) {
     for (std::size_t y = 0; y < rows.height; ++y) {
         for (std::size_t i = 0; i < rowBytes; ++i) {
             const std::size_t in = y * rows.rowBytes + 2 * i;
-            const unsigned pixels = (rows.bytes[in] << 8) | rows.bytes[in + 1];
+            const unsigned pixels = LoadBe16(&rows.bytes[in]);
             std::uint8_t out = 0;
             for (unsigned p = 0; p < 8; ++p) {
                 const unsigned value = (pixels >> (14 - 2 * p)) & 3;
