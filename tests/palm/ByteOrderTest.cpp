@@ -96,7 +96,8 @@ TEST(ByteOrderTest, ATruncatedFieldFailsWithItsPlace) {
         }
     }
 
-    CLittleEndianReader little(Bytes{1, 2, 3}, "file");
+    const Bytes three = {1, 2, 3};
+    CLittleEndianReader little(three, "file");
     little.ReadWord();
     EXPECT_THROW(little.ReadWord(), CPalmFileError);
     EXPECT_EQ(little.Position(), 2u) << "a failed read takes nothing";
