@@ -13,8 +13,8 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/EntryFlags.h"
 #include "conduit/module/CSyncJob.h"
-#include "conduit/settings/SyncAction.h"
 #include "conduit/stages/CFileSync.h"
+#include "handheld/syncmgr/ConduitInterface.h"
 #include "palm/FourCharCode.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "catalog/EntryFlags.h"
 #include "conduit/engine/CSyncStageDefinitions.h"
 #include "conduit/engine/SyncLog.h"
-#include "conduit/settings/SyncAction.h"
+#include "handheld/syncmgr/ConduitInterface.h"
 #include "platform/messagebox/MessageText.h"
 
 CFileSync::CFileSync(ISyncManager& manager, const CSyncProperties& properties)
