@@ -12,12 +12,10 @@
 #include "catalog/PalmCode.h"
 #include "handheld/device/CRamStore.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
-#include "platform/automation/CAutomationClassRegistry.h"
-#include "platform/automation/CAutomationClient.h"
 #include "platform/registry/CRegistryKey.h"
 #include "platform/windows/CWindowList.h"
 #include "tests/e2e/HotSyncFixture.h"
-#include "tests/e2e/ProcessesOfHome.h"
+#include "tests/support/ConverterPrograms.h"
 
 namespace {
 
@@ -30,23 +28,9 @@ protected:
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         SyncOk();
     }
+    // The converter programs outlive a conversion, as the real ones do.
     void TearDown() override {
-        // The converter programs outlive a conversion, as the real ones do; they end as a
-        // session's end would end them.
-        const CWindowList windows;
-        for (const CWindowHandle& window : windows.EnumWindows()) {
-            windows.SendCloseMessage(window);
-        }
-        CAutomationClassRegistry classes;
-        if (const std::optional<std::string> quickOffice =
-                classes.ClassIdOf("QuicksheetPC.Session")) {
-            CAutomationResult<CAutomationObject> running =
-                CAutomationClient().GetActiveObject(*quickOffice);
-            if (running.Ok()) {
-                running.Value().Call("Quit");
-            }
-        }
-        EXPECT_EQ(AwaitNoProcessesOfHome(m_home.Path()), 0u) << "programs left running";
+        EXPECT_EQ(StopConverterPrograms(m_home.Path()), 0u) << "programs left running";
     }
 
     static void Run(const std::string& program, const std::vector<std::string>& args) {

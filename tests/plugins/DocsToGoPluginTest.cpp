@@ -10,6 +10,7 @@
 #include "platform/windows/CWindowList.h"
 #include "platform/windows/CWindowRegistration.h"
 #include "tests/plugins/PluginFixture.h"
+#include "tests/support/ConverterPrograms.h"
 
 namespace {
 
@@ -158,9 +159,7 @@ TEST_F(DocsToGoPluginTest, TheConverterProgramQueuesItsDatabasesFromOneInstance)
         instances += windows.GetWindowClass(window) == std::optional<std::string>("DocsToGo");
     }
     EXPECT_EQ(instances, 1u);
-    for (const CWindowHandle& window : windows.EnumWindows()) {
-        windows.SendCloseMessage(window);
-    }
+    EXPECT_EQ(StopConverterPrograms(m_home.Path()), 0u);
     ASSERT_EQ(QueuedFiles(), (std::vector<std::string>{"Report.pdb", "Sales.pdb"}));
 
     const CPalmDatabase doc = LoadPalmDatabaseFile(QueuedFile("Report.pdb"));

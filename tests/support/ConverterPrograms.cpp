@@ -1,12 +1,17 @@
-#include "tests/e2e/ProcessesOfHome.h"
+#include "tests/support/ConverterPrograms.h"
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <unistd.h>
+
+#include "platform/automation/CAutomationClassRegistry.h"
+#include "platform/automation/CAutomationClient.h"
+#include "platform/windows/CWindowList.h"
 
 namespace {
 
@@ -45,7 +50,19 @@ std::vector<pid_t> ProcessesOfHome(const std::string& home) {
     return found;
 }
 
-std::size_t AwaitNoProcessesOfHome(const std::string& home) {
+std::size_t StopConverterPrograms(const std::string& home) {
+    const CWindowList windows;
+    for (const CWindowHandle& window : windows.EnumWindows()) {
+        windows.SendCloseMessage(window);
+    }
+    if (const std::optional<std::string> quickOffice =
+            CAutomationClassRegistry().ClassIdOf("QuicksheetPC.Session")) {
+        CAutomationResult<CAutomationObject> server =
+            CAutomationClient().GetActiveObject(*quickOffice);
+        if (server.Ok()) {
+            server.Value().Call("Quit");
+        }
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::vector<pid_t> running = ProcessesOfHome(home);
     while (!running.empty() && std::chrono::steady_clock::now() < deadline) {
