@@ -57,17 +57,20 @@ protected:
         WriteBytes(folder + "/" + name, {content.begin(), content.end()});
         return folder + "/" + name;
     }
-    // `orvane install` of the files into the folder, expecting every one to be installed.
-    void Install(const std::vector<std::string>& paths, std::uint32_t folderId = 0) const {
-        std::vector<std::string> args{"install", "--user",   kUser,
-                                      "--yes",   "--folder", std::to_string(folderId)};
+    // `orvane install` of the files into the folder and destination, expecting every one to be
+    // installed; the command's result.
+    CommandResult Install(const std::vector<std::string>& paths, std::uint32_t folderId = 0,
+                          const std::string& to = "ram") const {
+        std::vector<std::string> args{"install", "--user", kUser,      "--yes",
+                                      "--to",    to,       "--folder", std::to_string(folderId)};
         args.insert(args.end(), paths.begin(), paths.end());
         const CommandResult result = RunCommand(ORVANE_ORVANE_PATH, args);
-        ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+        EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
         EXPECT_NE(result.out.find(std::to_string(paths.size()) +
                                   (paths.size() == 1 ? " file" : " files") + " installed"),
                   std::string::npos)
             << result.out;
+        return result;
     }
 
     std::string QueuedFile(const std::string& fileName) const {
@@ -181,4 +184,26 @@ TEST_F(ConverterRouteTest, ASecondConversionStartsNoSecondDocumentConverter) {
     SyncOk();
     ExpectInRam("Report", "DTGP", "RCH1");
     ExpectInRam("Sales", "DTGP", "STG1");
+}
+
+// A conversion that cannot run is no install: the file takes the direct route, here onto the
+// card, and the HotSync copies the PC file there.
+TEST_F(ConverterRouteTest, AConverterThatCannotStartLeavesTheFileToTheDirectRoute) {
+    InstallDocumentsToGo();
+    CRegistryKey key;
+    ASSERT_EQ(key.Open("Software\\Orvane\\Converters\\DocsToGo"), ERegResult::Success);
+    ASSERT_EQ(key.WriteString("DocsToGoPath", m_home.Path() + "/gone/DocsToGo.exe"),
+              ERegResult::Success);
+    const std::string report = PcFile("Report.doc", "report");
+    const CommandResult installed = Install({report}, 0, "card1");
+    EXPECT_NE(installed.err.find("Documents To Go could not be started"), std::string::npos)
+        << installed.err;
+    EXPECT_EQ(CatalogEntry("Report.doc", 1).m_dwFlags, OV_ENTRY_NEW | OV_ENTRY_TO_CARD);
+    EXPECT_FALSE(InCatalog("Report"));
+
+    SyncOk();
+    const nlohmann::json onCard = ListedFile("Report.doc", "card1");
+    ASSERT_NE(onCard, nullptr) << Listing();
+    EXPECT_EQ(ReadBytes(Device() + "/card1" + onCard["path"].get<std::string>()),
+              ReadBytes(report));
 }
