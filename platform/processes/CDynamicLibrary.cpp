@@ -1,5 +1,6 @@
 #include "platform/processes/CDynamicLibrary.h"
 
+#include <cstring>
 #include <dlfcn.h>
 #include <elf.h>
 #include <fstream>
@@ -21,8 +22,7 @@ std::string TruncationProblem(const std::string& path) {
     Elf64_Ehdr header{};
     file.seekg(0);
     if (!file.read(reinterpret_cast<char*>(&header), sizeof header) ||
-        std::char_traits<char>::compare(reinterpret_cast<const char*>(header.e_ident), ELFMAG,
-                                        SELFMAG) != 0 ||
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
         header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_phentsize != sizeof(Elf64_Phdr)) {
         return {};
     }
