@@ -22,15 +22,16 @@ bool CDocsToGoLauncher::Convert(const std::string& pcPath) const {
         first->Detach(); // the program stays on after the conversion
         WaitForWindow();
     }
-    std::optional<CChildProcess> handOver = Start(program, {pcPath});
-    if (!handOver) {
+    // With the program's window there, this start hands the file to the running program and
+    // ends once that has queued the converted document: waiting for it means a HotSync right
+    // after the install finds the document. Without the window it converts on its own and stays.
+    const bool handsOver = IsRunning();
+    std::optional<CChildProcess> start = Start(program, {pcPath});
+    if (!start) {
         return false;
     }
-    // A second start hands the file to the running program and ends once that has queued the
-    // converted document: waiting for it means a HotSync right after the install finds the
-    // document. A start that found no running program converts on its own and stays on.
-    if (!handOver->WaitFor(m_settings.HandOverWait())) {
-        handOver->Detach();
+    if (!handsOver || !start->WaitFor(m_settings.HandOverWait())) {
+        start->Detach();
     }
     // Slide files take the program longer; it does not say when it is done.
     if (pcPath.find(".ppt") != std::string::npos) {
