@@ -23,12 +23,13 @@
 #include "desktop/frame/CCsvExportCommand.h"
 #include "desktop/frame/CFrameStatusBar.h"
 #include "desktop/frame/CMenuModel.h"
-#include "desktop/frame/CommandIds.h"
+#include "desktop/frame/FrameResourceIds.h"
 #include "desktop/users/CDesktopUsers.h"
 #include "desktop/users/DesktopMessages.h"
 #include "desktop/users/QtText.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
+#include "desktop/views/CommandIds.h"
 #include "platform/messagebox/CMessageBoxService.h"
 
 namespace {

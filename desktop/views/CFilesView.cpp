@@ -34,7 +34,7 @@
 #include "desktop/views/CFilesModel.h"
 #include "desktop/views/CFoldersView.h"
 #include "desktop/views/CHookedItemView.h"
-#include "desktop/views/CommandId.h"
+#include "desktop/views/CommandIds.h"
 #include "desktop/views/IViewHost.h"
 #include "desktop/views/ViewInstaller.h"
 #include "desktop/views/ViewQtText.h"
@@ -312,14 +312,14 @@ std::vector<CFileEntry*> CFilesView::SelectedEntries() const {
 
 std::optional<bool> CFilesView::CommandState(int id) const {
     switch (id) {
-    case kCmdMoveToRam:
-    case kCmdMoveToCardButton:
-    case kCmdDeleteFile:
+    case ID_MOVE_TO_RAM:
+    case ID_MOVE_TO_CARD:
+    case ID_FILE_DELETE:
         return !SelectedRows().empty();
-    case kCmdMoveToCard:
-    case kCmdMoveToCard2:
-    case kCmdProperties:
-    case kCmdLaunchPcFile:
+    case ID_MOVE_TO_CARD1:
+    case ID_MOVE_TO_CARD2:
+    case ID_FILE_PROPERTIES:
+    case ID_LAUNCH_PC_FILE:
         return true;
     default:
         return std::nullopt;
@@ -328,25 +328,25 @@ std::optional<bool> CFilesView::CommandState(int id) const {
 
 bool CFilesView::RunCommand(int id) {
     switch (id) {
-    case kCmdMoveToRam:
+    case ID_MOVE_TO_RAM:
         MoveSelectedToRam();
         return true;
-    case kCmdMoveToCard:
-    case kCmdMoveToCardButton:
+    case ID_MOVE_TO_CARD1:
+    case ID_MOVE_TO_CARD:
         MoveSelectedToCard(1);
         return true;
-    case kCmdMoveToCard2:
+    case ID_MOVE_TO_CARD2:
         MoveSelectedToCard(2);
         return true;
-    case kCmdDeleteFile:
+    case ID_FILE_DELETE:
         DeleteSelected();
         return true;
-    case kCmdProperties:
+    case ID_FILE_PROPERTIES:
         if (const CFileEntry* entry = FirstSelectedFileEntry()) {
             ShowProperties(*entry);
         }
         return true;
-    case kCmdLaunchPcFile:
+    case ID_LAUNCH_PC_FILE:
         if (const CFileEntry* entry = FirstSelectedFileEntry()) {
             LaunchPcFile(*entry);
         }
@@ -412,7 +412,7 @@ void CFilesView::LaunchPcFile(const CFileEntry& entry) {
     if (links == nullptr) {
         return;
     }
-    CQtPcLinkPrompt prompt(this, [this] { RunCommand(kCmdProperties); });
+    CQtPcLinkPrompt prompt(this, [this] { RunCommand(ID_FILE_PROPERTIES); });
     CPcFileLauncher(*links, ConverterRegistry()).LaunchPcFile(entry, prompt);
 }
 

@@ -24,7 +24,7 @@
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFolderNameRule.h"
 #include "desktop/views/CSiblingOrder.h"
-#include "desktop/views/CommandId.h"
+#include "desktop/views/CommandIds.h"
 #include "desktop/views/IViewHost.h"
 #include "desktop/views/ViewImages.h"
 #include "desktop/views/ViewInstaller.h"
@@ -358,21 +358,21 @@ std::optional<bool> CFoldersView::CommandState(int id) const {
     const auto node = GetSelectedNode();
     const bool folder = node && node->m_nKind == kNodeUserFolder;
     switch (id) {
-    case kCmdNewFolder:
+    case ID_FOLDER_NEW:
         return folder || (node && node->m_nKind == kNodeDevice);
-    case kCmdRenameFolder:
-    case kCmdDeleteFolder:
-    case kCmdInstallFile:
-    case kCmdMoveToRam:
-    case kCmdMoveToCardButton:
-    case kCmdTreeMoveToRam:
-    case kCmdTreeMoveToCard:
-    case kCmdTreeMoveToCard2:
+    case ID_FOLDER_RENAME:
+    case ID_FOLDER_DELETE:
+    case ID_INSTALL_FILE:
+    case ID_MOVE_TO_RAM:
+    case ID_MOVE_TO_CARD:
+    case ID_TREE_MOVE_TO_RAM:
+    case ID_TREE_MOVE_TO_CARD1:
+    case ID_TREE_MOVE_TO_CARD2:
         return folder;
-    case kCmdExpandAll:
-    case kCmdCollapseAll:
-    case kCmdMoveToCard:
-    case kCmdMoveToCard2:
+    case ID_FOLDER_EXPAND_ALL:
+    case ID_FOLDER_COLLAPSE_ALL:
+    case ID_MOVE_TO_CARD1:
+    case ID_MOVE_TO_CARD2:
         return true;
     default:
         return std::nullopt;
@@ -383,11 +383,11 @@ bool CFoldersView::RunCommand(int id) {
     if (!CommandState(id).has_value()) {
         return false;
     }
-    if (id == kCmdExpandAll) {
+    if (id == ID_FOLDER_EXPAND_ALL) {
         expandAll();
         return true;
     }
-    if (id == kCmdCollapseAll) {
+    if (id == ID_FOLDER_COLLAPSE_ALL) {
         collapseAll();
         return true;
     }
@@ -402,31 +402,31 @@ void CFoldersView::RunOnTarget(int id, QTreeWidgetItem* target) {
         return;
     }
     switch (id) {
-    case kCmdNewFolder:
+    case ID_FOLDER_NEW:
         NewFolder(target);
         break;
-    case kCmdRenameFolder:
+    case ID_FOLDER_RENAME:
         if (node->m_nKind == kNodeUserFolder) {
             editItem(target);
         }
         break;
-    case kCmdDeleteFolder:
+    case ID_FOLDER_DELETE:
         DeleteFolder(target);
         break;
-    case kCmdMoveToRam:
-    case kCmdTreeMoveToRam:
+    case ID_MOVE_TO_RAM:
+    case ID_TREE_MOVE_TO_RAM:
         MoveTargetFiles(target, kStorageRam);
         break;
-    case kCmdMoveToCard:
-    case kCmdMoveToCardButton:
-    case kCmdTreeMoveToCard:
+    case ID_MOVE_TO_CARD1:
+    case ID_MOVE_TO_CARD:
+    case ID_TREE_MOVE_TO_CARD1:
         MoveTargetFiles(target, kStorageCard1);
         break;
-    case kCmdMoveToCard2:
-    case kCmdTreeMoveToCard2:
+    case ID_MOVE_TO_CARD2:
+    case ID_TREE_MOVE_TO_CARD2:
         MoveTargetFiles(target, kStorageCard2);
         break;
-    case kCmdInstallFile:
+    case ID_INSTALL_FILE:
         InstallFiles(target);
         break;
     default:

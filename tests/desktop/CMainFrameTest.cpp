@@ -14,12 +14,13 @@
 #include "catalog/COVDeskConfig.h"
 #include "catalog/CardKind.h"
 #include "desktop/frame/CFrameStatusBar.h"
-#include "desktop/frame/CommandIds.h"
+#include "desktop/frame/FrameResourceIds.h"
 #include "desktop/users/CDesktopUsers.h"
 #include "desktop/users/CPlatformUserLibrary.h"
 #include "desktop/users/DesktopMessages.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
+#include "desktop/views/CommandIds.h"
 #include "tests/desktop/DesktopFixture.h"
 
 namespace {
