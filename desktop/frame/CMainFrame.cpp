@@ -30,6 +30,7 @@
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
 #include "desktop/views/CommandIds.h"
+#include "desktop/views/PaneConnections.h"
 #include "platform/messagebox/CMessageBoxService.h"
 
 namespace {
@@ -118,6 +119,9 @@ bool CMainFrame::CreateClient() {
     }
     m_files = files;
     m_files->resize(kListPaneWidth, kPaneHeight);
+    ConnectPanes(*m_folders, *m_files);
+    connect(m_folders, &CFoldersView::CommandStatesChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(m_files, &CFilesView::CommandStatesChanged, this, &CMainFrame::UpdateCommandStates);
     m_splitter->addWidget(m_folders);
     m_splitter->addWidget(m_files);
     m_splitter->setSizes({kTreePaneWidth, kListPaneWidth});

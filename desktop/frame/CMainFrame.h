@@ -20,11 +20,14 @@ class CCommandActions;
 class CDesktopUsers;
 class CFrameStatusBar;
 class CConvertWaitDlg;
+class CFilesView;
+class CFoldersView;
 
 // The main window: the folder tree and the file list side by side in a splitter, with the
 // menu bar, the toolbar and the status bar. It settles on the HotSync user when it is created,
 // holds that user's settings record, turns the View menu into calls on the two views and keeps
-// the choices in the record. Routed commands go to the pane focused last.
+// the choices in the record, and connects the two views to each other. Routed commands go to
+// the pane focused last.
 //
 // The catalog and the folder tree are the views' (they release them when they go); the frame
 // discards the settings record when it is destroyed, after its last save on close. The frame
@@ -67,6 +70,11 @@ public:
     void UpdateStatusBar();
     // Keeps the tree selection in the settings record and saves it.
     void SaveViewState();
+    // Enables the menu items and toolbar buttons from the focused pane and the views' states.
+    void UpdateCommandStates();
+
+    CFilesView* FilesPane() const { return m_files; }
+    CFoldersView* FoldersPane() const { return m_folders; }
 
     // IViewHost
     std::string UserDataFolder() const override;
@@ -79,9 +87,6 @@ public:
     bool ShowHidden() const override;
     int SavedNodeKind() const override;
     std::uint32_t SavedNodeId() const override;
-    CFilesView* FilesPane() override { return m_files; }
-    CFoldersView* FoldersPane() override { return m_folders; }
-    void UpdateCommandStates() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -32,7 +32,6 @@
 #include "desktop/views/CFilePropertiesDlg.h"
 #include "desktop/views/CFileRows.h"
 #include "desktop/views/CFilesModel.h"
-#include "desktop/views/CFoldersView.h"
 #include "desktop/views/CHookedItemView.h"
 #include "desktop/views/CommandIds.h"
 #include "desktop/views/IViewHost.h"
@@ -80,7 +79,7 @@ void CFilesView::BuildPresentations() {
     };
     m_hooks->m_deleteKey = [this] { OnDeleteKey(); };
     m_hooks->m_enterKey = [this](int row) { OpenRow(row); };
-    m_hooks->m_backspaceKey = [this] { OpenParentFolder(); };
+    m_hooks->m_backspaceKey = [this] { emit ParentFolderOpened(); };
     m_hooks->m_startDrag = [this] { StartDragOut(); };
     m_hooks->m_dragOver = [this](const QMimeData& data, Qt::DropAction& action) {
         action = ShellDragEffect(data);
@@ -125,7 +124,7 @@ void CFilesView::BuildPresentations() {
                 [this](const QModelIndex& index) { OpenRow(index.row()); });
     }
     connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { m_host.UpdateCommandStates(); });
+            &CFilesView::CommandStatesChanged);
 
     m_stack = new QStackedWidget(this);
     m_stack->addWidget(m_listView);
@@ -153,9 +152,19 @@ void CFilesView::Refill() {
     AfterRebuild();
 }
 
+void CFilesView::RebuildListing() {
+    SetFilter(Filter());
+}
+
 void CFilesView::FollowFolderTree() {
     if (Filter().ListsSubfolders()) {
         Refill();
+    }
+}
+
+void CFilesView::FollowFolderFiles(std::uint32_t folderId) {
+    if (Filter().m_nKind == kNodeUserFolder && Filter().m_dwFolderId == folderId) {
+        RebuildListing();
     }
 }
 
@@ -170,7 +179,7 @@ void CFilesView::AfterRebuild() {
         m_detailsView->header()->setSortIndicator(
             sort->m_nColumn, sort->m_bAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
-    m_host.UpdateCommandStates();
+    emit CommandStatesChanged();
 }
 
 void CFilesView::SetViewMode(int mode) {
@@ -261,7 +270,7 @@ void CFilesView::RunMoves(
     });
     batch(mover, SelectedEntries());
     const int topRow = TopRow();
-    SetFilter(Filter());
+    RebuildListing();
     RestoreTopRow(topRow);
 }
 
@@ -278,7 +287,7 @@ void CFilesView::DeleteSelected() {
     const std::vector<CFileEntry*> entries = SelectedEntries();
     CPendingInstallQueue installs(m_host.CurrentUserName(), m_host.CardKind(1));
     CEntryDeleter(*catalog, installs).Delete(entries, *choice);
-    SetFilter(Filter());
+    RebuildListing();
 }
 
 void CFilesView::SetDeleteConfirmer(std::unique_ptr<IDeleteConfirmer> confirmer) {
@@ -390,9 +399,7 @@ void CFilesView::OpenRow(int row) {
         return;
     }
     if (m_rows->IsFolderRow(row)) {
-        if (CFoldersView* folders = m_host.FoldersPane()) {
-            folders->OpenChildFolder(m_rows->FolderIdAt(row));
-        }
+        emit ChildFolderOpened(m_rows->FolderIdAt(row));
     } else if (const CFileEntry* entry = m_rows->EntryAt(row)) {
         LaunchPcFile(*entry);
     }
@@ -421,12 +428,6 @@ void CFilesView::ShowProperties(const CFileEntry& entry) {
         return;
     }
     CFilePropertiesDlg(this).DoModal(entry, PcLinkMap(), m_host.UserDataFolder());
-}
-
-void CFilesView::OpenParentFolder() {
-    if (CFoldersView* folders = m_host.FoldersPane()) {
-        folders->OpenParentFolder();
-    }
 }
 
 void CFilesView::OnRightPress(const QPoint& globalPos, bool hadSelection) {
@@ -462,7 +463,7 @@ void CFilesView::StartDragOut() {
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->exec(Qt::MoveAction, Qt::MoveAction);
-    SetFilter(Filter());
+    RebuildListing();
     RestoreTopRow(topRow);
 }
 
@@ -480,5 +481,5 @@ void CFilesView::DropShellFiles(const QMimeData& data) {
     }
     MakeViewInstaller(m_host, *m_installDialogs)
         .InstallEach(Filter().m_dwFolderId, DroppedPaths(data));
-    SetFilter(Filter());
+    RebuildListing();
 }

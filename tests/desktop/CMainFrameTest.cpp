@@ -43,14 +43,19 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     }
 
-    bool ToolbarButtonVisible(CMainFrame& frame, int id) {
+    static QAction* ToolbarAction(CMainFrame& frame, int id) {
         for (QAction* action : frame.ToolBar().actions()) {
             if (action->data().toInt() == id) {
-                return action->isVisible();
+                return action;
             }
         }
         ADD_FAILURE() << "no toolbar button " << id;
-        return false;
+        return nullptr;
+    }
+
+    bool ToolbarButtonVisible(CMainFrame& frame, int id) {
+        const QAction* action = ToolbarAction(frame, id);
+        return action != nullptr && action->isVisible();
     }
 
     std::vector<int> ToolbarIds(CMainFrame& frame) {
@@ -287,6 +292,37 @@ TEST_F(CMainFrameTest, EnablingFollowsTheFocusedPaneAndItsSelection) {
     EXPECT_TRUE(frame->IsCommandEnabled(ID_FILE_DELETE));
     EXPECT_TRUE(frame->IsCommandEnabled(ID_MOVE_TO_RAM));
     EXPECT_TRUE(frame->IsCommandEnabled(ID_FILE_PROPERTIES));
+}
+
+// The frame connects the panes: the tree's selection fills the list, the list's folder rows and
+// Backspace move the tree's selection, and either pane's selection sets the toolbar's enabling.
+TEST_F(CMainFrameTest, ThePanesReachEachOtherThroughTheFrame) {
+    SetUpAlice(kCardKindSd, kCardKindNone);
+    const std::uint32_t work = m_fixture.AddFolder("Alice", "Work");
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    ShowActive(*frame);
+    CFoldersView& tree = *frame->FoldersPane();
+    CFilesView& files = *frame->FilesPane();
+    tree.SelectNodeOfKind(kNodeDevice);
+    EXPECT_EQ(files.Filter().m_nKind, kNodeDevice);
+    ASSERT_EQ(files.RowCount(), 1); // the Work folder
+    QAbstractItemView* list = files.CurrentItemView();
+    list->setFocus();
+    QAction* deleteFile = ToolbarAction(*frame, ID_FILE_DELETE);
+    ASSERT_NE(deleteFile, nullptr);
+    EXPECT_FALSE(deleteFile->isEnabled());
+    list->setCurrentIndex(files.Model()->index(0, 0));
+    EXPECT_TRUE(deleteFile->isEnabled());
+
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(tree.GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, work}));
+    EXPECT_EQ(files.Filter().m_nKind, kNodeUserFolder);
+    EXPECT_EQ(files.Filter().m_dwFolderId, work);
+    EXPECT_FALSE(deleteFile->isEnabled()) << "the new rows are not selected";
+    QTest::keyClick(files.CurrentItemView(), Qt::Key_Backspace);
+    EXPECT_EQ(tree.GetSelectedNode(), (CTreeNodeData{kNodeDevice, 0}));
+    EXPECT_EQ(files.Filter().m_nKind, kNodeDevice);
 }
 
 TEST_F(CMainFrameTest, SameSortTwiceReversesTheList) {
