@@ -52,6 +52,7 @@ std::unique_ptr<CMainFrame> CMainFrame::Create(CDesktopUsers& users) {
     }
     std::unique_ptr<CMainFrame> frame(new CMainFrame(users));
     frame->m_user = user;
+    frame->TakeUserDataFolder();
     if (!frame->CreateClient()) {
         ShowMessageBox(kMsgFailedCreateFrame);
         return nullptr;
@@ -172,9 +173,9 @@ void CMainFrame::CreateShortcuts() {
 }
 
 bool CMainFrame::ApplyUserState() {
-    GetPcLinkMap(UserDataFolder());
+    GetPcLinkMap(m_strUserDataFolder);
     std::string error;
-    if (!m_state.Load(UserDataFolder(), error)) {
+    if (!m_state.Load(m_strUserDataFolder, error)) {
         ShowMessageBox(error);
         return false;
     }
@@ -225,9 +226,10 @@ void CMainFrame::AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card) {
 
 bool CMainFrame::ReloadViews() {
     // The record still belongs to the user whose tree is shown: its selection is kept now, as
-    // the reloaded tree belongs to the next user.
+    // the reloaded views belong to the next user, stored as current already.
     SaveViewState();
     m_state.Discard();
+    TakeUserDataFolder();
     const bool catalogOk = m_files->ReloadCatalog();
     const bool treeOk = m_folders->ReloadTree();
     return catalogOk && treeOk;
@@ -428,8 +430,8 @@ void CMainFrame::UpdateCommandStates() {
     }
 }
 
-std::string CMainFrame::UserDataFolder() const {
-    return m_users.Directory().GetUserDataFolder();
+void CMainFrame::TakeUserDataFolder() {
+    m_strUserDataFolder = m_users.Directory().GetUserDataFolder();
 }
 
 std::uint16_t CMainFrame::CardKind(int slot) const {

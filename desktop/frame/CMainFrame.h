@@ -25,9 +25,9 @@ class CFoldersView;
 
 // The main window: the folder tree and the file list side by side in a splitter, with the
 // menu bar, the toolbar and the status bar. It settles on the HotSync user when it is created,
-// holds that user's settings record, turns the View menu into calls on the two views and keeps
-// the choices in the record, and connects the two views to each other. Routed commands go to
-// the pane focused last.
+// holds that user's data folder and settings record, turns the View menu into calls on the two
+// views and keeps the choices in the record, and connects the two views to each other. Routed
+// commands go to the pane focused last.
 //
 // The catalog and the folder tree are the views' (they release them when they go); the frame
 // discards the settings record when it is destroyed, after its last save on close. The frame
@@ -77,7 +77,8 @@ public:
     CFoldersView* FoldersPane() const { return m_folders; }
 
     // IViewHost
-    std::string UserDataFolder() const override;
+    // The folder computed when the user was settled on, at creation and on each user switch.
+    std::string UserDataFolder() const override { return m_strUserDataFolder; }
     std::string CurrentUserName() const override { return m_user.m_strName; }
     // Queued storage moves change the free figures: see CFrameUserState::AdjustFreeSpace.
     void AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card) override;
@@ -94,6 +95,8 @@ protected:
 private:
     explicit CMainFrame(CDesktopUsers& users);
 
+    // Computes the data folder of the user stored as current, for the views and the record.
+    void TakeUserDataFolder();
     bool CreateClient();
     void CreateMenus();
     void CreateToolBar();
@@ -122,6 +125,7 @@ private:
 
     CDesktopUsers& m_users;
     CHotSyncUser m_user;
+    std::string m_strUserDataFolder;
     CFrameUserState m_state;
     CCommandActions* m_actions = nullptr;
     QSplitter* m_splitter = nullptr;
