@@ -14,8 +14,8 @@
 #include "catalog/EntryFlags.h"
 #include "catalog/PalmCode.h"
 #include "conduit/module/CSyncJob.h"
-#include "conduit/settings/SyncAction.h"
 #include "conduit/stages/CFileSync.h"
+#include "handheld/syncmgr/ConduitInterface.h"
 
 namespace {
 

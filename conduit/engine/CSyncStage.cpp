@@ -9,7 +9,7 @@
 #include "conduit/engine/CSyncRecord.h"
 #include "conduit/engine/SyncLog.h"
 #include "conduit/icons/CIconTempRecord.h"
-#include "conduit/settings/SyncAction.h"
+#include "handheld/syncmgr/ConduitInterface.h"
 
 namespace {
 

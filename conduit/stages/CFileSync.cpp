@@ -10,7 +10,7 @@
 #include "catalog/CardKind.h"
 #include "catalog/EntryFlags.h"
 #include "conduit/engine/SyncLog.h"
-#include "conduit/settings/SyncAction.h"
+#include "handheld/syncmgr/ConduitInterface.h"
 #include "platform/messagebox/MessageText.h"
 
 CFileSync::CFileSync(ISyncManager& manager, const CSyncProperties& properties)

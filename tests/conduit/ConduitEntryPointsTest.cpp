@@ -9,7 +9,7 @@
 #include "conduit/module/CConduitEntryPoints.h"
 #include "conduit/module/ConduitResults.h"
 #include "conduit/settings/CConduitCfgRecord.h"
-#include "conduit/settings/SyncAction.h"
+#include "handheld/syncmgr/ConduitInterface.h"
 #include "tests/conduit/ConduitFixture.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "catalog/PalmCode.h"
 #include "conduit/engine/ByteOrder.h"
 #include "conduit/engine/SyncLog.h"
-#include "conduit/settings/SyncAction.h"
 #include "conduit/stages/CFileSync.h"
+#include "handheld/syncmgr/ConduitInterface.h"
 #include "tests/conduit/BeRecordBuilder.h"
 #include "tests/conduit/ConduitFixture.h"
 

@@ -6,8 +6,8 @@
 #include "catalog/CFolderTree.h"
 #include "conduit/engine/ByteOrder.h"
 #include "conduit/engine/SyncLog.h"
-#include "conduit/settings/SyncAction.h"
 #include "conduit/stages/CFolderSync.h"
+#include "handheld/syncmgr/ConduitInterface.h"
 #include "tests/conduit/BeRecordBuilder.h"
 #include "tests/conduit/ConduitFixture.h"
 

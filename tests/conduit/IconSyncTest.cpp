@@ -8,9 +8,9 @@
 #include "catalog/PalmCode.h"
 #include "conduit/engine/SyncLog.h"
 #include "conduit/module/CSyncJob.h"
-#include "conduit/settings/SyncAction.h"
 #include "conduit/stages/CIconSync.h"
 #include "conduit/stages/SyncStageTable.h"
+#include "handheld/syncmgr/ConduitInterface.h"
 #include "tests/conduit/ConduitFixture.h"
 #include "tests/conduit/IconRecords.h"
 

@@ -6,8 +6,8 @@
 #include "catalog/CFolderTree.h"
 #include "catalog/EntryFlags.h"
 #include "conduit/engine/ByteOrder.h"
-#include "conduit/settings/SyncAction.h"
 #include "conduit/stages/COrphanedFileSync.h"
+#include "handheld/syncmgr/ConduitInterface.h"
 #include "tests/conduit/BeRecordBuilder.h"
 #include "tests/conduit/ConduitFixture.h"
 

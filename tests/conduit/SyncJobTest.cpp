@@ -14,7 +14,7 @@
 #include "conduit/module/CSyncJob.h"
 #include "conduit/module/ConduitResults.h"
 #include "conduit/settings/CHotSyncConfig.h"
-#include "conduit/settings/SyncAction.h"
+#include "handheld/syncmgr/ConduitInterface.h"
 #include "platform/messagebox/CMessageBoxService.h"
 #include "platform/messagebox/CScriptedMessageBox.h"
 #include "tests/conduit/BeRecordBuilder.h"

@@ -1,4 +1,4 @@
-#include "handheld/hotsync/LittleEndian.h"
+#include "handheld/syncmgr/LittleEndian.h"
 
 #include <algorithm>
 
@@ -11,6 +11,10 @@ void PutLe32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t va
     for (std::size_t i = 0; i < 4; ++i) {
         bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
+}
+
+std::uint16_t GetLe16(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
 }
 
 std::uint32_t GetLe32(std::span<const std::uint8_t> bytes, std::size_t offset) {

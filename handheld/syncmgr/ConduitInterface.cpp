@@ -1,0 +1,89 @@
+#include "handheld/syncmgr/ConduitInterface.h"
+
+#include <algorithm>
+
+#include "handheld/syncmgr/LittleEndian.h"
+
+template <typename Value>
+Value NumberField<Value>::Read(std::span<const std::uint8_t> record) const {
+    if constexpr (sizeof(Value) == 2) {
+        return static_cast<Value>(GetLe16(record, offset));
+    } else {
+        return static_cast<Value>(GetLe32(record, offset));
+    }
+}
+
+template <typename Value>
+void NumberField<Value>::Write(std::span<std::uint8_t> record, Value value) const {
+    if constexpr (sizeof(Value) == 2) {
+        PutLe16(record, offset, static_cast<std::uint16_t>(value));
+    } else {
+        PutLe32(record, offset, static_cast<std::uint32_t>(value));
+    }
+}
+
+template struct NumberField<std::uint16_t>;
+template struct NumberField<std::uint32_t>;
+template struct NumberField<std::int32_t>;
+
+std::string TextField::Read(std::span<const std::uint8_t> record) const {
+    const auto field = record.subspan(offset, size);
+    const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
+    return {field.begin(), end};
+}
+
+bool TextField::Write(std::span<std::uint8_t> record, std::string_view text) const {
+    return PutText(record, offset, size, text);
+}
+
+std::optional<SyncPropertiesBytes> EncodeSyncProperties(const SyncPropertiesFields& fields) {
+    using namespace SyncPropertiesLayout;
+    SyncPropertiesBytes record{};
+    if (!kFolder.Write(record, fields.folder)) {
+        return std::nullopt;
+    }
+    kAction.Write(record, fields.action);
+    kCreator.Write(record, fields.creator);
+    kCard.Write(record, fields.card);
+    kType.Write(record, fields.type);
+    return record;
+}
+
+std::optional<SyncPropertiesFields> DecodeSyncProperties(std::span<const std::uint8_t> record) {
+    using namespace SyncPropertiesLayout;
+    if (record.size() < kSize) {
+        return std::nullopt;
+    }
+    return SyncPropertiesFields{kAction.Read(record), kFolder.Read(record), kCreator.Read(record),
+                                kCard.Read(record), kType.Read(record)};
+}
+
+bool EncodeConfigRecord(const ConfigRecordFields& fields,
+                        std::span<std::uint8_t, ConfigRecordLayout::kSize> record) {
+    using namespace ConfigRecordLayout;
+    std::array<std::uint8_t, kSize> bytes{};
+    if (!kUserName.Write(bytes, fields.userName) || !kUserFolder.Write(bytes, fields.userFolder)) {
+        return false;
+    }
+    kVersion.Write(bytes, fields.version);
+    kDeclaredSize.Write(bytes, kSize);
+    kCreator.Write(bytes, fields.creator);
+    kUserId.Write(bytes, fields.userId);
+    kPermanentAction.Write(bytes, fields.permanentAction);
+    kTemporaryAction.Write(bytes, fields.temporaryAction);
+    kNewAction.Write(bytes, fields.newAction);
+    kPreferenceKind.Write(bytes, fields.preferenceKind);
+    std::copy(bytes.begin(), bytes.end(), record.begin());
+    return true;
+}
+
+std::optional<ConfigRecordFields> DecodeConfigRecord(std::span<const std::uint8_t> record) {
+    using namespace ConfigRecordLayout;
+    if (record.size() < kSize) {
+        return std::nullopt;
+    }
+    return ConfigRecordFields{
+        kVersion.Read(record),         kCreator.Read(record),    kUserId.Read(record),
+        kUserName.Read(record),        kUserFolder.Read(record), kPermanentAction.Read(record),
+        kTemporaryAction.Read(record), kNewAction.Read(record),  kPreferenceKind.Read(record)};
+}
