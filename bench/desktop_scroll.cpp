@@ -15,9 +15,9 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
 #include "catalog/CardKind.h"
-#include "catalog/PalmCode.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/IViewHost.h"
+#include "palm/FourCharCode.h"
 
 namespace {
 

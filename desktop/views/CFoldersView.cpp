@@ -14,7 +14,6 @@
 #include "catalog/Archive.h"
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
-#include "catalog/DisplayText.h"
 #include "desktop/install/gui/CQtInstallDialogs.h"
 #include "desktop/storage/CPendingInstallQueue.h"
 #include "desktop/storage/CStorageMover.h"
@@ -28,6 +27,7 @@
 #include "desktop/views/ViewImages.h"
 #include "desktop/views/ViewInstaller.h"
 #include "desktop/views/ViewQtText.h"
+#include "palm/DisplayText.h"
 #include "platform/messagebox/CMessageBoxService.h"
 
 namespace {

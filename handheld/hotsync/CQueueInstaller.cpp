@@ -8,9 +8,9 @@
 
 #include "handheld/app/CFileScanner.h"
 #include "handheld/hotsync/SessionReport.h"
-#include "handheld/pdb/CPalmFileError.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "handheld/syncmgr/SyncManager.h"
+#include "palm/CPalmFileError.h"
 #include "platform/files/AtomicFile.h"
 
 namespace fs = std::filesystem;

@@ -18,10 +18,10 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/CIconList.h"
 #include "catalog/IconFileName.h"
-#include "catalog/PalmCode.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
 #include "desktop/views/CommandIds.h"
+#include "palm/FourCharCode.h"
 #include "tests/desktopviews/ViewsFixture.h"
 
 namespace {

@@ -8,10 +8,10 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
-#include "catalog/PalmCode.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
 #include "desktop/views/PaneConnections.h"
+#include "palm/FourCharCode.h"
 #include "platform/messagebox/CMessageBoxService.h"
 
 CViewsFixture::CViewsFixture() {

@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "catalog/EntryFlags.h"
-#include "catalog/PalmCode.h"
 #include "handheld/device/CRamStore.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "palm/FourCharCode.h"
 #include "platform/registry/CRegistryKey.h"
 #include "platform/windows/CWindowList.h"
 #include "tests/e2e/HotSyncFixture.h"

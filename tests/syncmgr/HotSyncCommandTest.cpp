@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "catalog/PalmCode.h"
 #include "handheld/pdb/CPalmDatabase.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "palm/FourCharCode.h"
 #include "platform/hotsync/CHotSyncLock.h"
 #include "platform/ipc/CNamedMutex.h"
 #include "tests/support/FileSizeLimit.h"
