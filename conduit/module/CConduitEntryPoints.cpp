@@ -6,11 +6,11 @@
 #include <exception>
 #include <span>
 
-#include "conduit/engine/ByteOrder.h"
 #include "conduit/module/CSyncJob.h"
 #include "conduit/module/ConduitResults.h"
 #include "conduit/settings/CConduitCfgRecord.h"
 #include "handheld/syncmgr/ConduitInterface.h"
+#include "palm/LittleEndian.h"
 #include "platform/hotsync/HotSyncUserData.h"
 
 namespace {
@@ -50,7 +50,7 @@ std::int32_t CConduitEntryPoints::GetConduitInfo(std::int32_t infoType, const vo
             return kCondErrNoInput;
         }
         const auto* request = static_cast<const std::uint8_t*>(input);
-        if (DwordAt(request) != 1 || DwordAt(request + 4) != kNameRequestSize) {
+        if (LoadLe32(request) != 1 || LoadLe32(request + 4) != kNameRequestSize) {
             return kCondErrBadInput;
         }
         return LoadConduitName(static_cast<char*>(output), *outputSize) == 0 ? kCondErrNameNotLoaded

@@ -9,6 +9,7 @@
 
 #include "catalog/CardKind.h"
 #include "catalog/EntryFlags.h"
+#include "conduit/engine/CSyncStageDefinitions.h"
 #include "conduit/engine/SyncLog.h"
 #include "handheld/syncmgr/ConduitInterface.h"
 #include "platform/messagebox/MessageText.h"
@@ -441,3 +442,5 @@ SyncResult CFileSync::HandheldOverwrites() {
     m_catalog->FinishAppending();
     return result;
 }
+
+template class CSyncStage<CFileEntry>;

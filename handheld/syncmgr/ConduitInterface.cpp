@@ -2,23 +2,25 @@
 
 #include <algorithm>
 
-#include "handheld/syncmgr/LittleEndian.h"
+#include "palm/LittleEndian.h"
 
 template <typename Value>
 Value NumberField<Value>::Read(std::span<const std::uint8_t> record) const {
+    const std::uint8_t* field = record.subspan(offset, sizeof(Value)).data();
     if constexpr (sizeof(Value) == 2) {
-        return static_cast<Value>(GetLe16(record, offset));
+        return static_cast<Value>(LoadLe16(field));
     } else {
-        return static_cast<Value>(GetLe32(record, offset));
+        return static_cast<Value>(LoadLe32(field));
     }
 }
 
 template <typename Value>
 void NumberField<Value>::Write(std::span<std::uint8_t> record, Value value) const {
+    std::uint8_t* field = record.subspan(offset, sizeof(Value)).data();
     if constexpr (sizeof(Value) == 2) {
-        PutLe16(record, offset, static_cast<std::uint16_t>(value));
+        StoreLe16(field, static_cast<std::uint16_t>(value));
     } else {
-        PutLe32(record, offset, static_cast<std::uint32_t>(value));
+        StoreLe32(field, static_cast<std::uint32_t>(value));
     }
 }
 
@@ -33,7 +35,13 @@ std::string TextField::Read(std::span<const std::uint8_t> record) const {
 }
 
 bool TextField::Write(std::span<std::uint8_t> record, std::string_view text) const {
-    return PutText(record, offset, size, text);
+    if (text.size() >= size) {
+        return false;
+    }
+    const auto field = record.subspan(offset, size);
+    std::fill(field.begin(), field.end(), std::uint8_t{0});
+    std::copy(text.begin(), text.end(), field.begin());
+    return true;
 }
 
 std::optional<SyncPropertiesBytes> EncodeSyncProperties(const SyncPropertiesFields& fields) {

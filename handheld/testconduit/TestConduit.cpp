@@ -14,6 +14,7 @@
 #include "handheld/syncmgr/SyncManager.h"
 #include "handheld/testconduit/CSyncCallTour.h"
 #include "handheld/testconduit/CTestConduitReport.h"
+#include "palm/FourCharCode.h"
 
 namespace {
 
@@ -29,11 +30,6 @@ namespace {
     SmWriteRecord(&block);
     SmPurgeAllRecords(handle);
     std::abort();
-}
-
-std::string Code(std::uint32_t code) {
-    return {static_cast<char>(code >> 24), static_cast<char>(code >> 16),
-            static_cast<char>(code >> 8), static_cast<char>(code)};
 }
 
 } // namespace
@@ -65,8 +61,8 @@ std::int32_t CfgConduit(std::int32_t kind, void* record, std::uint32_t* size) {
     const std::span<std::uint8_t> bytes(static_cast<std::uint8_t*>(record), *size);
     const ConfigRecordFields fields = *DecodeConfigRecord(bytes);
     const CTestConduitReport report;
-    report.Line("cfg version=" + std::to_string(fields.version) +
-                " creator=" + Code(fields.creator) + " user-id=" + std::to_string(fields.userId) +
+    report.Line("cfg version=" + std::to_string(fields.version) + " creator=" +
+                PalmCodeText(fields.creator) + " user-id=" + std::to_string(fields.userId) +
                 " user=" + fields.userName + " folder=" + fields.userFolder +
                 " permanent=" + std::to_string(fields.permanentAction) +
                 " temporary=" + std::to_string(fields.temporaryAction));
@@ -92,8 +88,8 @@ std::int32_t OpenConduit(ConduitProgressFn progress, void* properties) {
         {static_cast<const std::uint8_t*>(properties), SyncPropertiesLayout::kSize});
     const CTestConduitReport report;
     report.Line("open action=" + std::to_string(fields.action) + " folder=" + fields.folder +
-                " creator=" + Code(fields.creator) + " card=" + std::to_string(fields.card) +
-                " type=" + Code(fields.type));
+                " creator=" + PalmCodeText(fields.creator) +
+                " card=" + std::to_string(fields.card) + " type=" + PalmCodeText(fields.type));
     std::uint32_t handle = 0;
     if (report.Step("register", SmRegisterConduit(&handle)) != kSyncOk) {
         return static_cast<std::int32_t>(kSyncErrGeneric);

@@ -9,11 +9,11 @@
 #include "catalog/COVDeskConfig.h"
 #include "catalog/CardKind.h"
 #include "catalog/EntryFlags.h"
-#include "catalog/PalmCode.h"
-#include "conduit/engine/ByteOrder.h"
 #include "conduit/engine/SyncLog.h"
 #include "conduit/stages/CFileSync.h"
 #include "handheld/syncmgr/ConduitInterface.h"
+#include "palm/BigEndian.h"
+#include "palm/FourCharCode.h"
 #include "tests/conduit/BeRecordBuilder.h"
 #include "tests/conduit/ConduitFixture.h"
 

@@ -13,7 +13,7 @@
 #include "handheld/dlp/HandheldSideTransport.h"
 #include "handheld/dlpserver/CDeviceDlpServer.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
-#include "handheld/pdb/PalmDate.h"
+#include "palm/PalmDate.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
