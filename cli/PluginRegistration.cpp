@@ -36,7 +36,13 @@ private:
 void RegisterHere(const std::filesystem::path& path, const std::string& entryPoint) {
     CDynamicLibrary library;
     if (!library.Load(path.string())) {
-        throw CCommandFailure(library.ErrorText());
+        // The loader names the file itself; the caller names it once for every failure.
+        std::string why = library.ErrorText();
+        const std::string named = path.string() + ": ";
+        if (why.starts_with(named)) {
+            why.erase(0, named.size());
+        }
+        throw CCommandFailure(why);
     }
     const auto entry = library.Entry<OV_RegisterFn>(entryPoint);
     if (entry == nullptr) {

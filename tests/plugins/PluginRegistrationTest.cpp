@@ -41,6 +41,9 @@ TEST_F(PluginRegistrationTest, RefusesWhatIsNoWorkingPlugin) {
             EXPECT_EQ(result.exitCode, 1) << action << " " << c.module << ": " << result.err;
             EXPECT_EQ(result.err.rfind("orvane: " + c.module + ": ", 0), 0u) << result.err;
             EXPECT_NE(result.err.find(c.why), std::string::npos) << result.err;
+            const std::string fileName = std::filesystem::path(c.module).filename().string();
+            EXPECT_EQ(result.err.find(fileName, result.err.find(fileName) + 1), std::string::npos)
+                << "the module is named once: " << result.err;
             EXPECT_EQ(result.out, "");
         }
     }
