@@ -387,7 +387,6 @@ CPalmDatabase EmptyDatabase(const SDlpDatabaseInfo& info) {
 CPalmDatabase
 CDlpSession::ReadDatabase(const SDlpDatabaseInfo& info,
                           const std::function<void(std::size_t, std::size_t)>& progress) {
-    OpenConduit();
     const std::uint8_t handle = OpenDb(info.m_strName, DlpOpenMode::kRead | DlpOpenMode::kSecret);
     const SDlpResult found = FindDbByHandle(handle, DlpFindOptions::kInfo | DlpFindOptions::kSizes);
     const CDlpFields& database = found.Arg(DlpArg::kFirst).Entries("info").at(0);
@@ -421,7 +420,6 @@ CDlpSession::ReadDatabase(const SDlpDatabaseInfo& info,
 
 void CDlpSession::WriteDatabase(const CPalmDatabase& db,
                                 const std::function<void(std::size_t, std::size_t)>& progress) {
-    OpenConduit();
     DeleteDb(db.m_strName);
     const std::uint8_t handle = CreateDb(db);
     if (!db.m_appInfo.empty()) {

@@ -111,7 +111,8 @@ public:
     void DeleteRecord(std::uint8_t handle, std::uint32_t recordId);
 
     // The whole database named as the handheld listed it, in the form Palm database files
-    // hold. progress (when set) hears each record or resource read: (done, total).
+    // hold. progress (when set) hears each record or resource read: (done, total). These two
+    // leave OpenConduit to the caller, once before all of a conduit's databases.
     CPalmDatabase ReadDatabase(const SDlpDatabaseInfo& info,
                                const std::function<void(std::size_t, std::size_t)>& progress = {});
     // Installs db over any database of the same name.

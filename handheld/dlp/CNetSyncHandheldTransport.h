@@ -12,7 +12,7 @@
 class CNetSyncHandheldTransport : public ITransport {
 public:
     CNetSyncHandheldTransport(IByteStream& stream, std::chrono::milliseconds timeout)
-        : m_stream(stream), m_reader(stream, timeout) {}
+        : m_stream(stream), m_reader(stream, timeout, "the desktop") {}
 
     void Open() override;
     // Sends a response to the request received last.

@@ -9,6 +9,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "handheld/dlp/CDlpProtocolError.h"
@@ -42,15 +43,36 @@ CSocketStream::~CSocketStream() {
     ::close(m_fd);
 }
 
+void CSocketStream::SetReceiveTimeout(std::chrono::milliseconds timeout) {
+    if (timeout == m_receiveTimeout) {
+        return;
+    }
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
+    timeval limit{};
+    limit.tv_sec = static_cast<time_t>(seconds.count());
+    limit.tv_usec = static_cast<suseconds_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(timeout - seconds).count());
+    if (::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0) {
+        FailWithErrno("setting the connection's receive timeout");
+    }
+    m_receiveTimeout = timeout;
+}
+
 std::size_t CSocketStream::ReadSome(std::span<std::uint8_t> into,
                                     std::chrono::milliseconds timeout) {
-    if (!WaitFor(m_fd, POLLIN, timeout)) {
-        return 0;
+    // The wait and the read in one call: a blocking receive bounded by the socket's timeout
+    // (a zero timeout would mean none, so that case does not block at all).
+    const bool wait = timeout.count() > 0;
+    if (wait) {
+        SetReceiveTimeout(timeout);
     }
     ssize_t got = 0;
     do {
-        got = ::recv(m_fd, into.data(), into.size(), 0);
+        got = ::recv(m_fd, into.data(), into.size(), wait ? 0 : MSG_DONTWAIT);
     } while (got < 0 && errno == EINTR);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        return 0;
+    }
     if (got < 0) {
         FailWithErrno("reading from the handheld");
     }

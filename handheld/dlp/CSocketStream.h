@@ -6,8 +6,9 @@
 
 #include "handheld/dlp/IByteStream.h"
 
-// A connected TCP socket (owned: closed with the object). Every wait is bounded by poll(): a
-// peer that takes no data for writeTimeout fails the write with CDlpTimeout.
+// A connected TCP socket (owned: closed with the object). Every wait is bounded: a read by the
+// socket's receive timeout, a write by poll(); a peer that takes no data for writeTimeout fails
+// the write with CDlpTimeout.
 class CSocketStream : public IByteStream {
 public:
     static constexpr std::chrono::milliseconds kDefaultWriteTimeout{30000};
@@ -26,8 +27,12 @@ public:
                        std::chrono::milliseconds timeout);
 
 private:
+    // Set only when it changes: reads mostly wait for the same time.
+    void SetReceiveTimeout(std::chrono::milliseconds timeout);
+
     int m_fd;
     std::chrono::milliseconds m_writeTimeout;
+    std::chrono::milliseconds m_receiveTimeout{0};
 };
 
 // A listening TCP socket for one handheld at a time.

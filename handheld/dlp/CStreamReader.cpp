@@ -20,14 +20,17 @@ bool CStreamReader::Fill(std::chrono::milliseconds timeout) {
 std::vector<std::uint8_t> CStreamReader::ReadExact(std::size_t count) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + m_timeout;
+    // The first wait is the whole timeout, the same for every read, so the stream need not
+    // change its limit each time; only a packet in pieces waits for what is left.
+    std::chrono::milliseconds left = m_timeout;
     while (m_buffer.size() - m_pos < count) {
-        const auto left = std::max(
-            std::chrono::milliseconds(0),
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
         if (!Fill(left)) {
-            throw CDlpTimeout("the handheld did not answer within " +
+            throw CDlpTimeout(m_strPeer + " did not answer within " +
                               std::to_string(m_timeout.count()) + " ms");
         }
+        left = std::max(
+            std::chrono::milliseconds(0),
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
     }
     std::vector<std::uint8_t> bytes(m_buffer.begin() + static_cast<long>(m_pos),
                                     m_buffer.begin() + static_cast<long>(m_pos + count));

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "handheld/dlp/IByteStream.h"
@@ -12,8 +13,10 @@
 // the next read. The framings read their packets through it.
 class CStreamReader {
 public:
-    CStreamReader(IByteStream& stream, std::chrono::milliseconds timeout)
-        : m_stream(stream), m_timeout(timeout) {}
+    // peer names the other side in a timeout's message.
+    CStreamReader(IByteStream& stream, std::chrono::milliseconds timeout,
+                  std::string peer = "the handheld")
+        : m_stream(stream), m_timeout(timeout), m_strPeer(std::move(peer)) {}
 
     // Exactly count bytes; throws CDlpTimeout when they do not all come within the timeout.
     std::vector<std::uint8_t> ReadExact(std::size_t count);
@@ -33,6 +36,7 @@ private:
 
     IByteStream& m_stream;
     std::chrono::milliseconds m_timeout;
+    std::string m_strPeer;
     std::vector<std::uint8_t> m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_consumed = 0;

@@ -7,7 +7,7 @@
 std::vector<std::uint8_t> SPadpFragment::Encode() const {
     CBigEndianWriter writer;
     writer.WriteByte(m_bType);
-    if (m_dwSize > 0xffff) {
+    if (m_dwSize > 0xffff || (m_bFlags & kLongSize) != 0) {
         writer.WriteByte(m_bFlags | kLongSize);
         writer.WriteDword(m_dwSize);
     } else {

@@ -28,7 +28,7 @@ struct SPadpFragment {
     bool IsFirst() const { return (m_bFlags & kFirst) != 0; }
     bool IsLast() const { return (m_bFlags & kLast) != 0; }
 
-    // The long size form is written only when the size needs it.
+    // The long size form is written when the flags ask for it or the size needs it.
     std::vector<std::uint8_t> Encode() const;
     // Throws CDlpProtocolError for a body shorter than its header.
     static SPadpFragment Decode(std::span<const std::uint8_t> body);

@@ -14,14 +14,15 @@ CProgressLine*& Shown() {
 
 } // namespace
 
-CProgressLine::CProgressLine(bool enabled) : m_bEnabled(enabled) {}
+CProgressLine::CProgressLine(std::FILE* stream, bool enabled)
+    : m_stream(stream), m_bEnabled(enabled) {}
 
 CProgressLine::~CProgressLine() {
     Clear();
 }
 
-bool CProgressLine::StandardOutputIsTerminal() {
-    return ::isatty(STDOUT_FILENO) == 1;
+bool CProgressLine::IsTerminal(std::FILE* stream) {
+    return ::isatty(::fileno(stream)) == 1;
 }
 
 void CProgressLine::ClearShown() {
@@ -38,16 +39,20 @@ void CProgressLine::SetStage(std::string stage) {
     }
 }
 
-void CProgressLine::Show(const CSyncActivity& activity) {
-    // A database that starts is always shown; figures that grow, ten times a second.
-    const bool newDatabase = activity.m_strDatabase != m_last.m_strDatabase;
-    m_last = activity;
+void CProgressLine::ShowText(const std::string& text, bool startsSomething) {
+    // Something that starts is always shown; figures that grow, ten times a second.
     const auto now = std::chrono::steady_clock::now();
-    if (!m_bEnabled || (m_bDrawn && !newDatabase && now - m_lastDraw < kRedrawInterval)) {
+    if (!m_bEnabled || (m_bDrawn && !startsSomething && now - m_lastDraw < kRedrawInterval)) {
         return;
     }
     m_lastDraw = now;
-    Draw(Text(m_strStage, activity));
+    Draw(text);
+}
+
+void CProgressLine::Show(const CSyncActivity& activity) {
+    const bool newDatabase = activity.m_strDatabase != m_last.m_strDatabase;
+    m_last = activity;
+    ShowText(Text(m_strStage, activity), newDatabase);
 }
 
 std::string CProgressLine::Text(const std::string& stage, const CSyncActivity& activity) {
@@ -68,16 +73,16 @@ std::string CProgressLine::Text(const std::string& stage, const CSyncActivity& a
 
 void CProgressLine::Draw(const std::string& text) {
     // Carriage return, the text, then erase what a longer earlier text left.
-    std::printf("\r%s\033[K", text.c_str());
-    std::fflush(stdout);
+    std::fprintf(m_stream, "\r%s\033[K", text.c_str());
+    std::fflush(m_stream);
     m_bDrawn = true;
     Shown() = this;
 }
 
 void CProgressLine::Clear() {
     if (m_bDrawn) {
-        std::printf("\r\033[K");
-        std::fflush(stdout);
+        std::fprintf(m_stream, "\r\033[K");
+        std::fflush(m_stream);
         m_bDrawn = false;
     }
     if (Shown() == this) {

@@ -1,34 +1,20 @@
 #include "handheld/hotsync/CTransferProgress.h"
 
-#include <cstdio>
-#include <unistd.h>
-
-CTransferProgress::CTransferProgress(std::size_t total)
-    : m_bShown(::isatty(STDERR_FILENO) == 1), m_total(total) {}
-
-CTransferProgress::~CTransferProgress() {
-    if (m_bShown && m_current > 0) {
-        std::fprintf(stderr, "\r\033[K");
-    }
-}
-
 void CTransferProgress::Begin(const std::string& name) {
     ++m_current;
     m_strName = name;
-    Draw(0, 0);
+    m_line.ShowText(Text(0, 0), true);
 }
 
 void CTransferProgress::Part(std::size_t done, std::size_t total) {
-    Draw(done, total);
+    m_line.ShowText(Text(done, total), false);
 }
 
-void CTransferProgress::Draw(std::size_t done, std::size_t total) {
-    if (!m_bShown) {
-        return;
-    }
-    std::fprintf(stderr, "\r\033[K[%zu/%zu] %s", m_current, m_total, m_strName.c_str());
+std::string CTransferProgress::Text(std::size_t done, std::size_t total) const {
+    std::string text =
+        "[" + std::to_string(m_current) + "/" + std::to_string(m_total) + "] " + m_strName;
     if (total > 0) {
-        std::fprintf(stderr, " %zu/%zu", done, total);
+        text += " " + std::to_string(done) + "/" + std::to_string(total);
     }
-    std::fflush(stderr);
+    return text;
 }

@@ -3,14 +3,15 @@
 #include <cstddef>
 #include <string>
 
-// Progress of a transfer of many databases or files, drawn on one line of standard error when
-// it is a terminal (and nothing otherwise, so scripts see only the results).
+#include "handheld/hotsync/CProgressLine.h"
+
+// Progress of a transfer of many databases or files ("[3/40] MemoDB 5/12"), drawn on a progress
+// line of standard error when it is a terminal (and nothing otherwise, so scripts see only the
+// results).
 class CTransferProgress {
 public:
-    explicit CTransferProgress(std::size_t total);
-    ~CTransferProgress();
-    CTransferProgress(const CTransferProgress&) = delete;
-    CTransferProgress& operator=(const CTransferProgress&) = delete;
+    explicit CTransferProgress(std::size_t total)
+        : m_line(stderr, CProgressLine::IsTerminal(stderr)), m_total(total) {}
 
     // The next item, named as the terminal shows it.
     void Begin(const std::string& name);
@@ -18,9 +19,9 @@ public:
     void Part(std::size_t done, std::size_t total);
 
 private:
-    void Draw(std::size_t done, std::size_t total);
+    std::string Text(std::size_t done, std::size_t total) const;
 
-    bool m_bShown;
+    CProgressLine m_line;
     std::size_t m_total;
     std::size_t m_current = 0;
     std::string m_strName;

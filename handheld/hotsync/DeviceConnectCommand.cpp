@@ -5,8 +5,8 @@
 
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/CHandheldConnection.h"
-#include "handheld/dlp/CNetSyncHandheldTransport.h"
 #include "handheld/dlp/CSocketStream.h"
+#include "handheld/dlp/HandheldSideTransport.h"
 #include "handheld/dlpserver/CDeviceDlpServer.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/DeviceAccess.h"
@@ -21,14 +21,18 @@ struct SConnectOptions {
     std::string address;
     double waitSeconds = 60;
     double timeoutSeconds = 30;
+    bool serialOverTcp = false;
 };
+
+constexpr std::chrono::milliseconds kRetryInterval{10};
 
 std::chrono::milliseconds Milliseconds(double seconds) {
     return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
 }
 
 // Calls the desktop until it answers or the wait is over: a handheld is often started before
-// the desktop listens, and tries again as its HotSync button would.
+// the desktop listens, and tries again as its HotSync button would. A refused call costs little,
+// so it tries often: a desktop that starts listening is answered at once.
 int ConnectWithin(const SNetAddress& address, std::chrono::milliseconds wait) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
@@ -41,7 +45,7 @@ int ConnectWithin(const SNetAddress& address, std::chrono::milliseconds wait) {
                                       std::to_string(wait.count() / 1000) + " s)");
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(kRetryInterval);
     }
 }
 
@@ -50,13 +54,15 @@ void Connect(const SConnectOptions& options) {
         SNetAddress::Parse(options.address, CHandheldConnection::kNetSyncPort);
     const CHandheldDevice device = OpenDeviceOrFail(options.folder);
     CSocketStream stream(ConnectWithin(address, Milliseconds(options.waitSeconds)));
-    CNetSyncHandheldTransport transport(stream, Milliseconds(options.timeoutSeconds));
+    const std::unique_ptr<ITransport> transport = MakeHandheldSideTransport(
+        options.serialOverTcp ? EConnectionForm::Serial : EConnectionForm::NetSync, stream,
+        Milliseconds(options.timeoutSeconds));
     CDeviceDlpServer server(device);
     try {
-        transport.Open();
+        transport->Open();
         std::printf("HotSync with %s:%u\n", address.m_strHost.c_str(), address.m_wPort);
         std::fflush(stdout);
-        server.Serve(transport);
+        server.Serve(*transport);
     } catch (const CDlpProtocolError& error) {
         throw CHotSyncFailure(std::string("the HotSync broke off: ") + error.what() +
                               "; nothing received in part was kept");
@@ -73,7 +79,7 @@ void AddDeviceConnectCommand(CLI::App& device) {
     auto options = std::make_shared<SConnectOptions>();
     CLI::App* connect = device.add_subcommand(
         "connect", "Make the simulated handheld of DIR call a desktop for a network HotSync "
-                   "(NetSync) and answer its calls");
+                   "(NetSync, or the serial protocols over TCP) and answer its calls");
     connect->add_option("DIR", options->folder, "The device folder")->required();
     connect
         ->add_option("HOST[:PORT]", options->address,
@@ -89,5 +95,8 @@ void AddDeviceConnectCommand(CLI::App& device) {
                      "Seconds to wait for each request of the desktop")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
+    connect->add_flag("--serial-over-tcp", options->serialOverTcp,
+                      "Speak the serial protocols (SLP, PADP, CMP) over TCP, as emulators and "
+                      "serial bridges do");
     connect->callback([=] { Connect(*options); });
 }

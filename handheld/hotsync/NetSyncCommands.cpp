@@ -213,6 +213,8 @@ void AddList(CLI::App& net) {
 // database the handheld refuses to give is named in failed, and the others still come.
 std::size_t FetchDatabases(CDlpSession& session, const std::vector<SDlpDatabaseInfo>& databases,
                            const CBackupFolder& folder, std::vector<std::string>& failed) {
+    // One conduit's work: the handheld shows it is synchronizing from here on.
+    session.OpenConduit();
     CTransferProgress progress(databases.size());
     std::size_t saved = 0;
     for (const SDlpDatabaseInfo& info : databases) {
@@ -405,6 +407,7 @@ void AddInstall(CLI::App& net) {
                 }
                 volume = volumes[static_cast<std::size_t>(install->card) - 1];
             }
+            session.OpenConduit();
             CTransferProgress progress(items.size());
             for (const SInstallItem& item : items) {
                 progress.Begin(TerminalName(item.m_strFile));

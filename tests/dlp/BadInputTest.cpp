@@ -103,7 +103,7 @@ TEST(BadInputTest, UnacknowledgedFragmentIsSentThreeTimesThenTimesOut) {
     EXPECT_THROW(transport.Send(request), CDlpTimeout);
     CStreamReader reader(handheld, std::chrono::milliseconds(100));
     const SSlpPacket first = SSlpPacket::Read(reader);
-    for (int again = 1; again < CSerialTransport::kSendAttempts; ++again) {
+    for (int again = 1; again < CPadpLink::kSendAttempts; ++again) {
         EXPECT_EQ(SSlpPacket::Read(reader).Encode(), first.Encode());
     }
     EXPECT_FALSE(reader.InputWaiting());

@@ -30,8 +30,8 @@ std::uint16_t FreePort() {
 }
 
 // Every `hotsync net` command against `hotsync device connect` of a stock device with a card,
-// both on loopback.
-class NetCommandsTest : public ::testing::Test {
+// both on loopback, in each connection form (the parameter: serial over TCP).
+class NetCommandsTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         ASSERT_EQ(HotSync({"user", "add", "Jane"}).exitCode, 0);
@@ -44,9 +44,13 @@ protected:
 
     // Runs the net command while the device calls it; the device's own result in device.
     CommandResult Net(std::vector<std::string> args, CommandResult* device = nullptr) {
-        auto handheld = std::async(std::launch::async, [this] {
-            return HotSync({"device", "connect", Device(), "127.0.0.1:" + Port(), "--wait", "20"});
-        });
+        std::vector<std::string> connect = {"device", "connect", Device(), "127.0.0.1:" + Port(),
+                                            "--wait", "20"};
+        if (GetParam()) {
+            connect.push_back("--serial-over-tcp");
+            args.push_back("--serial-over-tcp");
+        }
+        auto handheld = std::async(std::launch::async, [connect] { return HotSync(connect); });
         args.insert(args.begin(), "net");
         for (const char* option : {"--port", "--wait"}) {
             args.push_back(option);
@@ -64,7 +68,7 @@ protected:
     std::uint16_t m_wPort = FreePort();
 };
 
-TEST_F(NetCommandsTest, BackupEqualsTheDeviceFilesByteForByte) {
+TEST_P(NetCommandsTest, BackupEqualsTheDeviceFilesByteForByte) {
     const std::string to = m_home.Path() + "/backup";
     CommandResult device;
     const CommandResult backup = Net({"backup", "--to", to, "--cards"}, &device);
@@ -89,7 +93,7 @@ TEST_F(NetCommandsTest, BackupEqualsTheDeviceFilesByteForByte) {
     }
 }
 
-TEST_F(NetCommandsTest, ListShowsDatabasesWithSizesAndCardFiles) {
+TEST_P(NetCommandsTest, ListShowsDatabasesWithSizesAndCardFiles) {
     const CommandResult list = Net({"list", "--rom", "--cards", "--json"});
     ASSERT_EQ(list.exitCode, 0) << list.err;
     const nlohmann::json result = nlohmann::json::parse(list.out);
@@ -105,7 +109,7 @@ TEST_F(NetCommandsTest, ListShowsDatabasesWithSizesAndCardFiles) {
     EXPECT_FALSE(result["cardFiles"].empty());
 }
 
-TEST_F(NetCommandsTest, FetchSavesWhatExistsAndNamesWhatDoesNot) {
+TEST_P(NetCommandsTest, FetchSavesWhatExistsAndNamesWhatDoesNot) {
     const std::string to = m_home.Path() + "/fetched";
     const CommandResult fetch = Net({"fetch", "MemoDB", "Memo Pad", "No Such DB", "--to", to});
     EXPECT_EQ(fetch.exitCode, 1);
@@ -114,7 +118,7 @@ TEST_F(NetCommandsTest, FetchSavesWhatExistsAndNamesWhatDoesNot) {
     EXPECT_EQ(LoadPalmDatabaseFile(to + "/Memo Pad.prc").m_strName, "Memo Pad");
 }
 
-TEST_F(NetCommandsTest, InstallPutsDatabasesInRamAndOtherFilesOnTheCard) {
+TEST_P(NetCommandsTest, InstallPutsDatabasesInRamAndOtherFilesOnTheCard) {
     const std::string note = m_home.Path() + "/note.txt";
     WriteBytes(note, {'h', 'i'});
     const CommandResult databases =
@@ -131,6 +135,11 @@ TEST_F(NetCommandsTest, InstallPutsDatabasesInRamAndOtherFilesOnTheCard) {
     EXPECT_EQ(ReadBytes(handheld.Card(1)->HostPath("/Docs/note.txt").value()),
               (std::vector<std::uint8_t>{'h', 'i'}));
 }
+
+INSTANTIATE_TEST_SUITE_P(ConnectionForms, NetCommandsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "SerialOverTcp" : "NetSync";
+                         });
 
 // Refused before any handheld is waited for: nothing can be half done.
 TEST(NetCommandsArgumentsTest, BadArgumentsAreRefusedAtOnce) {

@@ -10,6 +10,7 @@
 #include "handheld/dlp/CHandheldConnection.h"
 #include "handheld/dlp/CNetSyncHandheldTransport.h"
 #include "handheld/dlp/CSocketStream.h"
+#include "handheld/dlp/HandheldSideTransport.h"
 #include "handheld/dlpserver/CDeviceDlpServer.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "palm/PalmDate.h"
@@ -47,13 +48,14 @@ int ConnectSoon(std::uint16_t port) {
 }
 
 // The simulated handheld answering until the desktop hangs up; what it threw, if anything.
-std::future<std::string> ServeInBackground(const CHandheldDevice& device, std::uint16_t port) {
-    return std::async(std::launch::async, [&device, port]() -> std::string {
+std::future<std::string> ServeInBackground(const CHandheldDevice& device, std::uint16_t port,
+                                           EConnectionForm form) {
+    return std::async(std::launch::async, [&device, port, form]() -> std::string {
         try {
             CSocketStream stream(ConnectSoon(port));
-            CNetSyncHandheldTransport transport(stream, 5s);
-            transport.Open();
-            CDeviceDlpServer(device).Serve(transport);
+            const auto transport = MakeHandheldSideTransport(form, stream, 5s);
+            transport->Open();
+            CDeviceDlpServer(device).Serve(*transport);
             return "";
         } catch (const CDlpProtocolError& error) {
             return error.what();
@@ -61,14 +63,16 @@ std::future<std::string> ServeInBackground(const CHandheldDevice& device, std::u
     });
 }
 
+class NetDropFormTest : public ::testing::TestWithParam<EConnectionForm> {};
+
 // The desktop that breaks off in the middle of writing, while the handheld serves.
-TEST(NetDropTest, TheHandheldKeepsNothingItDidNotReceiveWhole) {
+TEST_P(NetDropFormTest, TheHandheldKeepsNothingItDidNotReceiveWhole) {
     CTempDir dir;
     const CHandheldDevice device = MakeDevice(dir.File("palm"));
     CListeningSocket listener("127.0.0.1", 0);
-    std::future<std::string> handheld = ServeInBackground(device, listener.Port());
+    std::future<std::string> handheld = ServeInBackground(device, listener.Port(), GetParam());
     {
-        CHandheldConnection connection(listener, EConnectionForm::NetSync, 5s, 5s);
+        CHandheldConnection connection(listener, GetParam(), 5s, 5s);
         CDlpSession session(connection.Transport());
         CPalmDatabase db;
         db.m_strName = "Half Sent";
@@ -85,6 +89,12 @@ TEST(NetDropTest, TheHandheldKeepsNothingItDidNotReceiveWhole) {
     EXPECT_FALSE(device.Card(1)->Find("/PALM/Launcher/half.txt"));
     EXPECT_TRUE(device.Card(1)->List().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(ConnectionForms, NetDropFormTest,
+                         ::testing::Values(EConnectionForm::NetSync, EConnectionForm::Serial),
+                         [](const ::testing::TestParamInfo<EConnectionForm>& info) {
+                             return info.param == EConnectionForm::Serial ? "Serial" : "NetSync";
+                         });
 
 // A handheld that answers the first requests from the device, then does what gone does.
 std::future<void> FailingHandheld(const CHandheldDevice& device, std::uint16_t port,

@@ -71,11 +71,14 @@ void ReadDbs(CDlpSession& session) {
     const auto rom = session.ReadDbList(DlpListFlags::kRom | DlpListFlags::kMultiple, 0, more);
     const auto ram = session.ReadDbList(DlpListFlags::kRam | DlpListFlags::kMultiple, 0, more);
     std::size_t progressCalls = 0;
+    // The recorded desktop opened a conduit for each database.
+    session.OpenConduit();
     const CPalmDatabase memos = session.ReadDatabase(
         Named(ram, "MemoDB"), [&](std::size_t, std::size_t) { ++progressCalls; });
     EXPECT_FALSE(memos.m_records.empty());
     EXPECT_EQ(progressCalls, memos.m_records.size());
     EXPECT_FALSE(memos.m_appInfo.empty());
+    session.OpenConduit();
     const CPalmDatabase app = session.ReadDatabase(Named(rom, "Memo Pad"));
     EXPECT_TRUE(app.IsResourceDatabase());
     EXPECT_FALSE(app.m_resources.empty());
@@ -92,6 +95,7 @@ void ReadDbs(CDlpSession& session) {
 
 void WriteDbs(CDlpSession& session) {
     for (const char* file : {"OnBoardHeaderV40.pdb", "SrcEdit.prc"}) {
+        session.OpenConduit();
         session.WriteDatabase(LoadPalmDatabaseFile(kSessions + file));
     }
 }

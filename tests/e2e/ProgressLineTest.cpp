@@ -1,7 +1,10 @@
-// The progress line of `hotsync sync`: on a terminal only, and not with --quiet.
+// The progress line of `hotsync sync` (standard output) and of `hotsync net` transfers
+// (standard error): on a terminal only, and not with --quiet.
 
+#include <future>
 #include <gtest/gtest.h>
 
+#include "handheld/dlp/CSocketStream.h"
 #include "tests/e2e/HotSyncFixture.h"
 #include "tests/e2e/RunOnTerminal.h"
 
@@ -38,6 +41,27 @@ TEST_F(ProgressLineTest, NotShownWhenQuietOrWhenOutputIsNotATerminal) {
     ASSERT_EQ(piped.exitCode, 0) << piped.out << piped.err;
     EXPECT_EQ(piped.out.find(kEraseLine), std::string::npos) << piped.out;
     EXPECT_EQ(piped.out.find('\r'), std::string::npos) << piped.out;
+}
+
+// A backup over loopback with the simulated handheld calling: its progress counts the databases
+// on a terminal, and leaves no trace on standard error otherwise.
+TEST_F(ProgressLineTest, NetTransfersCountTheDatabasesOnTheTerminalOnly) {
+    for (const bool terminal : {true, false}) {
+        // A port no one listens on now (the tests run in parallel, so never the NetSync port).
+        const std::string port = std::to_string(CListeningSocket("127.0.0.1", 0).Port());
+        auto handheld = std::async(std::launch::async, [&] {
+            return HotSync({"device", "connect", Device(), "127.0.0.1:" + port, "--wait", "20"});
+        });
+        const std::vector<std::string> args = {"net",    "backup", "--to", Device() + "-backup",
+                                               "--port", port};
+        const CommandResult backup =
+            terminal ? RunOnTerminal(ORVANE_HOTSYNC_PATH, args, "") : HotSync(args);
+        ASSERT_EQ(backup.exitCode, 0) << backup.out << backup.err;
+        EXPECT_EQ(handheld.get().exitCode, 0);
+        const std::string& shown = terminal ? backup.out : backup.err;
+        EXPECT_EQ(shown.find("[1/") != std::string::npos, terminal) << shown;
+        EXPECT_EQ(shown.find(kEraseLine) != std::string::npos, terminal) << shown;
+    }
 }
 
 } // namespace

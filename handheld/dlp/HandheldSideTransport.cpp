@@ -1,0 +1,12 @@
+#include "handheld/dlp/HandheldSideTransport.h"
+
+#include "handheld/dlp/CNetSyncHandheldTransport.h"
+#include "handheld/dlp/CSerialHandheldTransport.h"
+
+std::unique_ptr<ITransport> MakeHandheldSideTransport(EConnectionForm form, IByteStream& stream,
+                                                      std::chrono::milliseconds timeout) {
+    if (form == EConnectionForm::Serial) {
+        return std::make_unique<CSerialHandheldTransport>(stream, timeout);
+    }
+    return std::make_unique<CNetSyncHandheldTransport>(stream, timeout);
+}

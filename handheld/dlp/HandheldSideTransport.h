@@ -1,0 +1,13 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "handheld/dlp/IByteStream.h"
+#include "handheld/dlp/ITransport.h"
+#include "handheld/dlp/SessionRecording.h"
+
+// The handheld's side of a connection form over a byte stream (not yet opened), for a simulated
+// handheld calling a desktop: it receives requests and sends their responses.
+std::unique_ptr<ITransport> MakeHandheldSideTransport(EConnectionForm form, IByteStream& stream,
+                                                      std::chrono::milliseconds timeout);
