@@ -8,6 +8,7 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/PcId.h"
+#include "tests/support/LinearWork.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -60,17 +61,11 @@ std::uint64_t VisitsToInstall(std::size_t n) {
 } // namespace
 
 TEST(CatalogIndexesTest, RecordLookupsOfABatchGrowLinearly) {
-    const std::uint64_t small = VisitsToApplyChanges(2000);
-    const std::uint64_t large = VisitsToApplyChanges(20000);
-    // Ten times the records: linear work is ten times as much, quadratic a hundred times.
-    EXPECT_LT(large, 15 * small) << small << " entries looked at for 2,000, " << large
-                                 << " for 20,000";
+    ExpectLinearWork(VisitsToApplyChanges, "entries looked at");
 }
 
 TEST(CatalogIndexesTest, InstallsOfABatchGatherTheTakenIdsOnce) {
-    const std::uint64_t small = VisitsToInstall(2000);
-    const std::uint64_t large = VisitsToInstall(20000);
-    EXPECT_LT(large, 15 * small) << small << " ids gathered for 2,000, " << large << " for 20,000";
+    ExpectLinearWork(VisitsToInstall, "ids gathered");
 }
 
 TEST(CatalogIndexesTest, LookupsFollowEveryChangeAndFindTheFirstOfSharedIds) {

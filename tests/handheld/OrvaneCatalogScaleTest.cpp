@@ -6,6 +6,7 @@
 
 #include "handheld/app/COrvaneCatalog.h"
 #include "handheld/device/CRamStore.h"
+#include "tests/support/LinearWork.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -38,11 +39,7 @@ std::uint64_t DecodesToAddAndMove(std::size_t n) {
 } // namespace
 
 TEST(OrvaneCatalogScaleTest, RequestsReadEachRecordOnce) {
-    const std::uint64_t small = DecodesToAddAndMove(2000);
-    const std::uint64_t large = DecodesToAddAndMove(20000);
-    // Ten times the files: linear work is ten times as much, quadratic a hundred times.
-    EXPECT_LT(large, 15 * small) << small << " records decoded for 2,000, " << large
-                                 << " for 20,000";
+    ExpectLinearWork(DecodesToAddAndMove, "records decoded");
 }
 
 TEST(OrvaneCatalogScaleTest, OneRecordPerFileAsRecordsChangeTheirFile) {
