@@ -12,7 +12,7 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/DataFile.h"
 #include "catalog/FilesDatFormat.h"
-#include "catalog/PalmCode.h"
+#include "palm/FourCharCode.h"
 
 namespace {
 

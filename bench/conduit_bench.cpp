@@ -12,10 +12,10 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/EntryFlags.h"
-#include "catalog/PalmCode.h"
 #include "conduit/module/CSyncJob.h"
-#include "conduit/settings/SyncAction.h"
 #include "conduit/stages/CFileSync.h"
+#include "handheld/syncmgr/ConduitInterface.h"
+#include "palm/FourCharCode.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
 #include "catalog/CardKind.h"
-#include "catalog/PalmCode.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/IViewHost.h"
+#include "palm/FourCharCode.h"
 
 namespace {
 
@@ -36,9 +36,6 @@ public:
     bool ShowHidden() const override { return false; }
     int SavedNodeKind() const override { return 0; }
     std::uint32_t SavedNodeId() const override { return 0; }
-    CFilesView* FilesPane() override { return nullptr; }
-    CFoldersView* FoldersPane() override { return nullptr; }
-    void UpdateCommandStates() override {}
     void AdjustFreeSpace(std::uint32_t, bool, int) override {}
 
 private:

@@ -16,9 +16,9 @@
 
 #include "bench/support/BenchProcess.h"
 #include "catalog/CFileCatalog.h"
-#include "catalog/PalmCode.h"
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/pdb/CPalmDatabase.h"
+#include "palm/FourCharCode.h"
 
 namespace {
 

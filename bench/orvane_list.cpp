@@ -13,7 +13,7 @@
 #include "catalog/CFileEntry.h"
 #include "catalog/DataFile.h"
 #include "catalog/FilesDatFormat.h"
-#include "catalog/PalmCode.h"
+#include "palm/FourCharCode.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "catalog/CFileCatalog.h"
-#include "catalog/PalmCode.h"
 #include "desktop/storage/CStorageMover.h"
 #include "desktop/storage/IPendingInstalls.h"
+#include "palm/FourCharCode.h"
 #include "platform/messagebox/CMessageBoxService.h"
 #include "platform/messagebox/CScriptedMessageBox.h"
 

@@ -16,14 +16,18 @@ CArchiveException::CArchiveException(const std::string& fileName, const std::str
     : std::runtime_error(fileName + ": " + what) {}
 
 CArchiveReader::CArchiveReader(std::span<const std::uint8_t> bytes, std::string fileName)
-    : m_bytes(bytes), m_fileName(std::move(fileName)) {}
+    : CLittleEndianReader(bytes, std::move(fileName)) {}
 
 void CArchiveReader::Fail(const std::string& what) const {
-    throw CArchiveException(m_fileName, what + " at byte " + std::to_string(m_pos));
+    Throw(what);
 }
 
 void CArchiveReader::FailAtEnd(const char* what) const {
-    Fail(std::string("unexpected end of file reading ") + what);
+    Throw(std::string("unexpected end of file reading ") + what);
+}
+
+void CArchiveReader::Throw(const std::string& what) const {
+    throw CArchiveException(SourceName(), what + " at byte " + std::to_string(Position()));
 }
 
 std::string CArchiveReader::ReadString() {
@@ -58,21 +62,6 @@ void CArchiveReader::ReadBytes(std::span<std::uint8_t> out) {
     std::memcpy(out.data(), p, out.size());
 }
 
-void CArchiveWriter::WriteByte(std::uint8_t value) {
-    m_bytes.push_back(value);
-}
-
-void CArchiveWriter::WriteWord(std::uint16_t value) {
-    m_bytes.push_back(static_cast<std::uint8_t>(value));
-    m_bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void CArchiveWriter::WriteDword(std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        m_bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-}
-
 void CArchiveWriter::WriteString(const std::string& text) {
     const std::size_t length = text.size();
     if (length < kByteLimit) {
@@ -88,11 +77,7 @@ void CArchiveWriter::WriteString(const std::string& text) {
         WriteWord(kWordEscape);
         WriteDword(static_cast<std::uint32_t>(length));
     }
-    m_bytes.insert(m_bytes.end(), text.begin(), text.end());
-}
-
-void CArchiveWriter::WriteBytes(std::span<const std::uint8_t> bytes) {
-    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    WriteBytes({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 std::size_t ArchiveStringPrefixSize(std::size_t length) {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "catalog/Archive.h"
 #include "catalog/DataFile.h"
+#include "palm/LittleEndian.h"
 
 namespace {
 
@@ -84,10 +84,10 @@ bool ReadMasks(std::span<const std::uint8_t> bytes, std::uint32_t infoSize,
             return false;
         }
         for (std::size_t i = 0; i < 3; ++i) {
-            masks[i] = DwordAt(&bytes[at + 4 * i]);
+            masks[i] = LoadLe32(&bytes[at + 4 * i]);
         }
         if (infoSize >= kInfoWithAlphaMaskSize) {
-            masks[3] = DwordAt(&bytes[at + 12]);
+            masks[3] = LoadLe32(&bytes[at + 12]);
         }
     }
     for (std::size_t i = 0; i < masks.size(); ++i) {
@@ -119,7 +119,7 @@ bool ReadPalette(std::span<const std::uint8_t> bytes, std::uint32_t infoSize,
 
 // Palette or colour masks, as the pixel size needs them.
 bool ReadColours(std::span<const std::uint8_t> bytes, std::uint32_t infoSize, Layout& layout) {
-    const std::uint32_t compression = DwordAt(&bytes[30]);
+    const std::uint32_t compression = LoadLe32(&bytes[30]);
     if (layout.bitCount == 16 || layout.bitCount == 32) {
         return (compression == kCompressionNone || compression == kCompressionBitFields) &&
                ReadMasks(bytes, infoSize, compression, layout);
@@ -127,12 +127,12 @@ bool ReadColours(std::span<const std::uint8_t> bytes, std::uint32_t infoSize, La
     if (compression != kCompressionNone) {
         return false;
     }
-    return layout.bitCount == 24 || ReadPalette(bytes, infoSize, DwordAt(&bytes[46]), layout);
+    return layout.bitCount == 24 || ReadPalette(bytes, infoSize, LoadLe32(&bytes[46]), layout);
 }
 
 // Where the rows are; false when they do not all lie inside the bytes.
 bool PlacePixels(std::span<const std::uint8_t> bytes, std::uint32_t infoSize, Layout& layout) {
-    layout.pixelOffset = DwordAt(&bytes[10]);
+    layout.pixelOffset = LoadLe32(&bytes[10]);
     const std::size_t rowBits = std::size_t(layout.width) * std::size_t(layout.bitCount);
     layout.stride = (rowBits + 31) / 32 * 4;
     // The last row's padding may be missing; its pixels may not.
@@ -148,17 +148,17 @@ std::optional<Layout> ReadLayout(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < kFileHeaderSize + kInfoHeaderSize || bytes[0] != 'B' || bytes[1] != 'M') {
         return std::nullopt;
     }
-    const std::uint32_t infoSize = DwordAt(&bytes[14]);
+    const std::uint32_t infoSize = LoadLe32(&bytes[14]);
     if (infoSize < kInfoHeaderSize || infoSize > bytes.size() - kFileHeaderSize) {
         return std::nullopt;
     }
-    const auto width = static_cast<std::int32_t>(DwordAt(&bytes[18]));
-    const std::int64_t height = static_cast<std::int32_t>(DwordAt(&bytes[22]));
+    const auto width = static_cast<std::int32_t>(LoadLe32(&bytes[18]));
+    const std::int64_t height = static_cast<std::int32_t>(LoadLe32(&bytes[22]));
     const std::int64_t rows = height < 0 ? -height : height;
     Layout layout;
-    layout.bitCount = WordAt(&bytes[28]);
+    layout.bitCount = LoadLe16(&bytes[28]);
     if (width <= 0 || width > kBmpMaxSide || rows == 0 || rows > kBmpMaxSide ||
-        WordAt(&bytes[26]) != 1 || !IsSupportedBitCount(layout.bitCount)) {
+        LoadLe16(&bytes[26]) != 1 || !IsSupportedBitCount(layout.bitCount)) {
         return std::nullopt;
     }
     layout.width = width;
@@ -179,8 +179,7 @@ std::uint32_t PixelOfRow(const Layout& layout, const std::uint8_t* row, int x) {
     case 16:
     case 32: {
         const std::uint32_t value =
-            layout.bitCount == 16 ? static_cast<std::uint32_t>(row[2 * at] | (row[2 * at + 1] << 8))
-                                  : DwordAt(row + 4 * at);
+            layout.bitCount == 16 ? LoadLe16(row + 2 * at) : LoadLe32(row + 4 * at);
         const auto& c = layout.channels;
         return (c[3].Extract(value, 0xFF) << 24) | (c[0].Extract(value, 0) << 16) |
                (c[1].Extract(value, 0) << 8) | c[2].Extract(value, 0);

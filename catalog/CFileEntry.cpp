@@ -6,8 +6,8 @@
 
 #include "catalog/CEntryBatch.h"
 #include "catalog/EntryFlags.h"
-#include "catalog/PalmCode.h"
 #include "catalog/TextCompare.h"
+#include "palm/FourCharCode.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "palm/PalmDate.h"
+
 // One handheld file as the catalog knows it. Fields are in the order files.dat stores them.
 class CFileEntry {
 public:
@@ -59,6 +61,3 @@ public:
 // Whether a card file of this name can go into RAM: its extension (the text after the first
 // ".") is prc, pdb or pqa in any case. An empty name counts as compatible.
 bool IsRamCompatibleName(std::string_view name);
-
-// Seconds between 1 January 1904 and 1 January 1970.
-inline constexpr std::uint32_t kPalmEpochOffset = 2082844800u;

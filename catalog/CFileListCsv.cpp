@@ -5,7 +5,7 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFileEntry.h"
 #include "catalog/EntryText.h"
-#include "catalog/PalmCode.h"
+#include "palm/FourCharCode.h"
 #include "platform/files/AtomicFile.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "catalog/FilesDatFormat.h"
 
+#include "palm/LittleEndian.h"
+
 namespace {
 
 // The fixed part of a record plus the smallest string prefixes.
@@ -20,17 +22,17 @@ FilesDatHeader ReadFilesDatHeader(CArchiveReader& in) {
 void ReadFilesDatRecord(CArchiveReader& in, CFileEntry& entry) {
     // The fixed fields before the name: 38 bytes, checked once.
     const std::uint8_t* p = in.ReadBlock(38);
-    entry.m_dwDeviceId = DwordAt(p);
-    entry.m_wStorage = WordAt(p + 4);
-    entry.m_dwEntryId = DwordAt(p + 6);
-    entry.m_dwFolderId = DwordAt(p + 10);
-    entry.m_dwDate = DwordAt(p + 14);
-    entry.m_dwSize = DwordAt(p + 18);
-    entry.m_dwCreator = DwordAt(p + 22);
-    entry.m_dwType = DwordAt(p + 26);
-    entry.m_wAttributes = WordAt(p + 30);
-    entry.m_dwAux = DwordAt(p + 32);
-    entry.m_wAux = WordAt(p + 36);
+    entry.m_dwDeviceId = LoadLe32(p);
+    entry.m_wStorage = LoadLe16(p + 4);
+    entry.m_dwEntryId = LoadLe32(p + 6);
+    entry.m_dwFolderId = LoadLe32(p + 10);
+    entry.m_dwDate = LoadLe32(p + 14);
+    entry.m_dwSize = LoadLe32(p + 18);
+    entry.m_dwCreator = LoadLe32(p + 22);
+    entry.m_dwType = LoadLe32(p + 26);
+    entry.m_wAttributes = LoadLe16(p + 30);
+    entry.m_dwAux = LoadLe32(p + 32);
+    entry.m_wAux = LoadLe16(p + 36);
     in.ReadString(entry.m_strName);
     in.ReadString(entry.m_strPath);
     entry.m_dwFlags = in.ReadDword();

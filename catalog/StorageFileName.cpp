@@ -2,7 +2,7 @@
 
 #include "catalog/CFileEntry.h"
 #include "catalog/NodeKind.h"
-#include "catalog/PalmCode.h"
+#include "palm/FourCharCode.h"
 
 std::string FileNameOfPath(const std::string& path) {
     std::size_t cut = path.rfind('\\');

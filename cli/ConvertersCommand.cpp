@@ -1,14 +1,14 @@
 #include <cstdio>
 #include <string>
 
-#include "catalog/DisplayText.h"
-#include "catalog/PalmCode.h"
 #include "cli/CommandFailure.h"
 #include "cli/Commands.h"
 #include "cli/JsonFields.h"
 #include "cli/PluginRegistration.h"
 #include "cli/RecordPrinter.h"
 #include "desktop/conversion/CConverterRegistry.h"
+#include "palm/DisplayText.h"
+#include "palm/FourCharCode.h"
 
 namespace {
 

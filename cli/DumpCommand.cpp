@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "catalog/DisplayText.h"
 #include "catalog/FilesDatFormat.h"
 #include "catalog/FolderDatFormat.h"
 #include "catalog/HotSyncConfigFormat.h"
@@ -15,6 +14,7 @@
 #include "cli/JsonFields.h"
 #include "cli/RecordPrinter.h"
 #include "desktop/conversion/PcMapDatFormat.h"
+#include "palm/DisplayText.h"
 
 namespace {
 

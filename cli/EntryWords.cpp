@@ -5,9 +5,9 @@
 #include <unordered_set>
 
 #include "catalog/CFileCatalog.h"
-#include "catalog/DisplayText.h"
 #include "catalog/TextCompare.h"
 #include "cli/CommandFailure.h"
+#include "palm/DisplayText.h"
 
 namespace {
 

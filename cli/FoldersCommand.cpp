@@ -3,12 +3,12 @@
 #include <string>
 
 #include "catalog/CFolderTree.h"
-#include "catalog/DisplayText.h"
 #include "cli/Commands.h"
 #include "cli/DataFolder.h"
 #include "cli/DataFolderOption.h"
 #include "cli/JsonFields.h"
 #include "cli/RecordPrinter.h"
+#include "palm/DisplayText.h"
 
 void AddFoldersCommand(CLI::App& app) {
     auto* command = app.add_subcommand("folders", "Print the folder tree in tree order");

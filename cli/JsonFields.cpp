@@ -3,8 +3,8 @@
 #include "catalog/CFileEntry.h"
 #include "catalog/CFolderNode.h"
 #include "catalog/COVDeskConfigFields.h"
-#include "catalog/DisplayText.h"
-#include "catalog/PalmCode.h"
+#include "palm/DisplayText.h"
+#include "palm/FourCharCode.h"
 
 Json EntryJson(const CFileEntry& entry) {
     Json json = Json::object();

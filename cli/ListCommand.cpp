@@ -8,7 +8,6 @@
 #include "catalog/CFolderTree.h"
 #include "catalog/COVDeskConfig.h"
 #include "catalog/DataFile.h"
-#include "catalog/DisplayText.h"
 #include "catalog/EntryText.h"
 #include "cli/CommandFailure.h"
 #include "cli/Commands.h"
@@ -16,6 +15,7 @@
 #include "cli/DataFolderOption.h"
 #include "cli/JsonArrayStream.h"
 #include "cli/JsonFields.h"
+#include "palm/DisplayText.h"
 
 namespace {
 

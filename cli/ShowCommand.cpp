@@ -3,7 +3,6 @@
 #include <string>
 
 #include "catalog/CFileCatalog.h"
-#include "catalog/DisplayText.h"
 #include "cli/Commands.h"
 #include "cli/DataFolder.h"
 #include "cli/DataFolderOption.h"
@@ -12,6 +11,7 @@
 #include "cli/RecordPrinter.h"
 #include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/properties/CFileProperties.h"
+#include "palm/DisplayText.h"
 
 namespace {
 

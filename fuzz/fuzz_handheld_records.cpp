@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "conduit/settings/SyncAction.h"
 #include "conduit/stages/CFileSync.h"
 #include "conduit/stages/CFolderSync.h"
 #include "conduit/stages/CPrefSync.h"
+#include "handheld/syncmgr/ConduitInterface.h"
 
 namespace {
 

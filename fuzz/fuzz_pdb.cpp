@@ -4,7 +4,7 @@
 
 #include "handheld/pdb/CPalmDatabaseReader.h"
 #include "handheld/pdb/CPalmDatabaseWriter.h"
-#include "handheld/pdb/CPalmFileError.h"
+#include "palm/CPalmFileError.h"
 
 // Any bytes either read as a database that writes back and reads again the same, or fail with
 // the reader's error.

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "catalog/PalmCode.h"
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/pdb/CPalmDatabase.h"
+#include "palm/FourCharCode.h"
 
 namespace fs = std::filesystem;
 

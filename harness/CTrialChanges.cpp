@@ -7,10 +7,10 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
-#include "catalog/PalmCode.h"
 #include "handheld/app/CHandheldApp.h"
 #include "handheld/app/COrvaneCatalog.h"
 #include "handheld/device/CHandheldDevice.h"
+#include "palm/FourCharCode.h"
 
 namespace fs = std::filesystem;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "conduit/engine/ByteOrder.h"
-#include "conduit/icons/LineEnds.h"
+#include "palm/BigEndian.h"
+#include "palm/LineEnds.h"
 
 std::span<const std::uint8_t> RecordData(const SyncRecordBlock& record) {
     if (record.buffer == nullptr) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "conduit/engine/ByteOrder.h"
-#include "conduit/icons/LineEnds.h"
+#include "palm/BigEndian.h"
+#include "palm/LineEnds.h"
 
 CRecordWriter::CRecordWriter(SyncRecordBlock& record) : m_record(record) {}
 

@@ -1,6 +1,6 @@
 #include "conduit/engine/CRemoteCaller.h"
 
-#include "catalog/PalmCode.h"
+#include "palm/FourCharCode.h"
 
 CRemoteCaller::CRemoteCaller(ISyncManager& manager) : m_manager(manager) {
     m_block.creator = PalmCode("OVRQ");

@@ -1,49 +1,28 @@
 #include "conduit/engine/CSyncProperties.h"
 
-#include <algorithm>
-#include <cstring>
+#include <stdexcept>
+#include <utility>
 
-#include "conduit/engine/ByteOrder.h"
+CSyncProperties::CSyncProperties(SyncPropertiesFields fields) : m_fields(std::move(fields)) {}
 
-CSyncProperties::CSyncProperties(const void* record) {
-    std::memcpy(m_bytes.data(), record, kRecordSize);
+std::optional<CSyncProperties> CSyncProperties::Decode(std::span<const std::uint8_t> record) {
+    auto fields = DecodeSyncProperties(record);
+    if (!fields) {
+        return std::nullopt;
+    }
+    return CSyncProperties(std::move(*fields));
 }
 
 CSyncProperties CSyncProperties::Make(std::int32_t action, const std::string& folder,
                                       std::uint32_t creator, std::uint16_t card,
                                       std::uint32_t type) {
-    CSyncProperties properties;
-    properties.SetAction(action);
-    const std::size_t length = std::min(folder.size(), kFolderSize - 1);
-    std::memcpy(properties.m_bytes.data() + kFolderOffset, folder.data(), length);
-    StoreLe32(properties.m_bytes.data() + kCreatorOffset, creator);
-    properties.m_bytes[kCardOffset] = static_cast<std::uint8_t>(card);
-    properties.m_bytes[kCardOffset + 1] = static_cast<std::uint8_t>(card >> 8);
-    StoreLe32(properties.m_bytes.data() + kTypeOffset, type);
-    return properties;
+    return CSyncProperties({action, folder, creator, card, type});
 }
 
-std::int32_t CSyncProperties::Action() const {
-    return static_cast<std::int32_t>(DwordAt(m_bytes.data()));
-}
-
-void CSyncProperties::SetAction(std::int32_t action) {
-    StoreLe32(m_bytes.data(), static_cast<std::uint32_t>(action));
-}
-
-std::string CSyncProperties::Folder() const {
-    const auto* start = reinterpret_cast<const char*>(m_bytes.data() + kFolderOffset);
-    return {start, strnlen(start, kFolderSize)};
-}
-
-std::uint32_t CSyncProperties::Creator() const {
-    return DwordAt(m_bytes.data() + kCreatorOffset);
-}
-
-std::uint16_t CSyncProperties::Card() const {
-    return WordAt(m_bytes.data() + kCardOffset);
-}
-
-std::uint32_t CSyncProperties::Type() const {
-    return DwordAt(m_bytes.data() + kTypeOffset);
+SyncPropertiesBytes CSyncProperties::Bytes() const {
+    const auto record = EncodeSyncProperties(m_fields);
+    if (!record) {
+        throw std::length_error("the user data folder does not fit the sync properties");
+    }
+    return *record;
 }

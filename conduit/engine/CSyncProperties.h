@@ -1,44 +1,37 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
-// The conduit's copy of the sync properties record the HotSync Manager passes to OpenConduit
-// (little-endian, 1,198 bytes). The conduit reads the fields below and changes only the action.
-//
-//      0  4    sync action
-//      4  256  user data folder, NUL-terminated, ending in a separator
-//    908  4    creator id assigned to the conduit
-//    912  2    card number
-//    914  4    database type
+#include "handheld/syncmgr/ConduitInterface.h"
+
+// The conduit's copy of the sync properties the HotSync Manager passes to OpenConduit, decoded
+// once when the HotSync opens the conduit (SyncPropertiesLayout). The conduit changes only the
+// action.
 class CSyncProperties {
 public:
-    static constexpr std::size_t kRecordSize = 1198;
-    static constexpr std::size_t kFolderOffset = 4;
-    static constexpr std::size_t kFolderSize = 256;
-    static constexpr std::size_t kCreatorOffset = 908;
-    static constexpr std::size_t kCardOffset = 912;
-    static constexpr std::size_t kTypeOffset = 914;
-
-    // A record of zeros: action 0, empty folder.
+    // Action 0, empty folder.
     CSyncProperties() = default;
-    // Copies the record the HotSync Manager passed.
-    explicit CSyncProperties(const void* record);
-    // Properties made up by the conduit itself and by tests.
+    explicit CSyncProperties(SyncPropertiesFields fields);
+    // None when the record is shorter than the layout.
+    static std::optional<CSyncProperties> Decode(std::span<const std::uint8_t> record);
+    // Properties made up by the conduit itself and by tests; the folder fits its field.
     static CSyncProperties Make(std::int32_t action, const std::string& folder,
                                 std::uint32_t creator = 0, std::uint16_t card = 0,
                                 std::uint32_t type = 0);
 
-    std::int32_t Action() const;
-    void SetAction(std::int32_t action);
-    // The user data folder; a field without its NUL ends at its 256th byte.
-    std::string Folder() const;
-    std::uint32_t Creator() const;
-    std::uint16_t Card() const;
-    std::uint32_t Type() const;
+    std::int32_t Action() const { return m_fields.action; }
+    void SetAction(std::int32_t action) { m_fields.action = action; }
+    // The user data folder, ending in a separator.
+    const std::string& Folder() const { return m_fields.folder; }
+    std::uint32_t Creator() const { return m_fields.creator; }
+    std::uint16_t Card() const { return m_fields.card; }
+    std::uint32_t Type() const { return m_fields.type; }
 
-    const std::array<std::uint8_t, kRecordSize>& Bytes() const { return m_bytes; }
+    // The properties as the record the HotSync Manager passes, for callers that play its part.
+    SyncPropertiesBytes Bytes() const;
 
     // Not part of the record: set by the sync job when the last HotSync did not finish, so
     // that the stages compare every record with the desktop, not only the marked ones.
@@ -46,6 +39,6 @@ public:
     void SetCompareAll(bool compareAll) { m_bCompareAll = compareAll; }
 
 private:
-    std::array<std::uint8_t, kRecordSize> m_bytes{};
+    SyncPropertiesFields m_fields;
     bool m_bCompareAll = false;
 };

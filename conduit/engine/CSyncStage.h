@@ -21,7 +21,7 @@
 // Desktop objects carry a flag word (FlagWord) of which the engine reads the low three bits:
 // 1 new on the PC, 2 changed on the PC, 4 deleted on the PC.
 //
-// The template is instantiated in CSyncStage.cpp for the stages' object types.
+// Each stage instantiates the template for its object type with CSyncStageDefinitions.h.
 template <class TObject>
 class CSyncStage : public ISyncStage {
 public:

@@ -1,5 +1,7 @@
 #include "conduit/icons/CByteCursor.h"
 
+#include "palm/BigEndian.h"
+
 bool CByteCursor::ReadByte(std::uint8_t& value) {
     const auto bytes = Take(1);
     if (!bytes) {
@@ -14,7 +16,7 @@ bool CByteCursor::ReadWord(std::uint16_t& value) {
     if (!bytes) {
         return false;
     }
-    value = static_cast<std::uint16_t>(((*bytes)[0] << 8) | (*bytes)[1]);
+    value = LoadBe16(bytes->data());
     return true;
 }
 
@@ -23,10 +25,7 @@ bool CByteCursor::ReadLong(std::uint32_t& value) {
     if (!bytes) {
         return false;
     }
-    value = 0;
-    for (const std::uint8_t byte : *bytes) {
-        value = (value << 8) | byte;
-    }
+    value = LoadBe32(bytes->data());
     return true;
 }
 

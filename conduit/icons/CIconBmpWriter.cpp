@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <span>
 
-#include "catalog/Archive.h"
 #include "conduit/icons/PalmSystemPalette.h"
+#include "palm/BigEndian.h"
+#include "palm/LittleEndian.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void ConvertTwoBitsToOne(CIconRows& rows) {
     for (std::size_t y = 0; y < rows.height; ++y) {
         for (std::size_t i = 0; i < rowBytes; ++i) {
             const std::size_t in = y * rows.rowBytes + 2 * i;
-            const unsigned pixels = (rows.bytes[in] << 8) | rows.bytes[in + 1];
+            const unsigned pixels = LoadBe16(&rows.bytes[in]);
             std::uint8_t out = 0;
             for (unsigned p = 0; p < 8; ++p) {
                 const unsigned value = (pixels >> (14 - 2 * p)) & 3;
@@ -141,7 +142,7 @@ std::vector<std::uint32_t> Palette(const CIconRows& rows) {
     }
 }
 
-void WriteHeader(CArchiveWriter& out, std::uint32_t side, std::uint32_t pixelSize,
+void WriteHeader(CLittleEndianWriter& out, std::uint32_t side, std::uint32_t pixelSize,
                  std::uint32_t paletteEntries, std::uint32_t imageSize) {
     const std::uint32_t pixelOffset = CIconBmpWriter::kHeaderSize + 4 * paletteEntries;
     out.WriteByte('B');
@@ -183,7 +184,7 @@ std::vector<std::uint8_t> CIconBmpWriter::Write(const CBitmapWorkArea& member, b
     const std::vector<std::uint8_t> canvas = Canvas(rows, side, stride);
     const std::vector<std::uint32_t> palette = Palette(rows);
 
-    CArchiveWriter file;
+    CLittleEndianWriter file;
     file.Reserve(kHeaderSize + 4 * palette.size() + canvas.size());
     WriteHeader(file, static_cast<std::uint32_t>(side), rows.pixelSize,
                 static_cast<std::uint32_t>(palette.size()),

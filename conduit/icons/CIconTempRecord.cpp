@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "conduit/icons/CByteCursor.h"
-#include "conduit/icons/LineEnds.h"
+#include "palm/LineEnds.h"
 
 std::optional<CIconTempRecord> CIconTempRecord::Parse(std::span<const std::uint8_t> record) {
     CIconTempRecord parsed;

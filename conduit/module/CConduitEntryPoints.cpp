@@ -4,11 +4,13 @@
 #include <array>
 #include <cstring>
 #include <exception>
+#include <span>
 
-#include "conduit/engine/ByteOrder.h"
 #include "conduit/module/CSyncJob.h"
 #include "conduit/module/ConduitResults.h"
 #include "conduit/settings/CConduitCfgRecord.h"
+#include "handheld/syncmgr/ConduitInterface.h"
+#include "palm/LittleEndian.h"
 #include "platform/hotsync/HotSyncUserData.h"
 
 namespace {
@@ -48,7 +50,7 @@ std::int32_t CConduitEntryPoints::GetConduitInfo(std::int32_t infoType, const vo
             return kCondErrNoInput;
         }
         const auto* request = static_cast<const std::uint8_t*>(input);
-        if (DwordAt(request) != 1 || DwordAt(request + 4) != kNameRequestSize) {
+        if (LoadLe32(request) != 1 || LoadLe32(request + 4) != kNameRequestSize) {
             return kCondErrBadInput;
         }
         return LoadConduitName(static_cast<char*>(output), *outputSize) == 0 ? kCondErrNameNotLoaded
@@ -75,14 +77,14 @@ std::int32_t CConduitEntryPoints::CfgConduit(std::int32_t cfgKind, void* cfgReco
     if (cfgSize == nullptr) {
         return kCondErrNoCfgSizePointer;
     }
-    if (*cfgSize != CConduitCfgRecord::kSize) {
+    if (*cfgSize != ConfigRecordLayout::kSize) {
         return kCondErrCfgWrongSize;
     }
     if (cfgKind != kCfgKindDefault) {
         return kCondErrCfgKindUnknown;
     }
     const CConduitCfgRecord record(static_cast<std::uint8_t*>(cfgRecord));
-    if (record.Version() != CConduitCfgRecord::kVersion) {
+    if (record.Version() != ConfigRecordLayout::kCurrentVersion) {
         return kCondErrCfgWrongVersion;
     }
     std::array<std::uint8_t, kNameRequestSize> request{};
@@ -90,7 +92,7 @@ std::int32_t CConduitEntryPoints::CfgConduit(std::int32_t cfgKind, void* cfgReco
     StoreLe32(request.data() + 4, kNameRequestSize);
     StoreLe32(request.data() + 8, record.Creator());
     StoreLe32(request.data() + 12, record.UserId());
-    std::memcpy(request.data() + 16, record.UserNameField(), CConduitCfgRecord::kUserNameSize);
+    std::memcpy(request.data() + 16, record.UserNameField(), ConfigRecordLayout::kUserName.size);
     std::array<char, kNameBufferSize> name{};
     std::uint32_t nameSize = kNameBufferSize;
     const std::int32_t named = GetConduitInfo(kInfoName, request.data(), name.data(), &nameSize);
@@ -118,11 +120,11 @@ std::int32_t CConduitEntryPoints::ConfigureConduit(void* prefRecord) const {
     if (prefRecord == nullptr) {
         return kCondErrNoInput;
     }
-    auto* preference = static_cast<std::uint8_t*>(prefRecord);
-    std::array<std::uint8_t, CConduitCfgRecord::kSize> bytes{};
+    const std::span<std::uint8_t> preference(static_cast<std::uint8_t*>(prefRecord),
+                                             PreferenceRecordLayout::kUsedSize);
+    std::array<std::uint8_t, ConfigRecordLayout::kSize> bytes{};
     CConduitCfgRecord record(bytes.data());
-    record.Fill(static_cast<std::int32_t>(DwordAt(preference + kPrefActionOffset)),
-                CConduitCfgRecord::kPreferenceTemporary);
+    record.Fill(PreferenceRecordLayout::kAction.Read(preference), kPreferenceTemporary);
     CActionDlgRules rules(CActionDlgRules::kConfigureConduitDialog, record, nullptr);
     if (m_services.dialogs != nullptr) {
         m_services.dialogs->RunActionDialog(rules);
@@ -130,8 +132,8 @@ std::int32_t CConduitEntryPoints::ConfigureConduit(void* prefRecord) const {
     if (rules.Result() != CActionDlgRules::kResultOk) {
         return -1;
     }
-    StoreLe32(preference + kPrefActionOffset, static_cast<std::uint32_t>(record.NewAction()));
-    StoreLe32(preference + kPrefKindOffset, static_cast<std::uint32_t>(record.PreferenceKind()));
+    PreferenceRecordLayout::kAction.Write(preference, record.NewAction());
+    PreferenceRecordLayout::kPreferenceKind.Write(preference, record.PreferenceKind());
     return kConduitOk;
 }
 
@@ -145,7 +147,12 @@ std::int32_t CConduitEntryPoints::OpenConduit(const void* progressCallback,
         if (m_services.windows != nullptr) {
             m_services.windows->CloseWindowsTitled(kDesktopWindowTitle);
         }
-        CSyncJob job(*m_services.syncManager, CSyncProperties(syncProperties));
+        const auto properties = CSyncProperties::Decode(
+            {static_cast<const std::uint8_t*>(syncProperties), SyncPropertiesLayout::kSize});
+        if (!properties) {
+            return kConduitErrGeneric;
+        }
+        CSyncJob job(*m_services.syncManager, *properties);
         return static_cast<std::int32_t>(job.Run());
     } catch (const std::exception&) {
         return kConduitErrGeneric;

@@ -29,10 +29,6 @@ public:
     static constexpr std::int32_t kInfoName = 0;
     static constexpr std::int32_t kInfoDefaultAction = 1;
     static constexpr std::int32_t kInfoLibraryVersion = 2;
-    static constexpr std::int32_t kCfgKindDefault = 0;
-    // Offsets in the preference record of ConfigureConduit.
-    static constexpr std::size_t kPrefKindOffset = 516;
-    static constexpr std::size_t kPrefActionOffset = 520;
 
     explicit CConduitEntryPoints(const ConduitServices& services) : m_services(services) {}
 

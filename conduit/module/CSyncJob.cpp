@@ -11,7 +11,7 @@
 #include "conduit/module/CUnfinishedSyncMarker.h"
 #include "conduit/module/ConduitResults.h"
 #include "conduit/settings/CHotSyncConfig.h"
-#include "conduit/settings/SyncAction.h"
+#include "handheld/syncmgr/ConduitInterface.h"
 #include "platform/messagebox/CMessageBoxService.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "conduit/settings/CActionDlgRules.h"
 
 #include "catalog/DataFile.h"
-#include "conduit/settings/SyncAction.h"
+#include "handheld/syncmgr/ConduitInterface.h"
 
 CActionDlgRules::CActionDlgRules(int dialogId, CConduitCfgRecord record, CHotSyncConfig* config)
     : m_nDialogId(dialogId), m_record(record), m_config(config),
@@ -52,8 +52,7 @@ void CActionDlgRules::Ok(bool setAsDefault, bool showSupportDialogs) {
         action = kSyncActionHandheldOverwrites;
     }
     m_record.SetNewAction(action);
-    m_record.SetPreferenceKind(setAsDefault ? CConduitCfgRecord::kPreferencePermanent
-                                            : CConduitCfgRecord::kPreferenceTemporary);
+    m_record.SetPreferenceKind(setAsDefault ? kPreferencePermanent : kPreferenceTemporary);
     if (m_config != nullptr) {
         m_config->m_dwShowSupportDialogs = showSupportDialogs ? 1 : 0;
     }

@@ -1,64 +1,55 @@
 #include "conduit/settings/CConduitCfgRecord.h"
 
-#include <cstring>
-
-#include "conduit/engine/ByteOrder.h"
-
-std::int32_t CConduitCfgRecord::Field(std::size_t offset) const {
-    return static_cast<std::int32_t>(DwordAt(m_bytes + offset));
-}
-
-void CConduitCfgRecord::SetField(std::size_t offset, std::int32_t value) {
-    StoreLe32(m_bytes + offset, static_cast<std::uint32_t>(value));
-}
+using namespace ConfigRecordLayout;
 
 std::uint32_t CConduitCfgRecord::Version() const {
-    return DwordAt(m_bytes);
+    return kVersion.Read(m_bytes);
 }
 
 std::uint32_t CConduitCfgRecord::Creator() const {
-    return DwordAt(m_bytes + 8);
+    return kCreator.Read(m_bytes);
 }
 
 std::uint32_t CConduitCfgRecord::UserId() const {
-    return DwordAt(m_bytes + 12);
+    return kUserId.Read(m_bytes);
+}
+
+const std::uint8_t* CConduitCfgRecord::UserNameField() const {
+    return m_bytes.data() + kUserName.offset;
 }
 
 std::string CConduitCfgRecord::Path() const {
-    const auto* path = reinterpret_cast<const char*>(m_bytes + 80);
-    return {path, strnlen(path, kPathSize)};
+    return kUserFolder.Read(m_bytes);
 }
 
 std::int32_t CConduitCfgRecord::PermanentAction() const {
-    return Field(336);
+    return kPermanentAction.Read(m_bytes);
 }
 
 std::int32_t CConduitCfgRecord::TemporaryAction() const {
-    return Field(340);
+    return kTemporaryAction.Read(m_bytes);
 }
 
 std::int32_t CConduitCfgRecord::NewAction() const {
-    return Field(344);
+    return kNewAction.Read(m_bytes);
 }
 
 std::int32_t CConduitCfgRecord::PreferenceKind() const {
-    return Field(348);
+    return kPreferenceKind.Read(m_bytes);
 }
 
 void CConduitCfgRecord::SetNewAction(std::int32_t action) {
-    SetField(344, action);
+    kNewAction.Write(m_bytes, action);
 }
 
 void CConduitCfgRecord::SetPreferenceKind(std::int32_t kind) {
-    SetField(348, kind);
+    kPreferenceKind.Write(m_bytes, kind);
 }
 
 void CConduitCfgRecord::Fill(std::int32_t action, std::int32_t preferenceKind) {
-    std::memset(m_bytes, 0, kSize);
-    SetField(0, static_cast<std::int32_t>(kVersion));
-    SetField(4, static_cast<std::int32_t>(kSize));
-    SetField(336, action);
-    SetField(340, action);
-    SetField(344, action);
-    SetField(348, preferenceKind);
+    const ConfigRecordFields fields{.permanentAction = action,
+                                    .temporaryAction = action,
+                                    .newAction = action,
+                                    .preferenceKind = preferenceKind};
+    EncodeConfigRecord(fields, m_bytes); // empty texts always fit
 }

@@ -1,7 +1,7 @@
 #include "conduit/stages/CCardInstallBlock.h"
 
-#include "conduit/engine/ByteOrder.h"
 #include "conduit/stages/FileRequestBlock.h"
+#include "palm/BigEndian.h"
 
 CCardInstallBlock::CCardInstallBlock() : m_bytes(kSize, 0) {}
 

@@ -9,8 +9,9 @@
 
 #include "catalog/CardKind.h"
 #include "catalog/EntryFlags.h"
+#include "conduit/engine/CSyncStageDefinitions.h"
 #include "conduit/engine/SyncLog.h"
-#include "conduit/settings/SyncAction.h"
+#include "handheld/syncmgr/ConduitInterface.h"
 #include "platform/messagebox/MessageText.h"
 
 CFileSync::CFileSync(ISyncManager& manager, const CSyncProperties& properties)
@@ -441,3 +442,5 @@ SyncResult CFileSync::HandheldOverwrites() {
     m_catalog->FinishAppending();
     return result;
 }
+
+template class CSyncStage<CFileEntry>;

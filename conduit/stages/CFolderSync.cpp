@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "conduit/engine/CSyncStageDefinitions.h"
 #include "conduit/engine/SyncLog.h"
 
 CFolderSync::CFolderSync(ISyncManager& manager, const CSyncProperties& properties)
@@ -142,3 +143,5 @@ std::uint32_t CFolderSync::GetRecordId(const CFolderNode& node) {
 std::uint32_t& CFolderSync::FlagWord(CFolderNode& node) {
     return node.m_dwState;
 }
+
+template class CSyncStage<CFolderNode>;

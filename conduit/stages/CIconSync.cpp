@@ -3,11 +3,12 @@
 #include <array>
 #include <optional>
 
-#include "catalog/PalmCode.h"
-#include "conduit/engine/ByteOrder.h"
 #include "conduit/engine/CRecordReader.h"
+#include "conduit/engine/CSyncStageDefinitions.h"
 #include "conduit/icons/CIconBitmapFile.h"
 #include "conduit/stages/CSyncLogSink.h"
+#include "palm/BigEndian.h"
+#include "palm/FourCharCode.h"
 
 CIconSync::CIconSync(ISyncManager& manager, const CSyncProperties& properties)
     : CHandheldToDesktopStage(manager, properties), m_iconList(GetIconList(Folder())),
@@ -95,3 +96,5 @@ bool CIconSync::Unpack(const SyncRecordBlock& record, CIconTempRecord& scratch) 
 std::unique_ptr<CIconTempRecord> CIconSync::NewScratch() {
     return std::make_unique<CIconTempRecord>();
 }
+
+template class CSyncStage<CIconTempRecord>;

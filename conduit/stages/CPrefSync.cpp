@@ -1,5 +1,7 @@
 #include "conduit/stages/CPrefSync.h"
 
+#include "conduit/engine/CSyncStageDefinitions.h"
+
 CPrefSync::CPrefSync(ISyncManager& manager, const CSyncProperties& properties)
     : CHandheldToDesktopStage(manager, properties) {}
 
@@ -40,3 +42,5 @@ bool CPrefSync::Unpack(const SyncRecordBlock& record, COVDeskConfig& scratch) {
 std::unique_ptr<COVDeskConfig> CPrefSync::NewScratch() {
     return std::make_unique<COVDeskConfig>(Folder());
 }
+
+template class CSyncStage<COVDeskConfig>;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "conduit/engine/ByteOrder.h"
+#include "palm/BigEndian.h"
 
 bool StoreRequestName(std::uint8_t* field, const std::string& name) {
     const std::size_t length = std::min(name.size(), kRequestNameSize - 1);

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "handheld/pdb/PalmDate.h"
+#include "palm/PalmDate.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "handheld/pdb/CPalmFileError.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "palm/CPalmFileError.h"
 #include "platform/hotsync/InstallAide.h"
 
 namespace fs = std::filesystem;

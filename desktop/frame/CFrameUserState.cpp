@@ -4,7 +4,7 @@
 #include "catalog/CardKind.h"
 #include "catalog/FreeSpace.h"
 #include "catalog/NodeKind.h"
-#include "desktop/frame/CommandIds.h"
+#include "desktop/views/CommandIds.h"
 
 bool CFrameUserState::Load(const std::string& userDataFolder, std::string& error) {
     m_config.reset();

@@ -23,12 +23,14 @@
 #include "desktop/frame/CCsvExportCommand.h"
 #include "desktop/frame/CFrameStatusBar.h"
 #include "desktop/frame/CMenuModel.h"
-#include "desktop/frame/CommandIds.h"
+#include "desktop/frame/FrameResourceIds.h"
 #include "desktop/users/CDesktopUsers.h"
 #include "desktop/users/DesktopMessages.h"
 #include "desktop/users/QtText.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
+#include "desktop/views/CommandIds.h"
+#include "desktop/views/PaneConnections.h"
 #include "platform/messagebox/CMessageBoxService.h"
 
 namespace {
@@ -50,6 +52,7 @@ std::unique_ptr<CMainFrame> CMainFrame::Create(CDesktopUsers& users) {
     }
     std::unique_ptr<CMainFrame> frame(new CMainFrame(users));
     frame->m_user = user;
+    frame->TakeUserDataFolder();
     if (!frame->CreateClient()) {
         ShowMessageBox(kMsgFailedCreateFrame);
         return nullptr;
@@ -117,6 +120,9 @@ bool CMainFrame::CreateClient() {
     }
     m_files = files;
     m_files->resize(kListPaneWidth, kPaneHeight);
+    ConnectPanes(*m_folders, *m_files);
+    connect(m_folders, &CFoldersView::CommandStatesChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(m_files, &CFilesView::CommandStatesChanged, this, &CMainFrame::UpdateCommandStates);
     m_splitter->addWidget(m_folders);
     m_splitter->addWidget(m_files);
     m_splitter->setSizes({kTreePaneWidth, kListPaneWidth});
@@ -167,9 +173,9 @@ void CMainFrame::CreateShortcuts() {
 }
 
 bool CMainFrame::ApplyUserState() {
-    GetPcLinkMap(UserDataFolder());
+    GetPcLinkMap(m_strUserDataFolder);
     std::string error;
-    if (!m_state.Load(UserDataFolder(), error)) {
+    if (!m_state.Load(m_strUserDataFolder, error)) {
         ShowMessageBox(error);
         return false;
     }
@@ -220,9 +226,10 @@ void CMainFrame::AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card) {
 
 bool CMainFrame::ReloadViews() {
     // The record still belongs to the user whose tree is shown: its selection is kept now, as
-    // the reloaded tree belongs to the next user.
+    // the reloaded views belong to the next user, stored as current already.
     SaveViewState();
     m_state.Discard();
+    TakeUserDataFolder();
     const bool catalogOk = m_files->ReloadCatalog();
     const bool treeOk = m_folders->ReloadTree();
     return catalogOk && treeOk;
@@ -423,8 +430,8 @@ void CMainFrame::UpdateCommandStates() {
     }
 }
 
-std::string CMainFrame::UserDataFolder() const {
-    return m_users.Directory().GetUserDataFolder();
+void CMainFrame::TakeUserDataFolder() {
+    m_strUserDataFolder = m_users.Directory().GetUserDataFolder();
 }
 
 std::uint16_t CMainFrame::CardKind(int slot) const {

@@ -20,11 +20,14 @@ class CCommandActions;
 class CDesktopUsers;
 class CFrameStatusBar;
 class CConvertWaitDlg;
+class CFilesView;
+class CFoldersView;
 
 // The main window: the folder tree and the file list side by side in a splitter, with the
 // menu bar, the toolbar and the status bar. It settles on the HotSync user when it is created,
-// holds that user's settings record, turns the View menu into calls on the two views and keeps
-// the choices in the record. Routed commands go to the pane focused last.
+// holds that user's data folder and settings record, turns the View menu into calls on the two
+// views and keeps the choices in the record, and connects the two views to each other. Routed
+// commands go to the pane focused last.
 //
 // The catalog and the folder tree are the views' (they release them when they go); the frame
 // discards the settings record when it is destroyed, after its last save on close. The frame
@@ -67,9 +70,15 @@ public:
     void UpdateStatusBar();
     // Keeps the tree selection in the settings record and saves it.
     void SaveViewState();
+    // Enables the menu items and toolbar buttons from the focused pane and the views' states.
+    void UpdateCommandStates();
+
+    CFilesView* FilesPane() const { return m_files; }
+    CFoldersView* FoldersPane() const { return m_folders; }
 
     // IViewHost
-    std::string UserDataFolder() const override;
+    // The folder computed when the user was settled on, at creation and on each user switch.
+    std::string UserDataFolder() const override { return m_strUserDataFolder; }
     std::string CurrentUserName() const override { return m_user.m_strName; }
     // Queued storage moves change the free figures: see CFrameUserState::AdjustFreeSpace.
     void AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card) override;
@@ -79,9 +88,6 @@ public:
     bool ShowHidden() const override;
     int SavedNodeKind() const override;
     std::uint32_t SavedNodeId() const override;
-    CFilesView* FilesPane() override { return m_files; }
-    CFoldersView* FoldersPane() override { return m_folders; }
-    void UpdateCommandStates() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -89,6 +95,8 @@ protected:
 private:
     explicit CMainFrame(CDesktopUsers& users);
 
+    // Computes the data folder of the user stored as current, for the views and the record.
+    void TakeUserDataFolder();
     bool CreateClient();
     void CreateMenus();
     void CreateToolBar();
@@ -117,6 +125,7 @@ private:
 
     CDesktopUsers& m_users;
     CHotSyncUser m_user;
+    std::string m_strUserDataFolder;
     CFrameUserState m_state;
     CCommandActions* m_actions = nullptr;
     QSplitter* m_splitter = nullptr;

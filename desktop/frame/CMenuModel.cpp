@@ -1,6 +1,6 @@
 #include "desktop/frame/CMenuModel.h"
 
-#include "desktop/frame/CommandIds.h"
+#include "desktop/views/CommandIds.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "catalog/COVDeskConfig.h"
 #include "catalog/CardKind.h"
-#include "desktop/frame/CommandIds.h"
+#include "desktop/frame/FrameResourceIds.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "catalog/CFileEntry.h"
 #include "catalog/CIconList.h"
 #include "catalog/EntryText.h"
-#include "catalog/PalmCode.h"
 #include "desktop/conversion/CPcLinkMap.h"
+#include "palm/FourCharCode.h"
 
 namespace {
 

@@ -18,8 +18,7 @@ std::size_t CHotSyncUserDirectory::EnumHotSyncUsers(std::vector<CHotSyncUser>& u
 std::string CHotSyncUserDirectory::GetUserDataFolder() {
     const std::string root = m_library.RootFolder();
     CHotSyncUser stored;
-    if (!m_currentUser.GetCurrentUser(stored)) {
-        return root + kNoUserDataFolderName;
-    }
-    return UserDataFolderIn(root + m_library.UserFolder(stored.m_dwUserId));
+    const std::string userFolder =
+        m_currentUser.GetCurrentUser(stored) ? m_library.UserFolder(stored.m_dwUserId) : "";
+    return UserDataFolderIn(root + userFolder);
 }

@@ -17,11 +17,9 @@ public:
     // Appends the users in the library's order; the array's size afterwards.
     std::size_t EnumHotSyncUsers(std::vector<CHotSyncUser>& users);
     // The stored current user's data folder, formed by UserDataFolderIn from root folder + the
-    // user's folder as the conduit forms it; a part the library cannot give is left out. With
-    // no user stored: root folder + kNoUserDataFolderName, joined as they are.
+    // user's folder as the conduit forms it. A part the library cannot give is left out, and so
+    // is the user's folder when no user is stored.
     std::string GetUserDataFolder();
-
-    static constexpr const char* kNoUserDataFolderName = "/Orvane/";
 
 private:
     IHotSyncUserLibrary& m_library;

@@ -1,7 +1,7 @@
 #include "desktop/views/CContextMenuChoice.h"
 
 #include "catalog/CardKind.h"
-#include "desktop/views/CommandId.h"
+#include "desktop/views/CommandIds.h"
 #include "desktop/views/IViewHost.h"
 
 namespace {
@@ -29,19 +29,19 @@ std::vector<CMenuItem> CContextMenuChoice::FilesMenu(const CCardSlots& cards) {
     const int variant = cards.MenuVariant();
     std::vector<CMenuItem> items;
     if (variant >= 1) {
-        items.push_back({kCmdMoveToRam, "Move To Ram"});
-        items.push_back({kCmdMoveToCard, MoveToText(cards.m_strCard1Name)});
+        items.push_back({ID_MOVE_TO_RAM, "Move To Ram"});
+        items.push_back({ID_MOVE_TO_CARD1, MoveToText(cards.m_strCard1Name)});
     }
     if (variant == 2) {
-        items.push_back({kCmdMoveToCard2, MoveToText(cards.m_strCard2Name)});
+        items.push_back({ID_MOVE_TO_CARD2, MoveToText(cards.m_strCard2Name)});
     }
     if (variant >= 1) {
         items.push_back(kSeparator);
     }
-    items.push_back({kCmdLaunchPcFile, "Launch PC File..."});
-    items.push_back({kCmdProperties, "Properties..."});
+    items.push_back({ID_LAUNCH_PC_FILE, "Launch PC File..."});
+    items.push_back({ID_FILE_PROPERTIES, "Properties..."});
     items.push_back(kSeparator);
-    items.push_back({kCmdDeleteFile, "Delete..."});
+    items.push_back({ID_FILE_DELETE, "Delete..."});
     return items;
 }
 
@@ -49,17 +49,17 @@ std::vector<CMenuItem> CContextMenuChoice::FoldersMenu(const CCardSlots& cards, 
     const int variant = cards.MenuVariant();
     const bool folderOnly = !onDevice;
     std::vector<CMenuItem> items{
-        {kCmdNewFolder, "New Folder"},
-        {kCmdRenameFolder, "Rename", folderOnly},
-        {kCmdDeleteFolder, "Delete", folderOnly},
+        {ID_FOLDER_NEW, "New Folder"},
+        {ID_FOLDER_RENAME, "Rename", folderOnly},
+        {ID_FOLDER_DELETE, "Delete", folderOnly},
     };
     if (variant >= 1) {
         items.push_back(kSeparator);
-        items.push_back({kCmdTreeMoveToRam, "Move To RAM", folderOnly});
-        items.push_back({kCmdTreeMoveToCard, MoveToText(cards.m_strCard1Name), folderOnly});
+        items.push_back({ID_TREE_MOVE_TO_RAM, "Move To RAM", folderOnly});
+        items.push_back({ID_TREE_MOVE_TO_CARD1, MoveToText(cards.m_strCard1Name), folderOnly});
     }
     if (variant == 2) {
-        items.push_back({kCmdTreeMoveToCard2, MoveToText(cards.m_strCard2Name), folderOnly});
+        items.push_back({ID_TREE_MOVE_TO_CARD2, MoveToText(cards.m_strCard2Name), folderOnly});
     }
     return items;
 }

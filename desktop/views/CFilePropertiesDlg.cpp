@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "catalog/CFileEntry.h"
-#include "catalog/DisplayText.h"
 #include "desktop/views/ViewImages.h"
+#include "palm/DisplayText.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
-#include "catalog/DisplayText.h"
 #include "catalog/EntryText.h"
+#include "palm/DisplayText.h"
 
 namespace {
 

@@ -32,9 +32,8 @@
 #include "desktop/views/CFilePropertiesDlg.h"
 #include "desktop/views/CFileRows.h"
 #include "desktop/views/CFilesModel.h"
-#include "desktop/views/CFoldersView.h"
 #include "desktop/views/CHookedItemView.h"
-#include "desktop/views/CommandId.h"
+#include "desktop/views/CommandIds.h"
 #include "desktop/views/IViewHost.h"
 #include "desktop/views/ViewInstaller.h"
 #include "desktop/views/ViewQtText.h"
@@ -80,7 +79,7 @@ void CFilesView::BuildPresentations() {
     };
     m_hooks->m_deleteKey = [this] { OnDeleteKey(); };
     m_hooks->m_enterKey = [this](int row) { OpenRow(row); };
-    m_hooks->m_backspaceKey = [this] { OpenParentFolder(); };
+    m_hooks->m_backspaceKey = [this] { emit ParentFolderOpened(); };
     m_hooks->m_startDrag = [this] { StartDragOut(); };
     m_hooks->m_dragOver = [this](const QMimeData& data, Qt::DropAction& action) {
         action = ShellDragEffect(data);
@@ -125,7 +124,7 @@ void CFilesView::BuildPresentations() {
                 [this](const QModelIndex& index) { OpenRow(index.row()); });
     }
     connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { m_host.UpdateCommandStates(); });
+            &CFilesView::CommandStatesChanged);
 
     m_stack = new QStackedWidget(this);
     m_stack->addWidget(m_listView);
@@ -153,9 +152,19 @@ void CFilesView::Refill() {
     AfterRebuild();
 }
 
+void CFilesView::RebuildListing() {
+    SetFilter(Filter());
+}
+
 void CFilesView::FollowFolderTree() {
     if (Filter().ListsSubfolders()) {
         Refill();
+    }
+}
+
+void CFilesView::FollowFolderFiles(std::uint32_t folderId) {
+    if (Filter().m_nKind == kNodeUserFolder && Filter().m_dwFolderId == folderId) {
+        RebuildListing();
     }
 }
 
@@ -170,7 +179,7 @@ void CFilesView::AfterRebuild() {
         m_detailsView->header()->setSortIndicator(
             sort->m_nColumn, sort->m_bAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
-    m_host.UpdateCommandStates();
+    emit CommandStatesChanged();
 }
 
 void CFilesView::SetViewMode(int mode) {
@@ -261,7 +270,7 @@ void CFilesView::RunMoves(
     });
     batch(mover, SelectedEntries());
     const int topRow = TopRow();
-    SetFilter(Filter());
+    RebuildListing();
     RestoreTopRow(topRow);
 }
 
@@ -278,7 +287,7 @@ void CFilesView::DeleteSelected() {
     const std::vector<CFileEntry*> entries = SelectedEntries();
     CPendingInstallQueue installs(m_host.CurrentUserName(), m_host.CardKind(1));
     CEntryDeleter(*catalog, installs).Delete(entries, *choice);
-    SetFilter(Filter());
+    RebuildListing();
 }
 
 void CFilesView::SetDeleteConfirmer(std::unique_ptr<IDeleteConfirmer> confirmer) {
@@ -312,14 +321,14 @@ std::vector<CFileEntry*> CFilesView::SelectedEntries() const {
 
 std::optional<bool> CFilesView::CommandState(int id) const {
     switch (id) {
-    case kCmdMoveToRam:
-    case kCmdMoveToCardButton:
-    case kCmdDeleteFile:
+    case ID_MOVE_TO_RAM:
+    case ID_MOVE_TO_CARD:
+    case ID_FILE_DELETE:
         return !SelectedRows().empty();
-    case kCmdMoveToCard:
-    case kCmdMoveToCard2:
-    case kCmdProperties:
-    case kCmdLaunchPcFile:
+    case ID_MOVE_TO_CARD1:
+    case ID_MOVE_TO_CARD2:
+    case ID_FILE_PROPERTIES:
+    case ID_LAUNCH_PC_FILE:
         return true;
     default:
         return std::nullopt;
@@ -328,25 +337,25 @@ std::optional<bool> CFilesView::CommandState(int id) const {
 
 bool CFilesView::RunCommand(int id) {
     switch (id) {
-    case kCmdMoveToRam:
+    case ID_MOVE_TO_RAM:
         MoveSelectedToRam();
         return true;
-    case kCmdMoveToCard:
-    case kCmdMoveToCardButton:
+    case ID_MOVE_TO_CARD1:
+    case ID_MOVE_TO_CARD:
         MoveSelectedToCard(1);
         return true;
-    case kCmdMoveToCard2:
+    case ID_MOVE_TO_CARD2:
         MoveSelectedToCard(2);
         return true;
-    case kCmdDeleteFile:
+    case ID_FILE_DELETE:
         DeleteSelected();
         return true;
-    case kCmdProperties:
+    case ID_FILE_PROPERTIES:
         if (const CFileEntry* entry = FirstSelectedFileEntry()) {
             ShowProperties(*entry);
         }
         return true;
-    case kCmdLaunchPcFile:
+    case ID_LAUNCH_PC_FILE:
         if (const CFileEntry* entry = FirstSelectedFileEntry()) {
             LaunchPcFile(*entry);
         }
@@ -390,9 +399,7 @@ void CFilesView::OpenRow(int row) {
         return;
     }
     if (m_rows->IsFolderRow(row)) {
-        if (CFoldersView* folders = m_host.FoldersPane()) {
-            folders->OpenChildFolder(m_rows->FolderIdAt(row));
-        }
+        emit ChildFolderOpened(m_rows->FolderIdAt(row));
     } else if (const CFileEntry* entry = m_rows->EntryAt(row)) {
         LaunchPcFile(*entry);
     }
@@ -412,7 +419,7 @@ void CFilesView::LaunchPcFile(const CFileEntry& entry) {
     if (links == nullptr) {
         return;
     }
-    CQtPcLinkPrompt prompt(this, [this] { RunCommand(kCmdProperties); });
+    CQtPcLinkPrompt prompt(this, [this] { RunCommand(ID_FILE_PROPERTIES); });
     CPcFileLauncher(*links, ConverterRegistry()).LaunchPcFile(entry, prompt);
 }
 
@@ -421,12 +428,6 @@ void CFilesView::ShowProperties(const CFileEntry& entry) {
         return;
     }
     CFilePropertiesDlg(this).DoModal(entry, PcLinkMap(), m_host.UserDataFolder());
-}
-
-void CFilesView::OpenParentFolder() {
-    if (CFoldersView* folders = m_host.FoldersPane()) {
-        folders->OpenParentFolder();
-    }
 }
 
 void CFilesView::OnRightPress(const QPoint& globalPos, bool hadSelection) {
@@ -462,7 +463,7 @@ void CFilesView::StartDragOut() {
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->exec(Qt::MoveAction, Qt::MoveAction);
-    SetFilter(Filter());
+    RebuildListing();
     RestoreTopRow(topRow);
 }
 
@@ -480,5 +481,5 @@ void CFilesView::DropShellFiles(const QMimeData& data) {
     }
     MakeViewInstaller(m_host, *m_installDialogs)
         .InstallEach(Filter().m_dwFolderId, DroppedPaths(data));
-    SetFilter(Filter());
+    RebuildListing();
 }

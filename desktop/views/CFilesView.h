@@ -20,7 +20,6 @@ class QStackedWidget;
 class QTreeView;
 class CFileEntry;
 class CFileRows;
-class CFileEntry;
 class CFileImages;
 class CFilesModel;
 class CStorageMover;
@@ -52,8 +51,12 @@ public:
     const CListFilter& Filter() const;
     // Rebuilds the rows for the current filter; the list is back at its top afterwards.
     void Refill();
+    // The catalog changed: rebuilds the catalog's listing for the current filter and the rows.
+    void RebuildListing();
     // The folder tree changed: a list that shows folder rows builds them again.
     void FollowFolderTree();
+    // Files were added to the folder: a list that shows that folder rebuilds its listing.
+    void FollowFolderFiles(std::uint32_t folderId);
 
     void SetViewMode(int mode);
     // Switches the presentation only; the rows stay as they are.
@@ -114,13 +117,21 @@ public:
     QAbstractItemModel* Model() const;
     QAbstractItemView* CurrentItemView() const;
 
+signals:
+    // A folder row was opened (double click, Enter): the tree selects that child folder of its
+    // selected one.
+    void ChildFolderOpened(std::uint32_t folderId);
+    // Backspace: the tree selects the parent of its selected folder.
+    void ParentFolderOpened();
+    // The selection or the rows changed: the frame re-reads CommandState.
+    void CommandStatesChanged();
+
 private:
     void BuildPresentations();
     bool OpenCatalog();
     void AfterRebuild();
     // A double click or Enter on a row: a folder row opens the folder in the tree.
     void OpenRow(int row);
-    void OpenParentFolder();
     void OnRightPress(const QPoint& globalPos, bool hadSelection);
     void StartDragOut();
     void OnDeleteKey();

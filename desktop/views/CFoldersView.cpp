@@ -14,21 +14,20 @@
 #include "catalog/Archive.h"
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
-#include "catalog/DisplayText.h"
 #include "desktop/install/gui/CQtInstallDialogs.h"
 #include "desktop/storage/CPendingInstallQueue.h"
 #include "desktop/storage/CStorageMover.h"
 #include "desktop/views/CContextMenuChoice.h"
 #include "desktop/views/CDragPayload.h"
 #include "desktop/views/CDropRules.h"
-#include "desktop/views/CFilesView.h"
 #include "desktop/views/CFolderNameRule.h"
 #include "desktop/views/CSiblingOrder.h"
-#include "desktop/views/CommandId.h"
+#include "desktop/views/CommandIds.h"
 #include "desktop/views/IViewHost.h"
 #include "desktop/views/ViewImages.h"
 #include "desktop/views/ViewInstaller.h"
 #include "desktop/views/ViewQtText.h"
+#include "palm/DisplayText.h"
 #include "platform/messagebox/CMessageBoxService.h"
 
 namespace {
@@ -133,7 +132,7 @@ CFoldersView::CFoldersView(IViewHost& host, QWidget* parent)
         if (const auto node = GetSelectedNode()) {
             ApplySelection(*node);
         }
-        m_host.UpdateCommandStates();
+        emit CommandStatesChanged();
     });
     connect(this, &QTreeWidget::itemChanged, this, &CFoldersView::OnItemChanged);
 }
@@ -261,10 +260,6 @@ bool CFoldersView::ReloadTree() {
 }
 
 void CFoldersView::ApplySelection(const CTreeNodeData& node) {
-    CFilesView* files = m_host.FilesPane();
-    if (files == nullptr) {
-        return;
-    }
     const int storage = m_host.StorageSelector();
     CListFilter filter;
     filter.m_nKind = node.m_nKind;
@@ -273,7 +268,7 @@ void CFoldersView::ApplySelection(const CTreeNodeData& node) {
     filter.m_bShowHidden = m_host.ShowHidden() ? 1 : 0;
     filter.m_dwFolderId = node.m_dwId;
     m_currentFilter = filter;
-    files->SetFilter(filter);
+    emit FilterChosen(filter);
 }
 
 void CFoldersView::RefreshList() {
@@ -358,21 +353,21 @@ std::optional<bool> CFoldersView::CommandState(int id) const {
     const auto node = GetSelectedNode();
     const bool folder = node && node->m_nKind == kNodeUserFolder;
     switch (id) {
-    case kCmdNewFolder:
+    case ID_FOLDER_NEW:
         return folder || (node && node->m_nKind == kNodeDevice);
-    case kCmdRenameFolder:
-    case kCmdDeleteFolder:
-    case kCmdInstallFile:
-    case kCmdMoveToRam:
-    case kCmdMoveToCardButton:
-    case kCmdTreeMoveToRam:
-    case kCmdTreeMoveToCard:
-    case kCmdTreeMoveToCard2:
+    case ID_FOLDER_RENAME:
+    case ID_FOLDER_DELETE:
+    case ID_INSTALL_FILE:
+    case ID_MOVE_TO_RAM:
+    case ID_MOVE_TO_CARD:
+    case ID_TREE_MOVE_TO_RAM:
+    case ID_TREE_MOVE_TO_CARD1:
+    case ID_TREE_MOVE_TO_CARD2:
         return folder;
-    case kCmdExpandAll:
-    case kCmdCollapseAll:
-    case kCmdMoveToCard:
-    case kCmdMoveToCard2:
+    case ID_FOLDER_EXPAND_ALL:
+    case ID_FOLDER_COLLAPSE_ALL:
+    case ID_MOVE_TO_CARD1:
+    case ID_MOVE_TO_CARD2:
         return true;
     default:
         return std::nullopt;
@@ -383,11 +378,11 @@ bool CFoldersView::RunCommand(int id) {
     if (!CommandState(id).has_value()) {
         return false;
     }
-    if (id == kCmdExpandAll) {
+    if (id == ID_FOLDER_EXPAND_ALL) {
         expandAll();
         return true;
     }
-    if (id == kCmdCollapseAll) {
+    if (id == ID_FOLDER_COLLAPSE_ALL) {
         collapseAll();
         return true;
     }
@@ -402,31 +397,31 @@ void CFoldersView::RunOnTarget(int id, QTreeWidgetItem* target) {
         return;
     }
     switch (id) {
-    case kCmdNewFolder:
+    case ID_FOLDER_NEW:
         NewFolder(target);
         break;
-    case kCmdRenameFolder:
+    case ID_FOLDER_RENAME:
         if (node->m_nKind == kNodeUserFolder) {
             editItem(target);
         }
         break;
-    case kCmdDeleteFolder:
+    case ID_FOLDER_DELETE:
         DeleteFolder(target);
         break;
-    case kCmdMoveToRam:
-    case kCmdTreeMoveToRam:
+    case ID_MOVE_TO_RAM:
+    case ID_TREE_MOVE_TO_RAM:
         MoveTargetFiles(target, kStorageRam);
         break;
-    case kCmdMoveToCard:
-    case kCmdMoveToCardButton:
-    case kCmdTreeMoveToCard:
+    case ID_MOVE_TO_CARD1:
+    case ID_MOVE_TO_CARD:
+    case ID_TREE_MOVE_TO_CARD1:
         MoveTargetFiles(target, kStorageCard1);
         break;
-    case kCmdMoveToCard2:
-    case kCmdTreeMoveToCard2:
+    case ID_MOVE_TO_CARD2:
+    case ID_TREE_MOVE_TO_CARD2:
         MoveTargetFiles(target, kStorageCard2);
         break;
-    case kCmdInstallFile:
+    case ID_INSTALL_FILE:
         InstallFiles(target);
         break;
     default:
@@ -458,7 +453,7 @@ void CFoldersView::NewFolder(QTreeWidgetItem* target) {
     QTreeWidgetItem* item = InsertFolderItem(target, folderId, name);
     m_bFilling = false;
     target->setExpanded(true);
-    ListFollowsTree();
+    emit FolderTreeChanged();
     scrollToItem(item);
     editItem(item);
 }
@@ -504,12 +499,9 @@ void CFoldersView::MoveTargetFiles(QTreeWidgetItem* target, int storage) {
     }
     CListFilter filter;
     MoveFolderFiles(node->m_dwId, storage, filter);
-    // The list shows the queued state. When it lists the moved folder its filter is the
-    // filled one; a category or storage listing may hold the moved files as well, so it is
-    // rebuilt in every case.
-    if (CFilesView* files = m_host.FilesPane()) {
-        files->SetFilter(files->Filter());
-    }
+    // The list shows the queued state; when it lists the moved folder its filter is the filled
+    // one.
+    emit FilesMoved();
 }
 
 void CFoldersView::InstallFiles(QTreeWidgetItem* target) {
@@ -517,14 +509,6 @@ void CFoldersView::InstallFiles(QTreeWidgetItem* target) {
     if (node && node->m_nKind == kNodeUserFolder &&
         MakeViewInstaller(m_host, *m_installDialogs).InstallFiles(node->m_dwId) != 0) {
         RefreshList();
-    }
-}
-
-void CFoldersView::ListFollowsInstall(std::uint32_t folderId) {
-    CFilesView* files = m_host.FilesPane();
-    if (files != nullptr && files->Filter().m_nKind == kNodeUserFolder &&
-        files->Filter().m_dwFolderId == folderId) {
-        files->SetFilter(files->Filter());
     }
 }
 
@@ -591,13 +575,7 @@ void CFoldersView::ResortRenameParent() {
     if (selected != nullptr) {
         setCurrentItem(selected);
     }
-    ListFollowsTree();
-}
-
-void CFoldersView::ListFollowsTree() {
-    if (CFilesView* files = m_host.FilesPane()) {
-        files->FollowFolderTree();
-    }
+    emit FolderTreeChanged();
 }
 
 void CFoldersView::SetDropHighlight(QTreeWidgetItem* item) {
@@ -760,7 +738,7 @@ void CFoldersView::DropAt(const QPoint& pos, const QMimeData& data) {
         break;
     case CTreeDropAction::kInstall:
         MakeViewInstaller(m_host, *m_installDialogs).InstallEach(node->m_dwId, DroppedPaths(data));
-        ListFollowsInstall(node->m_dwId);
+        emit FolderFilesAdded(node->m_dwId);
         break;
     case CTreeDropAction::kSameFolder:
         break;

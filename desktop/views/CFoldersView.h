@@ -20,8 +20,9 @@ class IViewHost;
 class IInstallDialogs;
 
 // The left-hand pane: the user's folders under "Device", then "Filters" with its nine category
-// nodes. Selecting a node hands the file list the filter for it. Folders are created, renamed,
-// deleted and moved here, and entries dragged from the list are filed by dropping them on one.
+// nodes. Selecting a node hands the file list the filter for it (FilterChosen). Folders are
+// created, renamed, deleted and moved here, and entries dragged from the list are filed by dropping
+// them on one.
 //
 // Construction opens the current user's folder tree; the frame must not show a view whose
 // IsTreeOk is false. The frame calls PopulateTree once both panes exist.
@@ -91,6 +92,19 @@ public:
     Qt::DropAction DragEffectAt(const QPoint& pos, const QMimeData& data);
     void DropAt(const QPoint& pos, const QMimeData& data);
 
+signals:
+    // The filter for the selected node, for the file list to show (CFilesView::SetFilter).
+    void FilterChosen(const CListFilter& filter);
+    // Moves of the files of a folder were queued: the file list rebuilds its listing, whatever
+    // it shows, as a category or storage listing may hold the moved files as well.
+    void FilesMoved();
+    // Files were installed into the folder (CFilesView::FollowFolderFiles).
+    void FolderFilesAdded(std::uint32_t folderId);
+    // Folders were created or renamed (CFilesView::FollowFolderTree).
+    void FolderTreeChanged();
+    // The selection changed: the frame re-reads CommandState.
+    void CommandStatesChanged();
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -115,13 +129,9 @@ private:
     void MoveTargetFiles(QTreeWidgetItem* target, int storage);
     // Install File: the files picked go into the target folder.
     void InstallFiles(QTreeWidgetItem* target);
-    // After files were dropped into the folder: a list that shows it shows them.
-    void ListFollowsInstall(std::uint32_t folderId);
     void RunOnTarget(int id, QTreeWidgetItem* target);
     void OnItemChanged(QTreeWidgetItem* item, int column);
     void ResortRenameParent();
-    // After a change of the folder tree: the list shows the folders as they are now.
-    void ListFollowsTree();
     void SetDropHighlight(QTreeWidgetItem* item);
     void ShowFeedback(QDragMoveEvent* event);
 

@@ -3,12 +3,10 @@
 #include <cstdint>
 #include <string>
 
-class CFilesView;
-class CFoldersView;
-
 // What the file list and the folder tree need of the main frame. The frame implements it and
-// passes itself to both views; every call is answered from the frame's live state (the settings
-// record and the View menu marks), so the views keep no copy of it.
+// passes itself to both views; every call is answered from the frame's live state (the user, the
+// settings record and the View menu marks), so the views keep no copy of it. The two views talk
+// to each other through their signals, which the frame connects (ConnectPanes).
 class IViewHost {
 public:
     virtual ~IViewHost() = default;
@@ -35,16 +33,7 @@ public:
     virtual int SavedNodeKind() const = 0;
     virtual std::uint32_t SavedNodeId() const = 0;
 
-    // The two panes: the tree hands filters to the list, the list opens folders in the tree.
-    // Either may be none while the frame is being built or torn down.
-    virtual CFilesView* FilesPane() = 0;
-    virtual CFoldersView* FoldersPane() = 0;
-
     // Queued moves of `bytes` in all change the settings record's free figures and the status
     // bar (CMainFrame::AdjustFreeSpace).
     virtual void AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card) = 0;
-
-    // A view's selection changed: the frame re-reads the views' CommandState for its menu
-    // items and toolbar buttons.
-    virtual void UpdateCommandStates() = 0;
 };

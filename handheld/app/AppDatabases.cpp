@@ -1,6 +1,6 @@
 #include "handheld/app/AppDatabases.h"
 
-#include "handheld/pdb/PalmDate.h"
+#include "palm/PalmDate.h"
 
 namespace AppDatabases {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "catalog/PalmCode.h"
 #include "handheld/device/CRamStore.h"
 #include "handheld/pdb/CPalmDatabase.h"
+#include "palm/FourCharCode.h"
 
 // The handheld application 'OVRQ' and the four record databases it keeps in RAM.
 namespace AppDatabases {

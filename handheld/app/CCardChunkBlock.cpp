@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "handheld/pdb/CBigEndianReader.h"
-#include "handheld/pdb/CBigEndianWriter.h"
-#include "handheld/pdb/CPalmFileError.h"
+#include "palm/BigEndian.h"
+#include "palm/CPalmFileError.h"
 
 namespace {
 const char kSource[] = "card install block";

@@ -4,8 +4,8 @@
 #include "handheld/app/CFileScanner.h"
 #include "handheld/pdb/CPalmDatabaseReader.h"
 #include "handheld/pdb/CPalmDatabaseWriter.h"
-#include "handheld/pdb/CPalmFileError.h"
 #include "handheld/pdb/FileIo.h"
+#include "palm/CPalmFileError.h"
 
 namespace {
 

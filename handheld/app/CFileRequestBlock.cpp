@@ -1,8 +1,7 @@
 #include "handheld/app/CFileRequestBlock.h"
 
-#include "handheld/pdb/CBigEndianReader.h"
-#include "handheld/pdb/CBigEndianWriter.h"
-#include "handheld/pdb/CPalmFileError.h"
+#include "palm/BigEndian.h"
+#include "palm/CPalmFileError.h"
 
 namespace {
 const char kSource[] = "file request block";

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "handheld/app/AppDatabases.h"
-#include "handheld/pdb/CBigEndianReader.h"
 #include "handheld/pdb/CPalmDatabaseReader.h"
-#include "handheld/pdb/CPalmFileError.h"
+#include "palm/BigEndian.h"
+#include "palm/CPalmFileError.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "handheld/app/CIconRequestBlock.h"
 #include "handheld/app/COrvaneCatalog.h"
 #include "handheld/pdb/CDeviceWriteError.h"
-#include "handheld/pdb/CPalmFileError.h"
+#include "palm/CPalmFileError.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "handheld/app/AppDatabases.h"
 #include "handheld/app/CAppResult.h"
-#include "handheld/pdb/CPalmFileError.h"
+#include "palm/CPalmFileError.h"
 
 namespace {
 constexpr std::uint32_t kLargestFolderId = 0x7FFF; // the desktop's ids stay below this too

@@ -7,8 +7,8 @@
 #include "handheld/app/CAppResult.h"
 #include "handheld/app/CFileScanner.h"
 #include "handheld/app/CIconExportRecord.h"
-#include "handheld/pdb/CPalmFileError.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "palm/CPalmFileError.h"
 
 std::string CIconExporter::IconNameFor(std::uint32_t creator) {
     const std::string text = PalmCodeText(creator);

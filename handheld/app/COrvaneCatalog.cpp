@@ -3,7 +3,7 @@
 #include <map>
 
 #include "handheld/app/AppDatabases.h"
-#include "handheld/pdb/CPalmFileError.h"
+#include "palm/CPalmFileError.h"
 
 namespace {
 

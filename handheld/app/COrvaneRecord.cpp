@@ -1,7 +1,6 @@
 #include "handheld/app/COrvaneRecord.h"
 
-#include "handheld/pdb/CBigEndianReader.h"
-#include "handheld/pdb/CBigEndianWriter.h"
+#include "palm/BigEndian.h"
 
 std::vector<std::uint8_t> COrvaneRecord::Pack() const {
     CBigEndianWriter out;

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "handheld/pdb/CBigEndianReader.h"
-#include "handheld/pdb/CBigEndianWriter.h"
+#include "palm/BigEndian.h"
 
 std::vector<std::uint8_t> CPrefsRecord::Pack() const {
     CBigEndianWriter out;

@@ -1,7 +1,7 @@
 #include "handheld/device/CBitmapFamilyBuilder.h"
 
 #include "handheld/device/ScanLineCodec.h"
-#include "handheld/pdb/CBigEndianWriter.h"
+#include "palm/BigEndian.h"
 
 std::uint16_t CBitmapMember::RowBytes() const {
     const unsigned bits = unsigned{m_wWidth} * m_bPixelSize;

@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "handheld/pdb/CDeviceWriteError.h"
-#include "handheld/pdb/CPalmFileError.h"
 #include "handheld/pdb/FileIo.h"
-#include "handheld/pdb/PalmDate.h"
+#include "palm/CPalmFileError.h"
+#include "palm/PalmDate.h"
 
 namespace fs = std::filesystem;
 

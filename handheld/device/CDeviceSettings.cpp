@@ -3,8 +3,8 @@
 #include <charconv>
 #include <sstream>
 
-#include "handheld/pdb/CPalmFileError.h"
 #include "handheld/pdb/FileIo.h"
+#include "palm/CPalmFileError.h"
 #include "platform/messagebox/MessageText.h"
 
 namespace {

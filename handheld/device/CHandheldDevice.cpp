@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "handheld/pdb/CPalmFileError.h"
+#include "palm/CPalmFileError.h"
 
 namespace fs = std::filesystem;
 

@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "handheld/pdb/CPalmDatabaseReader.h"
-#include "handheld/pdb/CPalmFileError.h"
 #include "handheld/pdb/FileIo.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "palm/CPalmFileError.h"
 
 namespace fs = std::filesystem;
 

@@ -2,10 +2,10 @@
 
 #include <iterator>
 
-#include "catalog/PalmCode.h"
 #include "handheld/device/CBitmapFamilyBuilder.h"
-#include "handheld/pdb/CBigEndianWriter.h"
 #include "handheld/pdb/CPalmDatabaseWriter.h"
+#include "palm/BigEndian.h"
+#include "palm/FourCharCode.h"
 
 namespace {
 

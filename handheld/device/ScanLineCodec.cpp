@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "handheld/pdb/CBigEndianReader.h"
+#include "palm/BigEndian.h"
 
 std::vector<std::uint8_t> ScanLineCompress(std::span<const std::uint8_t> pixels,
                                            std::size_t rowBytes, std::size_t height) {

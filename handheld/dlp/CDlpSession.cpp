@@ -6,6 +6,8 @@
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/DlpCalls.h"
 #include "handheld/dlp/DlpMessage.h"
+#include "palm/BigEndian.h"
+#include "palm/PalmDate.h"
 
 namespace {
 
@@ -19,8 +21,6 @@ constexpr std::uint32_t kFileChunk = 0x7000;
 CDlpFields Fields() {
     return {};
 }
-
-const std::chrono::sys_days kPalmEpoch = std::chrono::year(1904) / 1 / 1;
 
 } // namespace
 
@@ -37,7 +37,7 @@ std::uint32_t DlpDateToPalm(const std::vector<std::uint8_t>& d) {
         return 0;
     }
     using namespace std::chrono;
-    const year_month_day ymd = year((d[0] << 8) | d[1]) / month(d[2]) / day(d[3]);
+    const year_month_day ymd = year(LoadBe16(d.data())) / month(d[2]) / day(d[3]);
     if (!ymd.ok()) {
         return 0; // a date the handheld left uninitialised
     }

@@ -3,8 +3,7 @@
 #include <string>
 
 #include "handheld/dlp/CDlpProtocolError.h"
-#include "handheld/pdb/CBigEndianReader.h"
-#include "handheld/pdb/CBigEndianWriter.h"
+#include "palm/BigEndian.h"
 
 std::vector<std::uint8_t> SCmpMessage::Encode() const {
     CBigEndianWriter writer;

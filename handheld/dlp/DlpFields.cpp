@@ -4,9 +4,8 @@
 #include <cstdio>
 
 #include "handheld/dlp/CDlpProtocolError.h"
-#include "handheld/pdb/CBigEndianReader.h"
-#include "handheld/pdb/CBigEndianWriter.h"
-#include "handheld/pdb/CPalmFileError.h"
+#include "palm/BigEndian.h"
+#include "palm/CPalmFileError.h"
 
 namespace {
 
@@ -267,21 +266,7 @@ std::string FormatDlpDate(const std::vector<std::uint8_t>& bytes) {
     }
     char text[32];
     std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u",
-                  static_cast<unsigned>((bytes[0] << 8) | bytes[1]), bytes[2], bytes[3], bytes[4],
-                  bytes[5], bytes[6]);
-    return text;
-}
-
-std::string FormatFourCC(std::uint32_t code) {
-    std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        const char c = static_cast<char>((code >> shift) & 0xff);
-        if (c < 0x20 || c > 0x7e) {
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "0x%08X", code);
-            return hex;
-        }
-        text += c;
-    }
+                  unsigned{LoadBe16(bytes.data())}, bytes[2], bytes[3], bytes[4], bytes[5],
+                  bytes[6]);
     return text;
 }

@@ -79,5 +79,3 @@ std::vector<std::uint8_t> EncodeDlpFields(const std::vector<SDlpField>& layout,
                                           const CDlpFields& fields);
 // A date field as "YYYY-MM-DD hh:mm:ss", or "none" for year 0.
 std::string FormatDlpDate(const std::vector<std::uint8_t>& bytes);
-// A four-character code as its characters when printable, else as 0xHHHHHHHH.
-std::string FormatFourCC(std::uint32_t code);

@@ -3,9 +3,8 @@
 #include <string>
 
 #include "handheld/dlp/CDlpProtocolError.h"
-#include "handheld/pdb/CBigEndianReader.h"
-#include "handheld/pdb/CBigEndianWriter.h"
-#include "handheld/pdb/CPalmFileError.h"
+#include "palm/BigEndian.h"
+#include "palm/CPalmFileError.h"
 
 namespace {
 

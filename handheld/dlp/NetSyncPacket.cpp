@@ -4,8 +4,7 @@
 
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/CStreamReader.h"
-#include "handheld/pdb/CBigEndianReader.h"
-#include "handheld/pdb/CBigEndianWriter.h"
+#include "palm/BigEndian.h"
 
 std::vector<std::uint8_t> SNetSyncPacket::Encode() const {
     CBigEndianWriter writer;

@@ -1,9 +1,8 @@
 #include "handheld/dlp/PadpFragment.h"
 
 #include "handheld/dlp/CDlpProtocolError.h"
-#include "handheld/pdb/CBigEndianReader.h"
-#include "handheld/pdb/CBigEndianWriter.h"
-#include "handheld/pdb/CPalmFileError.h"
+#include "palm/BigEndian.h"
+#include "palm/CPalmFileError.h"
 
 std::vector<std::uint8_t> SPadpFragment::Encode() const {
     CBigEndianWriter writer;

@@ -5,8 +5,7 @@
 
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/CStreamReader.h"
-#include "handheld/pdb/CBigEndianReader.h"
-#include "handheld/pdb/CBigEndianWriter.h"
+#include "palm/BigEndian.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ std::vector<std::uint8_t> SSlpPacket::Encode() const {
 }
 
 std::size_t SSlpPacket::SizeFromHeader(std::span<const std::uint8_t> header) {
-    return kHeaderSize + static_cast<std::size_t>((header[6] << 8) | header[7]) + kCrcSize;
+    return kHeaderSize + std::size_t{LoadBe16(&header[6])} + kCrcSize;
 }
 
 SSlpPacket SSlpPacket::Read(CStreamReader& reader) {
@@ -67,7 +66,7 @@ SSlpPacket SSlpPacket::Read(CStreamReader& reader) {
     packet.m_body = reader.ReadExact(size);
     const std::vector<std::uint8_t> crc = reader.ReadExact(kCrcSize);
     bytes.insert(bytes.end(), packet.m_body.begin(), packet.m_body.end());
-    if (SlpCrc16(bytes) != ((crc[0] << 8) | crc[1])) {
+    if (SlpCrc16(bytes) != LoadBe16(crc.data())) {
         throw CDlpProtocolError("SLP packet CRC is wrong (transaction " +
                                 std::to_string(packet.m_bXid) + ")");
     }

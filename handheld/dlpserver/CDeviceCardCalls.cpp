@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "handheld/dlp/DlpCalls.h"
-#include "handheld/pdb/CPalmFileError.h"
 #include "handheld/pdb/FileIo.h"
+#include "palm/CPalmFileError.h"
 
 namespace fs = std::filesystem;
 

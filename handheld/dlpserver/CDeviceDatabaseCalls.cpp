@@ -4,8 +4,8 @@
 
 #include "handheld/dlp/DlpCalls.h"
 #include "handheld/pdb/CPalmDatabaseReader.h"
-#include "handheld/pdb/CPalmFileError.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "palm/CPalmFileError.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/DlpCalls.h"
-#include "handheld/pdb/PalmDate.h"
+#include "palm/PalmDate.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "handheld/dlp/DatabaseFileName.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/pdb/CPalmDatabaseWriter.h"
-#include "handheld/pdb/CPalmFileError.h"
+#include "palm/CPalmFileError.h"
 #include "platform/files/AtomicFile.h"
 
 namespace fs = std::filesystem;

@@ -8,19 +8,19 @@ CConduitModule::CConduitModule(const std::string& path) : m_strPath(path) {
     if (!m_library.Load(path)) {
         throw CHotSyncFailure("cannot load the conduit " + path + ": " + m_library.ErrorText());
     }
-    m_getName = Require<NameFn>("GetConduitName");
-    m_getVersion = Require<VersionFn>("GetConduitVersion");
-    Require<InfoFn>("GetConduitInfo");
-    m_cfg = Require<CfgFn>("CfgConduit");
-    Require<ConfigureFn>("ConfigureConduit");
-    m_open = Require<OpenFn>("OpenConduit");
+    m_getName = Require(kGetConduitNameEntry);
+    m_getVersion = Require(kGetConduitVersionEntry);
+    Require(kGetConduitInfoEntry);
+    m_cfg = Require(kCfgConduitEntry);
+    Require(kConfigureConduitEntry);
+    m_open = Require(kOpenConduitEntry);
 }
 
 template <typename Function>
-Function CConduitModule::Require(const char* name) {
-    const auto function = m_library.Entry<Function>(name);
+Function* CConduitModule::Require(ConduitEntry<Function> entry) {
+    const auto function = m_library.Entry<Function*>(entry.name);
     if (function == nullptr) {
-        throw CHotSyncFailure("the conduit " + m_strPath + " has no entry point " + name);
+        throw CHotSyncFailure("the conduit " + m_strPath + " has no entry point " + entry.name);
     }
     return function;
 }
@@ -39,11 +39,12 @@ std::uint32_t CConduitModule::Version() const {
     return m_getVersion();
 }
 
-std::int32_t CConduitModule::Open(ProgressFn progress, CSyncPropertiesRecord& properties) const {
+std::int32_t CConduitModule::Open(ConduitProgressFn progress,
+                                  CSyncPropertiesRecord& properties) const {
     return m_open(progress, properties.Data());
 }
 
 std::int32_t CConduitModule::Configure(CConduitConfigRecord& record) const {
-    std::uint32_t size = CConduitConfigRecord::kSize;
-    return m_cfg(0, record.Data(), &size);
+    std::uint32_t size = ConfigRecordLayout::kSize;
+    return m_cfg(kCfgKindDefault, record.Data(), &size);
 }

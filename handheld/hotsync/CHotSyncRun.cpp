@@ -11,10 +11,10 @@
 #include "handheld/hotsync/ConduitLocations.h"
 #include "handheld/hotsync/DeviceAccess.h"
 #include "handheld/hotsync/SessionReport.h"
-#include "handheld/hotsync/SyncAction.h"
-#include "handheld/pdb/CPalmFileError.h"
+#include "handheld/hotsync/SyncActionWords.h"
 #include "handheld/syncmgr/SyncManager.h"
 #include "handheld/syncmgr/SyncSession.h"
+#include "palm/CPalmFileError.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/hotsync/CHotSyncLock.h"
 #include "platform/hotsync/HotSyncUserData.h"
@@ -120,12 +120,12 @@ bool CHotSyncRun::RunConduit(const std::string& path, std::int32_t action,
         const std::uint32_t version = conduit.Version();
         ReportToUserAndLog("Conduit " + name + " " + std::to_string(version >> 8) + "." +
                            std::to_string(version & 0xFF) + " (" + path + "), action " +
-                           SyncAction::Word(action));
+                           SyncActionWords::Word(action));
         const std::string dataFolder = UserDataFolderIn(m_user.folderPath);
         std::error_code ec;
         fs::create_directories(dataFolder, ec);
-        CSyncPropertiesRecord properties(action, dataFolder, kConduitCreator, kConduitCard,
-                                         kConduitDbType);
+        CSyncPropertiesRecord properties(
+            {action, dataFolder, kConduitCreator, kConduitCard, kConduitDbType});
         progress.SetStage(name);
         const std::int32_t result = conduit.Open(ShowProgress, properties);
         if (result == 0) {

@@ -8,9 +8,10 @@
 
 #include "handheld/app/CFileScanner.h"
 #include "handheld/hotsync/SessionReport.h"
-#include "handheld/pdb/CPalmFileError.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "handheld/syncmgr/SyncManager.h"
+#include "palm/CPalmFileError.h"
+#include "platform/files/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +42,8 @@ int CQueueInstaller::Run() const {
     std::error_code ec;
     for (fs::directory_iterator it(m_strQueue, ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
-        if (it->is_regular_file(ec)) {
+        // A file still being written into the queue is the next HotSync's to install.
+        if (it->is_regular_file(ec) && !IsTemporaryFileName(it->path().filename().string())) {
             files.push_back(it->path());
         }
     }

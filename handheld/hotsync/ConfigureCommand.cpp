@@ -10,7 +10,7 @@
 #include "handheld/hotsync/CUserSyncSettings.h"
 #include "handheld/hotsync/ConduitLocations.h"
 #include "handheld/hotsync/HotSyncCommands.h"
-#include "handheld/hotsync/SyncAction.h"
+#include "handheld/hotsync/SyncActionWords.h"
 #include "handheld/hotsync/UserPlace.h"
 
 namespace {
@@ -23,13 +23,13 @@ struct SConfigureOptions {
 };
 
 // Stores the action the way the preference kind asks; false for a kind that asks nothing.
-bool Store(CUserSyncSettings& settings, std::int32_t action, std::uint32_t kind) {
-    if (kind == CConduitConfigRecord::kPermanent) {
+bool Store(CUserSyncSettings& settings, std::int32_t action, std::int32_t kind) {
+    if (kind == kPreferencePermanent) {
         settings.m_nPermanentAction = action;
         settings.m_temporaryAction.reset();
         return true;
     }
-    if (kind == CConduitConfigRecord::kTemporary) {
+    if (kind == kPreferenceTemporary) {
         settings.m_temporaryAction = action;
         return true;
     }
@@ -37,9 +37,9 @@ bool Store(CUserSyncSettings& settings, std::int32_t action, std::uint32_t kind)
 }
 
 // Asks each conduit (CfgConduit) for the action; the last answer counts.
-std::uint32_t AskConduits(const SConfigureOptions& options, const SUserPlace& user,
-                          CUserSyncSettings& settings) {
-    std::uint32_t kind = 0;
+std::int32_t AskConduits(const SConfigureOptions& options, const SUserPlace& user,
+                         CUserSyncSettings& settings) {
+    std::int32_t kind = kPreferenceNone;
     for (const std::string& path : ConduitModulePaths(options.conduits)) {
         const CConduitModule conduit(path);
         CConduitConfigRecord record(AppDatabases::kAppCreator, user.id, user.name, user.folderPath,
@@ -58,21 +58,20 @@ std::uint32_t AskConduits(const SConfigureOptions& options, const SUserPlace& us
 void Configure(const SConfigureOptions& options) {
     const SUserPlace user = FindUserOrFail(options.user);
     CUserSyncSettings settings = CUserSyncSettings::Load(user.folderPath);
-    std::uint32_t kind = 0;
+    std::int32_t kind = kPreferenceNone;
     if (!options.action.empty()) {
-        kind =
-            options.permanent ? CConduitConfigRecord::kPermanent : CConduitConfigRecord::kTemporary;
-        Store(settings, *SyncAction::Parse(options.action), kind);
+        kind = options.permanent ? kPreferencePermanent : kPreferenceTemporary;
+        Store(settings, *SyncActionWords::Parse(options.action), kind);
     } else {
         kind = AskConduits(options, user, settings);
     }
-    if (kind == 0) {
+    if (kind == kPreferenceNone) {
         std::printf("HotSync action unchanged: %s\n",
-                    SyncAction::Word(settings.NextAction()).c_str());
+                    SyncActionWords::Word(settings.NextAction()).c_str());
         return;
     }
     settings.Save(user.folderPath);
-    std::printf("HotSync action %s %s\n", SyncAction::Word(settings.NextAction()).c_str(),
+    std::printf("HotSync action %s %s\n", SyncActionWords::Word(settings.NextAction()).c_str(),
                 settings.m_temporaryAction ? "for the next HotSync" : "from now on");
 }
 

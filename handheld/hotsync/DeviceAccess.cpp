@@ -2,7 +2,7 @@
 
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/DeviceText.h"
-#include "handheld/pdb/CPalmFileError.h"
+#include "palm/CPalmFileError.h"
 
 CHandheldDevice OpenDeviceOrFail(const std::string& folder) {
     try {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "catalog/DisplayText.h"
 #include "handheld/app/AppDatabases.h"
 #include "handheld/app/CFileScanner.h"
 #include "handheld/app/CHandheldApp.h"
@@ -19,10 +18,12 @@
 #include "handheld/hotsync/DeviceText.h"
 #include "handheld/hotsync/HotSyncCommands.h"
 #include "handheld/hotsync/UserPlace.h"
-#include "handheld/pdb/CPalmFileError.h"
 #include "handheld/pdb/FileIo.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
-#include "handheld/pdb/PalmDate.h"
+#include "palm/CPalmFileError.h"
+#include "palm/DisplayText.h"
+#include "palm/FourCharCode.h"
+#include "palm/PalmDate.h"
 
 namespace {
 
@@ -84,8 +85,8 @@ Json ListFiles(const CHandheldDevice& device, const COrvaneCatalog* catalog) {
     std::vector<std::string> problems;
     for (const CRamDatabaseInfo& info : device.Ram().List(&problems)) {
         Json row = {{"name", DisplayText(info.m_strName)},
-                    {"type", CodeText(info.m_dwType)},
-                    {"creator", CodeText(info.m_dwCreator)},
+                    {"type", PalmCodeOrHex(info.m_dwType)},
+                    {"creator", PalmCodeOrHex(info.m_dwCreator)},
                     {"attributes", info.m_wAttributes},
                     {"size", info.m_qwSize},
                     {"storage", "RAM"},
@@ -98,8 +99,8 @@ Json ListFiles(const CHandheldDevice& device, const COrvaneCatalog* catalog) {
         for (const CCardFile& file : card == nullptr ? std::vector<CCardFile>() : card->List()) {
             const COrvaneRecord record = CFileScanner::Describe(file, slot);
             Json row = {{"name", DisplayText(record.m_strName)},
-                        {"type", CodeText(record.m_dwType)},
-                        {"creator", CodeText(record.m_dwCreator)},
+                        {"type", PalmCodeOrHex(record.m_dwType)},
+                        {"creator", PalmCodeOrHex(record.m_dwCreator)},
                         {"attributes", record.m_wAttributes},
                         {"size", file.m_qwSize},
                         {"storage", StorageText(slot)},

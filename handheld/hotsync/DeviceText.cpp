@@ -1,9 +1,7 @@
 #include "handheld/hotsync/DeviceText.h"
 
 #include <charconv>
-#include <cstdio>
 
-#include "catalog/PalmCode.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 
 namespace {
@@ -12,18 +10,6 @@ namespace {
 constexpr std::uint32_t kDefaultCardKb = 65536;
 
 } // namespace
-
-std::string CodeText(std::uint32_t code) {
-    const std::string text = PalmCodeText(code);
-    for (char c : text) {
-        if (c < 0x20 || c > 0x7E) {
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "0x%08X", code);
-            return hex;
-        }
-    }
-    return text;
-}
 
 std::string StorageText(std::uint16_t storage) {
     return storage == 0 ? "RAM" : "card" + std::to_string(storage);

@@ -7,8 +7,6 @@
 
 // How the hotsync command writes and reads the parts of a device.
 
-// A four-character code as text when it is printable, else as 0x and eight hex digits.
-std::string CodeText(std::uint32_t code);
 // "RAM", "card1", "card2".
 std::string StorageText(std::uint16_t storage);
 // A card given as KIND[:KB] (KIND sd, ms, cf, hsflash or 1 to 4); throws CHotSyncFailure.

@@ -7,7 +7,8 @@
 #include "handheld/dlp/DlpCalls.h"
 #include "handheld/hotsync/TerminalText.h"
 #include "handheld/pdb/CPalmDatabase.h"
-#include "handheld/pdb/PalmDate.h"
+#include "palm/FourCharCode.h"
+#include "palm/PalmDate.h"
 
 namespace {
 
@@ -99,8 +100,8 @@ nlohmann::json DatabasesJson(const std::vector<SNetDatabase>& databases) {
         const SDlpDatabaseInfo& info = db.m_info;
         list.push_back({{"name", info.m_strName},
                         {"storage", db.m_bRom ? "rom" : "ram"},
-                        {"type", FormatFourCC(info.m_dwType)},
-                        {"creator", FormatFourCC(info.m_dwCreator)},
+                        {"type", PalmCodeOrHex(info.m_dwType)},
+                        {"creator", PalmCodeOrHex(info.m_dwCreator)},
                         {"attributes", AttributeNames(info.m_wAttributes)},
                         {"version", info.m_wVersion},
                         {"modificationNumber", info.m_dwModificationNumber},
@@ -123,8 +124,8 @@ void PrintDatabases(const std::vector<SNetDatabase>& databases) {
         }
         std::printf("%-32s %-4s %-4s %-4s %-19s %7u %10u  %s\n",
                     TerminalName(db.m_info.m_strName).c_str(), db.m_bRom ? "ROM" : "RAM",
-                    EscapedText(FormatFourCC(db.m_info.m_dwType)).c_str(),
-                    EscapedText(FormatFourCC(db.m_info.m_dwCreator)).c_str(),
+                    EscapedText(PalmCodeOrHex(db.m_info.m_dwType)).c_str(),
+                    EscapedText(PalmCodeOrHex(db.m_info.m_dwCreator)).c_str(),
                     DateText(db.m_info.m_dwModificationDate).c_str(), db.m_dwEntries, db.m_dwBytes,
                     attributes.c_str());
     }

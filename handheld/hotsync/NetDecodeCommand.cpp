@@ -8,6 +8,7 @@
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/HotSyncCommands.h"
 #include "handheld/hotsync/TerminalText.h"
+#include "palm/FourCharCode.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ Json FieldsJson(const CDlpFields& fields);
 Json ValueJson(const SDlpValue& value) {
     switch (value.m_kind) {
     case EDlpField::FourCC:
-        return FormatFourCC(value.m_dwNumber);
+        return PalmCodeOrHex(value.m_dwNumber);
     case EDlpField::Date:
         return FormatDlpDate(value.m_bytes);
     case EDlpField::Text:
@@ -67,7 +68,7 @@ Json FieldsJson(const CDlpFields& fields) {
 std::string ValueText(const SDlpValue& value) {
     switch (value.m_kind) {
     case EDlpField::FourCC:
-        return "'" + FormatFourCC(value.m_dwNumber) + "'";
+        return "'" + PalmCodeOrHex(value.m_dwNumber) + "'";
     case EDlpField::Date:
         return FormatDlpDate(value.m_bytes);
     case EDlpField::Text:

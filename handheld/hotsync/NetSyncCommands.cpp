@@ -17,10 +17,10 @@
 #include "handheld/hotsync/NetCardFiles.h"
 #include "handheld/hotsync/NetDatabaseList.h"
 #include "handheld/hotsync/TerminalText.h"
-#include "handheld/pdb/CPalmFileError.h"
 #include "handheld/pdb/FileIo.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
-#include "handheld/pdb/PalmDate.h"
+#include "palm/CPalmFileError.h"
+#include "palm/PalmDate.h"
 
 namespace {
 

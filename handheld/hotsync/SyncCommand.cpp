@@ -3,7 +3,7 @@
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/CHotSyncRun.h"
 #include "handheld/hotsync/HotSyncCommands.h"
-#include "handheld/hotsync/SyncAction.h"
+#include "handheld/hotsync/SyncActionWords.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void AddSyncCommand(CLI::App& app) {
                    "No progress line (it is shown only when standard output is a terminal)");
     sync->callback([=] {
         if (!options->action.empty()) {
-            options->request.action = SyncAction::Parse(options->action);
+            options->request.action = SyncActionWords::Parse(options->action);
         }
         const int code = CHotSyncRun(options->request).Run();
         if (code != 0) {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "catalog/DisplayText.h"
+#include "palm/DisplayText.h"
 
 std::string EscapedText(const std::string& text, bool quote) {
     std::string escaped;

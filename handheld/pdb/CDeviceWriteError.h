@@ -1,6 +1,6 @@
 #pragma once
 
-#include "handheld/pdb/CPalmFileError.h"
+#include "palm/CPalmFileError.h"
 
 // A file of the device could not be written (a full disk, say). Unlike a refused request, this
 // is a failure of the HotSync that the HotSync Manager reports.

@@ -1,6 +1,6 @@
 #include "handheld/pdb/CPalmDatabaseReader.h"
 
-#include "handheld/pdb/CPalmFileError.h"
+#include "palm/CPalmFileError.h"
 
 CPalmDatabaseReader::CPalmDatabaseReader(std::span<const std::uint8_t> bytes, std::string fileName)
     : m_bytes(bytes), m_fileName(fileName), m_reader(bytes, std::move(fileName)) {}

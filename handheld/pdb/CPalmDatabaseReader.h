@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "handheld/pdb/CBigEndianReader.h"
 #include "handheld/pdb/CPalmDatabase.h"
+#include "palm/BigEndian.h"
 
 // Reads the standard Palm database file format (.pdb records, .prc resources). Every offset and
 // count is checked against the file before it is used; a damaged file throws CPalmFileError

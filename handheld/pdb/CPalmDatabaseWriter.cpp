@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "handheld/pdb/CBigEndianWriter.h"
 #include "handheld/pdb/CPalmDatabaseReader.h"
-#include "handheld/pdb/CPalmFileError.h"
+#include "palm/BigEndian.h"
+#include "palm/CPalmFileError.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "handheld/pdb/CDeviceWriteError.h"
-#include "handheld/pdb/CPalmFileError.h"
+#include "palm/CPalmFileError.h"
 #include "platform/files/AtomicFile.h"
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {

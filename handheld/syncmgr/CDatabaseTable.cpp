@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "handheld/pdb/CPalmFileError.h"
-#include "handheld/pdb/PalmDate.h"
+#include "palm/CPalmFileError.h"
+#include "palm/PalmDate.h"
 
 namespace {
 

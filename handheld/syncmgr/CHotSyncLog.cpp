@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "handheld/syncmgr/SyncManager.h"
+#include "palm/LineEnds.h"
 
 namespace {
 
@@ -14,22 +15,6 @@ std::string LocalTimeNow() {
     char text[32] = {};
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S ", &local);
     return text;
-}
-
-// Text from a conduit may end its lines in CR LF or CR; the file uses LF.
-std::string WithPlainLineEnds(const std::string& text) {
-    std::string plain;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            plain += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            plain += text[i];
-        }
-    }
-    return plain;
 }
 
 } // namespace
@@ -57,6 +42,7 @@ std::string CHotSyncLog::FormatEntry(const std::string& text, int activity,
 void CHotSyncLog::Add(const std::string& text, int activity, bool timeStamp) const {
     std::ofstream out(m_strPath, std::ios::binary | std::ios::app);
     const std::string stamp = timeStamp ? LocalTimeNow() : std::string();
+    // Text from a conduit may end its lines in CR LF or CR; the file uses LF.
     std::string lines = WithPlainLineEnds(text);
     if (lines.empty() || lines.back() != '\n') {
         lines += '\n';

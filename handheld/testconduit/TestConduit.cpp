@@ -7,32 +7,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 
+#include "handheld/syncmgr/ConduitInterface.h"
 #include "handheld/syncmgr/SyncManager.h"
 #include "handheld/testconduit/CSyncCallTour.h"
 #include "handheld/testconduit/CTestConduitReport.h"
+#include "palm/FourCharCode.h"
 
 namespace {
-
-std::int32_t ReadLe32(const std::uint8_t* bytes) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) {
-        value = (value << 8) | bytes[i];
-    }
-    return static_cast<std::int32_t>(value);
-}
-
-void WriteLe32(std::uint8_t* bytes, std::int32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
-    }
-}
-
-std::string Text(const std::uint8_t* bytes, std::size_t size) {
-    const char* text = reinterpret_cast<const char*>(bytes);
-    return std::string(text, ::strnlen(text, size));
-}
 
 [[noreturn]] void CrashWithMemoDbOpen() {
     std::uint8_t handle = 0;
@@ -48,20 +32,11 @@ std::string Text(const std::uint8_t* bytes, std::size_t size) {
     std::abort();
 }
 
-std::string Code(std::int32_t value) {
-    const auto code = static_cast<std::uint32_t>(value);
-    return {static_cast<char>(code >> 24), static_cast<char>(code >> 16),
-            static_cast<char>(code >> 8), static_cast<char>(code)};
-}
-
 } // namespace
-
-using ConduitProgressFn = void (*)(const char* text);
 
 extern "C" {
 
-__attribute__((visibility("default"))) std::int32_t GetConduitName(char* name,
-                                                                   std::uint16_t capacity) {
+std::int32_t GetConduitName(char* name, std::uint16_t capacity) {
     static const char kName[] = "Test Conduit";
     if (name == nullptr || capacity < sizeof kName) {
         return -1;
@@ -70,51 +45,51 @@ __attribute__((visibility("default"))) std::int32_t GetConduitName(char* name,
     return 0;
 }
 
-__attribute__((visibility("default"))) std::uint32_t GetConduitVersion() {
+std::uint32_t GetConduitVersion() {
     return 0x0103;
 }
 
-__attribute__((visibility("default"))) std::int32_t GetConduitInfo(std::int32_t, const void*, void*,
-                                                                   std::uint32_t*) {
+std::int32_t GetConduitInfo(std::int32_t, const void*, void*, std::uint32_t*) {
     return 0x1070;
 }
 
-__attribute__((visibility("default"))) std::int32_t CfgConduit(std::int32_t kind, void* record,
-                                                               std::uint32_t* size) {
-    if (record == nullptr || size == nullptr || *size != 352 || kind != 0) {
+std::int32_t CfgConduit(std::int32_t kind, void* record, std::uint32_t* size) {
+    if (record == nullptr || size == nullptr || *size != ConfigRecordLayout::kSize ||
+        kind != kCfgKindDefault) {
         return 0x1074;
     }
-    auto* bytes = static_cast<std::uint8_t*>(record);
+    const std::span<std::uint8_t> bytes(static_cast<std::uint8_t*>(record), *size);
+    const ConfigRecordFields fields = *DecodeConfigRecord(bytes);
     const CTestConduitReport report;
-    report.Line(
-        "cfg version=" + std::to_string(ReadLe32(bytes)) + " creator=" + Code(ReadLe32(bytes + 8)) +
-        " user-id=" + std::to_string(ReadLe32(bytes + 12)) + " user=" + Text(bytes + 16, 64) +
-        " folder=" + Text(bytes + 80, 256) + " permanent=" + std::to_string(ReadLe32(bytes + 336)) +
-        " temporary=" + std::to_string(ReadLe32(bytes + 340)));
+    report.Line("cfg version=" + std::to_string(fields.version) + " creator=" +
+                PalmCodeText(fields.creator) + " user-id=" + std::to_string(fields.userId) +
+                " user=" + fields.userName + " folder=" + fields.userFolder +
+                " permanent=" + std::to_string(fields.permanentAction) +
+                " temporary=" + std::to_string(fields.temporaryAction));
     if (const char* answer = std::getenv("ORVANE_TESTCONDUIT_CONFIG"); answer != nullptr) {
         char* rest = nullptr;
-        WriteLe32(bytes + 344, static_cast<std::int32_t>(std::strtol(answer, &rest, 10)));
-        WriteLe32(bytes + 348, static_cast<std::int32_t>(std::strtol(rest + 1, nullptr, 10)));
+        ConfigRecordLayout::kNewAction.Write(
+            bytes, static_cast<std::int32_t>(std::strtol(answer, &rest, 10)));
+        ConfigRecordLayout::kPreferenceKind.Write(
+            bytes, static_cast<std::int32_t>(std::strtol(rest + 1, nullptr, 10)));
     }
     return 0;
 }
 
-__attribute__((visibility("default"))) std::int32_t ConfigureConduit(void*) {
+std::int32_t ConfigureConduit(void*) {
     return -1;
 }
 
-__attribute__((visibility("default"))) std::int32_t OpenConduit(ConduitProgressFn progress,
-                                                                void* properties) {
+std::int32_t OpenConduit(ConduitProgressFn progress, void* properties) {
     if (progress == nullptr || properties == nullptr) {
         return static_cast<std::int32_t>(kSyncErrGeneric);
     }
-    const auto* bytes = static_cast<const std::uint8_t*>(properties);
+    const SyncPropertiesFields fields = *DecodeSyncProperties(
+        {static_cast<const std::uint8_t*>(properties), SyncPropertiesLayout::kSize});
     const CTestConduitReport report;
-    const std::int32_t action = ReadLe32(bytes);
-    report.Line("open action=" + std::to_string(action) + " folder=" + Text(bytes + 4, 256) +
-                " creator=" + Code(ReadLe32(bytes + 908)) +
-                " card=" + std::to_string(bytes[912] | (bytes[913] << 8)) +
-                " type=" + Code(ReadLe32(bytes + 914)));
+    report.Line("open action=" + std::to_string(fields.action) + " folder=" + fields.folder +
+                " creator=" + PalmCodeText(fields.creator) +
+                " card=" + std::to_string(fields.card) + " type=" + PalmCodeText(fields.type));
     std::uint32_t handle = 0;
     if (report.Step("register", SmRegisterConduit(&handle)) != kSyncOk) {
         return static_cast<std::int32_t>(kSyncErrGeneric);
@@ -124,7 +99,7 @@ __attribute__((visibility("default"))) std::int32_t OpenConduit(ConduitProgressF
     }
     progress("Test conduit: touring the Sync Manager");
     std::uint32_t result = kSyncOk;
-    if (action != 6) {
+    if (fields.action != kSyncActionDoNothing) {
         result = CSyncCallTour(report).Run();
     }
     LogAddEntry("Test Conduit", result == kSyncOk ? kLogActivitySyncDone : kLogActivitySyncFailed,

@@ -226,9 +226,12 @@ std::size_t RemoveStaleTemporaryFilesOf(const std::string& path) {
                             [&](const std::string& name) { return IsTemporaryName(name, target); });
 }
 
+bool IsTemporaryFileName(const std::string& name) {
+    return IsTemporaryName(name, {});
+}
+
 std::size_t RemoveStaleTemporaryFiles(const std::string& folder) {
-    return RemoveFilesWhere(folder,
-                            [](const std::string& name) { return IsTemporaryName(name, {}); });
+    return RemoveFilesWhere(folder, IsTemporaryFileName);
 }
 
 namespace {

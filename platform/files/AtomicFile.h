@@ -48,6 +48,10 @@ inline constexpr char kShortTemporaryPrefix[] = ".ovtmp.";
 // PATH.SUFFIX, or FOLDER/.ovtmp.SUFFIX when that would pass the longest file name (255 bytes).
 std::string TemporaryPathFor(const std::string& path, const std::string& suffix);
 
+// Whether a file name is that of a temporary file of ReplaceFileAtomically (NAME.EXT.SUFFIX or
+// .ovtmp.SUFFIX): a write in progress, or one that a killed process left.
+bool IsTemporaryFileName(const std::string& name);
+
 // Remove the temporary files that ReplaceFileAtomically leaves when its process is killed
 // part-way (SUFFIX being six letters or digits). Call them only while holding the lock that
 // every writer of those files holds, so that no write in progress loses its file. Each returns

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "palm/LittleEndian.h"
+
 // Builds the payload of one frame for the local sockets: 8-bit and 32-bit little-endian
 // numbers and strings as a 32-bit length followed by the bytes.
 class CFrameWriter {
@@ -12,8 +14,8 @@ public:
     CFrameWriter& Dword(std::uint32_t value);
     CFrameWriter& String(const std::string& text);
 
-    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+    const std::vector<std::uint8_t>& Bytes() const { return m_fields.Bytes(); }
 
 private:
-    std::vector<std::uint8_t> m_bytes;
+    CLittleEndianWriter m_fields;
 };

@@ -1,9 +1,9 @@
 #include "plugins/dtg/CDocsToGoLauncher.h"
 
+#include <optional>
 #include <thread>
 #include <vector>
 
-#include "platform/processes/CChildProcess.h"
 #include "platform/windows/CWindowList.h"
 #include "plugins/common/PluginMessage.h"
 #include "plugins/dtg/CDocsToGoSettings.h"
@@ -15,13 +15,23 @@ bool CDocsToGoLauncher::Convert(const std::string& pcPath) const {
         return false;
     }
     if (!IsRunning()) {
-        if (!Start(program, {})) {
+        std::optional<CChildProcess> first = Start(program, {});
+        if (!first) {
             return false;
         }
+        first->Detach(); // the program stays on after the conversion
         WaitForWindow();
     }
-    if (!Start(program, {pcPath})) {
+    // With the program's window there, this start hands the file to the running program and
+    // ends once that has queued the converted document: waiting for it means a HotSync right
+    // after the install finds the document. Without the window it converts on its own and stays.
+    const bool handsOver = IsRunning();
+    std::optional<CChildProcess> start = Start(program, {pcPath});
+    if (!start) {
         return false;
+    }
+    if (!handsOver || !start->WaitFor(m_settings.HandOverWait())) {
+        start->Detach();
     }
     // Slide files take the program longer; it does not say when it is done.
     if (pcPath.find(".ppt") != std::string::npos) {
@@ -34,17 +44,17 @@ bool CDocsToGoLauncher::IsRunning() const {
     return CWindowList().FindWindowByClass(DocsToGo::kWindowClass).has_value();
 }
 
-bool CDocsToGoLauncher::Start(const std::string& program,
-                              const std::vector<std::string>& arguments) const {
+std::optional<CChildProcess>
+CDocsToGoLauncher::Start(const std::string& program,
+                         const std::vector<std::string>& arguments) const {
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     CChildProcess process = CChildProcess::Start(words, CChildProcess::EStreams::Null);
     if (!process.Started()) {
         ShowPluginMessage("Documents To Go could not be started: " + process.ErrorText());
-        return false;
+        return std::nullopt;
     }
-    process.Detach();
-    return true;
+    return process;
 }
 
 void CDocsToGoLauncher::WaitForWindow() const {

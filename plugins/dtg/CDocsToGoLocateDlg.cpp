@@ -1,14 +1,15 @@
 #include "plugins/dtg/CDocsToGoLocateDlg.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 CDocsToGoLocateDlg::CDocsToGoLocateDlg(std::string startFolder,
-                                       IDocsToGoSetupDialogs::PickCheck check, QWidget* parent)
-    : QDialog(parent), m_strStartFolder(std::move(startFolder)), m_check(std::move(check)) {
+                                       IDocsToGoSetupDialogs::PickCheck check,
+                                       IFileChooser& chooser, QWidget* parent)
+    : QDialog(parent), m_strStartFolder(std::move(startFolder)), m_check(std::move(check)),
+      m_chooser(chooser) {
     setObjectName(QStringLiteral("docsToGoLocateDlg"));
     setWindowTitle(QStringLiteral("Steps for Installing DocsToGo"));
     auto* help = new QLabel(
@@ -43,17 +44,9 @@ CDocsToGoLocateDlg::CDocsToGoLocateDlg(std::string startFolder,
 }
 
 void CDocsToGoLocateDlg::Locate() {
-    // Qt's own dialog: the same on every desktop, and one the tests can drive offscreen.
-    QFileDialog dialog(this, QStringLiteral("Open DocsToGo.exe"),
-                       QString::fromStdString(m_strStartFolder),
-                       QStringLiteral("DocsToGo (DocsToGo.exe)"));
-    dialog.setObjectName(QStringLiteral("openDocsToGoDlg"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return;
-    }
-    if (m_check(dialog.selectedFiles().front().toStdString())) {
+    const std::optional<std::string> picked = m_chooser.ChooseFile(
+        {"Open DocsToGo.exe", m_strStartFolder, "DocsToGo (DocsToGo.exe)"}, this);
+    if (picked && m_check(*picked)) {
         accept();
     }
 }

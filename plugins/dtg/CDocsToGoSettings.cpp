@@ -1,5 +1,6 @@
 #include "plugins/dtg/CDocsToGoSettings.h"
 
+#include "platform/windows/CWindowList.h"
 #include "plugins/common/ModuleFolder.h"
 #include "plugins/dtg/DocsToGoFormats.h"
 
@@ -24,6 +25,11 @@ unsigned CDocsToGoSettings::WindowWaitCount() const {
 
 std::chrono::milliseconds CDocsToGoSettings::SlideWait() const {
     return std::chrono::milliseconds(m_key.Number("SlideWaitMs", 10000));
+}
+
+std::chrono::milliseconds CDocsToGoSettings::HandOverWait() const {
+    return std::chrono::milliseconds(m_key.Number(
+        "HandOverWaitMs", static_cast<std::uint32_t>(CWindowList::kDefaultCloseBound.count())));
 }
 
 std::string CDocsToGoSettings::LocateFolder() const {

@@ -12,6 +12,8 @@
 //   "WindowWaitMs"    dword   one wait for the program's window (default 2500)
 //   "WindowWaitCount" dword   how many such waits at most (default 5)
 //   "SlideWaitMs"     dword   the further wait after a slide file (default 10000)
+//   "HandOverWaitMs"  dword   the longest wait for the start that hands over the file to end
+//                             (default 10000, the bound of the running program's answer)
 //   "LocateFolder"    string  where the open-file dialog starts (default: the folder
 //                             "Documents To Go" beside the plug-in's library)
 class CDocsToGoSettings {
@@ -27,6 +29,7 @@ public:
     std::chrono::milliseconds WindowWait() const;
     unsigned WindowWaitCount() const;
     std::chrono::milliseconds SlideWait() const;
+    std::chrono::milliseconds HandOverWait() const;
     std::string LocateFolder() const;
 
     const CPluginKey& Key() const { return m_key; }

@@ -22,6 +22,6 @@ void CQtDocsToGoSetupDialogs::RunLocate(const std::string& startFolder, const Pi
     if (!CanShow()) {
         return;
     }
-    CDocsToGoLocateDlg dialog(startFolder, check, QApplication::activeWindow());
+    CDocsToGoLocateDlg dialog(startFolder, check, m_chooser, QApplication::activeWindow());
     dialog.exec();
 }

@@ -11,6 +11,7 @@
 #include "plugins/dtg/CDocsToGoSettings.h"
 #include "plugins/dtg/CDocsToGoSetup.h"
 #include "plugins/dtg/CQtDocsToGoSetupDialogs.h"
+#include "plugins/dtg/CQtFileChooser.h"
 #include "plugins/dtg/DocsToGoFormats.h"
 
 const SPluginIdentity& ThisPlugin() {
@@ -46,7 +47,8 @@ OV_EXPORT int32_t OV_ConvertFile(const char* pcPath, const char* /*userName*/,
 
 OV_EXPORT int32_t OV_SpecialHandleDlg(void) {
     const CDocsToGoSettings settings;
-    CQtDocsToGoSetupDialogs dialogs;
+    CQtFileChooser chooser;
+    CQtDocsToGoSetupDialogs dialogs(chooser);
     return CDocsToGoSetup(settings, dialogs).Run();
 }
 

@@ -5,8 +5,8 @@
 
 #include "catalog/Archive.h"
 #include "catalog/EntryFlags.h"
-#include "catalog/PalmCode.h"
 #include "catalog/PcId.h"
+#include "palm/FourCharCode.h"
 #include "tests/catalog/FilesDatFixture.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/EntryFlags.h"
-#include "catalog/PalmCode.h"
+#include "palm/FourCharCode.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/CFileEntry.h"
-#include "catalog/PalmCode.h"
+#include "palm/FourCharCode.h"
 
 namespace {
 

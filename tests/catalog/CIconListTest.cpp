@@ -7,7 +7,7 @@
 
 #include "catalog/Archive.h"
 #include "catalog/IconListDatFormat.h"
-#include "catalog/PalmCode.h"
+#include "palm/FourCharCode.h"
 #include "tests/catalog/BmpFixture.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/TempDir.h"

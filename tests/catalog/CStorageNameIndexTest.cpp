@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/CFileCatalog.h"
-#include "catalog/PalmCode.h"
+#include "palm/FourCharCode.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <random>
 
 #include "catalog/ExchangeSort.h"
-#include "catalog/PalmCode.h"
 #include "catalog/TextCompare.h"
+#include "palm/FourCharCode.h"
 
 namespace {
 

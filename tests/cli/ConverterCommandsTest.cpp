@@ -9,7 +9,7 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
-#include "catalog/PalmCode.h"
+#include "palm/FourCharCode.h"
 #include "platform/hotsync/HotSyncUserData.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ShellOpenRecorder.h"

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "conduit/engine/ByteOrder.h"
 #include "conduit/settings/CActionDlgRules.h"
+#include "palm/LittleEndian.h"
 #include "tests/support/TempDir.h"
 
 namespace {

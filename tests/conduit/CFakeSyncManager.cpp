@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "catalog/PalmCode.h"
-#include "conduit/engine/ByteOrder.h"
+#include "palm/BigEndian.h"
+#include "palm/FourCharCode.h"
 
 FakeDatabase& CFakeSyncManager::AddDatabase(const std::string& name) {
     return databases[name];

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "conduit/engine/ByteOrder.h"
 #include "conduit/module/CConduitEntryPoints.h"
 #include "conduit/module/ConduitResults.h"
 #include "conduit/settings/CConduitCfgRecord.h"
-#include "conduit/settings/SyncAction.h"
+#include "handheld/syncmgr/ConduitInterface.h"
+#include "palm/LittleEndian.h"
 #include "tests/conduit/ConduitFixture.h"
 
 namespace {
@@ -94,9 +94,9 @@ TEST_F(ConduitEntryPointsTest, GetConduitInfoResults) {
         EXPECT_EQ(m_entryPoints.GetConduitInfo(c.type, c.input, c.output, c.size), c.result)
             << "type " << c.type << " result " << c.result;
     }
-    EXPECT_EQ(DwordAt(reinterpret_cast<std::uint8_t*>(out)), 0x10000000u);
+    EXPECT_EQ(LoadLe32(reinterpret_cast<std::uint8_t*>(out)), 0x10000000u);
     EXPECT_EQ(m_entryPoints.GetConduitInfo(2, nullptr, out, &four), 0);
-    EXPECT_EQ(DwordAt(reinterpret_cast<std::uint8_t*>(out)), 0u);
+    EXPECT_EQ(LoadLe32(reinterpret_cast<std::uint8_t*>(out)), 0u);
 }
 
 TEST_F(ConduitEntryPointsTest, CfgConduitChecksInOrder) {
@@ -146,14 +146,14 @@ TEST_F(ConduitEntryPointsTest, ConfigureConduitUsesThePreferenceRecordOnly) {
         rules.Cancel();
     };
     EXPECT_EQ(m_entryPoints.ConfigureConduit(preference.data()), -1);
-    EXPECT_EQ(DwordAt(preference.data() + 520), 2u);
+    EXPECT_EQ(LoadLe32(preference.data() + 520), 2u);
     m_dialogs.script = [](CActionDlgRules& rules) {
         rules.ClickRadio(CActionDlgRules::kSynchronizeRadio);
         rules.Ok(false, false);
     };
     EXPECT_EQ(m_entryPoints.ConfigureConduit(preference.data()), 0);
-    EXPECT_EQ(DwordAt(preference.data() + 520), 0u);
-    EXPECT_EQ(DwordAt(preference.data() + 516), 2u);
+    EXPECT_EQ(LoadLe32(preference.data() + 520), 0u);
+    EXPECT_EQ(LoadLe32(preference.data() + 516), 2u);
     EXPECT_FALSE(std::filesystem::exists(DataFile("ovhsc.dat")));
 }
 

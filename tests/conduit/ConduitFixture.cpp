@@ -5,8 +5,8 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/EntryFlags.h"
-#include "catalog/PalmCode.h"
 #include "conduit/engine/SyncLog.h"
+#include "palm/FourCharCode.h"
 #include "tests/support/CrLfLines.h"
 
 ConduitFixture::ConduitFixture() : m_folder(m_home.Path() + "/hotsync/Jo/Orvane/") {

@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "catalog/CFolderTree.h"
-#include "conduit/engine/ByteOrder.h"
 #include "conduit/engine/SyncLog.h"
-#include "conduit/settings/SyncAction.h"
 #include "conduit/stages/CFolderSync.h"
+#include "handheld/syncmgr/ConduitInterface.h"
+#include "palm/BigEndian.h"
 #include "tests/conduit/BeRecordBuilder.h"
 #include "tests/conduit/ConduitFixture.h"
 

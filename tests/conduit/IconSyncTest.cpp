@@ -5,12 +5,12 @@
 
 #include "catalog/BmpReader.h"
 #include "catalog/CIconList.h"
-#include "catalog/PalmCode.h"
 #include "conduit/engine/SyncLog.h"
 #include "conduit/module/CSyncJob.h"
-#include "conduit/settings/SyncAction.h"
 #include "conduit/stages/CIconSync.h"
 #include "conduit/stages/SyncStageTable.h"
+#include "handheld/syncmgr/ConduitInterface.h"
+#include "palm/FourCharCode.h"
 #include "tests/conduit/ConduitFixture.h"
 #include "tests/conduit/IconRecords.h"
 

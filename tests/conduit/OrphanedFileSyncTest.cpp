@@ -5,9 +5,9 @@
 
 #include "catalog/CFolderTree.h"
 #include "catalog/EntryFlags.h"
-#include "conduit/engine/ByteOrder.h"
-#include "conduit/settings/SyncAction.h"
 #include "conduit/stages/COrphanedFileSync.h"
+#include "handheld/syncmgr/ConduitInterface.h"
+#include "palm/BigEndian.h"
 #include "tests/conduit/BeRecordBuilder.h"
 #include "tests/conduit/ConduitFixture.h"
 

@@ -2,8 +2,8 @@
 
 #include "catalog/COVDeskConfig.h"
 #include "conduit/engine/SyncLog.h"
-#include "conduit/settings/SyncAction.h"
 #include "conduit/stages/CPrefSync.h"
+#include "handheld/syncmgr/ConduitInterface.h"
 #include "tests/conduit/BeRecordBuilder.h"
 #include "tests/conduit/ConduitFixture.h"
 

@@ -5,7 +5,7 @@
 
 #include "conduit/engine/CRecordReader.h"
 #include "conduit/engine/CRecordWriter.h"
-#include "conduit/icons/LineEnds.h"
+#include "palm/LineEnds.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <array>
 
-#include "conduit/engine/ByteOrder.h"
 #include "conduit/gui/CActionDlg.h"
 #include "conduit/gui/COptionDlg.h"
+#include "palm/LittleEndian.h"
 #include "tests/support/TempDir.h"
 
 namespace {

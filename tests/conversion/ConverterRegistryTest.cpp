@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/PalmCode.h"
 #include "desktop/conversion/CConverterRegistry.h"
 #include "desktop/conversion/IConvertWaitBox.h"
+#include "palm/FourCharCode.h"
 #include "platform/registry/CRegistryKey.h"
 #include "tests/support/ConversionFixture.h"
 

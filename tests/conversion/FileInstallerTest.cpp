@@ -7,8 +7,8 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/CardKind.h"
-#include "catalog/PalmCode.h"
 #include "desktop/install/InstallFileFilter.h"
+#include "palm/FourCharCode.h"
 #include "tests/conversion/InstallerFixture.h"
 
 namespace {

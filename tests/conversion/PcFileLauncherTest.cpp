@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "catalog/CFileEntry.h"
-#include "catalog/PalmCode.h"
 #include "desktop/conversion/CConverterRegistry.h"
 #include "desktop/conversion/CPcFileLauncher.h"
 #include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/conversion/IPcLinkPrompt.h"
+#include "palm/FourCharCode.h"
 #include "platform/registry/CRegistryKey.h"
 #include "tests/support/ConversionFixture.h"
 #include "tests/support/ShellOpenRecorder.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/NodeKind.h"
-#include "desktop/frame/CommandIds.h"
+#include "desktop/views/CommandIds.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "catalog/CardKind.h"
 #include "catalog/NodeKind.h"
-#include "desktop/frame/CommandIds.h"
+#include "desktop/views/CommandIds.h"
 #include "tests/support/TempDir.h"
 
 namespace {

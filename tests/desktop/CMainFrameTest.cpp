@@ -14,12 +14,13 @@
 #include "catalog/COVDeskConfig.h"
 #include "catalog/CardKind.h"
 #include "desktop/frame/CFrameStatusBar.h"
-#include "desktop/frame/CommandIds.h"
+#include "desktop/frame/FrameResourceIds.h"
 #include "desktop/users/CDesktopUsers.h"
 #include "desktop/users/CPlatformUserLibrary.h"
 #include "desktop/users/DesktopMessages.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
+#include "desktop/views/CommandIds.h"
 #include "tests/desktop/DesktopFixture.h"
 
 namespace {
@@ -42,14 +43,19 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     }
 
-    bool ToolbarButtonVisible(CMainFrame& frame, int id) {
+    static QAction* ToolbarAction(CMainFrame& frame, int id) {
         for (QAction* action : frame.ToolBar().actions()) {
             if (action->data().toInt() == id) {
-                return action->isVisible();
+                return action;
             }
         }
         ADD_FAILURE() << "no toolbar button " << id;
-        return false;
+        return nullptr;
+    }
+
+    bool ToolbarButtonVisible(CMainFrame& frame, int id) {
+        const QAction* action = ToolbarAction(frame, id);
+        return action != nullptr && action->isVisible();
     }
 
     std::vector<int> ToolbarIds(CMainFrame& frame) {
@@ -288,6 +294,37 @@ TEST_F(CMainFrameTest, EnablingFollowsTheFocusedPaneAndItsSelection) {
     EXPECT_TRUE(frame->IsCommandEnabled(ID_FILE_PROPERTIES));
 }
 
+// The frame connects the panes: the tree's selection fills the list, the list's folder rows and
+// Backspace move the tree's selection, and either pane's selection sets the toolbar's enabling.
+TEST_F(CMainFrameTest, ThePanesReachEachOtherThroughTheFrame) {
+    SetUpAlice(kCardKindSd, kCardKindNone);
+    const std::uint32_t work = m_fixture.AddFolder("Alice", "Work");
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    ShowActive(*frame);
+    CFoldersView& tree = *frame->FoldersPane();
+    CFilesView& files = *frame->FilesPane();
+    tree.SelectNodeOfKind(kNodeDevice);
+    EXPECT_EQ(files.Filter().m_nKind, kNodeDevice);
+    ASSERT_EQ(files.RowCount(), 1); // the Work folder
+    QAbstractItemView* list = files.CurrentItemView();
+    list->setFocus();
+    QAction* deleteFile = ToolbarAction(*frame, ID_FILE_DELETE);
+    ASSERT_NE(deleteFile, nullptr);
+    EXPECT_FALSE(deleteFile->isEnabled());
+    list->setCurrentIndex(files.Model()->index(0, 0));
+    EXPECT_TRUE(deleteFile->isEnabled());
+
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(tree.GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, work}));
+    EXPECT_EQ(files.Filter().m_nKind, kNodeUserFolder);
+    EXPECT_EQ(files.Filter().m_dwFolderId, work);
+    EXPECT_FALSE(deleteFile->isEnabled()) << "the new rows are not selected";
+    QTest::keyClick(files.CurrentItemView(), Qt::Key_Backspace);
+    EXPECT_EQ(tree.GetSelectedNode(), (CTreeNodeData{kNodeDevice, 0}));
+    EXPECT_EQ(files.Filter().m_nKind, kNodeDevice);
+}
+
 TEST_F(CMainFrameTest, SameSortTwiceReversesTheList) {
     SetUpAlice(kCardKindNone, kCardKindNone);
     m_fixture.WriteCatalog("Alice", 3);
@@ -312,6 +349,7 @@ TEST_F(CMainFrameTest, ChangeUserToAnUnsynchronisedUserComesBack) {
     frame->RunCommand(ID_CHANGE_USER);
     EXPECT_EQ(m_fixture.Boxes().Texts(), std::vector<std::string>{MustRunHotSyncMessage("Bob")});
     EXPECT_EQ(frame->CurrentUser(), (CHotSyncUser{"Alice", 11}));
+    EXPECT_EQ(frame->UserDataFolder(), m_fixture.DataFolder("Alice"));
     CHotSyncUser stored;
     ASSERT_TRUE(m_users.CurrentUser().GetCurrentUser(stored));
     EXPECT_EQ(stored, (CHotSyncUser{"Alice", 11}));
@@ -339,6 +377,7 @@ TEST_F(CMainFrameTest, ChangeUserShowsTheOtherUsersData) {
     frame->RunCommand(ID_CHANGE_USER);
     EXPECT_TRUE(m_fixture.Boxes().Texts().empty());
     EXPECT_EQ(frame->CurrentUser(), (CHotSyncUser{"Bob", 12}));
+    EXPECT_EQ(frame->UserDataFolder(), m_fixture.DataFolder("Bob"));
     EXPECT_EQ(frame->StatusBar().PaneIds(), (std::vector<int>{ID_PANE_USER, ID_PANE_RAM}));
     EXPECT_EQ(frame->CommandText(ID_VIEW_CARD1), "No Card");
     EXPECT_FALSE(ToolbarButtonVisible(*frame, ID_MOVE_TO_CARD));
@@ -347,6 +386,16 @@ TEST_F(CMainFrameTest, ChangeUserShowsTheOtherUsersData) {
     EXPECT_EQ(frame->FilesPane()->RowCount(), 4);
     COVDeskConfig alice(m_fixture.DataFolder("Alice"));
     EXPECT_EQ(alice.m_dwSelectedNodeId, aliceFolder) << "Alice keeps her own selection";
+}
+
+TEST_F(CMainFrameTest, TheUserDataFolderIsTheOneOfTheUserSettledOn) {
+    SetUpAlice(kCardKindNone, kCardKindNone);
+    m_fixture.AddUser("Bob", 12, true);
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->UserDataFolder(), m_fixture.DataFolder("Alice"));
+    m_fixture.StoreCurrentUser("Bob", 12); // not through the frame's Change User
+    EXPECT_EQ(frame->UserDataFolder(), m_fixture.DataFolder("Alice"));
 }
 
 TEST_F(CMainFrameTest, StartUpWithoutUsersEndsAfterTheEmptyDialog) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop/frame/CommandIds.h"
+#include "desktop/views/CommandIds.h"
 
 namespace {
 

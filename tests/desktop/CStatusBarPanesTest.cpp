@@ -4,7 +4,7 @@
 
 #include "catalog/COVDeskConfig.h"
 #include "catalog/CardKind.h"
-#include "desktop/frame/CommandIds.h"
+#include "desktop/frame/FrameResourceIds.h"
 #include "tests/support/TempDir.h"
 
 TEST(CStatusBarPanesTest, MegabytesAlwaysShowOneDigit) {

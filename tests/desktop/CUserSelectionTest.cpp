@@ -85,7 +85,7 @@ TEST_F(CUserSelectionTest, StoredNameWithoutIdKeepsTheFormerId) {
 TEST_F(CUserSelectionTest, UserDataFolderJoinsThePartsAsTheyAre) {
     CTableUserLibrary library;
     CHotSyncUserDirectory directory(library, m_setting);
-    EXPECT_EQ(directory.GetUserDataFolder(), "C:/Palm//Orvane/") << "no current user";
+    EXPECT_EQ(directory.GetUserDataFolder(), "C:/Palm/Orvane/") << "no current user";
     m_fixture.StoreCurrentUser("User1", 7);
     EXPECT_EQ(directory.GetUserDataFolder(), "C:/Palm/User1/Orvane/");
     library.m_root.clear();

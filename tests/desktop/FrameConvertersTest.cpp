@@ -13,10 +13,10 @@
 #include "desktop/conversion/CConverterRegistry.h"
 #include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/frame/CMainFrame.h"
-#include "desktop/frame/CommandIds.h"
 #include "desktop/users/CDesktopUsers.h"
 #include "desktop/users/CPlatformUserLibrary.h"
 #include "desktop/views/CFilesView.h"
+#include "desktop/views/CommandIds.h"
 #include "tests/desktop/DesktopFixture.h"
 #include "tests/support/ShellOpenRecorder.h"
 

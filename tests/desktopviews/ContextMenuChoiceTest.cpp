@@ -6,7 +6,7 @@
 
 #include "catalog/CardKind.h"
 #include "desktop/views/CContextMenuChoice.h"
-#include "desktop/views/CommandId.h"
+#include "desktop/views/CommandIds.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ TEST(ContextMenuChoiceTest, FileListMenuFollowsTheCards) {
     const auto two = CContextMenuChoice::FilesMenu(kTwoCards);
     EXPECT_EQ(TextsOf(two), (Texts{"Move To Ram", "Move To SD Card", "Move To Memory Stick", "-",
                                    "Launch PC File...", "Properties...", "-", "Delete..."}));
-    EXPECT_EQ(two[1].m_nId, kCmdMoveToCard);
-    EXPECT_EQ(two[2].m_nId, kCmdMoveToCard2);
+    EXPECT_EQ(two[1].m_nId, ID_MOVE_TO_CARD1);
+    EXPECT_EQ(two[2].m_nId, ID_MOVE_TO_CARD2);
     EXPECT_EQ(EnabledOf(two).size(), 6u);
 }
 
@@ -56,8 +56,8 @@ TEST(ContextMenuChoiceTest, FolderMenuGreysAllButNewFolderOnDevice) {
     const auto two = CContextMenuChoice::FoldersMenu(kTwoCards, false);
     EXPECT_EQ(TextsOf(two), (Texts{"New Folder", "Rename", "Delete", "-", "Move To RAM",
                                    "Move To SD Card", "Move To Memory Stick"}));
-    EXPECT_EQ(two[5].m_nId, kCmdTreeMoveToCard);
-    EXPECT_EQ(two[6].m_nId, kCmdTreeMoveToCard2);
+    EXPECT_EQ(two[5].m_nId, ID_TREE_MOVE_TO_CARD1);
+    EXPECT_EQ(two[6].m_nId, ID_TREE_MOVE_TO_CARD2);
     for (const CCardSlots& cards : {kNoCard, kOneCard, kTwoCards}) {
         EXPECT_EQ(EnabledOf(CContextMenuChoice::FoldersMenu(cards, true)), Texts{"New Folder"});
     }

@@ -13,8 +13,8 @@
 #include "catalog/CFileEntry.h"
 #include "catalog/CIconList.h"
 #include "catalog/IconFileName.h"
-#include "catalog/PalmCode.h"
 #include "desktop/conversion/CPcLinkMap.h"
+#include "palm/FourCharCode.h"
 #include "tests/catalog/BmpFixture.h"
 #include "tests/support/TempDir.h"
 

@@ -18,10 +18,10 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/CIconList.h"
 #include "catalog/IconFileName.h"
-#include "catalog/PalmCode.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
-#include "desktop/views/CommandId.h"
+#include "desktop/views/CommandIds.h"
+#include "palm/FourCharCode.h"
 #include "tests/desktopviews/ViewsFixture.h"
 
 namespace {
@@ -199,14 +199,14 @@ TEST_F(FilesViewTest, ContextMenuNeedsASelectionAndNamesTheCards) {
     MakeViews();
     Show(m_work);
     EXPECT_TRUE(m_files->ContextMenuItems().empty());
-    EXPECT_EQ(m_files->CommandState(kCmdDeleteFile), false);
+    EXPECT_EQ(m_files->CommandState(ID_FILE_DELETE), false);
     SelectRow(0); // a folder row counts as a selection
     const std::vector<CMenuItem> items = m_files->ContextMenuItems();
     ASSERT_EQ(items.size(), 7u);
     EXPECT_EQ(items[1].m_strText, "Move To SD Card");
-    EXPECT_EQ(m_files->CommandState(kCmdDeleteFile), true);
-    EXPECT_EQ(m_files->CommandState(kCmdMoveToRam), true);
-    EXPECT_EQ(m_files->CommandState(kCmdNewFolder), std::nullopt);
+    EXPECT_EQ(m_files->CommandState(ID_FILE_DELETE), true);
+    EXPECT_EQ(m_files->CommandState(ID_MOVE_TO_RAM), true);
+    EXPECT_EQ(m_files->CommandState(ID_FOLDER_NEW), std::nullopt);
 }
 
 TEST_F(FilesViewTest, RightPressOpensTheMenuOnlyOverASelection) {

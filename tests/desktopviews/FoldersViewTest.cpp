@@ -17,7 +17,7 @@
 #include "desktop/views/CDragPayload.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
-#include "desktop/views/CommandId.h"
+#include "desktop/views/CommandIds.h"
 #include "tests/desktopviews/ViewsFixture.h"
 
 namespace {
@@ -63,9 +63,9 @@ TEST_F(FoldersViewTest, ExpandAllAndCollapseAllReachEveryNode) {
         return std::all_of(withChildren.begin(), withChildren.end(),
                            [&](QTreeWidgetItem* item) { return item->isExpanded() == expanded; });
     };
-    EXPECT_TRUE(m_folders->RunCommand(kCmdCollapseAll));
+    EXPECT_TRUE(m_folders->RunCommand(ID_FOLDER_COLLAPSE_ALL));
     EXPECT_TRUE(allExpanded(false));
-    EXPECT_TRUE(m_folders->RunCommand(kCmdExpandAll));
+    EXPECT_TRUE(m_folders->RunCommand(ID_FOLDER_EXPAND_ALL));
     EXPECT_TRUE(allExpanded(true));
 }
 
@@ -174,7 +174,7 @@ TEST_F(FoldersViewTest, ResortAfterTheParentWasDeletedDoesNothing) {
     Folder(m_reports)->setText(0, "Accounts");
     m_folders->SelectFolderById(m_work);
     m_messages->QueueAnswer(true);
-    m_folders->RunCommand(kCmdDeleteFolder); // before the deferred re-sort
+    m_folders->RunCommand(ID_FOLDER_DELETE); // before the deferred re-sort
     QCoreApplication::processEvents();
     EXPECT_EQ(ChildLabels(Device()), (Names{"Games"}));
 }
@@ -182,9 +182,9 @@ TEST_F(FoldersViewTest, ResortAfterTheParentWasDeletedDoesNothing) {
 TEST_F(FoldersViewTest, NewFolderUnderDeviceIsTopLevelAndEditedAtOnce) {
     MakeViews();
     m_folders->SelectNodeOfKind(kNodeDevice);
-    EXPECT_EQ(m_folders->CommandState(kCmdNewFolder), true);
-    EXPECT_EQ(m_folders->CommandState(kCmdRenameFolder), false);
-    ASSERT_TRUE(m_folders->RunCommand(kCmdNewFolder));
+    EXPECT_EQ(m_folders->CommandState(ID_FOLDER_NEW), true);
+    EXPECT_EQ(m_folders->CommandState(ID_FOLDER_RENAME), false);
+    ASSERT_TRUE(m_folders->RunCommand(ID_FOLDER_NEW));
     EXPECT_EQ(ChildLabels(Device()), (Names{"Games", "New Folder", "Work"}));
     QTreeWidgetItem* added = Device()->child(1);
     const auto node = CFoldersView::NodeData(added);
@@ -201,9 +201,9 @@ TEST_F(FoldersViewTest, NewFolderUnderDeviceIsTopLevelAndEditedAtOnce) {
 TEST_F(FoldersViewTest, SecondNewFolderGetsANameOfItsOwn) {
     MakeViews();
     m_folders->SelectNodeOfKind(kNodeDevice);
-    m_folders->RunCommand(kCmdNewFolder);
+    m_folders->RunCommand(ID_FOLDER_NEW);
     m_folders->setFocus(); // ends the first edit
-    m_folders->RunCommand(kCmdNewFolder);
+    m_folders->RunCommand(ID_FOLDER_NEW);
     EXPECT_EQ(ChildLabels(Device()), (Names{"Games", "New Folder", "New Folder 2", "Work"}));
 }
 
@@ -218,10 +218,10 @@ TEST_F(FoldersViewTest, ListFollowsNewAndRenamedFolders) {
         return names;
     };
     m_folders->SelectNodeOfKind(kNodeDevice);
-    ASSERT_TRUE(m_folders->RunCommand(kCmdNewFolder));
+    ASSERT_TRUE(m_folders->RunCommand(ID_FOLDER_NEW));
     EXPECT_EQ(listed(), (Names{"Games", "New Folder", "Work"}));
     m_folders->SelectFolderById(m_work);
-    ASSERT_TRUE(m_folders->RunCommand(kCmdNewFolder));
+    ASSERT_TRUE(m_folders->RunCommand(ID_FOLDER_NEW));
     EXPECT_EQ(listed(), (Names{"Archive", "New Folder", "Reports", "alpha", "Mid", "Zeta"}));
     QTreeWidgetItem* added = Folder(m_work)->child(1);
     added->setText(0, "Budget"); // the edit control commits the name
@@ -233,8 +233,8 @@ TEST_F(FoldersViewTest, ListFollowsNewAndRenamedFolders) {
 TEST_F(FoldersViewTest, NewFolderIsRefusedOnFilterNodes) {
     MakeViews();
     m_folders->SelectNodeOfKind(kNodeMemos);
-    EXPECT_EQ(m_folders->CommandState(kCmdNewFolder), false);
-    m_folders->RunCommand(kCmdNewFolder);
+    EXPECT_EQ(m_folders->CommandState(ID_FOLDER_NEW), false);
+    m_folders->RunCommand(ID_FOLDER_NEW);
     EXPECT_EQ(ChildLabels(Device()), (Names{"Games", "Work"}));
 }
 
@@ -242,10 +242,10 @@ TEST_F(FoldersViewTest, DeletedFolderTakesItsSubfoldersAndUnfilesTheirFiles) {
     MakeViews();
     m_folders->SelectFolderById(m_work);
     m_messages->QueueAnswer(false);
-    m_folders->RunCommand(kCmdDeleteFolder);
+    m_folders->RunCommand(ID_FOLDER_DELETE);
     EXPECT_EQ(ChildLabels(Device()), (Names{"Games", "Work"}));
     m_messages->QueueAnswer(true);
-    m_folders->RunCommand(kCmdDeleteFolder);
+    m_folders->RunCommand(ID_FOLDER_DELETE);
     EXPECT_EQ(m_messages->Texts(), (std::vector<std::string>(2, "Delete Folder(s)?")));
     EXPECT_EQ(ChildLabels(Device()), (Names{"Games"}));
     EXPECT_EQ(FolderTree()->FindNode(m_reports), nullptr);

@@ -22,7 +22,7 @@
 #include "desktop/install/gui/CSelectMemoryDlg.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
-#include "desktop/views/CommandId.h"
+#include "desktop/views/CommandIds.h"
 #include "tests/desktopviews/ViewsFixture.h"
 #include "tests/support/ScriptedInstallDialogs.h"
 
@@ -176,7 +176,7 @@ TEST_F(InstallViewsTest, InstallFileInstallsThePickedFilesIntoTheSelectedFolder)
     m_folders->SelectFolderById(m_archive);
     m_folderDialogs->m_picked = std::vector<std::string>{PcFile("e.txt")};
 
-    ASSERT_TRUE(m_folders->RunCommand(kCmdInstallFile));
+    ASSERT_TRUE(m_folders->RunCommand(ID_INSTALL_FILE));
 
     EXPECT_EQ(m_folderDialogs->m_filters.size(), 8u);
     EXPECT_EQ(NamesIn(m_archive), std::vector<std::string>{"e.txt"});

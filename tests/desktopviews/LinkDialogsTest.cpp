@@ -17,7 +17,7 @@
 #include "desktop/conversion/gui/CLinkPcFileDlg.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
-#include "desktop/views/CommandId.h"
+#include "desktop/views/CommandIds.h"
 #include "tests/desktopviews/ViewsFixture.h"
 #include "tests/support/ShellOpenRecorder.h"
 
@@ -100,7 +100,7 @@ TEST_F(LaunchFromListTest, DoubleClickAndLaunchPcFileOpenTheLinkedFile) {
     EXPECT_EQ(m_shell.Opened(), Names{m_strPcFile});
 
     m_files->CurrentItemView()->selectAll();
-    EXPECT_TRUE(m_files->RunCommand(kCmdLaunchPcFile));
+    EXPECT_TRUE(m_files->RunCommand(ID_LAUNCH_PC_FILE));
     EXPECT_EQ(m_shell.Opened(), (Names{m_strPcFile, m_strPcFile}));
 }
 

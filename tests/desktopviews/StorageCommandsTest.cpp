@@ -10,7 +10,7 @@
 #include "desktop/storage/DeleteChoice.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
-#include "desktop/views/CommandId.h"
+#include "desktop/views/CommandIds.h"
 #include "tests/desktopviews/ViewsFixture.h"
 
 namespace {
@@ -58,7 +58,7 @@ protected:
 TEST_F(StorageCommandsTest, ListMovesTheSelectedFilesAndAdjustsTheFreeFigures) {
     SelectRows({1, 3, 4}); // a folder row, Mid and Zeta
     EXPECT_EQ(m_files->SelectedEntries(), (std::vector<CFileEntry*>{Entry("Mid"), Entry("Zeta")}));
-    ASSERT_TRUE(m_files->RunCommand(kCmdMoveToCardButton));
+    ASSERT_TRUE(m_files->RunCommand(ID_MOVE_TO_CARD));
     EXPECT_EQ(Entry("Mid")->m_wStorage, 1);
     EXPECT_EQ(Entry("Zeta")->m_dwFlags, OV_ENTRY_MOVE_TO_CARD | OV_ENTRY_CHANGED);
     EXPECT_EQ(m_host.m_adjusted, (std::vector<CFakeViewHost::SAdjustment>{{7048, false, 1}}));
@@ -66,11 +66,11 @@ TEST_F(StorageCommandsTest, ListMovesTheSelectedFilesAndAdjustsTheFreeFigures) {
     EXPECT_TRUE(m_files->SelectedRows().empty());
 
     SelectRows({2, 3}); // alpha on card 1, Mid now on card 1
-    ASSERT_TRUE(m_files->RunCommand(kCmdMoveToCard2));
+    ASSERT_TRUE(m_files->RunCommand(ID_MOVE_TO_CARD2));
     EXPECT_EQ(Entry("alpha")->m_wStorage, 2);
     EXPECT_EQ(Entry("Mid")->m_wStorage, 2);
     SelectRows({2});
-    ASSERT_TRUE(m_files->RunCommand(kCmdMoveToRam));
+    ASSERT_TRUE(m_files->RunCommand(ID_MOVE_TO_RAM));
     EXPECT_EQ(Entry("alpha")->m_wStorage, 0);
     EXPECT_EQ(m_host.m_adjusted.back(), (CFakeViewHost::SAdjustment{1023, true, 0}));
     EXPECT_TRUE(m_messages->Texts().empty());
@@ -79,7 +79,7 @@ TEST_F(StorageCommandsTest, ListMovesTheSelectedFilesAndAdjustsTheFreeFigures) {
 TEST_F(StorageCommandsTest, DeleteAsksOnceAndActsOnTheSelectedFiles) {
     SelectRows({3, 4});
     AnswerDelete(std::nullopt);
-    ASSERT_TRUE(m_files->RunCommand(kCmdDeleteFile));
+    ASSERT_TRUE(m_files->RunCommand(ID_FILE_DELETE));
     EXPECT_EQ(m_asked, 1);
     EXPECT_EQ(Entry("Mid")->m_dwFolderId, m_work);
 
@@ -93,7 +93,7 @@ TEST_F(StorageCommandsTest, DeleteAsksOnceAndActsOnTheSelectedFiles) {
 
     SelectRows({2});
     AnswerDelete(EDeleteChoice::DeleteFile);
-    ASSERT_TRUE(m_files->RunCommand(kCmdDeleteFile));
+    ASSERT_TRUE(m_files->RunCommand(ID_FILE_DELETE));
     EXPECT_EQ(Entry("alpha"), nullptr);
     EXPECT_EQ(FileCatalog()->DeleteListCount(), 1u);
     EXPECT_EQ(m_files->RowCount(), 2);
@@ -113,11 +113,11 @@ TEST_F(StorageCommandsTest, TreeMovesTheTargetFoldersFilesThroughTheSelectedNode
     // From the main menu the selected folder's files go, every kind of them.
     Entry("alpha")->m_strPath = "/PALM/alpha.txt";
     m_folders->SelectFolderById(m_work);
-    ASSERT_TRUE(m_folders->RunCommand(kCmdTreeMoveToCard));
+    ASSERT_TRUE(m_folders->RunCommand(ID_TREE_MOVE_TO_CARD1));
     EXPECT_EQ(Entry("Mid")->m_wStorage, 1);
     EXPECT_EQ(Entry("alpha")->m_wStorage, 1);
     EXPECT_EQ(Entry("Zeta")->m_wStorage, 1);
-    ASSERT_TRUE(m_folders->RunCommand(kCmdMoveToRam));
+    ASSERT_TRUE(m_folders->RunCommand(ID_MOVE_TO_RAM));
     EXPECT_EQ(Entry("Mid")->m_wStorage, 0);
     // alpha has no Palm file name, so it stays, with its message.
     EXPECT_EQ(Entry("alpha")->m_wStorage, 1);
@@ -145,7 +145,7 @@ TEST_F(StorageCommandsScrollTest, AMoveKeepsTheListsTopRowInDetails) {
     ASSERT_EQ(m_files->TopRow(), 120);
     m_files->CurrentItemView()->selectionModel()->select(
         m_files->Model()->index(125, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    ASSERT_TRUE(m_files->RunCommand(kCmdMoveToCard));
+    ASSERT_TRUE(m_files->RunCommand(ID_MOVE_TO_CARD1));
     EXPECT_EQ(m_files->TopRow(), 120);
     EXPECT_EQ(Entry("File 1125")->m_wStorage, 1); // hidden Chess is not listed
 }

@@ -8,9 +8,10 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
-#include "catalog/PalmCode.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
+#include "desktop/views/PaneConnections.h"
+#include "palm/FourCharCode.h"
 #include "platform/messagebox/CMessageBoxService.h"
 
 CViewsFixture::CViewsFixture() {
@@ -74,8 +75,7 @@ void CViewsFixture::MakeViews() {
     m_files = new CFilesView(m_host, m_splitter.get());
     ASSERT_TRUE(m_folders->IsTreeOk());
     ASSERT_TRUE(m_files->IsCatalogOk());
-    m_host.m_folders = m_folders;
-    m_host.m_files = m_files;
+    ConnectPanes(*m_folders, *m_files);
     m_splitter->resize(900, 600);
     m_splitter->show();
     m_folders->PopulateTree();

@@ -15,6 +15,8 @@
 #include "tests/support/TempDir.h"
 
 class CFileEntry;
+class CFilesView;
+class CFoldersView;
 class QPoint;
 class QSplitter;
 class QWidget;
@@ -38,9 +40,6 @@ public:
     bool ShowHidden() const override { return m_bShowHidden; }
     int SavedNodeKind() const override { return m_nSavedKind; }
     std::uint32_t SavedNodeId() const override { return m_dwSavedId; }
-    CFilesView* FilesPane() override { return m_files; }
-    CFoldersView* FoldersPane() override { return m_folders; }
-    void UpdateCommandStates() override { ++m_nStateUpdates; }
     void AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card) override {
         m_adjusted.push_back({bytes, toRam, card});
     }
@@ -60,9 +59,6 @@ public:
     bool m_bShowHidden = false;
     int m_nSavedKind = kNodeApplications;
     std::uint32_t m_dwSavedId = 0;
-    CFilesView* m_files = nullptr;
-    CFoldersView* m_folders = nullptr;
-    int m_nStateUpdates = 0;
 };
 
 // A user data folder with a small folder tree and catalog:
@@ -81,7 +77,8 @@ protected:
     CFileEntry* AddEntry(std::uint32_t folderId, const std::string& name, std::uint32_t size,
                          const std::string& type, std::uint16_t storage = 0,
                          std::uint16_t attributes = 0);
-    // Saves the data, then makes both panes in a shown splitter and fills the tree.
+    // Saves the data, then makes both panes in a shown splitter, connects them as the main frame
+    // does and fills the tree.
     void MakeViews();
     // The entry of the catalog with that name.
     CFileEntry* Entry(const std::string& name) const;

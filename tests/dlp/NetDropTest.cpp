@@ -12,7 +12,7 @@
 #include "handheld/dlp/CSocketStream.h"
 #include "handheld/dlpserver/CDeviceDlpServer.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
-#include "handheld/pdb/PalmDate.h"
+#include "palm/PalmDate.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 

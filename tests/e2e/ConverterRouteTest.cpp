@@ -1,146 +1,209 @@
-// The converter route end to end: a real plug-in hands a PC file to a real converter program,
-// which queues its database with the install aide; the catalog records the file as the file
-// installer does; the next HotSync puts the database into handheld RAM and the rescan brings
-// it back into the catalog.
+// The converter route end to end, as a user takes it: `orvane install` runs the desktop
+// program's install rules with the real converter registry, which loads the real plug-ins; they
+// hand the PC file to the real converter programs, which queue a Palm database with the install
+// aide; the next `hotsync` run puts it into handheld RAM and the rescan brings it back into the
+// catalog.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <thread>
 
 #include "catalog/EntryFlags.h"
-#include "desktop/conversion/CConverterRegistry.h"
 #include "handheld/device/CRamStore.h"
-#include "platform/automation/CAutomationClient.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
+#include "palm/FourCharCode.h"
 #include "platform/registry/CRegistryKey.h"
 #include "platform/windows/CWindowList.h"
 #include "tests/e2e/HotSyncFixture.h"
+#include "tests/support/ConverterPrograms.h"
 
 namespace {
+
+constexpr std::uint32_t kConvertedFlags = OV_ENTRY_NEW | OV_ENTRY_CONVERTED;
 
 class ConverterRouteTest : public HotSyncFixture {
 protected:
     void SetUp() override {
+        // The document converter is a Qt program: it runs unseen whatever display there is.
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         SyncOk();
-        CRegistryKey user;
-        ASSERT_EQ(user.Create("Software\\Orvane\\User"), ERegResult::Success);
-        ASSERT_EQ(user.WriteString("CurrentUser", kUser), ERegResult::Success);
     }
+    // The converter programs outlive a conversion, as the real ones do.
     void TearDown() override {
-        // The converter programs outlive a conversion, as the real ones do.
-        const CWindowList windows;
-        for (const CWindowHandle& window : windows.EnumWindows()) {
-            windows.SendCloseMessage(window);
-        }
-        CAutomationResult<CAutomationObject> quickOffice =
-            CAutomationClient().GetActiveObject("{6F1D2A40-3C5B-4E7A-9B21-51C0DE0FF1CE}");
-        if (quickOffice.Ok()) {
-            quickOffice.Value().Call("Quit");
-        }
+        EXPECT_EQ(StopConverterPrograms(m_home.Path()), 0u) << "programs left running";
     }
 
-    static void Install(const std::vector<std::string>& command) {
-        const CommandResult result =
-            RunCommand(command.front(), {command.begin() + 1, command.end()});
+    static void Run(const std::string& program, const std::vector<std::string>& args) {
+        const CommandResult result = RunCommand(program, args);
         ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
     }
+    // The plug-in registered as its installer does.
+    static void RegisterPlugin(const std::string& module) {
+        Run(ORVANE_ORVANE_PATH, {"plugin", "register", module});
+    }
+    // The Documents To Go plug-in and its program, with short waits for the program's window.
+    static void InstallDocumentsToGo() {
+        RegisterPlugin(ORVANE_OVDTGCVT_PATH);
+        Run(ORVANE_DOCSTOGO_PATH, {"--register"});
+        CRegistryKey key;
+        ASSERT_EQ(key.Open("Software\\Orvane\\Converters\\DocsToGo"), ERegResult::Success);
+        ASSERT_EQ(key.WriteDword("WindowWaitMs", 100), ERegResult::Success);
+        ASSERT_EQ(key.WriteDword("WindowWaitCount", 100), ERegResult::Success);
+    }
+
     std::string PcFile(const std::string& name, const std::string& content) const {
-        const std::string path = m_home.Path() + "/My Documents/" + name;
-        std::filesystem::create_directories(m_home.Path() + "/My Documents");
-        WriteBytes(path, {content.begin(), content.end()});
-        return path;
+        const std::string folder = m_home.Path() + "/My Documents";
+        std::filesystem::create_directories(folder);
+        WriteBytes(folder + "/" + name, {content.begin(), content.end()});
+        return folder + "/" + name;
     }
-    // Converts through the plug-in and records the file as the file installer's converter
-    // route does: the converter's codes, the installed name or the PC name cut at its first
-    // dot, flags 0x0201.
-    void ConvertAndRecord(const std::string& plugin, const std::string& path) const {
-        CConverterRegistry registry(nullptr, EAssocPersistence::ReadOnly);
-        CConverterPlugin* converter = nullptr;
-        for (std::size_t i = 0; i < registry.InstalledCount(); ++i) {
-            if (registry.InstalledAt(i)->RegistryName() == plugin) {
-                converter = registry.InstalledAt(i);
-            }
-        }
-        ASSERT_NE(converter, nullptr) << plugin << " is not installed";
-        std::string name;
-        ASSERT_EQ(converter->RunConversion(path, kUser, 0, name), 1);
-        const std::string extension = path.substr(path.rfind('.') + 1);
-        if (name.empty()) {
-            const std::string fileName = std::filesystem::path(path).filename().string();
-            name = fileName.substr(0, fileName.find('.'));
-        }
-        ChangeCatalog([&](CFileCatalog& catalog) {
-            CFileEntry* entry =
-                catalog.AddInstalledEntry(0, 0, 0, 0, converter->CreatorFor(extension),
-                                          converter->TypeFor(extension), 0, 0, 0, name, path);
-            ASSERT_NE(entry, nullptr);
-            entry->m_dwFlags = OV_ENTRY_NEW | OV_ENTRY_CONVERTED;
-        });
+    // `orvane install` of the files into the folder and destination, expecting every one to be
+    // installed; the command's result.
+    CommandResult Install(const std::vector<std::string>& paths, std::uint32_t folderId = 0,
+                          const std::string& to = "ram") const {
+        std::vector<std::string> args{"install", "--user", kUser,      "--yes",
+                                      "--to",    to,       "--folder", std::to_string(folderId)};
+        args.insert(args.end(), paths.begin(), paths.end());
+        const CommandResult result = RunCommand(ORVANE_ORVANE_PATH, args);
+        EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+        EXPECT_NE(result.out.find(std::to_string(paths.size()) +
+                                  (paths.size() == 1 ? " file" : " files") + " installed"),
+                  std::string::npos)
+            << result.out;
+        return result;
     }
-    // Waits until the converter program has queued the file (it works on its own).
+
+    std::string QueuedFile(const std::string& fileName) const {
+        return m_home.Path() + "/.local/share/hotsync/" + kUser + "/Install/" + fileName;
+    }
+    // Waits (bounded) until the converter program has queued the file: it converts on its own.
     void AwaitQueued(const std::string& fileName) const {
-        const std::string queued =
-            m_home.Path() + "/.local/share/hotsync/" + kUser + "/Install/" + fileName;
-        for (int i = 0; i < 200 && !std::filesystem::exists(queued); ++i) {
+        const std::string queued = QueuedFile(fileName);
+        for (int i = 0; i < 400 && !std::filesystem::exists(queued); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         ASSERT_TRUE(std::filesystem::exists(queued)) << fileName << " was not queued";
     }
-    CPalmDatabase RamDocument(const std::string& name) const {
-        return RamDatabase(CRamStore::FileNameFor(name, false));
+    std::string RamFile(const std::string& name) const {
+        return Device() + "/ram/" + CRamStore::FileNameFor(name, false);
+    }
+    // The catalog entry of the name, after checking the codes it has.
+    void ExpectCatalogued(const std::string& name, const char (&creator)[5], const char (&type)[5],
+                          std::uint32_t flags) const {
+        const CFileEntry entry = CatalogEntry(name);
+        EXPECT_EQ(entry.m_dwCreator, PalmCode(creator)) << name;
+        EXPECT_EQ(entry.m_dwType, PalmCode(type)) << name;
+        EXPECT_EQ(entry.m_dwFlags, flags) << name;
+    }
+    void ExpectInRam(const std::string& name, const char (&creator)[5],
+                     const char (&type)[5]) const {
+        ASSERT_TRUE(std::filesystem::exists(RamFile(name))) << name << " is not in RAM";
+        const CPalmDatabase onHandheld = LoadPalmDatabaseFile(RamFile(name));
+        EXPECT_EQ(onHandheld.m_strName, name);
+        EXPECT_EQ(onHandheld.m_dwCreator, PalmCode(creator)) << name;
+        EXPECT_EQ(onHandheld.m_dwType, PalmCode(type)) << name;
+    }
+    // How many windows of the document converter are open.
+    static std::size_t DocumentConverterWindows() {
+        const CWindowList windows;
+        std::size_t count = 0;
+        for (const CWindowHandle& window : windows.EnumWindows()) {
+            count += windows.GetWindowClass(window) == std::optional<std::string>("DocsToGo");
+        }
+        return count;
     }
 };
 
 } // namespace
 
-TEST_F(ConverterRouteTest, ReportDocThroughDocumentsToGoReachesHandheldRam) {
-    Install({ORVANE_ORVANE_PATH, "plugin", "register", ORVANE_OVDTGCVT_PATH});
-    Install({ORVANE_DOCSTOGO_PATH, "--register"});
-    CRegistryKey key;
-    ASSERT_EQ(key.Open("Software\\Orvane\\Converters\\DocsToGo"), ERegResult::Success);
-    key.WriteDword("WindowWaitMs", 200);
-    key.WriteDword("WindowWaitCount", 50);
-
-    ConvertAndRecord("DocsToGo", PcFile("Report.doc", std::string(6000, 'x')));
-    const CFileEntry recorded = CatalogEntry("Report");
-    EXPECT_EQ(recorded.m_dwCreator, 0x44544750u);
-    EXPECT_EQ(recorded.m_dwType, 0x52434831u);
-    EXPECT_EQ(recorded.m_dwFlags, 0x0201u);
-    AwaitQueued("Report.pdb");
+// The HotSync runs as soon as the install has returned: the plug-in returns once the converter
+// program has taken the file and queued its database.
+TEST_F(ConverterRouteTest, ReportDocThroughDocumentsToGoReachesHandheldRamInItsFolder) {
+    InstallDocumentsToGo();
+    const std::uint32_t work = HandheldFolderId("Work");
+    ASSERT_NE(work, 0u);
+    const std::string report = PcFile("Report.doc", std::string(6000, 'x'));
+    Install({report}, work);
+    ExpectCatalogued("Report", "DTGP", "RCH1", kConvertedFlags);
+    EXPECT_EQ(CatalogEntry("Report").m_dwFolderId, work);
+    EXPECT_TRUE(std::filesystem::exists(QueuedFile("Report.pdb")));
 
     SyncOk();
-    const CPalmDatabase onHandheld = RamDocument("Report");
-    EXPECT_EQ(onHandheld.m_dwCreator, 0x44544750u);
-    EXPECT_EQ(onHandheld.m_dwType, 0x52434831u);
-    const CFileEntry rescanned = CatalogEntry("Report");
-    EXPECT_EQ(rescanned.m_dwCreator, 0x44544750u);
-    EXPECT_EQ(rescanned.m_dwType, 0x52434831u);
-    EXPECT_EQ(rescanned.m_dwFlags & OV_ENTRY_CONVERTED, 0u);
+    ExpectInRam("Report", "DTGP", "RCH1");
+    EXPECT_EQ(LoadPalmDatabaseFile(RamFile("Report")).m_records.size(), 2u);
+    ExpectCatalogued("Report", "DTGP", "RCH1", 0);
+    EXPECT_EQ(CatalogEntry("Report").m_dwFolderId, work);
+    const nlohmann::json listed = ListedFile("Report");
+    ASSERT_NE(listed, nullptr) << Listing();
+    EXPECT_EQ(listed["folder"], work);
 }
 
-TEST_F(ConverterRouteTest, BudgetXlsThroughQuickOfficeReachesHandheldRam) {
-    Install({ORVANE_ORVANE_PATH, "plugin", "register", ORVANE_OVQOCVT_PATH});
-    Install({ORVANE_QUICKSHEETPC_PATH, "--register"});
+TEST_F(ConverterRouteTest, BudgetXlsThroughQuickOfficeIsRecordedWithoutItsLastExtension) {
+    RegisterPlugin(ORVANE_OVQOCVT_PATH);
+    Run(ORVANE_QUICKSHEETPC_PATH, {"--register"});
+    Install({PcFile("Budget.2002.xls", "sheet bytes")});
+    ExpectCatalogued("Budget.2002", "Sprd", "Data", kConvertedFlags);
+    AwaitQueued("Budget.2002.pdb");
 
-    ConvertAndRecord("QuickOffice", PcFile("Budget.2002.xls", "sheet bytes"));
-    EXPECT_EQ(CatalogEntry("Budget.2002").m_dwCreator, 0x53707264u);
     SyncOk();
-    const CPalmDatabase onHandheld = RamDocument("Budget.2002");
-    EXPECT_EQ(onHandheld.m_dwCreator, 0x53707264u);
-    EXPECT_EQ(onHandheld.m_dwType, 0x44617461u);
-    EXPECT_EQ(CatalogEntry("Budget.2002").m_dwType, 0x44617461u);
+    ExpectInRam("Budget.2002", "Sprd", "Data");
+    ExpectCatalogued("Budget.2002", "Sprd", "Data", 0);
 }
 
 TEST_F(ConverterRouteTest, NotesTxtThroughPalmDocComesBackAsTheOriginalText) {
-    Install({ORVANE_ORVANE_PATH, "plugin", "register", ORVANE_OVPALMDOCCVT_PATH});
-    const std::string text = "Call Bob\nBuy stamps\n";
-    ConvertAndRecord("PalmDoc", PcFile("notes.txt", text));
+    RegisterPlugin(ORVANE_OVPALMDOCCVT_PATH);
+    std::string text;
+    for (int line = 0; line < 800; ++line) {
+        text += "Line " + std::to_string(line) + ": call Bob, buy stamps\n";
+    }
+    Install({PcFile("notes.txt", text)});
+    ExpectCatalogued("notes", "REAd", "TEXt", kConvertedFlags);
+
     SyncOk();
-    const std::string onHandheld = Device() + "/ram/" + CRamStore::FileNameFor("notes", false);
-    ASSERT_TRUE(std::filesystem::exists(onHandheld));
+    ExpectInRam("notes", "REAd", "TEXt");
     const std::string back = m_home.Path() + "/back.txt";
-    const CommandResult decoded = RunCommand("/usr/bin/txt2pdbdoc", {"-d", onHandheld, back});
+    const CommandResult decoded = RunCommand("/usr/bin/txt2pdbdoc", {"-d", RamFile("notes"), back});
     ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
     const std::vector<std::uint8_t> bytes = ReadBytes(back);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
-    EXPECT_TRUE(InCatalog("notes"));
+    ExpectCatalogued("notes", "REAd", "TEXt", 0);
+}
+
+// Documents To Go takes the second file in the instance that the first one started.
+TEST_F(ConverterRouteTest, ASecondConversionStartsNoSecondDocumentConverter) {
+    InstallDocumentsToGo();
+    Install({PcFile("Report.doc", "report")});
+    ASSERT_EQ(DocumentConverterWindows(), 1u);
+    const std::vector<pid_t> converter = ProcessesOfHome(m_home.Path());
+    Install({PcFile("Sales.csv", "north,1\nsouth,2\n")});
+    AwaitQueued("Report.pdb");
+    AwaitQueued("Sales.pdb");
+    EXPECT_EQ(DocumentConverterWindows(), 1u);
+    EXPECT_EQ(ProcessesOfHome(m_home.Path()), converter);
+
+    SyncOk();
+    ExpectInRam("Report", "DTGP", "RCH1");
+    ExpectInRam("Sales", "DTGP", "STG1");
+}
+
+// A conversion that cannot run is no install: the file takes the direct route, here onto the
+// card, and the HotSync copies the PC file there.
+TEST_F(ConverterRouteTest, AConverterThatCannotStartLeavesTheFileToTheDirectRoute) {
+    InstallDocumentsToGo();
+    CRegistryKey key;
+    ASSERT_EQ(key.Open("Software\\Orvane\\Converters\\DocsToGo"), ERegResult::Success);
+    ASSERT_EQ(key.WriteString("DocsToGoPath", m_home.Path() + "/gone/DocsToGo.exe"),
+              ERegResult::Success);
+    const std::string report = PcFile("Report.doc", "report");
+    const CommandResult installed = Install({report}, 0, "card1");
+    EXPECT_NE(installed.err.find("Documents To Go could not be started"), std::string::npos)
+        << installed.err;
+    EXPECT_EQ(CatalogEntry("Report.doc", 1).m_dwFlags, OV_ENTRY_NEW | OV_ENTRY_TO_CARD);
+    EXPECT_FALSE(InCatalog("Report"));
+
+    SyncOk();
+    const nlohmann::json onCard = ListedFile("Report.doc", "card1");
+    ASSERT_NE(onCard, nullptr) << Listing();
+    EXPECT_EQ(ReadBytes(Device() + "/card1" + onCard["path"].get<std::string>()),
+              ReadBytes(report));
 }

@@ -11,7 +11,7 @@
 #include "catalog/BmpReader.h"
 #include "catalog/CIconList.h"
 #include "catalog/COVDeskConfig.h"
-#include "catalog/PalmCode.h"
+#include "palm/FourCharCode.h"
 #include "tests/e2e/HotSyncFixture.h"
 
 namespace {

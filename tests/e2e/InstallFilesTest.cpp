@@ -7,12 +7,12 @@
 #include <filesystem>
 
 #include "catalog/CardKind.h"
-#include "catalog/PalmCode.h"
 #include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/install/CFileInstaller.h"
 #include "desktop/install/CFixedInstallAnswers.h"
 #include "desktop/storage/CStorageMover.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "palm/FourCharCode.h"
 #include "platform/messagebox/CMessageBoxService.h"
 #include "platform/messagebox/CScriptedMessageBox.h"
 #include "tests/e2e/HotSyncFixture.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "catalog/EntryFlags.h"
-#include "catalog/PalmCode.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "palm/FourCharCode.h"
 #include "tests/e2e/HotSyncFixture.h"
 #include "tests/support/FileSizeLimit.h"
 

@@ -9,9 +9,9 @@
 
 #include "catalog/CIconList.h"
 #include "catalog/COVDeskConfig.h"
-#include "catalog/PalmCode.h"
 #include "handheld/device/CStockContent.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "palm/FourCharCode.h"
 #include "platform/windows/CWindowRegistration.h"
 #include "tests/e2e/HotSyncFixture.h"
 #include "tests/e2e/RunOnTerminal.h"

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <map>
 
-#include "catalog/PalmCode.h"
 #include "handheld/app/AppDatabases.h"
 #include "handheld/app/CCardChunkBlock.h"
 #include "handheld/app/CFileRequestBlock.h"
@@ -14,7 +13,8 @@
 #include "handheld/app/COrvaneRecord.h"
 #include "handheld/app/CPrefsRecord.h"
 #include "handheld/device/CStockContent.h"
-#include "handheld/pdb/CPalmFileError.h"
+#include "palm/CPalmFileError.h"
+#include "palm/FourCharCode.h"
 #include "tests/handheld/DeviceFixture.h"
 
 namespace {

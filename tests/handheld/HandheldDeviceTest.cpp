@@ -4,11 +4,11 @@
 #include <set>
 #include <sys/stat.h>
 
-#include "catalog/PalmCode.h"
 #include "handheld/device/CCardStore.h"
 #include "handheld/device/ScanLineCodec.h"
-#include "handheld/pdb/CPalmFileError.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "palm/CPalmFileError.h"
+#include "palm/FourCharCode.h"
 #include "tests/handheld/DeviceFixture.h"
 #include "tests/support/Umask.h"
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "catalog/PalmCode.h"
-#include "handheld/pdb/CBigEndianWriter.h"
 #include "handheld/pdb/CPalmDatabaseReader.h"
 #include "handheld/pdb/CPalmDatabaseWriter.h"
-#include "handheld/pdb/CPalmFileError.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "palm/BigEndian.h"
+#include "palm/CPalmFileError.h"
+#include "palm/FourCharCode.h"
 #include "tests/support/TempDir.h"
 
 namespace {

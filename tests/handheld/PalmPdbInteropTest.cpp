@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "catalog/PalmCode.h"
 #include "handheld/pdb/CPalmDatabase.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "palm/FourCharCode.h"
 #include "tests/handheld/DeviceFixture.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "catalog/PalmCode.h"
 #include "conduit/icons/CIconConverter.h"
+#include "palm/FourCharCode.h"
 #include "tests/icons/PalmBitmapFixture.h"
 #include "tests/support/TempDir.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/PalmCode.h"
+#include "palm/FourCharCode.h"
 #include "tests/icons/PalmBitmapFixture.h"
 
 namespace {

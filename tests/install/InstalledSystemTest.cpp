@@ -10,6 +10,9 @@
 
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
+#ifdef ORVANE_OVDTGCVT_PATH
+#include "tests/support/ConverterPrograms.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -163,6 +166,8 @@ TEST_F(InstalledSystemTest, ConverterPlugInsAndProgramsRegisterFromThePrefix) {
                   std::string::npos)
             << name;
     }
+    // Listing the converters asked QuickOffice whether it is installed, which started its server.
+    EXPECT_EQ(StopConverterPrograms(m_home.Path()), 0u);
     RunCommand(modules + "/QuickOffice/QuicksheetPC", {"--unregister"});
 }
 #endif

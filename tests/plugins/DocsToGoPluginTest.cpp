@@ -10,6 +10,7 @@
 #include "platform/windows/CWindowList.h"
 #include "platform/windows/CWindowRegistration.h"
 #include "tests/plugins/PluginFixture.h"
+#include "tests/support/ConverterPrograms.h"
 
 namespace {
 
@@ -24,11 +25,12 @@ protected:
     }
 
     // A program that appends how it was started to a log: "start N", then each argument on a
-    // line of its own.
-    std::string RecordingProgram(const std::string& relative) const {
+    // line of its own; a slow one first sleeps a while.
+    std::string RecordingProgram(const std::string& relative, bool slow = false) const {
         const std::string path =
-            WriteFile(relative, "#!/bin/sh\n{ echo \"start $#\"; for a in "
-                                "\"$@\"; do printf '%s\\n' \"$a\"; done; } >> " +
+            WriteFile(relative, std::string("#!/bin/sh\n") + (slow ? "sleep 0.5\n" : "") +
+                                    "{ echo \"start $#\"; for a in "
+                                    "\"$@\"; do printf '%s\\n' \"$a\"; done; } >> " +
                                     Log() + "\n");
         ::chmod(path.c_str(), 0755);
         return path;
@@ -110,11 +112,13 @@ TEST_F(DocsToGoPluginTest, StartsTheProgramThenHandsItThePathAsOneArgument) {
     EXPECT_FALSE(std::filesystem::exists(m_home.Path() + "/pwned"));
 }
 
+// The start that hands the file over has ended when the conversion returns, so that a HotSync
+// right after the install finds what the running program queued.
 TEST_F(DocsToGoPluginTest, ARunningInstanceGetsTheFileWithoutAFreshStart) {
-    SetText(kName, "DocsToGoPath", RecordingProgram("DocsToGo.exe"));
+    SetText(kName, "DocsToGoPath", RecordingProgram("DocsToGo.exe", true));
     const CWindowRegistration window("DocsToGo", "Documents To Go", [] {});
     EXPECT_EQ(Convert("/docs/Budget.xls"), 1);
-    EXPECT_EQ(Starts(2), (std::vector<std::string>{"start 1", "/docs/Budget.xls"}));
+    EXPECT_EQ(ReadLog(), (std::vector<std::string>{"start 1", "/docs/Budget.xls"}));
 }
 
 // A conversion that never ran is no success: the desktop program then tries the direct route.
@@ -155,9 +159,7 @@ TEST_F(DocsToGoPluginTest, TheConverterProgramQueuesItsDatabasesFromOneInstance)
         instances += windows.GetWindowClass(window) == std::optional<std::string>("DocsToGo");
     }
     EXPECT_EQ(instances, 1u);
-    for (const CWindowHandle& window : windows.EnumWindows()) {
-        windows.SendCloseMessage(window);
-    }
+    EXPECT_EQ(StopConverterPrograms(m_home.Path()), 0u);
     ASSERT_EQ(QueuedFiles(), (std::vector<std::string>{"Report.pdb", "Sales.pdb"}));
 
     const CPalmDatabase doc = LoadPalmDatabaseFile(QueuedFile("Report.pdb"));

@@ -1,6 +1,6 @@
 #include "tests/storage/StorageFixture.h"
 
-#include "catalog/PalmCode.h"
+#include "palm/FourCharCode.h"
 #include "platform/messagebox/CMessageBoxService.h"
 
 int CRecordingInstalls::RetargetPendingInstall(const CFileEntry& entry, std::uint16_t newStorage) {

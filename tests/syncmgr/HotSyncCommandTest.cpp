@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "catalog/PalmCode.h"
 #include "handheld/pdb/CPalmDatabase.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "palm/FourCharCode.h"
 #include "platform/hotsync/CHotSyncLock.h"
 #include "platform/ipc/CNamedMutex.h"
 #include "tests/support/FileSizeLimit.h"
@@ -332,11 +332,16 @@ TEST_F(HotSyncCommandTest, SyncInstallsTheQueueThenRunsTheConduit) {
                        m_home.Path() + "/notes.txt"})
                   .exitCode,
               0);
+    // A converter still writing its database into the queue: not this HotSync's to install.
+    const std::string inProgress = UserFolder() + "/Install/Report.pdb.AbC123";
+    std::ofstream(inProgress) << "half";
 
     const CommandResult sync = Sync({"--device", Device()});
     EXPECT_EQ(sync.exitCode, 0) << sync.out << sync.err;
     EXPECT_NE(sync.out.find("Installed Game.prc"), std::string::npos) << sync.out;
     EXPECT_NE(sync.out.find("Cannot install notes.txt"), std::string::npos);
+    EXPECT_EQ(sync.out.find("Report.pdb"), std::string::npos) << sync.out;
+    EXPECT_TRUE(std::filesystem::exists(inProgress));
     EXPECT_NE(sync.out.find("Conduit Test Conduit 1.3"), std::string::npos);
     EXPECT_NE(sync.out.find("  Test conduit: touring the Sync Manager"), std::string::npos);
     EXPECT_NE(sync.out.find("Test Conduit: OK"), std::string::npos);

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "catalog/PalmCode.h"
 #include "handheld/app/CFileRequestBlock.h"
 #include "handheld/app/COrvaneCatalog.h"
-#include "handheld/pdb/CPalmFileError.h"
 #include "handheld/syncmgr/SyncManager.h"
 #include "handheld/syncmgr/SyncSession.h"
+#include "palm/CPalmFileError.h"
+#include "palm/FourCharCode.h"
 #include "tests/syncmgr/SyncSessionFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "catalog/DisplayText.h"
+#include "palm/DisplayText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "desktop/conversion/gui/CConverterListBox.h"
 
-#include "catalog/DisplayText.h"
 #include "desktop/conversion/CConverterChoiceList.h"
+#include "palm/DisplayText.h"
 
 CConverterListBox::CConverterListBox(const CConverterChoiceList& choices, QWidget* parent)
     : QListWidget(parent) {

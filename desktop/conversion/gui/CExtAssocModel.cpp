@@ -1,7 +1,7 @@
 #include "desktop/conversion/gui/CExtAssocModel.h"
 
-#include "catalog/DisplayText.h"
 #include "desktop/conversion/CExtAssocEditor.h"
+#include "palm/DisplayText.h"
 
 CExtAssocModel::CExtAssocModel(const CExtAssocEditor& editor, QObject* parent)
     : QAbstractTableModel(parent), m_editor(editor) {}

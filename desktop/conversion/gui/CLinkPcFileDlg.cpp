@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "catalog/DisplayText.h"
 #include "desktop/conversion/IPcLinkPrompt.h"
+#include "palm/DisplayText.h"
 
 CLinkPcFileDlg::CLinkPcFileDlg(const std::string& entryName, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Link to PC File"));

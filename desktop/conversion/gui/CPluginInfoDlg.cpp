@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "catalog/DisplayText.h"
 #include "desktop/conversion/CConverterPlugin.h"
+#include "palm/DisplayText.h"
 #include "platform/registry/NameCompare.h"
 
 CPluginInfoDlg::CPluginInfoDlg(const CConverterPlugin& plugin, QWidget* parent)

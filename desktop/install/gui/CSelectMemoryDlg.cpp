@@ -7,7 +7,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "catalog/DisplayText.h"
+#include "palm/DisplayText.h"
 
 CSelectMemoryDlg::CSelectMemoryDlg(const std::vector<SMemoryLine>& lines, const std::string& path,
                                    QWidget* parent)

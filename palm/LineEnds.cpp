@@ -1,4 +1,4 @@
-#include "conduit/icons/LineEnds.h"
+#include "palm/LineEnds.h"
 
 std::string ToHandheldLineEnds(std::string_view text) {
     std::string out;
@@ -27,4 +27,20 @@ std::string FromHandheldLineEnds(std::string_view text, std::size_t limit, bool&
         out += c;
     }
     return out;
+}
+
+std::string WithPlainLineEnds(std::string_view text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            plain += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            plain += text[i];
+        }
+    }
+    return plain;
 }

@@ -1,4 +1,4 @@
-#include "handheld/pdb/PalmDate.h"
+#include "palm/PalmDate.h"
 
 std::uint32_t PalmDateFromUnix(std::time_t utc) {
     std::tm local{};

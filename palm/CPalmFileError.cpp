@@ -1,4 +1,4 @@
-#include "handheld/pdb/CPalmFileError.h"
+#include "palm/CPalmFileError.h"
 
 CPalmFileError::CPalmFileError(const std::string& fileName, const std::string& what)
     : std::runtime_error(fileName + ": " + what) {}

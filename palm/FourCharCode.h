@@ -27,3 +27,7 @@ inline std::uint32_t PalmCodeFromText(const std::string& text) {
     }
     return code;
 }
+
+// The four characters when all are printable ASCII, else 0x and eight hex digits: how a code
+// is shown where a damaged or binary one may turn up.
+std::string PalmCodeOrHex(std::uint32_t code);

@@ -1,4 +1,4 @@
-#include "catalog/DisplayText.h"
+#include "palm/DisplayText.h"
 
 #include <cstdint>
 

@@ -1,29 +1,32 @@
+#pragma once
+
+// The member definitions of CSyncStage, for the stage that instantiates the template for its
+// object type (template class CSyncStage<CFileEntry>; in the stage's source), so that the engine
+// needs to know none of the stages' types.
+
 #include "conduit/engine/CSyncStage.h"
 
 #include <cstdio>
 #include <utility>
 #include <vector>
 
-#include "catalog/CFileEntry.h"
-#include "catalog/CFolderNode.h"
 #include "conduit/engine/CSyncRecord.h"
 #include "conduit/engine/SyncLog.h"
-#include "conduit/icons/CIconTempRecord.h"
-#include "conduit/settings/SyncAction.h"
+#include "handheld/syncmgr/ConduitInterface.h"
 
-namespace {
+namespace SyncStageDetail {
 
-SyncResult FinalNotFoundIsOk(SyncResult result) {
+inline SyncResult FinalNotFoundIsOk(SyncResult result) {
     return result == kSyncErrNotFound ? kSyncOk : result;
 }
 
-std::string RecordIdText(std::uint32_t recordId) {
+inline std::string RecordIdText(std::uint32_t recordId) {
     char text[16];
     std::snprintf(text, sizeof text, "%08X", recordId);
     return text;
 }
 
-} // namespace
+} // namespace SyncStageDetail
 
 template <class TObject>
 CSyncStage<TObject>::CSyncStage(ISyncManager& manager, const CSyncProperties& properties)
@@ -195,7 +198,7 @@ SyncResult CSyncStage<TObject>::PassHandheldChanges() {
                 break;
             }
         }
-        result = FinalNotFoundIsOk(result);
+        result = SyncStageDetail::FinalNotFoundIsOk(result);
         m_manager.ResetSyncFlags(handle);
         scratch.reset();
     }
@@ -224,7 +227,7 @@ SyncResult CSyncStage<TObject>::ReadEveryRecord(const RecordTaker& take) {
             break;
         }
     }
-    return FinalNotFoundIsOk(result);
+    return SyncStageDetail::FinalNotFoundIsOk(result);
 }
 
 template <class TObject>
@@ -301,7 +304,7 @@ void CSyncStage<TObject>::LogShortRecord(const SyncRecordBlock& record) const {
 
 template <class TObject>
 std::string CSyncStage<TObject>::RecordPlace(const SyncRecordBlock& record) const {
-    return m_database.Name() + ": record " + RecordIdText(record.recordId);
+    return m_database.Name() + ": record " + SyncStageDetail::RecordIdText(record.recordId);
 }
 
 template <class TObject>
@@ -316,8 +319,3 @@ SyncResult CSyncStage<TObject>::PackResult(const CRecordWriter& writer,
     }
     return kSyncOk;
 }
-
-template class CSyncStage<CFileEntry>;
-template class CSyncStage<CFolderNode>;
-template class CSyncStage<COVDeskConfig>;
-template class CSyncStage<CIconTempRecord>;
