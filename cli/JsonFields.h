@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "catalog/CFileEntry.h"
-#include "catalog/DisplayText.h"
-#include "catalog/PalmCode.h"
+#include "palm/DisplayText.h"
+#include "palm/FourCharCode.h"
 
 class CFolderNode;
 struct COVDeskConfigFields;

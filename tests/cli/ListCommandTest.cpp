@@ -3,8 +3,8 @@
 
 #include "catalog/CFolderTree.h"
 #include "catalog/DataFile.h"
-#include "catalog/DisplayText.h"
 #include "catalog/PcId.h"
+#include "palm/DisplayText.h"
 #include "tests/catalog/FilesDatFixture.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
