@@ -1,7 +1,6 @@
 #include "catalog/CFileCatalog.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "catalog/DataFile.h"
 #include "catalog/EntryFlags.h"
@@ -26,6 +25,8 @@ bool CFileCatalog::Load() {
     if (!bytes) {
         return false;
     }
+    m_deviceIds.Forget();
+    m_entryIds.reset();
     try {
         ReadFilesDat(*bytes, m_path, [&](std::unique_ptr<CFileEntry> entry) {
             if ((entry->m_dwFlags & OV_ENTRY_DELETED) != 0) {
@@ -116,12 +117,8 @@ CFileEntry* CFileCatalog::AddInstalledEntry(std::uint16_t storage, std::uint32_t
                                             std::uint16_t attributes, std::uint32_t aux,
                                             std::uint16_t aux16, const std::string& name,
                                             const std::string& path) {
-    std::unordered_set<std::uint32_t> taken;
-    m_groups.ForEach([&](const CFileEntry& entry) { taken.insert(entry.m_dwEntryId); });
-    for (const auto& entry : m_deleteList) {
-        taken.insert(entry->m_dwEntryId);
-    }
-    const auto id = DrawPcId([&](std::uint32_t candidate) { return taken.count(candidate) != 0; });
+    const std::unordered_multiset<std::uint32_t>& taken = TakenEntryIds();
+    const auto id = DrawPcId([&](std::uint32_t candidate) { return taken.contains(candidate); });
     if (!id) {
         return nullptr;
     }
@@ -139,18 +136,65 @@ CFileEntry* CFileCatalog::AddInstalledEntry(std::uint16_t storage, std::uint32_t
     entry->m_strName = name;
     entry->m_strPath = path;
     entry->m_dwFlags = OV_ENTRY_NEW | (storage != 0 ? OV_ENTRY_TO_CARD : OV_ENTRY_TO_RAM);
-    CFileEntry* added = m_groups.Insert(std::move(entry));
+    CFileEntry* added = File(std::move(entry));
     Save();
     return added;
 }
 
+const std::unordered_multiset<std::uint32_t>& CFileCatalog::TakenEntryIds() {
+    if (!m_entryIds) {
+        m_entryIds.emplace();
+        const auto add = [&](const CFileEntry& entry) {
+            m_entryIds->insert(entry.m_dwEntryId);
+            ++m_entryIdVisits;
+        };
+        m_groups.ForEach(add);
+        for (const auto& entry : m_deleteList) {
+            add(*entry);
+        }
+    }
+    return *m_entryIds;
+}
+
+void CFileCatalog::NoteEntryIdGone(std::uint32_t entryId) {
+    if (!m_entryIds) {
+        return;
+    }
+    if (const auto found = m_entryIds->find(entryId); found != m_entryIds->end()) {
+        m_entryIds->erase(found);
+    }
+}
+
+CFileEntry* CFileCatalog::File(std::unique_ptr<CFileEntry> entry) {
+    if (m_entryIds) {
+        m_entryIds->insert(entry->m_dwEntryId);
+    }
+    CFileEntry* filed = m_groups.Insert(std::move(entry));
+    m_deviceIds.Add(*filed);
+    return filed;
+}
+
+std::unique_ptr<CFileEntry> CFileCatalog::Unfile(const CFileEntry* entry) {
+    std::unique_ptr<CFileEntry> taken = m_groups.Take(entry);
+    if (taken) {
+        m_deviceIds.Remove(*taken);
+        NoteEntryIdGone(taken->m_dwEntryId);
+    }
+    return taken;
+}
+
 bool CFileCatalog::AddEntryCopy(const CFileEntry& entry) {
-    m_groups.Insert(std::make_unique<CFileEntry>(entry));
+    File(std::make_unique<CFileEntry>(entry));
     return true;
 }
 
 void CFileCatalog::AppendEntryCopy(const CFileEntry& entry) {
-    m_groups.Append(std::make_unique<CFileEntry>(entry));
+    auto copy = std::make_unique<CFileEntry>(entry);
+    if (m_entryIds) {
+        m_entryIds->insert(copy->m_dwEntryId);
+    }
+    m_deviceIds.Add(*copy);
+    m_groups.Append(std::move(copy));
 }
 
 void CFileCatalog::FinishAppending() {
@@ -162,11 +206,11 @@ void CFileCatalog::NoteRenamed(const CFileEntry& entry) {
 }
 
 CFileEntry* CFileCatalog::InsertIntoFolder(std::unique_ptr<CFileEntry> entry) {
-    return m_groups.Insert(std::move(entry));
+    return File(std::move(entry));
 }
 
 std::unique_ptr<CFileEntry> CFileCatalog::RemoveFromFolder(CFileEntry* entry) {
-    return m_groups.Take(entry);
+    return Unfile(entry);
 }
 
 void CFileCatalog::MoveToFolder(std::uint32_t folderId, CFileEntry* entry) {
@@ -215,13 +259,27 @@ void CFileCatalog::MarkDeleted(CFileEntry* entry) {
     if (!taken) {
         return;
     }
+    m_deviceIds.Remove(*taken); // its entry id stays taken in the delete list
     taken->m_dwFlags = OV_ENTRY_DELETED;
     m_deleteList.push_back(std::move(taken));
 }
 
 CFileEntry* CFileCatalog::FindByDeviceId(std::uint32_t deviceId) {
+    if (!m_deviceIds.IsBuilt()) {
+        m_deviceIds.Start();
+        for (std::size_t group = 0; group < m_groups.GroupCount(); ++group) {
+            for (const auto& entry : m_groups.GroupAt(group)) {
+                m_deviceIds.Add(*entry);
+                ++m_deviceIdVisits;
+            }
+        }
+    }
+    if (const std::optional<CFileEntry*> indexed = m_deviceIds.Find(deviceId)) {
+        return *indexed;
+    }
     for (std::size_t group = 0; group < m_groups.GroupCount(); ++group) {
         for (const auto& entry : m_groups.GroupAt(group)) {
+            ++m_deviceIdVisits;
             if (entry->m_dwDeviceId == deviceId) {
                 return entry.get();
             }
@@ -232,8 +290,28 @@ CFileEntry* CFileCatalog::FindByDeviceId(std::uint32_t deviceId) {
 
 void CFileCatalog::RemoveByDeviceId(std::uint32_t deviceId) {
     if (CFileEntry* match = FindByDeviceId(deviceId)) {
-        m_groups.Take(match);
+        Unfile(match);
     }
+}
+
+void CFileCatalog::SetDeviceId(CFileEntry& entry, std::uint32_t deviceId) {
+    m_deviceIds.Renumber(entry, deviceId);
+}
+
+void CFileCatalog::Update(CFileEntry& entry, const CFileEntry& from) {
+    if (from.m_dwEntryId != entry.m_dwEntryId && m_entryIds) {
+        NoteEntryIdGone(entry.m_dwEntryId);
+        m_entryIds->insert(from.m_dwEntryId);
+    }
+    m_deviceIds.Renumber(entry, from.m_dwDeviceId);
+    entry.CopyFrom(from);
+}
+
+void CFileCatalog::FreeDeleteList() {
+    for (const auto& entry : m_deleteList) {
+        NoteEntryIdGone(entry->m_dwEntryId);
+    }
+    m_deleteList.clear();
 }
 
 CFileEntry* CFileCatalog::DeleteListAt(std::size_t index) {
@@ -245,6 +323,7 @@ std::unique_ptr<CFileEntry> CFileCatalog::TakeFromDeleteList(std::size_t index) 
         return nullptr;
     }
     std::unique_ptr<CFileEntry> taken = std::move(m_deleteList[index]);
+    NoteEntryIdGone(taken->m_dwEntryId);
     m_deleteList.erase(m_deleteList.begin() + static_cast<std::ptrdiff_t>(index));
     return taken;
 }
@@ -255,6 +334,8 @@ void CFileCatalog::ClearAll() {
 }
 
 void CFileCatalog::DestroyEntries() {
+    m_deviceIds.Forget();
+    m_entryIds.reset();
     m_listing.Reset();
     m_groups.Clear();
     m_deleteList.clear();

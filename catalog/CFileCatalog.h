@@ -3,10 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "catalog/CCatalogListing.h"
+#include "catalog/CDeviceIdIndex.h"
 #include "catalog/CFileEntry.h"
 #include "catalog/CFolderGroups.h"
 #include "catalog/CListFilter.h"
@@ -18,6 +21,10 @@
 // The catalog owns every entry. Pointers to entries stay valid until an operation destroys
 // entries (RemoveByDeviceId, FreeDeleteList, ClearAll, release). Operations that do not save
 // change memory only; their changes reach the disk at the next save or at release.
+//
+// The catalog keeps indexes of its entries' record ids and entry ids, so a filed entry's
+// m_dwDeviceId and m_dwEntryId change only through SetDeviceId and Update (or while the entry is
+// out of the catalog).
 class CFileCatalog {
 public:
     explicit CFileCatalog(std::string folder);
@@ -47,7 +54,8 @@ public:
     bool IsFileInCatalog(const std::string& nameOrPath, std::uint32_t type, int sourceStorage,
                          int targetStorage);
 
-    // A new entry for a file installed on the PC, filed and saved; none when no id is left.
+    // A new entry for a file installed on the PC, filed and saved; none when no id is left. The
+    // ids taken are gathered once and kept, so a batch of installs costs each one its own work.
     CFileEntry* AddInstalledEntry(std::uint16_t storage, std::uint32_t folderId, std::uint32_t date,
                                   std::uint32_t size, std::uint32_t creator, std::uint32_t type,
                                   std::uint16_t attributes, std::uint32_t aux, std::uint16_t aux16,
@@ -74,13 +82,23 @@ public:
     void UnfileFolder(std::uint32_t folderId);
     void MarkDeleted(CFileEntry* entry);
     // The first filed entry, group by group, with this handheld record id; none when no entry
-    // has it. Leaves the shared cursor alone.
+    // has it. Leaves the shared cursor alone. Found through an index made on the first call.
     CFileEntry* FindByDeviceId(std::uint32_t deviceId);
     void RemoveByDeviceId(std::uint32_t deviceId);
+    // Entries FindByDeviceId has looked at so far, making its index or walking the groups: the
+    // work it cost.
+    std::uint64_t DeviceIdVisits() const { return m_deviceIdVisits; }
+    // Gives an entry another handheld record id: a filed one, or any other (in the delete list,
+    // a scratch).
+    void SetDeviceId(CFileEntry& entry, std::uint32_t deviceId);
+    // A filed entry takes the fields of another, which must be in the same folder.
+    void Update(CFileEntry& entry, const CFileEntry& from);
+    // Entry ids AddInstalledEntry has gathered so far: the work it cost.
+    std::uint64_t EntryIdVisits() const { return m_entryIdVisits; }
 
     std::size_t DeleteListCount() const { return m_deleteList.size(); }
     CFileEntry* DeleteListAt(std::size_t index);
-    void FreeDeleteList() { m_deleteList.clear(); }
+    void FreeDeleteList();
     // Takes the entry at the index out of the delete list and hands it to the caller; none
     // when the index is out of range.
     std::unique_ptr<CFileEntry> TakeFromDeleteList(std::size_t index);
@@ -107,6 +125,11 @@ public:
 private:
     CFileEntry* NextFromCursor();
     void DestroyEntries();
+    // Filing and taking out, with the indexes kept up to date.
+    CFileEntry* File(std::unique_ptr<CFileEntry> entry);
+    std::unique_ptr<CFileEntry> Unfile(const CFileEntry* entry);
+    void NoteEntryIdGone(std::uint32_t entryId);
+    const std::unordered_multiset<std::uint32_t>& TakenEntryIds();
 
     std::string m_path;
     bool m_bLoaded = true;
@@ -115,6 +138,11 @@ private:
     std::size_t m_cursorGroup = 0;
     std::size_t m_cursorIndex = 0;
     CCatalogListing m_listing{m_groups};
+    CDeviceIdIndex m_deviceIds; // filed entries only
+    std::uint64_t m_deviceIdVisits = 0;
+    // Filed and deleted entries' ids, from the first install on.
+    std::optional<std::unordered_multiset<std::uint32_t>> m_entryIds;
+    std::uint64_t m_entryIdVisits = 0;
 };
 
 // The open catalog. When none is open, one is made for the folder and loaded: a file that cannot

@@ -8,25 +8,8 @@
 
 Json EntryJson(const CFileEntry& entry) {
     Json json = Json::object();
-    SetEntryFields(entry, json);
+    ForEachEntryField(entry, [&](const char* key, const auto& value) { json[key] = value; });
     return json;
-}
-
-void SetEntryFields(const CFileEntry& entry, Json& json) {
-    json["deviceId"] = entry.m_dwDeviceId;
-    json["storage"] = entry.m_wStorage;
-    json["entryId"] = entry.m_dwEntryId;
-    json["folderId"] = entry.m_dwFolderId;
-    json["date"] = entry.m_dwDate;
-    json["size"] = entry.m_dwSize;
-    json["creator"] = DisplayText(PalmCodeText(entry.m_dwCreator));
-    json["type"] = DisplayText(PalmCodeText(entry.m_dwType));
-    json["attributes"] = entry.m_wAttributes;
-    json["aux"] = entry.m_dwAux;
-    json["aux16"] = entry.m_wAux;
-    json["name"] = DisplayText(entry.m_strName);
-    json["path"] = DisplayText(entry.m_strPath);
-    json["flags"] = entry.m_dwFlags;
 }
 
 Json SettingsJson(std::uint32_t version, const COVDeskConfigFields& settings) {

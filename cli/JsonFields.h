@@ -6,7 +6,10 @@
 
 #include <cstdint>
 
-class CFileEntry;
+#include "catalog/CFileEntry.h"
+#include "palm/DisplayText.h"
+#include "palm/FourCharCode.h"
+
 class CFolderNode;
 struct COVDeskConfigFields;
 
@@ -16,9 +19,25 @@ using Json = nlohmann::ordered_json;
 // The JSON forms scripts read. Key names are fixed: scripts rely on them. Strings are the
 // stored bytes shown as UTF-8 (DisplayText), codes as their four characters.
 Json EntryJson(const CFileEntry& entry);
-// The same fields set in an object: keys it has already keep their place and get new values,
-// so one object can be filled for row after row without being made again.
-void SetEntryFields(const CFileEntry& entry, Json& json);
+// Hands the fields of an entry's JSON form to put(key, value) in their order, a number or a
+// text each: the one list of them for EntryJson and for listings that print rows directly.
+template <typename Put>
+void ForEachEntryField(const CFileEntry& entry, Put&& put) {
+    put("deviceId", entry.m_dwDeviceId);
+    put("storage", entry.m_wStorage);
+    put("entryId", entry.m_dwEntryId);
+    put("folderId", entry.m_dwFolderId);
+    put("date", entry.m_dwDate);
+    put("size", entry.m_dwSize);
+    put("creator", DisplayText(PalmCodeText(entry.m_dwCreator)));
+    put("type", DisplayText(PalmCodeText(entry.m_dwType)));
+    put("attributes", entry.m_wAttributes);
+    put("aux", entry.m_dwAux);
+    put("aux16", entry.m_wAux);
+    put("name", DisplayText(entry.m_strName));
+    put("path", DisplayText(entry.m_strPath));
+    put("flags", entry.m_dwFlags);
+}
 Json SettingsJson(std::uint32_t version, const COVDeskConfigFields& settings);
 Json IconItemJson(std::uint32_t creator, const std::string& name);
 Json FolderJson(const CFolderNode& node);

@@ -30,11 +30,16 @@ struct ListOptions {
     bool json = false;
 };
 
-// The rows the file list shows, handed to visit one by one once the stores are open (opened is
-// called then): folder rows first for user folders and the Device node, then the entries the
-// filter lets through, fetched row by row as the list would.
-void VisitRows(const ListOptions& options, const std::function<void()>& opened,
-               const std::function<void(const Json&)>& visit) {
+// The rows the file list shows, with their row numbers, handed over one by one once the stores
+// are open (opened is called then): folder rows first for user folders and the Device node, then
+// the entries the filter lets through, fetched row by row as the list would.
+struct RowVisitor {
+    std::function<void()> opened;
+    std::function<void(std::size_t row, const CFolderNode& node)> folder;
+    std::function<void(std::size_t row, const CFileEntry& entry)> file;
+};
+
+void VisitRows(const ListOptions& options, const RowVisitor& visit) {
     const auto catalogStore = OpenCatalogOrFail(options.data);
     CFileCatalog& catalog = *catalogStore;
     CListFilter filter;
@@ -46,16 +51,13 @@ void VisitRows(const ListOptions& options, const std::function<void()>& opened,
     std::size_t rowNumber = 0;
     const bool withFolders = options.kind == kNodeUserFolder || options.kind == kNodeDevice;
     const auto treeStore = withFolders ? OpenFolderTreeOrFail(options.data) : nullptr;
-    opened();
+    visit.opened();
     if (treeStore) {
         const CFolderTree& tree = *treeStore;
         const std::uint32_t parent = options.kind == kNodeDevice ? 0 : filter.m_dwFolderId;
         for (const CFolderNode* node = tree.FirstChild(parent); node != nullptr;
              node = tree.NextSibling(*node)) {
-            visit({{"row", rowNumber++},
-                   {"kind", "folder"},
-                   {"folderId", node->m_dwFolderId},
-                   {"name", DisplayText(node->m_strName)}});
+            visit.folder(rowNumber++, *node);
         }
     }
     catalog.ResetListing();
@@ -66,15 +68,10 @@ void VisitRows(const ListOptions& options, const std::function<void()>& opened,
         catalog.SortVisible(filter, options.direction, *options.sortKey);
     }
     const int count = catalog.CountVisible(filter);
-    Json row = {{"row", 0}, {"kind", "file"}}; // filled again for each entry
     for (int i = 0; i < count; ++i) {
-        const CFileEntry* entry = catalog.GetVisibleAt(filter, i);
-        if (entry == nullptr) {
-            continue;
+        if (const CFileEntry* entry = catalog.GetVisibleAt(filter, i)) {
+            visit.file(rowNumber++, *entry);
         }
-        row["row"] = rowNumber++;
-        SetEntryFields(*entry, row);
-        visit(row);
     }
 }
 
@@ -94,27 +91,37 @@ void PrintTable(const ListOptions& options) {
         std::printf("%-5s %-32s %-5s %10s %-8s %s\n", "ROW", "NAME", "FILED", "SIZE", "DATE",
                     "STORAGE");
     };
-    VisitRows(options, header, [&](const Json& row) {
-        const std::string name = row["name"].get<std::string>();
-        if (row["kind"] == "folder") {
-            std::printf("%-5d %s\n", row["row"].get<int>(), (name + "/").c_str());
-            return;
-        }
-        CFileEntry entry;
-        entry.m_dwDate = row["date"].get<std::uint32_t>();
-        std::printf(
-            "%-5d %s %-5s %10s %-8s %s\n", row["row"].get<int>(), Padded(name, 32).c_str(),
-            row["folderId"].get<std::uint32_t>() != 0 ? "yes" : "",
-            SizeText(row["size"].get<std::uint32_t>()).c_str(), DateText(entry).c_str(),
-            DisplayText(StorageText(row["storage"].get<std::uint16_t>(), cards.card1, cards.card2))
-                .c_str());
-    });
+    const auto folder = [](std::size_t row, const CFolderNode& node) {
+        std::printf("%-5zu %s/\n", row, DisplayText(node.m_strName).c_str());
+    };
+    const auto file = [&](std::size_t row, const CFileEntry& entry) {
+        std::printf("%-5zu %s %-5s %10s %-8s %s\n", row,
+                    Padded(DisplayText(entry.m_strName), 32).c_str(),
+                    entry.m_dwFolderId != 0 ? "yes" : "", SizeText(entry.m_dwSize).c_str(),
+                    DateText(entry).c_str(),
+                    DisplayText(StorageText(entry.m_wStorage, cards.card1, cards.card2)).c_str());
+    };
+    VisitRows(options, {header, folder, file});
 }
 
 void PrintJson(const ListOptions& options) {
     CJsonArrayStream out;
-    VisitRows(
-        options, [] {}, [&](const Json& row) { out.Add(row); });
+    const auto folder = [&](std::size_t row, const CFolderNode& node) {
+        out.Add({{"row", row},
+                 {"kind", "folder"},
+                 {"folderId", node.m_dwFolderId},
+                 {"name", DisplayText(node.m_strName)}});
+    };
+    // Rows printed straight from the entries: a listing may have a hundred thousand.
+    const auto file = [&](std::size_t row, const CFileEntry& entry) {
+        out.AddFlat([&](CFlatJsonObject& object) {
+            object.Field("row", row);
+            object.Field("kind", "file");
+            ForEachEntryField(
+                entry, [&](const char* key, const auto& value) { object.Field(key, value); });
+        });
+    };
+    VisitRows(options, {[] {}, folder, file});
     out.Finish();
 }
 

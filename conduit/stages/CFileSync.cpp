@@ -131,7 +131,7 @@ void CFileSync::RelinkEntries() {
     for (CFileEntry* entry : orphans) {
         const auto found = idOfFile.find(FileKey(*entry));
         if (found != idOfFile.end() && unclaimed.erase(found->second) == 1) {
-            entry->m_dwDeviceId = found->second;
+            m_catalog->SetDeviceId(*entry, found->second);
             ++relinked;
         }
     }
@@ -342,10 +342,10 @@ SyncResult CFileSync::ChangeFromHandheld(CFileEntry& scratch) {
         return AddFromHandheld(scratch);
     }
     if (entry->m_dwFolderId != scratch.m_dwFolderId) {
-        m_catalog->MoveToFolder(scratch.m_dwFolderId, entry);
+        m_catalog->Refile(scratch.m_dwFolderId, entry); // saved with the rest at WriteBack
     }
     const bool renamed = entry->m_strName != scratch.m_strName;
-    entry->CopyFrom(scratch);
+    m_catalog->Update(*entry, scratch);
     entry->m_dwFlags = 0;
     if (renamed) {
         m_catalog->NoteRenamed(*entry);
@@ -416,7 +416,7 @@ CFileEntry* CFileSync::Next() {
 }
 
 SyncResult CFileSync::SetRecordId(CFileEntry& entry, std::uint32_t recordId) {
-    entry.m_dwDeviceId = recordId;
+    m_catalog->SetDeviceId(entry, recordId);
     return kSyncOk;
 }
 

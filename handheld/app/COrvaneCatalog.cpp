@@ -7,12 +7,8 @@
 
 namespace {
 
-std::optional<COrvaneRecord> Read(const CPalmRecord& record) {
-    try {
-        return COrvaneRecord::Unpack(record.m_data, AppDatabases::kCatalog);
-    } catch (const CPalmFileError&) {
-        return std::nullopt; // damaged: no file matches it, so the next scan retires it
-    }
+COrvaneFileIndex::CFileKey FileOf(const COrvaneRecord& record) {
+    return {record.m_wStorage, COrvaneCatalog::KeyOf(record)};
 }
 
 } // namespace
@@ -32,13 +28,32 @@ const std::string& COrvaneCatalog::KeyOf(const COrvaneRecord& record) {
     return record.m_wStorage == 0 ? record.m_strName : record.m_strPath;
 }
 
+std::optional<COrvaneRecord> COrvaneCatalog::Decode(const CPalmRecord& record) const {
+    ++m_decoded;
+    try {
+        return COrvaneRecord::Unpack(record.m_data, AppDatabases::kCatalog);
+    } catch (const CPalmFileError&) {
+        return std::nullopt; // damaged: no file matches it, so the next scan retires it
+    }
+}
+
+const COrvaneFileIndex& COrvaneCatalog::Files() const {
+    if (!m_files) {
+        m_files.emplace();
+        for (const auto& [id, file] : Live()) {
+            m_files->Set(id, FileOf(file));
+        }
+    }
+    return *m_files;
+}
+
 std::vector<COrvaneCatalog::CEntry> COrvaneCatalog::Live() const {
     std::vector<CEntry> entries;
     for (const CPalmRecord& record : m_db.m_records) {
         if (record.IsDeleted()) {
             continue;
         }
-        if (std::optional<COrvaneRecord> file = Read(record)) {
+        if (std::optional<COrvaneRecord> file = Decode(record)) {
             entries.emplace_back(record.m_dwUniqueId, std::move(*file));
         }
     }
@@ -50,22 +65,28 @@ std::optional<COrvaneRecord> COrvaneCatalog::Get(std::uint32_t recordId) const {
     if (record == nullptr || record->IsDeleted()) {
         return std::nullopt;
     }
-    return Read(*record);
+    return Decode(*record);
 }
 
 std::optional<std::uint32_t> COrvaneCatalog::FindFile(std::uint16_t storage,
                                                       const std::string& key) const {
-    for (const auto& [id, file] : Live()) {
-        if (file.m_wStorage == storage && KeyOf(file) == key) {
-            return id;
+    // The first in record order, should a damaged OrvaneDB hold several.
+    std::optional<std::uint32_t> first;
+    const CPalmRecord* firstRecord = nullptr;
+    for (const std::uint32_t id : Files().RecordsOf({storage, key})) {
+        const CPalmRecord* record = m_db.FindRecord(id);
+        if (firstRecord == nullptr || record < firstRecord) {
+            first = id;
+            firstRecord = record;
         }
     }
-    return std::nullopt;
+    return first;
 }
 
 void COrvaneCatalog::Put(std::uint32_t recordId, const COrvaneRecord& file) {
-    for (const auto& [id, other] : Live()) {
-        if (id != recordId && other.m_wStorage == file.m_wStorage && KeyOf(other) == KeyOf(file)) {
+    const std::vector<std::uint32_t> others = Files().RecordsOf(FileOf(file)); // MarkDeleted edits
+    for (const std::uint32_t id : others) {
+        if (id != recordId) {
             MarkDeleted(id);
         }
     }
@@ -82,6 +103,15 @@ void COrvaneCatalog::Store(std::uint32_t recordId, const COrvaneRecord& file) {
         record->m_data = std::move(data);
         record->m_bAttributes = PalmRecAttr::kDirty;
         m_bChanged = true;
+    }
+    if (!m_files) {
+        return;
+    }
+    // As the record reads back: a name may have been cut to fit.
+    if (const std::optional<COrvaneRecord> stored = Decode(*record)) {
+        m_files->Set(recordId, FileOf(*stored));
+    } else {
+        m_files->Remove(recordId);
     }
 }
 
@@ -103,6 +133,9 @@ void COrvaneCatalog::MarkDeleted(std::uint32_t recordId) {
         // Deleted only: a conduit takes a record marked deleted and dirty for a changed one.
         record->m_bAttributes = PalmRecAttr::kDeleted;
         m_bChanged = true;
+        if (m_files) {
+            m_files->Remove(recordId);
+        }
     }
 }
 
@@ -123,7 +156,7 @@ void COrvaneCatalog::Reconcile(const std::vector<COrvaneRecord>& found) {
         }
     }
     for (const CPalmRecord& record : m_db.m_records) {
-        if (!record.IsDeleted() && !Read(record)) {
+        if (!record.IsDeleted() && !Decode(record)) {
             MarkDeleted(record.m_dwUniqueId);
         }
     }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "handheld/app/COrvaneFileIndex.h"
 #include "handheld/app/COrvaneRecord.h"
 #include "handheld/device/CRamStore.h"
 #include "handheld/pdb/CPalmDatabase.h"
@@ -42,7 +43,15 @@ public:
     // The key that tells files apart within a storage place.
     static const std::string& KeyOf(const COrvaneRecord& record);
 
+    // Records decoded so far: the work the catalog cost.
+    std::uint64_t RecordsDecoded() const { return m_decoded; }
+
 private:
+    // The record's contents; none when they cannot be read.
+    std::optional<COrvaneRecord> Decode(const CPalmRecord& record) const;
+    // The live records by file, read on the first need and kept up to date from then on.
+    const COrvaneFileIndex& Files() const;
+
     // Writes the record's contents, marked modified when they differ; no other record is
     // looked at (the rescan has made the files' keys unique already).
     void Store(std::uint32_t recordId, const COrvaneRecord& record);
@@ -52,4 +61,6 @@ private:
     const CRamStore& m_ram;
     CPalmDatabase m_db;
     bool m_bChanged = false;
+    mutable std::optional<COrvaneFileIndex> m_files;
+    mutable std::uint64_t m_decoded = 0;
 };

@@ -4,6 +4,7 @@
 #include "catalog/CFolderTree.h"
 #include "catalog/DataFile.h"
 #include "catalog/PcId.h"
+#include "palm/DisplayText.h"
 #include "tests/catalog/FilesDatFixture.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
@@ -77,6 +78,29 @@ TEST_F(ListCommandTest, StreamedJsonIsTheTextOfTheWholeDocument) {
         ASSERT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.out, nlohmann::ordered_json::parse(result.out).dump(2) + "\n") << kind;
     }
+}
+
+TEST_F(ListCommandTest, RowsPrintedStraightFromEntriesAreTheTextJsonGives) {
+    // Every byte that JSON escapes, and bytes that become characters outside ASCII.
+    FilesDatRecord odd = File(std::string("a\"b\\s/\x01\b\t\n\f\r\x1F\x7F\xE9\xFF", 16), 0, 1,
+                              "ab\"\\", 4294967295u);
+    odd.path = "/PALM/\x7F\xA0\t.pdb";
+    odd.deviceId = 4294967295u;
+    odd.flags = 0x0021;
+    CTempDir folder;
+    WriteBytes(folder.File("files.dat"), FilesDatBytes({odd, File("plain", 0, 0, "appl", 0)}));
+    const CommandResult result = RunCommand(
+        ORVANE_ORVANE_PATH, {"list", "--data", folder.Path(), "--json", "--kind", "unassigned"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto rows = nlohmann::ordered_json::parse(result.out);
+    EXPECT_EQ(result.out, rows.dump(2) + "\n");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["name"], DisplayText(odd.name));
+    EXPECT_EQ(rows[0]["path"], DisplayText(odd.path));
+    EXPECT_EQ(rows[0]["type"], DisplayText("ab\"\\"));
+    EXPECT_EQ(rows[0]["size"], 4294967295u);
+    EXPECT_EQ(rows[0]["deviceId"], 4294967295u);
+    EXPECT_EQ(rows[1]["row"], 1);
 }
 
 TEST_F(ListCommandTest, SortAppliesOnceBeforeListing) {
