@@ -1,13 +1,18 @@
 // A backup of a simulated handheld of 1,000 databases over loopback NetSync (`hotsync net
 // backup` against `hotsync device connect`), beside `cp -a` of the device's ram/ folder, and
-// the round trip of one DLP request over loopback.
+// the round trip of one DLP request over loopback, beside the bare round trip of a TCP message
+// over loopback: the floor that a backup's 13 requests per database stand on.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/dlp/CDlpSession.h"
@@ -107,5 +112,54 @@ void BM_RequestRoundTrip(benchmark::State& state) {
     served.get();
 }
 BENCHMARK(BM_RequestRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A connected loopback TCP pair with Nagle off, as the session and the handheld use.
+struct SLoopbackPair {
+    int desktop = -1;
+    int handheld = -1;
+    SLoopbackPair() {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        ::bind(listener, reinterpret_cast<sockaddr*>(&address), size);
+        ::listen(listener, 1);
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+        handheld = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::connect(handheld, reinterpret_cast<sockaddr*>(&address), size);
+        desktop = ::accept(listener, nullptr, nullptr);
+        ::close(listener);
+        const int on = 1;
+        for (const int fd : {desktop, handheld}) {
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        }
+    }
+    ~SLoopbackPair() {
+        ::close(desktop);
+        ::close(handheld);
+    }
+};
+
+// A 16-byte message and a 16-byte answer with nothing but send and recv on either side: what
+// the kernel's loopback path alone costs a request, whatever the protocol above it does.
+void BM_LoopbackRoundTripFloor(benchmark::State& state) {
+    constexpr std::size_t kMessage = 16;
+    SLoopbackPair pair;
+    std::thread echo([&] {
+        char bytes[kMessage];
+        while (::recv(pair.handheld, bytes, kMessage, MSG_WAITALL) == kMessage) {
+            ::send(pair.handheld, bytes, kMessage, MSG_NOSIGNAL);
+        }
+    });
+    char bytes[kMessage] = {};
+    for (auto _ : state) {
+        ::send(pair.desktop, bytes, kMessage, MSG_NOSIGNAL);
+        ::recv(pair.desktop, bytes, kMessage, MSG_WAITALL);
+    }
+    ::shutdown(pair.desktop, SHUT_WR);
+    echo.join();
+}
+BENCHMARK(BM_LoopbackRoundTripFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
