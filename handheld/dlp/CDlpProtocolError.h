@@ -17,6 +17,12 @@ public:
     using CDlpProtocolError::CDlpProtocolError;
 };
 
+// A peer's address names no host: unlike a refused call, waiting will not change it.
+class CDlpAddressError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The handheld carried out a DLP call and answered with an error code.
 class CDlpCallError : public std::runtime_error {
 public:

@@ -111,8 +111,12 @@ int CSocketStream::Connect(const std::string& host, std::uint16_t port,
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     const std::string where = host + ":" + std::to_string(port);
-    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
-        throw CDlpProtocolError("cannot resolve " + host);
+    const int resolved = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
+    if (resolved == EAI_AGAIN) {
+        throw CDlpProtocolError("cannot resolve " + host + " yet: " + ::gai_strerror(resolved));
+    }
+    if (resolved != 0) {
+        throw CDlpAddressError("cannot resolve " + host + ": " + ::gai_strerror(resolved));
     }
     const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     const int rc = fd < 0 ? -1 : ::connect(fd, found->ai_addr, found->ai_addrlen);

@@ -22,7 +22,8 @@ public:
     std::size_t ReadSome(std::span<std::uint8_t> into, std::chrono::milliseconds timeout) override;
     void Write(std::span<const std::uint8_t> bytes) override;
 
-    // Connects to host:port within timeout; throws CDlpProtocolError naming the address.
+    // Connects to host:port within timeout; throws CDlpProtocolError naming the address, or
+    // CDlpAddressError when the host name resolves to nothing.
     static int Connect(const std::string& host, std::uint16_t port,
                        std::chrono::milliseconds timeout);
 

@@ -1,6 +1,8 @@
 #include "handheld/hotsync/CProgressLine.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -55,15 +57,24 @@ void CProgressLine::Show(const CSyncActivity& activity) {
     ShowText(Text(m_strStage, activity), newDatabase);
 }
 
+namespace {
+
+// "1 request", "2 requests".
+std::string Counted(std::size_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+} // namespace
+
 std::string CProgressLine::Text(const std::string& stage, const CSyncActivity& activity) {
     std::string text = stage;
     const auto add = [&](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
     if (!activity.m_strDatabase.empty()) {
         add(activity.m_strDatabase + " " + std::to_string(activity.m_nRecordsDone) + " of " +
-            std::to_string(activity.m_nRecordCount) + " records");
+            Counted(activity.m_nRecordCount, "record"));
     }
     if (activity.m_nRemoteCalls > 0) {
-        add(std::to_string(activity.m_nRemoteCalls) + " requests");
+        add(Counted(activity.m_nRemoteCalls, "request"));
     }
     if (activity.m_qwCardBytesSent > 0) {
         add(std::to_string(activity.m_qwCardBytesSent / 1024) + " KB sent to the card");

@@ -145,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(ConnectionForms, NetCommandsTest, ::testing::Bool(),
 TEST(NetCommandsArgumentsTest, BadArgumentsAreRefusedAtOnce) {
     CTempHome home;
     WriteBytes(home.Path() + "/note.txt", {'x'});
+    const std::string device = home.Path() + "/palm";
+    ASSERT_EQ(HotSync({"device", "create", device}).exitCode, 0);
     struct SCase {
         std::vector<std::string> args;
         const char* message;
@@ -158,6 +160,9 @@ TEST(NetCommandsArgumentsTest, BadArgumentsAreRefusedAtOnce) {
         {{"device", "connect", home.Path(), "localhost:99999"}, "not a port number"},
         {{"device", "connect", home.Path(), "[::1"}, "not a host and port"},
         {{"device", "connect", home.Path(), "localhost"}, "no device"},
+        // A name that resolves to nothing stays so: no call is repeated for the whole wait.
+        {{"device", "connect", device, "nohost.invalid:1", "--wait", "3600"},
+         "cannot resolve nohost.invalid"},
     };
     for (const SCase& c : cases) {
         const CommandResult result = HotSync(c.args);

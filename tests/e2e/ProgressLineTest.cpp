@@ -29,6 +29,9 @@ TEST_F(ProgressLineTest, ShownOnATerminalWithTheRecordsDone) {
     EXPECT_NE(sync.out.find("OrvaneDB 1 of "), std::string::npos) << sync.out;
     EXPECT_NE(sync.out.find(" records"), std::string::npos) << sync.out;
     EXPECT_NE(sync.out.find(" requests"), std::string::npos) << sync.out;
+    for (const char* plural : {" 1 requests", " of 1 records"}) {
+        EXPECT_EQ(sync.out.find(plural), std::string::npos) << sync.out;
+    }
     EXPECT_NE(sync.out.find("HotSync completed"), std::string::npos) << sync.out;
 }
 
