@@ -1,16 +1,18 @@
 // Whole HotSyncs as a user runs them: the built `hotsync` command with the built conduit on a
 // simulated handheld, process start, Sync Manager and the device's own work included. Devices
 // hold half their files in RAM and half on a card. First HotSyncs beside `cp -a` of the device
-// folder; HotSyncs that carry out queued deletions beside one with nothing to do; a HotSync
-// with nothing changed on 5,000 files, and on 50,000 beside `rsync -a` to an up-to-date copy;
-// a card install of a 50 MB PC file set beside `cp` of the same file. The install runs inside a
-// HotSync of a small device; UnchangedHotSync/20 is that HotSync without the install, to take away.
+// folder; HotSyncs that carry out queued deletions or installs beside one with nothing to do; a
+// HotSync with nothing changed on 5,000 files, and on 50,000 beside `rsync -a` to an up-to-date
+// copy; a card install of a 50 MB PC file set beside `cp` of the same file. The card install runs
+// inside a HotSync of a small device; UnchangedHotSync/20 is that HotSync without it, to take
+// away.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "catalog/CFileCatalog.h"
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/pdb/CPalmDatabase.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
 #include "palm/FourCharCode.h"
 
 namespace {
@@ -62,6 +65,16 @@ private:
     std::string m_path;
 };
 
+// A database of one record, as the bench's files are.
+CPalmDatabase BenchDatabase(const std::string& name) {
+    CPalmDatabase db;
+    db.m_strName = name;
+    db.m_dwType = PalmCode("DATA");
+    db.m_dwCreator = PalmCode("BnCh");
+    db.AddRecord({'r', 'e', 'c'}, 0);
+    return db;
+}
+
 // Fills the device with files as a person would have put them there: count / 2 databases in
 // RAM and as many files on card 1. The device is held as a HotSync holds it, so that each save
 // costs the same however many databases there are already.
@@ -69,12 +82,7 @@ void AddFiles(const std::string& device, int count) {
     CHandheldDevice handheld = CHandheldDevice::Open(device);
     handheld.HoldForHotSync();
     for (int i = 0; i < count / 2; ++i) {
-        CPalmDatabase db;
-        db.m_strName = "Bench " + std::to_string(i);
-        db.m_dwType = PalmCode("DATA");
-        db.m_dwCreator = PalmCode("BnCh");
-        db.AddRecord({'r', 'e', 'c'}, 0);
-        handheld.Ram().Save(db);
+        handheld.Ram().Save(BenchDatabase("Bench " + std::to_string(i)));
         const std::vector<std::uint8_t> bytes(100, static_cast<std::uint8_t>(i));
         handheld.Card(1)->Write("/Bench/file" + std::to_string(i) + ".txt", bytes);
     }
@@ -181,12 +189,46 @@ bool QueueDeletions(const std::string& dataFolder, int count) {
     return int(chosen.size()) == count && catalog.Save();
 }
 
+// Queues the PC database files for installation into RAM, as the desktop program's installer
+// does: each goes into the install aide's queue and gets its pending catalog entry.
+bool QueueInstalls(const CBenchHome& home, const std::vector<std::string>& pcFiles) {
+    std::vector<std::string> install = {"install", "--user", "Bench"};
+    install.insert(install.end(), pcFiles.begin(), pcFiles.end());
+    if (HotSync(install) != 0) {
+        return false;
+    }
+    CFileCatalog catalog(home.DataFolder());
+    if (!catalog.Load()) {
+        return false;
+    }
+    for (const std::string& path : pcFiles) {
+        const std::string name = fs::path(path).stem().string();
+        if (catalog.AddInstalledEntry(0, 0, 0, 0, 0, 0, 0, 0, 0, name, path) == nullptr) {
+            return false;
+        }
+    }
+    return catalog.Save();
+}
+
+// `count` PC database files to install, in a folder of the bench's home.
+std::vector<std::string> PcDatabases(const CBenchHome& home, int count) {
+    const std::string folder = home.Path() + "/pc";
+    fs::create_directories(folder);
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "Queued " + std::to_string(i);
+        paths.push_back(folder + "/" + name + ".pdb");
+        SavePalmDatabaseFile(paths.back(), BenchDatabase(name));
+    }
+    return paths;
+}
+
 // A synchronized device of range(0) files: each iteration restores it and the desktop's data
-// with `cp -a`, runs a HotSync with nothing to do, restores again, queues range(1) deletions
+// with `cp -a`, runs a HotSync with nothing to do, restores again, has `queue` queue changes
 // and runs the HotSync that carries them out (the one timed). x_unchanged is its time over
 // that of the HotSync with nothing to do.
-void QueuedDeletions(benchmark::State& state) {
-    const CBenchHome home("deletions");
+void QueuedChangesBesideUnchanged(benchmark::State& state, const CBenchHome& home,
+                                  const std::function<bool()>& queue) {
     if (!MakeDeviceWithFiles(home, state)) {
         return;
     }
@@ -204,28 +246,47 @@ void QueuedDeletions(benchmark::State& state) {
                RunProgram({"/bin/cp", "-a", home.Path() + "/saved-users", users}) == 0;
     };
     double unchanged = 0;
-    double deleting = 0;
+    double changing = 0;
     for (auto _ : state) {
         state.PauseTiming();
         bool ready = restore();
         const auto start = Clock::now();
         ready = ready && home.Sync() == 0;
         unchanged += SecondsSince(start);
-        ready = ready && restore() &&
-                QueueDeletions(home.DataFolder(), static_cast<int>(state.range(1)));
+        ready = ready && restore() && queue();
         state.ResumeTiming();
         const auto begin = Clock::now();
         if (!ready || home.Sync() != 0) {
-            state.SkipWithError("the HotSync with deletions failed");
+            state.SkipWithError("the HotSync with the queued changes failed");
             return;
         }
-        deleting += SecondsSince(begin);
+        changing += SecondsSince(begin);
     }
-    state.counters["x_unchanged"] = deleting / unchanged;
+    state.counters["x_unchanged"] = changing / unchanged;
+}
+
+// range(1) deletions queued in the desktop program.
+void QueuedDeletions(benchmark::State& state) {
+    const CBenchHome home("deletions");
+    QueuedChangesBesideUnchanged(state, home, [&] {
+        return QueueDeletions(home.DataFolder(), static_cast<int>(state.range(1)));
+    });
 }
 BENCHMARK(QueuedDeletions)
     ->Args({10000, 100})
     ->Args({10000, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// range(1) databases installed through the install queue, filed by the conduit.
+void QueuedInstalls(benchmark::State& state) {
+    const CBenchHome home("installs");
+    const std::vector<std::string> pcFiles = PcDatabases(home, static_cast<int>(state.range(1)));
+    QueuedChangesBesideUnchanged(state, home, [&] { return QueueInstalls(home, pcFiles); });
+}
+BENCHMARK(QueuedInstalls)
+    ->Args({10000, 100})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

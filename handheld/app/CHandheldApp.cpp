@@ -55,8 +55,10 @@ CAppResult CHandheldApp::Run(const std::function<void()>& operation, bool refres
         result = {refusal.Code(), refusal.what()};
     } catch (const CPalmFileError& error) {
         result = FailureOf(error);
+        m_bFilesKnown = false; // a change cut short may have left files OrvaneDB does not show
     } catch (const std::length_error& error) {
         result = {AppResultCode::kFailed, error.what()};
+        m_bFilesKnown = false;
     }
     if (!refreshPrefs) {
         return result;
@@ -77,14 +79,37 @@ CAppResult CHandheldApp::Run(const std::function<void()>& operation, bool refres
 
 COrvaneCatalog& CHandheldApp::Catalog() const {
     if (!m_catalog || !m_device.IsHeld()) {
+        ForgetCatalog();
         m_catalog.emplace(m_device.Ram()); // a device not held may have changed meanwhile
     }
     return *m_catalog;
 }
 
+void CHandheldApp::ForgetCatalog() const {
+    if (m_catalog) {
+        m_decodedEarlier += m_catalog->RecordsDecoded();
+        m_catalog.reset();
+    }
+}
+
+std::uint64_t CHandheldApp::RecordsDecoded() const {
+    return m_decodedEarlier + (m_catalog ? m_catalog->RecordsDecoded() : 0);
+}
+
 void CHandheldApp::SaveCatalog(COrvaneCatalog& catalog) const {
     if (!m_device.IsHeld()) {
         catalog.Save();
+    }
+}
+
+void CHandheldApp::Reconcile(COrvaneCatalog& catalog, std::vector<std::string>* damaged) {
+    catalog.Reconcile(CFileScanner(m_device).Scan(damaged));
+    m_bFilesKnown = m_device.IsHeld();
+}
+
+void CHandheldApp::ReconcileUnlessKnown(COrvaneCatalog& catalog) {
+    if (!m_bFilesKnown) {
+        Reconcile(catalog);
     }
 }
 
@@ -100,7 +125,8 @@ CAppResult CHandheldApp::WriteBack() {
     } catch (const CPalmFileError& error) {
         result = {AppResultCode::kFailed, error.what()};
     }
-    m_catalog.reset(); // the Sync Manager may change OrvaneDB next
+    ForgetCatalog();       // the Sync Manager may change OrvaneDB next
+    m_bFilesKnown = false; // and a conduit the other databases
     return result;
 }
 
@@ -155,10 +181,10 @@ CAppResult CHandheldApp::FileScan() {
     return result;
 }
 
-std::vector<std::string> CHandheldApp::Rescan() const {
+std::vector<std::string> CHandheldApp::Rescan() {
     std::vector<std::string> damaged;
     COrvaneCatalog& catalog = Catalog();
-    catalog.Reconcile(CFileScanner(m_device).Scan(&damaged));
+    Reconcile(catalog, &damaged);
     SaveCatalog(catalog);
     return damaged;
 }
@@ -215,16 +241,10 @@ CAppResult CHandheldApp::FileInstalled(std::uint16_t storage, std::uint32_t fold
                                        const std::string& nameOrPath) {
     return Run([&] {
         COrvaneCatalog& catalog = Catalog();
-        catalog.Reconcile(CFileScanner(m_device).Scan()); // the install came after the scan
+        ReconcileUnlessKnown(catalog); // the install may have come after the last scan
         std::optional<std::uint32_t> id = catalog.FindFile(storage, nameOrPath);
         if (!id && storage != 0) {
-            const std::string name = LastPart(nameOrPath);
-            for (const auto& [recordId, file] : catalog.Live()) {
-                if (file.m_wStorage == storage && file.m_strName == name) {
-                    id = recordId;
-                    break;
-                }
-            }
+            id = catalog.FindCardFileNamed(storage, LastPart(nameOrPath));
         }
         if (!id) {
             NotFound("no installed file " + nameOrPath);
@@ -276,7 +296,7 @@ CAppResult CHandheldApp::PlaceHsFlashInstall(std::uint16_t storage, std::uint32_
         const std::string stem =
             dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
         COrvaneCatalog& catalog = Catalog();
-        catalog.Reconcile(CFileScanner(m_device).Scan());
+        ReconcileUnlessKnown(catalog);
         std::optional<std::uint32_t> id = catalog.FindFile(0, fileName);
         if (!id) {
             id = catalog.FindFile(0, stem);

@@ -77,6 +77,9 @@ public:
     // OrvaneDB, which the Sync Manager may change next.
     CAppResult WriteBack();
 
+    // OrvaneDB records decoded by the operations so far: the work they cost.
+    std::uint64_t RecordsDecoded() const;
+
 private:
     // Runs an operation, turning refusals and file errors into results and refreshing
     // PrefsDB afterwards unless told not to (a chunk that does not complete a card install).
@@ -92,15 +95,26 @@ private:
                                const std::function<void()>& request) const;
     // Brings OrvaneDB up to date with the files on the device and saves it; the RAM database
     // files that could not be read (and so are not in it), one message naming the file each.
-    std::vector<std::string> Rescan() const;
+    std::vector<std::string> Rescan();
+    // Brings the catalog up to date with the files on the device, as Rescan without saving.
+    void Reconcile(COrvaneCatalog& catalog, std::vector<std::string>* damaged = nullptr);
+    // Reconciles unless the catalog lists the device's files as they are: on a held device from
+    // the last reconcile until the Sync Manager is given the databases, as every operation in
+    // between keeps OrvaneDB in step with the files it changes (one stopped by a file error
+    // may not have, and ends it too).
+    void ReconcileUnlessKnown(COrvaneCatalog& catalog);
 
     // OrvaneDB: the one kept while the device is held, else read now.
     COrvaneCatalog& Catalog() const;
     // Saves OrvaneDB now, or leaves it to WriteBack while the device is held.
     void SaveCatalog(COrvaneCatalog& catalog) const;
+    // Drops the OrvaneDB kept, counting the records it decoded.
+    void ForgetCatalog() const;
 
     const CHandheldDevice& m_device;
     CCardInstall m_cardInstall;
     mutable std::optional<COrvaneCatalog> m_catalog; // see Catalog
+    mutable std::uint64_t m_decodedEarlier = 0;      // by the catalogs forgotten
     bool m_bPrefsDue = false;                        // PrefsDB to be refreshed at WriteBack
+    bool m_bFilesKnown = false;                      // see ReconcileUnlessKnown
 };

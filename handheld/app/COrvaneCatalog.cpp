@@ -37,14 +37,28 @@ std::optional<COrvaneRecord> COrvaneCatalog::Decode(const CPalmRecord& record) c
     }
 }
 
-const COrvaneFileIndex& COrvaneCatalog::Files() const {
-    if (!m_files) {
-        m_files.emplace();
+void COrvaneCatalog::CIndexes::Set(std::uint32_t recordId, const COrvaneRecord& file) {
+    m_files.Set(recordId, FileOf(file));
+    if (file.m_wStorage == 0) {
+        m_cardNames.Remove(recordId); // moved into RAM
+    } else {
+        m_cardNames.Set(recordId, {file.m_wStorage, file.m_strName});
+    }
+}
+
+void COrvaneCatalog::CIndexes::Remove(std::uint32_t recordId) {
+    m_files.Remove(recordId);
+    m_cardNames.Remove(recordId);
+}
+
+const COrvaneCatalog::CIndexes& COrvaneCatalog::Indexes() const {
+    if (!m_indexes) {
+        m_indexes.emplace();
         for (const auto& [id, file] : Live()) {
-            m_files->Set(id, FileOf(file));
+            m_indexes->Set(id, file);
         }
     }
-    return *m_files;
+    return *m_indexes;
 }
 
 std::vector<COrvaneCatalog::CEntry> COrvaneCatalog::Live() const {
@@ -68,12 +82,11 @@ std::optional<COrvaneRecord> COrvaneCatalog::Get(std::uint32_t recordId) const {
     return Decode(*record);
 }
 
-std::optional<std::uint32_t> COrvaneCatalog::FindFile(std::uint16_t storage,
-                                                      const std::string& key) const {
-    // The first in record order, should a damaged OrvaneDB hold several.
+std::optional<std::uint32_t>
+COrvaneCatalog::FirstInRecordOrder(const std::vector<std::uint32_t>& ids) const {
     std::optional<std::uint32_t> first;
     const CPalmRecord* firstRecord = nullptr;
-    for (const std::uint32_t id : Files().RecordsOf({storage, key})) {
+    for (const std::uint32_t id : ids) {
         const CPalmRecord* record = m_db.FindRecord(id);
         if (firstRecord == nullptr || record < firstRecord) {
             first = id;
@@ -83,8 +96,19 @@ std::optional<std::uint32_t> COrvaneCatalog::FindFile(std::uint16_t storage,
     return first;
 }
 
+std::optional<std::uint32_t> COrvaneCatalog::FindFile(std::uint16_t storage,
+                                                      const std::string& key) const {
+    return FirstInRecordOrder(Indexes().m_files.RecordsOf({storage, key}));
+}
+
+std::optional<std::uint32_t> COrvaneCatalog::FindCardFileNamed(std::uint16_t storage,
+                                                               const std::string& name) const {
+    return FirstInRecordOrder(Indexes().m_cardNames.RecordsOf({storage, name}));
+}
+
 void COrvaneCatalog::Put(std::uint32_t recordId, const COrvaneRecord& file) {
-    const std::vector<std::uint32_t> others = Files().RecordsOf(FileOf(file)); // MarkDeleted edits
+    // A copy: MarkDeleted edits the index.
+    const std::vector<std::uint32_t> others = Indexes().m_files.RecordsOf(FileOf(file));
     for (const std::uint32_t id : others) {
         if (id != recordId) {
             MarkDeleted(id);
@@ -104,14 +128,14 @@ void COrvaneCatalog::Store(std::uint32_t recordId, const COrvaneRecord& file) {
         record->m_bAttributes = PalmRecAttr::kDirty;
         m_bChanged = true;
     }
-    if (!m_files) {
+    if (!m_indexes) {
         return;
     }
     // As the record reads back: a name may have been cut to fit.
     if (const std::optional<COrvaneRecord> stored = Decode(*record)) {
-        m_files->Set(recordId, FileOf(*stored));
+        m_indexes->Set(recordId, *stored);
     } else {
-        m_files->Remove(recordId);
+        m_indexes->Remove(recordId);
     }
 }
 
@@ -133,8 +157,8 @@ void COrvaneCatalog::MarkDeleted(std::uint32_t recordId) {
         // Deleted only: a conduit takes a record marked deleted and dirty for a changed one.
         record->m_bAttributes = PalmRecAttr::kDeleted;
         m_bChanged = true;
-        if (m_files) {
-            m_files->Remove(recordId);
+        if (m_indexes) {
+            m_indexes->Remove(recordId);
         }
     }
 }

@@ -27,6 +27,9 @@ public:
     std::vector<CEntry> Live() const;
     std::optional<COrvaneRecord> Get(std::uint32_t recordId) const;
     std::optional<std::uint32_t> FindFile(std::uint16_t storage, const std::string& key) const;
+    // A file on card `storage` by its file name alone, wherever it lies on the card.
+    std::optional<std::uint32_t> FindCardFileNamed(std::uint16_t storage,
+                                                   const std::string& name) const;
 
     // Gives the record new contents, marked modified when they differ. Another live record for
     // the same file is marked deleted, so each file has one record.
@@ -49,8 +52,17 @@ public:
 private:
     // The record's contents; none when they cannot be read.
     std::optional<COrvaneRecord> Decode(const CPalmRecord& record) const;
-    // The live records by file, read on the first need and kept up to date from then on.
-    const COrvaneFileIndex& Files() const;
+    // The live records by file, and the card files by storage and file name: read on the first
+    // need and kept up to date from then on.
+    struct CIndexes {
+        COrvaneFileIndex m_files;
+        COrvaneFileIndex m_cardNames;
+        void Set(std::uint32_t recordId, const COrvaneRecord& file);
+        void Remove(std::uint32_t recordId);
+    };
+    const CIndexes& Indexes() const;
+    // Of the records, the first in record order, should a damaged OrvaneDB hold several.
+    std::optional<std::uint32_t> FirstInRecordOrder(const std::vector<std::uint32_t>& ids) const;
 
     // Writes the record's contents, marked modified when they differ; no other record is
     // looked at (the rescan has made the files' keys unique already).
@@ -61,6 +73,6 @@ private:
     const CRamStore& m_ram;
     CPalmDatabase m_db;
     bool m_bChanged = false;
-    mutable std::optional<COrvaneFileIndex> m_files;
+    mutable std::optional<CIndexes> m_indexes;
     mutable std::uint64_t m_decoded = 0;
 };

@@ -57,6 +57,15 @@ TEST(OrvaneCatalogScaleTest, OneRecordPerFileAsRecordsChangeTheirFile) {
     EXPECT_EQ(catalog.Get(b), std::nullopt);
     EXPECT_EQ(catalog.FindFile(1, "/a"), std::nullopt);
 
+    // By file name alone: the first record in order, and none once the file moves into RAM.
+    const std::uint32_t d = catalog.Add(CardFile("/d/c"));
+    EXPECT_EQ(catalog.FindCardFileNamed(1, "c"), a);
+    COrvaneRecord inRam = CardFile("/c");
+    inRam.m_wStorage = 0;
+    catalog.Put(a, inRam);
+    EXPECT_EQ(catalog.FindCardFileNamed(1, "c"), d);
+    EXPECT_EQ(catalog.FindCardFileNamed(2, "c"), std::nullopt);
+
     const std::string longName(40, 'n'); // cut to fit the record: known by the cut name
     COrvaneRecord ramFile;
     ramFile.m_strName = longName;

@@ -1,0 +1,71 @@
+// The handheld application on a device a HotSync holds: filing the files installed before the
+// conduit runs looks at the device once, however many there are.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "handheld/app/CHandheldApp.h"
+#include "handheld/device/CStockContent.h"
+#include "palm/FourCharCode.h"
+#include "tests/handheld/DeviceFixture.h"
+#include "tests/support/LinearWork.h"
+
+namespace {
+
+std::string DatabaseName(std::size_t i) {
+    return "Installed " + std::to_string(i);
+}
+
+std::string CardFileName(std::size_t i) {
+    return "installed" + std::to_string(i) + ".txt";
+}
+
+// A HotSync that files n installed files, half RAM databases given by name and half card files
+// given by a PC path: the install step puts them on the device, the conduit scans, reads
+// OrvaneDB through the Sync Manager, and then files each.
+std::uint64_t DecodesToFileInstalls(std::size_t n) {
+    CDeviceFixture fixture;
+    CHandheldDevice& device = fixture.Device();
+    device.HoldForHotSync();
+    for (std::size_t i = 0; i < n / 2; ++i) {
+        device.Ram().Save(
+            CStockContent(0).Application(DatabaseName(i), PalmCode("Inst"), 0, false));
+        device.Card(1)->Write("/Installed/" + CardFileName(i), std::vector<std::uint8_t>{'x'});
+    }
+    CHandheldApp app(device);
+    EXPECT_TRUE(app.FileScan().Ok());
+    EXPECT_TRUE(app.WriteBack().Ok());
+    for (std::size_t i = 0; i < n / 2; ++i) {
+        EXPECT_TRUE(app.FileInstalled(0, 7, DatabaseName(i)).Ok()) << i;
+        EXPECT_TRUE(app.FileInstalled(1, 7, "/home/ann/" + CardFileName(i)).Ok()) << i;
+    }
+    EXPECT_TRUE(app.WriteBack().Ok());
+    return app.RecordsDecoded();
+}
+
+} // namespace
+
+TEST(HandheldAppScaleTest, FilingInstalledFilesReadsTheCatalogOnce) {
+    ExpectLinearWork(DecodesToFileInstalls, "records decoded", 200);
+}
+
+TEST(HandheldAppScaleTest, FilingSeesWhatChangedWhileTheSyncManagerHadTheDatabases) {
+    CDeviceFixture fixture;
+    CHandheldDevice& device = fixture.Device();
+    device.HoldForHotSync();
+    CHandheldApp app(device);
+    ASSERT_TRUE(app.FileScan().Ok());
+    ASSERT_TRUE(app.FileInstalled(0, 3, "MemoDB").Ok());
+
+    // Written through the Sync Manager, which first has the application write back.
+    ASSERT_TRUE(app.WriteBack().Ok());
+    device.Ram().Save(CStockContent(0).Application("Game", PalmCode("Game"), 0, false));
+    device.Card(1)->Write("/Games/Atlas.pdb", std::vector<std::uint8_t>{'x'});
+    EXPECT_TRUE(app.FileInstalled(0, 4, "Game").Ok());
+    EXPECT_TRUE(app.FileInstalled(1, 5, "C:\\Atlas.pdb").Ok());
+    EXPECT_EQ(app.FileInstalled(0, 4, "Missing").m_dwCode, AppResultCode::kNotFound);
+    ASSERT_TRUE(app.WriteBack().Ok());
+    EXPECT_TRUE(app.FindFile(0, "Game"));
+    EXPECT_TRUE(app.FindFile(1, "/Games/Atlas.pdb"));
+}
