@@ -69,6 +69,19 @@ inline constexpr ConduitEntry<OpenConduitFunction> kOpenConduitEntry{"OpenCondui
 // The only configuration kind CfgConduit knows.
 inline constexpr std::int32_t kCfgKindDefault = 0;
 
+// The HotSync Manager's conduit error values, which it expects from the entry points exactly.
+inline constexpr std::int32_t kCondErrInfoTypeUnknown = 0x1070;
+inline constexpr std::int32_t kCondErrNoOutputBuffer = 0x1071;
+inline constexpr std::int32_t kCondErrWrongOutputSize = 0x1073;
+inline constexpr std::int32_t kCondErrNoInput = 0x1074;
+inline constexpr std::int32_t kCondErrBadInput = 0x1075;
+inline constexpr std::int32_t kCondErrNameNotLoaded = 0x1076;
+inline constexpr std::int32_t kCondErrNoSizePointer = 0x1077;
+inline constexpr std::int32_t kCondErrNoCfgSizePointer = 0x1078;
+inline constexpr std::int32_t kCondErrCfgKindUnknown = 0x1079;
+inline constexpr std::int32_t kCondErrCfgWrongSize = 0x107A;
+inline constexpr std::int32_t kCondErrCfgWrongVersion = 0x107B;
+
 // ---------------------------------------------------------------------------------------------
 // The values in the records.
 

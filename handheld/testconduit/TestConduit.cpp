@@ -50,13 +50,13 @@ std::uint32_t GetConduitVersion() {
 }
 
 std::int32_t GetConduitInfo(std::int32_t, const void*, void*, std::uint32_t*) {
-    return 0x1070;
+    return kCondErrInfoTypeUnknown;
 }
 
 std::int32_t CfgConduit(std::int32_t kind, void* record, std::uint32_t* size) {
     if (record == nullptr || size == nullptr || *size != ConfigRecordLayout::kSize ||
         kind != kCfgKindDefault) {
-        return 0x1074;
+        return kCondErrNoInput;
     }
     const std::span<std::uint8_t> bytes(static_cast<std::uint8_t*>(record), *size);
     const ConfigRecordFields fields = *DecodeConfigRecord(bytes);
