@@ -18,10 +18,6 @@ constexpr std::uint16_t kWholeEntry = 0xffff;
 constexpr std::uint8_t kWriteFlags = 0x80;
 constexpr std::uint32_t kFileChunk = 0x7000;
 
-CDlpFields Fields() {
-    return {};
-}
-
 } // namespace
 
 const CDlpFields& SDlpResult::Arg(std::uint8_t id) const {
@@ -132,7 +128,8 @@ CDlpFields CDlpSession::CallFirst(std::uint8_t command, const CDlpFields& reques
 
 CDlpFields CDlpSession::ReadSysInfo() {
     // The desktop speaks DLP 1.4.
-    return CallFirst(C::kReadSysInfo, Fields().SetNumber("dlpMajor", 1).SetNumber("dlpMinor", 4));
+    return CallFirst(C::kReadSysInfo,
+                     CDlpFields().SetNumber("dlpMajor", 1).SetNumber("dlpMinor", 4));
 }
 
 CDlpFields CDlpSession::ReadUserInfo() {
@@ -148,11 +145,11 @@ CDlpFields CDlpSession::GetSysDateTime() {
 }
 
 void CDlpSession::SetSysDateTime(const std::vector<std::uint8_t>& dlpDate) {
-    Call(C::kSetSysDateTime, {{DlpArg::kFirst, Fields().SetBytes("dateTime", dlpDate)}});
+    Call(C::kSetSysDateTime, {{DlpArg::kFirst, CDlpFields().SetBytes("dateTime", dlpDate)}});
 }
 
 SDlpResult CDlpSession::ReadStorageInfo(std::uint8_t cardNo) {
-    return Call(C::kReadStorageInfo, {{DlpArg::kFirst, Fields().SetNumber("cardNo", cardNo)}});
+    return Call(C::kReadStorageInfo, {{DlpArg::kFirst, CDlpFields().SetNumber("cardNo", cardNo)}});
 }
 
 CDlpFields CDlpSession::ReadNetSyncInfo() {
@@ -165,9 +162,10 @@ void CDlpSession::WriteNetSyncInfo(const CDlpFields& info) {
 
 std::vector<SDlpDatabaseInfo> CDlpSession::ReadDbList(std::uint8_t flags, std::uint16_t startIndex,
                                                       bool& more) {
-    const SDlpResult result = TryCall(
-        C::kReadDbList,
-        {{DlpArg::kFirst, Fields().SetNumber("flags", flags).SetNumber("startIndex", startIndex)}});
+    const SDlpResult result =
+        TryCall(C::kReadDbList,
+                {{DlpArg::kFirst,
+                  CDlpFields().SetNumber("flags", flags).SetNumber("startIndex", startIndex)}});
     more = false;
     if (result.m_wError == DlpError::kNotFound) {
         return {}; // past the last database
@@ -208,13 +206,13 @@ void CDlpSession::OpenConduit() {
 
 std::uint8_t CDlpSession::OpenDb(const std::string& name, std::uint8_t mode) {
     return static_cast<std::uint8_t>(
-        CallFirst(C::kOpenDb, Fields().SetNumber("mode", mode).SetText("name", name))
+        CallFirst(C::kOpenDb, CDlpFields().SetNumber("mode", mode).SetText("name", name))
             .Number("handle"));
 }
 
 std::uint8_t CDlpSession::CreateDb(const CPalmDatabase& header) {
     return static_cast<std::uint8_t>(
-        CallFirst(C::kCreateDb, Fields()
+        CallFirst(C::kCreateDb, CDlpFields()
                                     .SetNumber("creator", header.m_dwCreator)
                                     .SetNumber("type", header.m_dwType)
                                     .SetNumber("attributes", header.m_wAttributes)
@@ -224,12 +222,12 @@ std::uint8_t CDlpSession::CreateDb(const CPalmDatabase& header) {
 }
 
 void CDlpSession::CloseDb(std::uint8_t handle) {
-    Call(C::kCloseDb, {{DlpArg::kFirst, Fields().SetNumber("handle", handle)}});
+    Call(C::kCloseDb, {{DlpArg::kFirst, CDlpFields().SetNumber("handle", handle)}});
 }
 
 bool CDlpSession::DeleteDb(const std::string& name) {
     const SDlpResult result =
-        TryCall(C::kDeleteDb, {{DlpArg::kFirst, Fields().SetText("name", name)}});
+        TryCall(C::kDeleteDb, {{DlpArg::kFirst, CDlpFields().SetText("name", name)}});
     if (result.m_wError != DlpError::kNone && result.m_wError != DlpError::kNotFound) {
         throw CDlpCallError("DeleteDB", result.m_wError);
     }
@@ -237,19 +235,21 @@ bool CDlpSession::DeleteDb(const std::string& name) {
 }
 
 SDlpResult CDlpSession::FindDbByHandle(std::uint8_t handle, std::uint8_t options) {
-    return Call(C::kFindDb, {{DlpArg::kSecond,
-                              Fields().SetNumber("options", options).SetNumber("handle", handle)}});
+    return Call(C::kFindDb,
+                {{DlpArg::kSecond,
+                  CDlpFields().SetNumber("options", options).SetNumber("handle", handle)}});
 }
 
 std::uint16_t CDlpSession::ReadOpenDbInfo(std::uint8_t handle) {
     return static_cast<std::uint16_t>(
-        CallFirst(C::kReadOpenDbInfo, Fields().SetNumber("handle", handle)).Number("recordCount"));
+        CallFirst(C::kReadOpenDbInfo, CDlpFields().SetNumber("handle", handle))
+            .Number("recordCount"));
 }
 
 std::vector<std::uint8_t> CDlpSession::ReadBlock(std::uint8_t command, std::uint8_t handle) {
     const SDlpResult result = TryCall(
-        command,
-        {{DlpArg::kFirst, Fields().SetNumber("handle", handle).SetNumber("length", kWholeEntry)}});
+        command, {{DlpArg::kFirst,
+                   CDlpFields().SetNumber("handle", handle).SetNumber("length", kWholeEntry)}});
     if (result.m_wError == DlpError::kNotFound) {
         return {};
     }
@@ -270,7 +270,7 @@ std::vector<std::uint8_t> CDlpSession::ReadSortBlock(std::uint8_t handle) {
 void CDlpSession::WriteBlock(std::uint8_t command, std::uint8_t handle,
                              const std::vector<std::uint8_t>& block) {
     Call(command,
-         {{DlpArg::kFirst, Fields()
+         {{DlpArg::kFirst, CDlpFields()
                                .SetNumber("handle", handle)
                                .SetNumber("blockSize", static_cast<std::uint32_t>(block.size()))
                                .SetBytes("data", block)}});
@@ -285,8 +285,9 @@ void CDlpSession::WriteSortBlock(std::uint8_t handle, const std::vector<std::uin
 }
 
 std::vector<std::uint32_t> CDlpSession::ReadRecordIdList(std::uint8_t handle) {
-    const CDlpFields list = CallFirst(
-        C::kReadRecordIdList, Fields().SetNumber("handle", handle).SetNumber("maxCount", 0xffff));
+    const CDlpFields list =
+        CallFirst(C::kReadRecordIdList,
+                  CDlpFields().SetNumber("handle", handle).SetNumber("maxCount", 0xffff));
     std::vector<std::uint32_t> ids;
     for (const CDlpFields& entry : list.Entries("ids")) {
         ids.push_back(entry.Number("recordId"));
@@ -310,7 +311,7 @@ CPalmRecord RecordFromFields(const CDlpFields& fields) {
 
 CPalmRecord CDlpSession::ReadRecordByIndex(std::uint8_t handle, std::uint16_t index) {
     return RecordFromFields(
-        Call(C::kReadRecord, {{DlpArg::kSecond, Fields()
+        Call(C::kReadRecord, {{DlpArg::kSecond, CDlpFields()
                                                     .SetNumber("handle", handle)
                                                     .SetNumber("index", index)
                                                     .SetNumber("maxLength", kWholeEntry)}})
@@ -318,14 +319,14 @@ CPalmRecord CDlpSession::ReadRecordByIndex(std::uint8_t handle, std::uint16_t in
 }
 
 CPalmRecord CDlpSession::ReadRecordById(std::uint8_t handle, std::uint32_t recordId) {
-    return RecordFromFields(CallFirst(C::kReadRecord, Fields()
+    return RecordFromFields(CallFirst(C::kReadRecord, CDlpFields()
                                                           .SetNumber("handle", handle)
                                                           .SetNumber("recordId", recordId)
                                                           .SetNumber("maxLength", kWholeEntry)));
 }
 
 CPalmResource CDlpSession::ReadResourceByIndex(std::uint8_t handle, std::uint16_t index) {
-    const CDlpFields fields = CallFirst(C::kReadResource, Fields()
+    const CDlpFields fields = CallFirst(C::kReadResource, CDlpFields()
                                                               .SetNumber("handle", handle)
                                                               .SetNumber("index", index)
                                                               .SetNumber("maxLength", kWholeEntry));
@@ -337,7 +338,7 @@ CPalmResource CDlpSession::ReadResourceByIndex(std::uint8_t handle, std::uint16_
 }
 
 std::uint32_t CDlpSession::WriteRecord(std::uint8_t handle, const CPalmRecord& record) {
-    return CallFirst(C::kWriteRecord, Fields()
+    return CallFirst(C::kWriteRecord, CDlpFields()
                                           .SetNumber("handle", handle)
                                           .SetNumber("flags", kWriteFlags)
                                           .SetNumber("recordId", record.m_dwUniqueId)
@@ -351,7 +352,7 @@ std::uint32_t CDlpSession::WriteRecord(std::uint8_t handle, const CPalmRecord& r
 void CDlpSession::WriteResource(std::uint8_t handle, const CPalmResource& resource) {
     Call(
         C::kWriteResource,
-        {{DlpArg::kFirst, Fields()
+        {{DlpArg::kFirst, CDlpFields()
                               .SetNumber("handle", handle)
                               .SetNumber("type", resource.m_dwType)
                               .SetNumber("id", resource.m_wId)
@@ -361,7 +362,8 @@ void CDlpSession::WriteResource(std::uint8_t handle, const CPalmResource& resour
 
 void CDlpSession::DeleteRecord(std::uint8_t handle, std::uint32_t recordId) {
     Call(C::kDeleteRecord,
-         {{DlpArg::kFirst, Fields().SetNumber("handle", handle).SetNumber("recordId", recordId)}});
+         {{DlpArg::kFirst,
+           CDlpFields().SetNumber("handle", handle).SetNumber("recordId", recordId)}});
 }
 
 namespace {
@@ -454,11 +456,11 @@ std::vector<std::uint16_t> RefNumbers(const CDlpFields& list, const char* entrie
 }
 
 CDlpFields Volume(std::uint16_t volRefNum) {
-    return Fields().SetNumber("volRefNum", volRefNum);
+    return CDlpFields().SetNumber("volRefNum", volRefNum);
 }
 
 CDlpFields FileRef(std::uint32_t fileRef) {
-    return Fields().SetNumber("fileRef", fileRef);
+    return CDlpFields().SetNumber("fileRef", fileRef);
 }
 
 } // namespace
@@ -469,7 +471,7 @@ std::vector<std::uint16_t> CDlpSession::EnumerateSlots() {
 
 bool CDlpSession::CardPresent(std::uint16_t slotRefNum) {
     return TryCall(C::kExpCardPresent,
-                   {{DlpArg::kFirst, Fields().SetNumber("slotRefNum", slotRefNum)}})
+                   {{DlpArg::kFirst, CDlpFields().SetNumber("slotRefNum", slotRefNum)}})
                .m_wError == DlpError::kNone;
 }
 
@@ -547,7 +549,7 @@ CDlpSession::ListDirectory(std::uint32_t dirRef) {
     // The handheld's iterator ends at 0xFFFFFFFF; each answer must make progress.
     do {
         const CDlpFields batch =
-            CallFirst(C::kVfsDirEntryEnumerate, Fields()
+            CallFirst(C::kVfsDirEntryEnumerate, CDlpFields()
                                                     .SetNumber("dirRef", dirRef)
                                                     .SetNumber("iterator", iterator)
                                                     .SetNumber("bufferSize", 0x1000));
@@ -564,10 +566,10 @@ CDlpSession::ListDirectory(std::uint32_t dirRef) {
 }
 
 void CDlpSession::AddSyncLogEntry(const std::string& text) {
-    Call(C::kAddSyncLogEntry, {{DlpArg::kFirst, Fields().SetText("text", text)}});
+    Call(C::kAddSyncLogEntry, {{DlpArg::kFirst, CDlpFields().SetText("text", text)}});
 }
 
 void CDlpSession::EndOfSync(std::uint16_t status) {
-    Call(C::kEndOfSync, {{DlpArg::kFirst, Fields().SetNumber("status", status)}});
+    Call(C::kEndOfSync, {{DlpArg::kFirst, CDlpFields().SetNumber("status", status)}});
     m_transport.Close();
 }

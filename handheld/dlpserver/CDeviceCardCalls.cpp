@@ -20,17 +20,13 @@ constexpr std::uint32_t kEnumerationDone = 0xffffffff;
 constexpr std::uint32_t kFileSystemFat = 0x76666174; // 'vfat'
 constexpr std::uint32_t kMediaSd = 0x73646967;       // 'sdig'
 
-CDlpFields Fields() {
-    return {};
-}
-
 CDlpFields RefList(const std::vector<const CCardStore*>& cards, const char* entries,
                    const char* field) {
     std::vector<CDlpFields> refs;
     for (const CCardStore* card : cards) {
-        refs.push_back(Fields().SetNumber(field, card->Slot()));
+        refs.push_back(CDlpFields().SetNumber(field, card->Slot()));
     }
-    return Fields().SetEntries(entries, std::move(refs));
+    return CDlpFields().SetEntries(entries, std::move(refs));
 }
 
 // A card path as the store takes it: no trailing slash.
@@ -124,7 +120,7 @@ SDlpResult CDeviceCardCalls::EnumerateVolumes() const {
 
 SDlpResult CDeviceCardCalls::VolumeInfo(const DlpCallArgs& args) const {
     const CCardStore& card = Card(RequiredArg(args, DlpArg::kFirst));
-    return FirstArgAnswer(Fields()
+    return FirstArgAnswer(CDlpFields()
                               .SetNumber("fsType", kFileSystemFat)
                               .SetNumber("slotRefNum", card.Slot())
                               .SetNumber("mediaType", kMediaSd));
@@ -132,12 +128,12 @@ SDlpResult CDeviceCardCalls::VolumeInfo(const DlpCallArgs& args) const {
 
 SDlpResult CDeviceCardCalls::VolumeLabel(const DlpCallArgs& args) const {
     const CCardStore& card = Card(RequiredArg(args, DlpArg::kFirst));
-    return FirstArgAnswer(Fields().SetText("label", "CARD" + std::to_string(card.Slot())));
+    return FirstArgAnswer(CDlpFields().SetText("label", "CARD" + std::to_string(card.Slot())));
 }
 
 SDlpResult CDeviceCardCalls::VolumeSize(const DlpCallArgs& args) const {
     const CCardStore& card = Card(RequiredArg(args, DlpArg::kFirst));
-    return FirstArgAnswer(Fields()
+    return FirstArgAnswer(CDlpFields()
                               .SetNumber("usedBytes", DwordBytes(card.UsedBytes()))
                               .SetNumber("totalBytes", DwordBytes(card.SizeBytes())));
 }
@@ -176,7 +172,7 @@ SDlpResult CDeviceCardCalls::OpenFile(const DlpCallArgs& args) {
         std::sort(entries.begin(), entries.end(),
                   [](const auto& a, const auto& b) { return a.second < b.second; });
         m_directories[ref] = std::move(entries);
-        return FirstArgAnswer(Fields().SetNumber("fileRef", ref));
+        return FirstArgAnswer(CDlpFields().SetNumber("fileRef", ref));
     }
     SOpenFile opened{
         &card, path, {}, 0, (file.Number("openMode") & VfsOpenMode::kWrite) == VfsOpenMode::kWrite,
@@ -193,7 +189,7 @@ SDlpResult CDeviceCardCalls::OpenFile(const DlpCallArgs& args) {
     m_created.erase({&card, path});
     opened.m_bChanged = opened.m_bWritable && !fs::is_regular_file(status);
     m_files[ref] = std::move(opened);
-    return FirstArgAnswer(Fields().SetNumber("fileRef", ref));
+    return FirstArgAnswer(CDlpFields().SetNumber("fileRef", ref));
 }
 
 CDeviceCardCalls::SOpenFile& CDeviceCardCalls::OpenedFile(const DlpCallArgs& args) {
@@ -236,7 +232,7 @@ SDlpResult CDeviceCardCalls::ReadFile(const DlpCallArgs& args) {
     const auto begin = file.m_data.begin() + static_cast<long>(file.m_position);
     std::vector<std::uint8_t> data(begin, begin + static_cast<long>(count));
     file.m_position += count;
-    return FirstArgAnswer(Fields()
+    return FirstArgAnswer(CDlpFields()
                               .SetNumber("count", static_cast<std::uint32_t>(count))
                               .SetBytes("data", std::move(data)));
 }
@@ -256,12 +252,12 @@ SDlpResult CDeviceCardCalls::WriteFile(const DlpCallArgs& args) {
     std::copy(data.begin(), data.end(), file.m_data.begin() + static_cast<long>(file.m_position));
     file.m_position += data.size();
     file.m_bChanged = true;
-    return FirstArgAnswer(Fields().SetNumber("count", static_cast<std::uint32_t>(data.size())));
+    return FirstArgAnswer(CDlpFields().SetNumber("count", static_cast<std::uint32_t>(data.size())));
 }
 
 SDlpResult CDeviceCardCalls::FileSize(const DlpCallArgs& args) {
     return FirstArgAnswer(
-        Fields().SetNumber("size", static_cast<std::uint32_t>(OpenedFile(args).m_data.size())));
+        CDlpFields().SetNumber("size", static_cast<std::uint32_t>(OpenedFile(args).m_data.size())));
 }
 
 SDlpResult CDeviceCardCalls::DeleteFile(const DlpCallArgs& args) {
@@ -287,11 +283,11 @@ SDlpResult CDeviceCardCalls::EnumerateDirectory(const DlpCallArgs& args) {
     std::size_t i = start;
     for (; i < all.size() && entries.size() < kDirectoryBatch; ++i) {
         entries.push_back(
-            Fields().SetNumber("attributes", all[i].first).SetText("name", all[i].second));
+            CDlpFields().SetNumber("attributes", all[i].first).SetText("name", all[i].second));
     }
     const auto next = i >= all.size() ? kEnumerationDone : static_cast<std::uint32_t>(i);
     return FirstArgAnswer(
-        Fields().SetNumber("iterator", next).SetEntries("entries", std::move(entries)));
+        CDlpFields().SetNumber("iterator", next).SetEntries("entries", std::move(entries)));
 }
 
 void CDeviceCardCalls::Finish() {

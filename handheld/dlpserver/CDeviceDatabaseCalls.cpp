@@ -17,10 +17,6 @@ constexpr std::size_t kListBatch = 32;
 constexpr std::uint8_t kMoreFollow = 0x80;
 constexpr std::uint8_t kDeleteAll = 0x80;
 
-CDlpFields Fields() {
-    return {};
-}
-
 std::uint8_t Handle(const CDlpFields& arg) {
     return static_cast<std::uint8_t>(arg.Number("handle"));
 }
@@ -60,7 +56,7 @@ std::uint32_t LargestEntry(const CPalmDatabase& db) {
 }
 
 CDlpFields DatabaseFields(const CPalmDatabase& db, std::uint16_t index) {
-    return Fields()
+    return CDlpFields()
         .SetNumber("attributes", db.m_wAttributes)
         .SetNumber("type", db.m_dwType)
         .SetNumber("creator", db.m_dwCreator)
@@ -193,7 +189,7 @@ SDlpResult CDeviceDatabaseCalls::ReadDbList(const DlpCallArgs& args) {
     for (std::size_t i = start; i < end; ++i) {
         entries.push_back(DatabaseFields(*listing[i], static_cast<std::uint16_t>(i)));
     }
-    return FirstArgAnswer(Fields()
+    return FirstArgAnswer(CDlpFields()
                               .SetNumber("lastIndex", static_cast<std::uint32_t>(end - 1))
                               .SetNumber("flags", end < listing.size() ? kMoreFollow : 0)
                               .SetEntries("databases", std::move(entries)));
@@ -221,7 +217,7 @@ SDlpResult CDeviceDatabaseCalls::OpenDb(const DlpCallArgs& args) {
     }
     const std::uint8_t handle = NewHandle();
     m_open[handle] = SOpenDatabase{found->second, false};
-    return FirstArgAnswer(Fields().SetNumber("handle", handle));
+    return FirstArgAnswer(CDlpFields().SetNumber("handle", handle));
 }
 
 SDlpResult CDeviceDatabaseCalls::CreateDb(const DlpCallArgs& args) {
@@ -241,7 +237,7 @@ SDlpResult CDeviceDatabaseCalls::CreateDb(const DlpCallArgs& args) {
     db.m_wVersion = static_cast<std::uint16_t>(query.Number("version"));
     const std::uint8_t handle = NewHandle();
     m_open[handle] = SOpenDatabase{std::move(db), true};
-    return FirstArgAnswer(Fields().SetNumber("handle", handle));
+    return FirstArgAnswer(CDlpFields().SetNumber("handle", handle));
 }
 
 void CDeviceDatabaseCalls::Close(std::uint8_t handle) {
@@ -322,12 +318,12 @@ SDlpResult CDeviceDatabaseCalls::FindDb(const DlpCallArgs& args) {
     SDlpResult result;
     if ((options & DlpFindOptions::kInfo) != 0) {
         result.m_args[DlpArg::kFirst] =
-            Fields().SetNumber("openRef", openRef).SetEntries("info", {DatabaseFields(*db, 0)});
+            CDlpFields().SetNumber("openRef", openRef).SetEntries("info", {DatabaseFields(*db, 0)});
     }
     if ((options & (DlpFindOptions::kSizes | DlpFindOptions::kMaxRecordSize)) != 0) {
         const std::uint32_t total = FileSize(*db);
         result.m_args[DlpArg::kSecond] =
-            Fields()
+            CDlpFields()
                 .SetNumber("recordCount", static_cast<std::uint32_t>(db->EntryCount()))
                 .SetNumber("totalBytes", total)
                 .SetNumber("dataBytes", total - CPalmDatabaseReader::kHeaderSize)
@@ -347,7 +343,8 @@ SDlpResult CDeviceDatabaseCalls::ReadBlock(const DlpCallArgs& args, bool sortBlo
     }
     std::vector<std::uint8_t> data = Slice(block, query.Number("offset"), query.Number("length"));
     const auto size = static_cast<std::uint32_t>(data.size());
-    return FirstArgAnswer(Fields().SetNumber("blockSize", size).SetBytes("data", std::move(data)));
+    return FirstArgAnswer(
+        CDlpFields().SetNumber("blockSize", size).SetBytes("data", std::move(data)));
 }
 
 SDlpResult CDeviceDatabaseCalls::WriteBlock(const DlpCallArgs& args, bool sortBlock) {
@@ -361,7 +358,7 @@ SDlpResult CDeviceDatabaseCalls::WriteBlock(const DlpCallArgs& args, bool sortBl
 SDlpResult CDeviceDatabaseCalls::ReadOpenDbInfo(const DlpCallArgs& args) {
     const CPalmDatabase& db = Open(RequiredArg(args, DlpArg::kFirst)).m_db;
     return FirstArgAnswer(
-        Fields().SetNumber("recordCount", static_cast<std::uint32_t>(db.EntryCount())));
+        CDlpFields().SetNumber("recordCount", static_cast<std::uint32_t>(db.EntryCount())));
 }
 
 SDlpResult CDeviceDatabaseCalls::ReadRecordIdList(const DlpCallArgs& args) {
@@ -371,9 +368,9 @@ SDlpResult CDeviceDatabaseCalls::ReadRecordIdList(const DlpCallArgs& args) {
     std::vector<CDlpFields> ids;
     for (std::size_t i = query.Number("startIndex");
          i < db.m_records.size() && ids.size() < query.Number("maxCount"); ++i) {
-        ids.push_back(Fields().SetNumber("recordId", db.m_records[i].m_dwUniqueId));
+        ids.push_back(CDlpFields().SetNumber("recordId", db.m_records[i].m_dwUniqueId));
     }
-    return FirstArgAnswer(Fields().SetEntries("ids", std::move(ids)));
+    return FirstArgAnswer(CDlpFields().SetEntries("ids", std::move(ids)));
 }
 
 SDlpResult CDeviceDatabaseCalls::ReadRecord(const DlpCallArgs& args) {
@@ -397,7 +394,7 @@ SDlpResult CDeviceDatabaseCalls::ReadRecord(const DlpCallArgs& args) {
     }
     const CPalmRecord& record = db.m_records[index];
     return FirstArgAnswer(
-        Fields()
+        CDlpFields()
             .SetNumber("recordId", record.m_dwUniqueId)
             .SetNumber("index", static_cast<std::uint32_t>(index))
             .SetNumber("size", static_cast<std::uint32_t>(record.m_data.size()))
@@ -426,7 +423,7 @@ SDlpResult CDeviceDatabaseCalls::WriteRecord(const DlpCallArgs& args) {
         db.m_records.push_back(std::move(record));
     }
     open.m_bChanged = true;
-    return FirstArgAnswer(Fields().SetNumber("recordId", written));
+    return FirstArgAnswer(CDlpFields().SetNumber("recordId", written));
 }
 
 SDlpResult CDeviceDatabaseCalls::DeleteRecord(const DlpCallArgs& args) {
@@ -468,7 +465,7 @@ SDlpResult CDeviceDatabaseCalls::ReadResource(const DlpCallArgs& args) {
         FailDlpCall(E::kNotFound);
     }
     const CPalmResource& resource = db.m_resources[index];
-    return FirstArgAnswer(Fields()
+    return FirstArgAnswer(CDlpFields()
                               .SetNumber("type", resource.m_dwType)
                               .SetNumber("id", resource.m_wId)
                               .SetNumber("index", static_cast<std::uint32_t>(index))

@@ -14,10 +14,6 @@ namespace C = DlpCommand;
 constexpr std::uint32_t kRomVersion = 0x05003000;
 constexpr std::uint32_t kMaxRecordSize = 0xffff;
 
-CDlpFields Fields() {
-    return {};
-}
-
 } // namespace
 
 SDlpResponse CDeviceDlpServer::Answer(const SDlpRequest& request) {
@@ -63,10 +59,10 @@ SDlpResult CDeviceDlpServer::SystemCall(std::uint8_t command, const DlpCallArgs&
     const CDeviceSettings& settings = m_device.Settings();
     switch (command) {
     case C::kReadSysInfo: {
-        SDlpResult result = FirstArgAnswer(Fields()
+        SDlpResult result = FirstArgAnswer(CDlpFields()
                                                .SetNumber("romVersion", kRomVersion)
                                                .SetBytes("productId", {'O', 'V', 'S', 'M'}));
-        result.m_args[DlpArg::kSecond] = Fields()
+        result.m_args[DlpArg::kSecond] = CDlpFields()
                                              .SetNumber("dlpMajor", 1)
                                              .SetNumber("dlpMinor", 4)
                                              .SetNumber("compatMajor", 1)
@@ -74,15 +70,15 @@ SDlpResult CDeviceDlpServer::SystemCall(std::uint8_t command, const DlpCallArgs&
         return result;
     }
     case C::kReadUserInfo:
-        return FirstArgAnswer(Fields()
+        return FirstArgAnswer(CDlpFields()
                                   .SetNumber("userId", settings.m_dwUserId)
                                   .SetText("userName", settings.m_strUserName));
     case C::kGetSysDateTime:
-        return FirstArgAnswer(Fields().SetBytes("dateTime", PalmToDlpDate(PalmDateNow())));
+        return FirstArgAnswer(CDlpFields().SetBytes("dateTime", PalmToDlpDate(PalmDateNow())));
     case C::kReadStorageInfo:
         return StorageInfo(args);
     case C::kReadNetSyncInfo:
-        return FirstArgAnswer(Fields().SetNumber("lanSyncOn", 1));
+        return FirstArgAnswer(CDlpFields().SetNumber("lanSyncOn", 1));
     case C::kOpenConduit:
         return {};
     case C::kAddSyncLogEntry:
@@ -102,15 +98,15 @@ SDlpResult CDeviceDlpServer::StorageInfo(const DlpCallArgs& args) {
     if (RequiredArg(args, DlpArg::kFirst).Number("cardNo") != 0) {
         FailDlpCall(DlpError::kNotFound);
     }
-    const CDlpFields card = Fields()
+    const CDlpFields card = CDlpFields()
                                 .SetNumber("cardVersion", 1)
                                 .SetNumber("romSize", DwordBytes(m_databases.DatabaseBytes(true)))
                                 .SetNumber("ramSize", DwordBytes(m_device.RamSizeBytes()))
                                 .SetNumber("freeRam", DwordBytes(m_device.RamFreeBytes()))
                                 .SetText("cardName", "RAM")
                                 .SetText("manufacturerName", "Orvane");
-    SDlpResult result = FirstArgAnswer(Fields().SetEntries("cards", {card}));
-    result.m_args[DlpArg::kSecond] = Fields()
+    SDlpResult result = FirstArgAnswer(CDlpFields().SetEntries("cards", {card}));
+    result.m_args[DlpArg::kSecond] = CDlpFields()
                                          .SetNumber("romDbCount", m_databases.DatabaseCount(true))
                                          .SetNumber("ramDbCount", m_databases.DatabaseCount(false));
     return result;
