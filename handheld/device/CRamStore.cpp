@@ -14,6 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What a database counts against the RAM: nothing for one in ROM.
+std::uint64_t UsedBy(const CRamDatabaseInfo& info) {
+    return info.IsReadOnly() ? 0 : info.m_qwSize;
+}
+
 bool IsDatabaseFile(const fs::path& path) {
     const std::string ext = path.extension().string();
     return ext == ".pdb" || ext == ".prc";
@@ -121,9 +126,10 @@ const CRamStore::CDirectory* CRamStore::Directory() const {
     if (!m_directory || m_directory->m_llStamp != stamp) {
         CDirectory directory;
         directory.m_llStamp = stamp;
-        for (CRamDatabaseInfo& info : ReadFolder(&directory.m_problems)) {
-            std::string name = info.m_strName;
-            directory.m_byName.emplace(std::move(name), std::move(info));
+        for (const CRamDatabaseInfo& info : ReadFolder(&directory.m_problems)) {
+            if (!directory.m_byName.contains(info.m_strName)) {
+                directory.Put(info.m_strName, info);
+            }
         }
         m_directory = std::move(directory);
     }
@@ -140,26 +146,34 @@ void CRamStore::Note(const std::string& name, const std::optional<CRamDatabaseIn
         return;
     }
     if (info) {
-        m_directory->m_byName.insert_or_assign(name, *info);
+        m_directory->Put(name, *info);
     } else {
-        m_directory->m_byName.erase(name);
+        m_directory->Remove(name);
     }
     m_directory->m_llStamp = FolderStamp();
 }
 
+void CRamStore::CDirectory::Put(const std::string& name, const CRamDatabaseInfo& info) {
+    Remove(name);
+    m_byName.emplace(name, info);
+    m_qwUsedBytes += UsedBy(info);
+}
+
+void CRamStore::CDirectory::Remove(const std::string& name) {
+    const auto found = m_byName.find(name);
+    if (found != m_byName.end()) {
+        m_qwUsedBytes -= UsedBy(found->second);
+        m_byName.erase(found);
+    }
+}
+
 std::uint64_t CRamStore::UsedBytes() const {
-    std::uint64_t used = 0;
-    const auto add = [&](const CRamDatabaseInfo& info) {
-        used += info.IsReadOnly() ? 0 : info.m_qwSize;
-    };
     if (const CDirectory* directory = Directory()) {
-        for (const auto& [name, info] : directory->m_byName) {
-            add(info);
-        }
-    } else {
-        for (const CRamDatabaseInfo& info : ReadFolder(nullptr)) {
-            add(info);
-        }
+        return directory->m_qwUsedBytes;
+    }
+    std::uint64_t used = 0;
+    for (const CRamDatabaseInfo& info : ReadFolder(nullptr)) {
+        used += UsedBy(info);
     }
     return used;
 }

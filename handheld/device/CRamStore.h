@@ -65,11 +65,17 @@ private:
     // The database in the file its name gives (as Save names it), without reading the others.
     std::optional<CReadDatabase> FindByFileName(const std::string& name) const;
 
-    // What List found, by database name, and the folder's change time when it was read.
+    // What List found, by database name, and the folder's change time when it was read. The
+    // bytes the writable databases use are kept as entries come and go, so that a free-memory
+    // check per installed file does not add up the whole RAM again.
     struct CDirectory {
         std::map<std::string, CRamDatabaseInfo> m_byName;
         std::vector<std::string> m_problems;
         std::int64_t m_llStamp = 0;
+        std::uint64_t m_qwUsedBytes = 0;
+
+        void Put(const std::string& name, const CRamDatabaseInfo& info);
+        void Remove(const std::string& name);
     };
 
     std::vector<CRamDatabaseInfo> ReadFolder(std::vector<std::string>* problems) const;
