@@ -10,6 +10,7 @@
 #include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/install/InstallFileFilter.h"
 #include "desktop/install/InstallMessages.h"
+#include "desktop/install/PalmFileHeader.h"
 #include "desktop/install/PcFileName.h"
 #include "platform/hotsync/InstallAide.h"
 #include "platform/messagebox/CMessageBoxService.h"
@@ -181,9 +182,11 @@ CFileEntry* CFileInstaller::RecordInstall(const std::string& path, int destinati
     if (catalog == nullptr) {
         return nullptr;
     }
-    CFileEntry* record = catalog->AddInstalledEntry(
-        static_cast<std::uint16_t>(destination), m_dwFolderId, 0, 0, creator, type, 0, 0, 0,
-        InstalledEntryName(path, destination, name), path);
+    const std::string entryName = InstalledEntryName(
+        path, destination, name.empty() ? DatabaseEntryName(path, destination).value_or("") : name);
+    CFileEntry* record =
+        catalog->AddInstalledEntry(static_cast<std::uint16_t>(destination), m_dwFolderId, 0, 0,
+                                   creator, type, 0, 0, 0, entryName, path);
     if (record != nullptr && m_pLinks != nullptr) {
         m_pLinks->SetLink(record->m_strName, path);
     }
@@ -192,14 +195,35 @@ CFileEntry* CFileInstaller::RecordInstall(const std::string& path, int destinati
 
 bool CFileInstaller::ConfirmReinstall(const std::string& path, int destination) {
     CFileCatalog* catalog = FileCatalog();
-    if (catalog == nullptr || !catalog->IsFileInCatalog(path, 0, -1, destination)) {
+    if (catalog == nullptr) {
         return true;
     }
-    std::string name = PcFileName(path);
-    if (const std::size_t dot = name.rfind('.'); destination == 0 && dot != std::string::npos) {
+    // A database goes into RAM under its own name: that is the name to compare.
+    const std::optional<std::string> database =
+        destination == 0 ? DatabaseEntryName(path, destination) : std::nullopt;
+    if (database ? !catalog->IsNameOnStorage(*database, 0)
+                 : !catalog->IsFileInCatalog(path, 0, -1, destination)) {
+        return true;
+    }
+    std::string name = database.value_or(PcFileName(path));
+    if (const std::size_t dot = name.rfind('.');
+        !database && destination == 0 && dot != std::string::npos) {
         name.erase(dot);
     }
     return AskYesNo(ReinstallQuestion(name, destination));
+}
+
+std::optional<std::string> CFileInstaller::DatabaseEntryName(const std::string& path,
+                                                             int destination) const {
+    if (!IsPalmFilePath(path) || !m_queue.TakesRamRoute(static_cast<std::uint16_t>(destination))) {
+        return std::nullopt;
+    }
+    std::optional<std::string> name = PalmDatabaseNameIn(path);
+    if (name && destination != 0) {
+        const std::string fileName = PcFileName(path);
+        *name += fileName.substr(fileName.rfind('.'));
+    }
+    return name;
 }
 
 int CFileInstaller::RetargetPendingInstall(const CFileEntry& entry, std::uint16_t newStorage) {

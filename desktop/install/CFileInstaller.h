@@ -43,7 +43,8 @@ public:
     int InstallDirect(const std::string& path);
 
     // A new catalog record for the installed file in the installer's folder, linked to the PC
-    // path; an empty name is made from the path. None without an open catalog.
+    // path; an empty name is the database's for a Palm file bound for RAM (when its header
+    // tells), else made from the path. None without an open catalog.
     CFileEntry* RecordInstall(const std::string& path, int destination, std::uint32_t creator,
                               std::uint32_t type, const std::string& name);
     // False when a file of that name is already on the destination and the user said No.
@@ -62,6 +63,10 @@ private:
     // route. `handled` is set when the user cancelled the install altogether.
     CConverterPlugin* ConverterFor(const std::string& extension, bool& handled);
     int Convert(CConverterPlugin& converter, const std::string& path, const std::string& extension);
+    // The name the handheld will know a Palm file on the RAM route by: the database name in its
+    // header, as the file it becomes on an HS Flash card 1 (with the PC file's extension).
+    // None for a file that takes another route, or whose header cannot be read.
+    std::optional<std::string> DatabaseEntryName(const std::string& path, int destination) const;
 
     std::uint32_t m_dwFolderId = 0;
     COVDeskConfigFields m_config;

@@ -348,6 +348,91 @@ TEST_F(FileInstallerTest, FoldersAndUnreadableFilesAreRefusedByName) {
     EXPECT_EQ(Entries().front().m_strName, "Game");
 }
 
+const std::string kAfterQuestion =
+    "\n\nIf you want to continue to install over this this file, click Yes. If you do, it may "
+    "result in two references to the same file in Orvane.\n\nClick No to skip install.";
+
+// A Palm file with a database header: the database name field padded to 32 bytes with NULs
+// (unless `terminated` is false), then the rest of the 78-byte header.
+std::string PalmFileNamed(const std::string& path, const std::string& databaseName,
+                          bool terminated = true) {
+    std::vector<std::uint8_t> bytes(databaseName.begin(), databaseName.end());
+    bytes.resize(32, terminated ? 0 : 'X');
+    bytes.resize(80, 0);
+    WriteBytes(path, bytes);
+    return path;
+}
+
+struct SHeaderNameCase {
+    std::string label;
+    std::uint16_t card1Kind;
+    int memory;
+    std::string databaseName; // written into the file's header
+    bool terminated;
+    std::string entryName;
+};
+
+class HeaderNameTest : public CInstallerFixture,
+                       public ::testing::WithParamInterface<SHeaderNameCase> {};
+
+// The handheld knows a Palm file by the database name in its header, not by its file name: the
+// entry of a file bound for RAM is named so, and the link goes with that name. A card keeps the
+// file as it is, under its file name.
+TEST_P(HeaderNameTest, PalmFileIsNamedAfterItsDatabase) {
+    const SHeaderNameCase& test = GetParam();
+    SetCards(test.card1Kind);
+    m_dialogs.m_memories = {test.memory};
+    const std::string path =
+        PalmFileNamed(PcFile("My Data \xc3\xbc.pdb"), test.databaseName, test.terminated);
+
+    EXPECT_EQ(Installer().InstallFile(kFolder, path), 1);
+
+    const std::vector<CFileEntry> entries = Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.front().m_strName, test.entryName);
+    std::string linked;
+    EXPECT_TRUE(m_links->Lookup(test.entryName, linked));
+    EXPECT_EQ(linked, path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, HeaderNameTest,
+    ::testing::Values(
+        SHeaderNameCase{"Ram", kNone, 0, "MyDataU", true, "MyDataU"},
+        SHeaderNameCase{"RamKeepsADotInTheName", kCardKindSd, 0, "Data.2024", true, "Data.2024"},
+        SHeaderNameCase{"HsFlashCardNamedAsTheDatabaseFile", kCardKindHsFlash, 1, "MyDataU", true,
+                        "MyDataU.pdb"},
+        SHeaderNameCase{"CardKeepsTheFileName", kCardKindSd, 1, "MyDataU", true,
+                        "My Data \xc3\xbc.pdb"},
+        SHeaderNameCase{"EmptyNameFallsBackToThePath", kNone, 0, "", true, "My Data \xc3\xbc"},
+        SHeaderNameCase{"UnterminatedNameFallsBackToThePath", kNone, 0, "MyDataU", false,
+                        "My Data \xc3\xbc"}),
+    [](const auto& info) { return info.param.label; });
+
+TEST_F(FileInstallerTest, AFileTooShortForAHeaderIsNamedFromItsPath) {
+    SetCards(kNone);
+    const std::string path = PcFile("My Data.pdb"); // four bytes
+    EXPECT_EQ(Installer().InstallFile(kFolder, path), 1);
+    ASSERT_EQ(Entries().size(), 1u);
+    EXPECT_EQ(Entries().front().m_strName, "My Data");
+}
+
+// The reinstall question compares the name the entry would get: the database's.
+TEST_F(FileInstallerTest, TheReinstallQuestionKnowsTheDatabaseName) {
+    SetCards(kNone);
+    FileCatalog()->AddInstalledEntry(0, 0, 0, 0, 0, 0, 0, 0, 0, "mydatau", "/old/MyDataU.pdb");
+    const std::string path = PalmFileNamed(PcFile("My Data.pdb"), "MyDataU");
+    m_messages->QueueAnswer(false);
+
+    EXPECT_EQ(Installer().InstallFile(kFolder, path), 1);
+
+    EXPECT_EQ(Messages(), std::vector<std::string>{"A file named MyDataU is already installed in "
+                                                   "RAM" +
+                                                   kAfterQuestion});
+    EXPECT_EQ(Entries().size(), 1u);
+    EXPECT_TRUE(Queued().empty());
+}
+
 struct SReinstallCase {
     std::string label;
     std::string existing; // name of the entry already there
@@ -374,10 +459,6 @@ TEST_P(ReinstallTest, AskedAndAnswered) {
     EXPECT_EQ(Entries().size(), yes ? 2u : 1u);
     EXPECT_EQ(Queued().size(), yes && test.storage == 0 ? 1u : 0u);
 }
-
-const std::string kAfterQuestion =
-    "\n\nIf you want to continue to install over this this file, click Yes. If you do, it may "
-    "result in two references to the same file in Orvane.\n\nClick No to skip install.";
 
 INSTANTIATE_TEST_SUITE_P(
     Places, ReinstallTest,

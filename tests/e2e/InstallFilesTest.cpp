@@ -38,6 +38,24 @@ protected:
         SavePalmDatabaseFile(path, db);
         return path;
     }
+    // A record database "MyDataU" in a file named as a download would name it.
+    std::string DownloadedPdb() const {
+        CPalmDatabase db;
+        db.m_strName = "MyDataU";
+        db.m_dwType = PalmCode("DATA");
+        db.m_dwCreator = PalmCode("MyDt");
+        db.m_records.push_back({0, 0x1001, {'r', 'o', 'w'}});
+        const std::string path = m_home.Path() + "/pc/My Data \xc3\xbc.pdb";
+        std::filesystem::create_directories(m_home.Path() + "/pc");
+        SavePalmDatabaseFile(path, db);
+        return path;
+    }
+    // The PC file linked to the entry name, empty when there is no link.
+    std::string LinkOf(const std::string& name) const {
+        std::string path;
+        CPcLinkMap(DataFolder()).Lookup(name, path);
+        return path;
+    }
     std::string NotesTxt() const {
         const std::string path = m_home.Path() + "/pc/notes.txt";
         std::filesystem::create_directories(m_home.Path() + "/pc");
@@ -83,6 +101,23 @@ TEST_P(InstallFilesTest, PalmFileGoesIntoRamAndItsFolder) {
     EXPECT_EQ(entry.m_dwFolderId, games);
     EXPECT_EQ(entry.m_dwSize, game["size"].get<std::uint32_t>());
     EXPECT_NE(entry.m_dwSize, 0u);
+}
+
+// The handheld installs the file under its database's name: the entry has that name, so the
+// HotSync files it into its folder and the link still finds it afterwards.
+TEST_P(InstallFilesTest, DatabaseNamedOtherThanItsFileKeepsItsFolderAndLink) {
+    const std::uint32_t work = HandheldFolderId("Work");
+    ASSERT_NE(work, 0u);
+    const std::string pdb = DownloadedPdb();
+    Install(pdb, work, "ram");
+    SyncOk();
+
+    EXPECT_EQ(HotSyncLog().find("no installed file"), std::string::npos) << HotSyncLog();
+    const nlohmann::json listed = ListedFile("MyDataU");
+    ASSERT_NE(listed, nullptr) << Listing();
+    EXPECT_EQ(listed["folder"], work);
+    EXPECT_EQ(CatalogEntry("MyDataU").m_dwFolderId, work);
+    EXPECT_EQ(LinkOf("MyDataU"), pdb);
 }
 
 // The card already holds a Notes.txt: the question is answered Yes and both are on the card.
@@ -153,6 +188,18 @@ TEST_P(HsFlashInstallTest, PalmFileForTheCardTakesTheInstallQueue) {
     const nlohmann::json onCard = ListedFile("Game.prc", "card1");
     ASSERT_NE(onCard, nullptr) << Listing();
     EXPECT_TRUE(InCatalog("Game.prc", 1));
+}
+
+// The database reaches the card from RAM only when the HotSync finds it there by its name.
+TEST_P(HsFlashInstallTest, DatabaseNamedOtherThanItsFileReachesTheCard) {
+    const std::string pdb = DownloadedPdb();
+    Install(pdb, 0, "card1");
+    SyncOk();
+
+    EXPECT_EQ(ListedFile("MyDataU"), nullptr) << Listing();
+    ASSERT_NE(ListedFile("MyDataU.pdb", "card1"), nullptr) << Listing();
+    EXPECT_TRUE(InCatalog("MyDataU.pdb", 1));
+    EXPECT_EQ(LinkOf("MyDataU.pdb"), pdb);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrontEnds, HsFlashInstallTest,
