@@ -167,7 +167,8 @@ int CFileInstaller::InstallDirect(const std::string& path) {
             ShowMessageBox(kMsgNotForRam);
             return kNothingDone;
         }
-        if (QueueFileForInstall(m_strUserName, path) != 0) {
+        if (std::string why; QueueFileForInstall(m_strUserName, path, &why) != 0) {
+            ShowMessageBox(NotInstalledMessage(path, why));
             return kNothingDone;
         }
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "catalog/CFileCatalog.h"
@@ -10,6 +11,7 @@
 #include "desktop/install/InstallFileFilter.h"
 #include "palm/FourCharCode.h"
 #include "tests/conversion/InstallerFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -430,6 +432,32 @@ TEST_F(FileInstallerTest, TheReinstallQuestionKnowsTheDatabaseName) {
                                                    "RAM" +
                                                    kAfterQuestion});
     EXPECT_EQ(Entries().size(), 1u);
+    EXPECT_TRUE(Queued().empty());
+}
+
+// What the install queue refused reaches the user with its reason, and nothing is recorded.
+TEST_F(FileInstallerTest, AFileTheQueueRefusesIsToldWithTheReason) {
+    SetCards(kNone);
+    const std::string newline = PcFile("Ga\nme.prc");
+    const std::string big = PcFile("Big.prc");
+    WriteBytes(big, std::vector<std::uint8_t>(5000, 'B'));
+    {
+        const CFileSizeLimit full(1000); // the queued copy cannot be written
+        EXPECT_EQ(Installer().InstallFile(kFolder, big), 0);
+    }
+    EXPECT_EQ(Installer().InstallFile(kFolder, newline), 0);
+
+    const std::vector<std::string> shown = Messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].rfind(big + " cannot be installed: cannot write " + m_strUserFolder +
+                                 "Install/Big.prc",
+                             0),
+              0u)
+        << shown[0];
+    EXPECT_NE(shown[0].find(std::strerror(EFBIG)), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[1], newline + " cannot be installed: the install queue cannot keep a file "
+                                  "whose name holds a control character.");
+    EXPECT_TRUE(Entries().empty());
     EXPECT_TRUE(Queued().empty());
 }
 

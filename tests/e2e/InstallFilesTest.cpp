@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "catalog/CardKind.h"
@@ -16,6 +17,7 @@
 #include "platform/messagebox/CMessageBoxService.h"
 #include "platform/messagebox/CScriptedMessageBox.h"
 #include "tests/e2e/HotSyncFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -207,5 +209,41 @@ INSTANTIATE_TEST_SUITE_P(FrontEnds, HsFlashInstallTest,
                          [](const auto& info) {
                              return info.param == EFrontEnd::Installer ? "DesktopRules" : "Orvane";
                          });
+
+// `orvane install` says why it did not install a file: the summary's "see the messages above"
+// has a message above.
+class InstallCommandTest : public HotSyncFixture {
+protected:
+    void SetUp() override { SyncOk(); }
+};
+
+TEST_F(InstallCommandTest, EveryRefusalSaysWhy) {
+    std::filesystem::create_directories(m_home.Path() + "/pc");
+    const std::string big = m_home.Path() + "/pc/Big.prc";
+    WriteBytes(big, std::vector<std::uint8_t>(150000, 'B'));
+    const std::string newline = m_home.Path() + "/pc/Ga\nme.prc";
+    WriteBytes(newline, {'P', 'C'});
+    const auto install = [&](const std::string& path) {
+        return RunCommand(ORVANE_ORVANE_PATH, {"install", "--user", kUser, path});
+    };
+    CommandResult full;
+    {
+        const CFileSizeLimit limit(100000); // the queue's disk is full
+        full = install(big);
+    }
+    const CommandResult control = install(newline);
+
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_NE(full.err.find(big + " cannot be installed: cannot write "), std::string::npos)
+        << full.err;
+    EXPECT_NE(full.err.find(std::strerror(EFBIG)), std::string::npos) << full.err;
+    EXPECT_EQ(control.exitCode, 1);
+    // The message is one line: the newline of the name is shown as a blank.
+    EXPECT_NE(control.err.find("/pc/Ga me.prc cannot be installed: the install queue cannot keep a "
+                               "file whose name holds a control character."),
+              std::string::npos)
+        << control.err;
+    EXPECT_FALSE(InCatalog("Big"));
+}
 
 } // namespace
