@@ -53,5 +53,5 @@ std::string CFileListCsv::Text(CFileCatalog& catalog) const {
 
 void CFileListCsv::Write(CFileCatalog& catalog, const std::string& path) const {
     // An export is a document of the user's, readable as any file they save.
-    ReplaceFileAtomically(path, Text(catalog), 0644);
+    SaveUserFile(path, Text(catalog), 0644);
 }

@@ -21,8 +21,9 @@ public:
     std::string Line(const CFileEntry& entry) const;
     // The whole export; walks the catalog's shared cursor.
     std::string Text(CFileCatalog& catalog) const;
-    // Replaces the file crash-safely with the export: a failure leaves an existing file as it
-    // was. Throws std::system_error naming the file and the reason.
+    // Saves the export as SaveUserFile does: a regular file (or a symlink's target) is replaced
+    // crash-safely, so a failure leaves it as it was; a FIFO or a device is written through.
+    // Throws std::system_error naming the file and the reason.
     void Write(CFileCatalog& catalog, const std::string& path) const;
 
 private:

@@ -1,8 +1,10 @@
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "catalog/EntryFlags.h"
 #include "tests/catalog/FilesDatFixture.h"
+#include "tests/support/FifoReader.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
@@ -26,6 +28,9 @@ protected:
     std::string ReadText(const std::string& path) {
         const auto bytes = ReadBytes(path);
         return std::string(bytes.begin(), bytes.end());
+    }
+    static std::string CsvHeader() {
+        return "\"FileName\",\"Size\",\"Date\",\"Storage\",\"Creator\",\"Type\",\"Path\"\r\n";
     }
     CTempDir m_dir;
 };
@@ -57,8 +62,7 @@ TEST_F(ExportCsvCommandTest, EmptyCatalogGivesTheHeaderOnly) {
     const std::string csv = m_dir.File("out.csv");
     WriteBytes(csv, std::vector<std::uint8_t>(5000, 'x'));
     ASSERT_EQ(Export(csv).exitCode, 0);
-    EXPECT_EQ(ReadText(csv),
-              "\"FileName\",\"Size\",\"Date\",\"Storage\",\"Creator\",\"Type\",\"Path\"\r\n");
+    EXPECT_EQ(ReadText(csv), CsvHeader());
 }
 
 TEST_F(ExportCsvCommandTest, FailedExportLeavesTheOldFileAndSaysWhy) {
@@ -74,6 +78,28 @@ TEST_F(ExportCsvCommandTest, FailedExportLeavesTheOldFileAndSaysWhy) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find(csv), std::string::npos) << result.err;
     EXPECT_EQ(ReadText(csv), "old");
+}
+
+// The export reaches the file the name leads to and replaces nothing but a regular file: through
+// a symlink its target gets the export and keeps its mode, and a FIFO is written through.
+TEST_F(ExportCsvCommandTest, ExportGoesWhereTheNameLeads) {
+    WriteBytes(m_dir.File("files.dat"), FilesDatBytes({Entry("plain", 0)}));
+    const std::string header(CsvHeader());
+
+    WriteBytes(m_dir.File("target.csv"), {'o', 'l', 'd'});
+    ::chmod(m_dir.File("target.csv").c_str(), 0640);
+    std::filesystem::create_symlink("target.csv", m_dir.File("link.csv"));
+    ASSERT_EQ(Export(m_dir.File("link.csv")).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir.File("link.csv")));
+    EXPECT_EQ(ReadText(m_dir.File("target.csv")).substr(0, header.size()), header);
+    EXPECT_EQ(std::filesystem::status(m_dir.File("target.csv")).permissions(),
+              std::filesystem::perms(0640));
+
+    CFifoReader fifo(m_dir.File("pipe.csv"));
+    const CommandResult result = Export(m_dir.File("pipe.csv"));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(fifo.Collected().substr(0, header.size()), header);
+    EXPECT_TRUE(std::filesystem::is_fifo(m_dir.File("pipe.csv")));
 }
 
 TEST_F(ExportCsvCommandTest, MissingCatalogIsAnError) {
