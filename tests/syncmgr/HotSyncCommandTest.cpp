@@ -22,6 +22,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TerminalControls.h"
 
 namespace {
 
@@ -249,6 +250,30 @@ TEST_F(HotSyncCommandTest, DeviceIsMadeInspectedAndChangedAsOnTheHandheld) {
     const CommandResult escape = HotSync({"device", "add", Device(), m_home.Path() + "/shop.pdb",
                                           "--card", "1", "--path", "/../outside.pdb"});
     EXPECT_NE(escape.exitCode, 0);
+}
+
+// Names from the handheld reach the terminal escaped, as the net commands print them.
+TEST_F(HotSyncCommandTest, HandheldNamesReachTheTerminalEscaped) {
+    const std::string name = "\x1b]0;owned\x07"
+                             "Ev\x1b[2Jil";
+    const std::string shown = "\\x1b]0;owned\\x07Ev\\x1b[2Jil";
+    CPalmDatabase db;
+    db.m_strName = name;
+    db.m_dwType = PalmCode("DATA");
+    db.m_dwCreator = PalmCode("Evl1");
+    SavePalmDatabaseFile(m_home.Path() + "/evil.pdb", db);
+    const CommandResult outputs[] = {
+        HotSync({"device", "add", Device(), m_home.Path() + "/evil.pdb"}),
+        HotSync({"device", "add", Device(), m_home.Path() + "/evil.pdb", "--card", "1", "--path",
+                 "/PALM/" + name + ".pdb"}),
+        HotSync({"device", "folder", "create", Device(), name}),
+        HotSync({"device", "ls", Device()}),
+    };
+    for (const CommandResult& output : outputs) {
+        EXPECT_EQ(output.exitCode, 0) << output.err;
+        EXPECT_FALSE(SteersTheTerminal(output.out)) << output.out;
+        EXPECT_NE(output.out.find(shown), std::string::npos) << output.out;
+    }
 }
 
 TEST_F(HotSyncCommandTest, DeviceCreateRefusesBadCardsAndTakenFolders) {
