@@ -35,8 +35,8 @@ std::string CFileListCsv::Line(const CFileEntry& entry) const {
     AppendField(line, std::to_string(entry.m_dwSize));
     AppendField(line, DateText(entry));
     AppendField(line, StorageText(entry.m_wStorage, m_strCard1Name, m_strCard2Name));
-    AppendField(line, PalmCodeText(entry.m_dwCreator));
-    AppendField(line, PalmCodeText(entry.m_dwType));
+    AppendField(line, PalmCodeString(entry.m_dwCreator));
+    AppendField(line, PalmCodeString(entry.m_dwType));
     AppendField(line, entry.m_strPath);
     line += "\r\n";
     return line;

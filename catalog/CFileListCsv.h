@@ -10,6 +10,7 @@ class CFileEntry;
 // iteration order (the delete list is left out), every field in double quotation marks, lines
 // ending in CR LF, the names' bytes as stored. A quotation mark inside a value is written
 // doubled so that any CSV reader gets the value back; commas and line breaks stay as they are.
+// A code ends at its first NUL byte.
 class CFileListCsv {
 public:
     static constexpr std::string_view kHeader =

@@ -58,12 +58,22 @@ TEST_F(CFileListCsvTest, LinesFollowTheFieldRules) {
     }
 }
 
-TEST_F(CFileListCsvTest, CodesAreFourRawCharacters) {
-    CFileEntry entry;
-    entry.m_dwCreator = 0x41004243; // a NUL inside the code is written as a byte
-    entry.m_dwType = PalmCode("DATA");
-    const std::string line = CFileListCsv("", "").Line(entry);
-    EXPECT_NE(line.find(std::string("\"A\0BC\",\"DATA\"", 13)), std::string::npos);
+// A code is its characters up to the first NUL, as the properties dialog shows it: a zero code
+// (a pending install, a card file such as Notes.txt) is an empty field, never NUL bytes.
+TEST_F(CFileListCsvTest, CodesEndAtTheirFirstNul) {
+    const std::pair<std::uint32_t, std::string> cases[] = {{PalmCode("DATA"), "DATA"},
+                                                           {0, ""},
+                                                           {0x41004243, "A"},
+                                                           {0x41420000, "AB"},
+                                                           {0x00414243, ""}};
+    for (const auto& [code, text] : cases) {
+        CFileEntry entry;
+        entry.m_dwCreator = code;
+        entry.m_dwType = code;
+        const std::string line = CFileListCsv("", "").Line(entry);
+        EXPECT_NE(line.find(",\"" + text + "\",\"" + text + "\","), std::string::npos) << line;
+        EXPECT_EQ(line.find('\0'), std::string::npos) << std::hex << code;
+    }
 }
 
 } // namespace

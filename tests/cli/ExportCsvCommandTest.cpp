@@ -35,26 +35,33 @@ protected:
     CTempDir m_dir;
 };
 
-// Every name the catalog holds, hidden, filed or not, comes back unchanged through Python's CSV
-// reader; the deleted entry is left out.
+// Every name the catalog holds, hidden, filed or not, comes back through Python's CSV reader as
+// the export writes it, unchanged; the deleted entry is left out. A zero code (a card file
+// such as Notes.txt) is an empty field: the file holds no NUL byte.
 TEST_F(ExportCsvCommandTest, AnyCsvReaderGetsEveryNameBack) {
+    FilesDatRecord notes = Entry("Notes.txt", 0);
+    notes.creator = std::string(4, '\0');
+    notes.type = std::string("txt\0", 4);
     WriteBytes(m_dir.File("files.dat"),
                FilesDatBytes({Entry("plain", 0), Entry("with,comma", 5),
                               Entry("say \"hi\"", 5, 0, 0x0100), Entry("caf\xc3\xa9", 0),
-                              Entry("two\nlines", 0), Entry("gone", 0, OV_ENTRY_DELETED)}));
+                              Entry("two\nlines", 0), notes, Entry("gone", 0, OV_ENTRY_DELETED)}));
     const std::string csv = m_dir.File("out.csv");
     const CommandResult result = Export(csv);
     ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadText(csv).find('\0'), std::string::npos);
     const CommandResult read =
         RunCommand("/usr/bin/python3",
                    {"-c",
                     "import csv,sys\n"
                     "rows=list(csv.reader(open(sys.argv[1],newline='',encoding='utf-8')))\n"
-                    "print('|'.join(r[0] for r in rows))",
+                    "print('|'.join(r[0]+('/'+r[4]+'/'+r[5] if r[0]=='Notes.txt' else '') "
+                    "for r in rows))",
                     csv});
     ASSERT_EQ(read.exitCode, 0) << read.err;
     // Folder group by folder group, each in name order.
-    EXPECT_EQ(read.out, "FileName|caf\xc3\xa9|plain|two\nlines|say \"hi\"|with,comma\n");
+    EXPECT_EQ(read.out, "FileName|caf\xc3\xa9|Notes.txt//txt|plain|two\nlines|say "
+                        "\"hi\"|with,comma\n");
 }
 
 TEST_F(ExportCsvCommandTest, EmptyCatalogGivesTheHeaderOnly) {
