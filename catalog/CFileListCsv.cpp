@@ -5,17 +5,24 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFileEntry.h"
 #include "catalog/EntryText.h"
+#include "palm/EscapedText.h"
 #include "palm/FourCharCode.h"
 #include "platform/files/AtomicFile.h"
 
 namespace {
+
+// What a spreadsheet takes for the start of a formula when a field begins with it.
+constexpr std::string_view kFormulaStarts = "=+-@\t\r";
 
 void AppendField(std::string& line, std::string_view value) {
     if (!line.empty()) {
         line += ',';
     }
     line += '"';
-    for (const char c : value) {
+    if (!value.empty() && kFormulaStarts.find(value.front()) != std::string_view::npos) {
+        line += '\'';
+    }
+    for (const char c : EscapedText(value)) {
         if (c == '"') {
             line += '"';
         }

@@ -36,16 +36,18 @@ protected:
 };
 
 // Every name the catalog holds, hidden, filed or not, comes back through Python's CSV reader as
-// the export writes it, unchanged; the deleted entry is left out. A zero code (a card file
+// the export writes it: unchanged, but for control bytes escaped and a leading quote before what
+// a spreadsheet would run as a formula; the deleted entry is left out. A zero code (a card file
 // such as Notes.txt) is an empty field: the file holds no NUL byte.
 TEST_F(ExportCsvCommandTest, AnyCsvReaderGetsEveryNameBack) {
     FilesDatRecord notes = Entry("Notes.txt", 0);
     notes.creator = std::string(4, '\0');
     notes.type = std::string("txt\0", 4);
-    WriteBytes(m_dir.File("files.dat"),
-               FilesDatBytes({Entry("plain", 0), Entry("with,comma", 5),
-                              Entry("say \"hi\"", 5, 0, 0x0100), Entry("caf\xc3\xa9", 0),
-                              Entry("two\nlines", 0), notes, Entry("gone", 0, OV_ENTRY_DELETED)}));
+    WriteBytes(
+        m_dir.File("files.dat"),
+        FilesDatBytes({Entry("plain", 0), Entry("with,comma", 5), Entry("say \"hi\"", 5, 0, 0x0100),
+                       Entry("caf\xc3\xa9", 0), Entry("two\nlines", 0), Entry("=1+1", 0), notes,
+                       Entry("gone", 0, OV_ENTRY_DELETED)}));
     const std::string csv = m_dir.File("out.csv");
     const CommandResult result = Export(csv);
     ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -60,7 +62,7 @@ TEST_F(ExportCsvCommandTest, AnyCsvReaderGetsEveryNameBack) {
                     csv});
     ASSERT_EQ(read.exitCode, 0) << read.err;
     // Folder group by folder group, each in name order.
-    EXPECT_EQ(read.out, "FileName|caf\xc3\xa9|Notes.txt//txt|plain|two\nlines|say "
+    EXPECT_EQ(read.out, "FileName|'=1+1|caf\xc3\xa9|Notes.txt//txt|plain|two\\x0alines|say "
                         "\"hi\"|with,comma\n");
 }
 
