@@ -188,7 +188,7 @@ int CHotSyncRun::Run() {
     const std::vector<std::string> conduits = ConduitModulePaths(m_request.conduits);
     const CHotSyncLock lock;
     if (!lock.IsHeld()) {
-        throw CHotSyncFailure("a HotSync is in progress already");
+        throw CHotSyncFailure(lock.HolderText() + "; try again when it has ended");
     }
     RemoveStaleSaves(device);
     ClaimDevice(device);

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "handheld/pdb/CPalmDatabase.h"
@@ -470,7 +471,9 @@ TEST_F(HotSyncCommandTest, SyncRefusesWhatItCannotDo) {
         ASSERT_TRUE(running.IsHeld());
         const CommandResult busy = Sync({"--device", Device()});
         EXPECT_NE(busy.exitCode, 0);
-        EXPECT_NE(busy.err.find("in progress"), std::string::npos) << busy.err;
+        EXPECT_NE(busy.err.find("(pid " + std::to_string(::getpid()) + ") is running a HotSync"),
+                  std::string::npos)
+            << busy.err;
     }
 
     const CommandResult missing = HotSync(
