@@ -207,6 +207,9 @@ void CHandheldApp::MoveAndFile(COrvaneCatalog& catalog, std::uint32_t id, const 
     moved.m_dwEntryId = file.m_dwEntryId;
     moved.m_dwFolderId = folderId;
     catalog.Put(id, moved);
+    // Marked even when the file was where it was asked to go (moves that came back to it):
+    // the desktop dropped its entry when it sent the request and reads the record back.
+    catalog.MarkModified(id);
     SaveCatalog(catalog);
 }
 

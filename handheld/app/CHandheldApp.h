@@ -85,7 +85,8 @@ private:
     // PrefsDB afterwards unless told not to (a chunk that does not complete a card install).
     CAppResult Run(const std::function<void()>& operation, bool refreshPrefs = true);
     void SetFolder(std::uint32_t deviceId, std::uint32_t folderId);
-    // Moves the file of record id to storage and files it into folderId, then saves OrvaneDB.
+    // Moves the file of record id to storage and files it into folderId, marks the record
+    // modified (even when the file was there already) and saves OrvaneDB.
     void MoveAndFile(COrvaneCatalog& catalog, std::uint32_t id, const COrvaneRecord& file,
                      std::uint16_t storage, std::uint32_t folderId) const;
     // Runs a move or delete of a file that OrvaneDB knows. When the request fails, the file stays
