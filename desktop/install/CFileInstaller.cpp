@@ -10,7 +10,6 @@
 #include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/install/InstallFileFilter.h"
 #include "desktop/install/InstallMessages.h"
-#include "desktop/install/PalmFileHeader.h"
 #include "desktop/install/PcFileName.h"
 #include "platform/hotsync/InstallAide.h"
 #include "platform/messagebox/CMessageBoxService.h"
@@ -33,9 +32,10 @@ COVDeskConfigFields ReadSettings(const std::string& userDataFolder) {
 
 } // namespace
 
-std::string InstalledEntryName(const std::string& path, int destination, std::string name) {
+std::string InstalledEntryName(const std::string& path, int destination, bool queued,
+                               std::string name) {
     if (name.empty()) {
-        name = PendingInstallName(path, destination);
+        name = PendingInstallName(path, destination, queued);
     }
     if (destination != 0) {
         // A converter's name for a card file cannot lead out of the card's install folder.
@@ -187,11 +187,10 @@ CFileEntry* CFileInstaller::RecordInstall(const std::string& path, int destinati
     if (catalog == nullptr) {
         return nullptr;
     }
-    const std::string entryName = InstalledEntryName(
-        path, destination, name.empty() ? DatabaseEntryName(path, destination).value_or("") : name);
-    CFileEntry* record =
-        catalog->AddInstalledEntry(static_cast<std::uint16_t>(destination), m_dwFolderId, 0, 0,
-                                   creator, type, 0, 0, 0, entryName, path);
+    const auto storage = static_cast<std::uint16_t>(destination);
+    CFileEntry* record = catalog->AddInstalledEntry(
+        storage, m_dwFolderId, 0, 0, creator, type, 0, 0, 0,
+        InstalledEntryName(path, destination, m_queue.TakesRamRoute(storage), name), path);
     if (record != nullptr && m_pLinks != nullptr) {
         m_pLinks->SetLink(record->m_strName, path);
     }
@@ -205,7 +204,7 @@ bool CFileInstaller::ConfirmReinstall(const std::string& path, int destination) 
     }
     // A database goes into RAM under its own name: that is the name to compare.
     const std::optional<std::string> database =
-        destination == 0 ? DatabaseEntryName(path, destination) : std::nullopt;
+        destination == 0 ? QueuedDatabaseName(path, 0, true) : std::nullopt;
     if (database ? !catalog->IsNameOnStorage(*database, 0)
                  : !catalog->IsFileInCatalog(path, 0, -1, destination)) {
         return true;
@@ -216,19 +215,6 @@ bool CFileInstaller::ConfirmReinstall(const std::string& path, int destination) 
         name.erase(dot);
     }
     return AskYesNo(ReinstallQuestion(name, destination));
-}
-
-std::optional<std::string> CFileInstaller::DatabaseEntryName(const std::string& path,
-                                                             int destination) const {
-    if (!IsPalmFilePath(path) || !m_queue.TakesRamRoute(static_cast<std::uint16_t>(destination))) {
-        return std::nullopt;
-    }
-    std::optional<std::string> name = PalmDatabaseNameIn(path);
-    if (name && destination != 0) {
-        const std::string fileName = PcFileName(path);
-        *name += fileName.substr(fileName.rfind('.'));
-    }
-    return name;
 }
 
 CPendingInstallRoutes& CFileInstaller::Routes() {

@@ -68,10 +68,6 @@ private:
     // route. `handled` is set when the user cancelled the install altogether.
     CConverterPlugin* ConverterFor(const std::string& extension, bool& handled);
     int Convert(CConverterPlugin& converter, const std::string& path, const std::string& extension);
-    // The name the handheld will know a Palm file on the RAM route by: the database name in its
-    // header, as the file it becomes on an HS Flash card 1 (with the PC file's extension).
-    // None for a file that takes another route, or whose header cannot be read.
-    std::optional<std::string> DatabaseEntryName(const std::string& path, int destination) const;
     // The routes of the open catalog's pending installs, read on the first install that asks.
     CPendingInstallRoutes& Routes();
 
@@ -85,6 +81,8 @@ private:
     std::optional<CPendingInstallRoutes> m_routes;
 };
 
-// The name a record of an installed file gets when the converter gave none: PendingInstallName.
-// A name for a card is a plain file name in any case: no "/" and no NUL.
-std::string InstalledEntryName(const std::string& path, int destination, std::string name);
+// The name a record of an installed file gets when the converter gave none: PendingInstallName
+// (`queued`: the destination takes the install aide's queue). A name for a card is a plain file
+// name in any case: no "/" and no NUL.
+std::string InstalledEntryName(const std::string& path, int destination, bool queued,
+                               std::string name);

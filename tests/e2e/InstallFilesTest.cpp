@@ -144,6 +144,21 @@ TEST_P(InstallFilesTest, DatabaseNamedOtherThanItsFileKeepsItsFolderAndLink) {
     EXPECT_EQ(LinkOf("MyDataU"), pdb);
 }
 
+// A pending card install moved to RAM takes the name the handheld will know it by there.
+TEST_P(InstallFilesTest, DatabaseMovedFromTheCardToRamKeepsItsFolder) {
+    const std::uint32_t work = HandheldFolderId("Work");
+    ASSERT_NE(work, 0u);
+    Install(DownloadedPdb(), work, "card1");
+    MovePending("My Data \xc3\xbc.pdb", 0);
+    SyncOk();
+
+    EXPECT_EQ(HotSyncLog().find("no installed file"), std::string::npos) << HotSyncLog();
+    const nlohmann::json listed = ListedFile("MyDataU");
+    ASSERT_NE(listed, nullptr) << Listing();
+    EXPECT_EQ(listed["folder"], work);
+    EXPECT_EQ(CatalogEntry("MyDataU").m_dwFolderId, work);
+}
+
 // The card already holds a Notes.txt: the question is answered Yes and both are on the card.
 TEST_P(InstallFilesTest, TextFileLandsOnTheCardByteForByte) {
     const std::string notes = NotesTxt();

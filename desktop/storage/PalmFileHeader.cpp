@@ -1,4 +1,4 @@
-#include "desktop/install/PalmFileHeader.h"
+#include "desktop/storage/PalmFileHeader.h"
 
 #include <array>
 #include <cerrno>
