@@ -52,6 +52,14 @@ protected:
         SavePalmDatabaseFile(path, db);
         return path;
     }
+    // The HotSync found the installed database in RAM and filed it, in the catalog too.
+    void ExpectFiledInRam(const std::string& name, std::uint32_t folderId) const {
+        EXPECT_EQ(HotSyncLog().find("no installed file"), std::string::npos) << HotSyncLog();
+        const nlohmann::json listed = ListedFile(name);
+        ASSERT_NE(listed, nullptr) << Listing();
+        EXPECT_EQ(listed["folder"], folderId);
+        EXPECT_EQ(CatalogEntry(name).m_dwFolderId, folderId);
+    }
     // The PC file linked to the entry name, empty when there is no link.
     std::string LinkOf(const std::string& name) const {
         std::string path;
@@ -136,11 +144,7 @@ TEST_P(InstallFilesTest, DatabaseNamedOtherThanItsFileKeepsItsFolderAndLink) {
     Install(pdb, work, "ram");
     SyncOk();
 
-    EXPECT_EQ(HotSyncLog().find("no installed file"), std::string::npos) << HotSyncLog();
-    const nlohmann::json listed = ListedFile("MyDataU");
-    ASSERT_NE(listed, nullptr) << Listing();
-    EXPECT_EQ(listed["folder"], work);
-    EXPECT_EQ(CatalogEntry("MyDataU").m_dwFolderId, work);
+    ExpectFiledInRam("MyDataU", work);
     EXPECT_EQ(LinkOf("MyDataU"), pdb);
 }
 
@@ -152,11 +156,7 @@ TEST_P(InstallFilesTest, DatabaseMovedFromTheCardToRamKeepsItsFolder) {
     MovePending("My Data \xc3\xbc.pdb", 0);
     SyncOk();
 
-    EXPECT_EQ(HotSyncLog().find("no installed file"), std::string::npos) << HotSyncLog();
-    const nlohmann::json listed = ListedFile("MyDataU");
-    ASSERT_NE(listed, nullptr) << Listing();
-    EXPECT_EQ(listed["folder"], work);
-    EXPECT_EQ(CatalogEntry("MyDataU").m_dwFolderId, work);
+    ExpectFiledInRam("MyDataU", work);
 }
 
 // The card already holds a Notes.txt: the question is answered Yes and both are on the card.
