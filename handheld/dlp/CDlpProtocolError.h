@@ -23,10 +23,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The handheld carried out a DLP call and answered with an error code.
+// The handheld carried out a DLP call and answered with an error code (or would have).
 class CDlpCallError : public std::runtime_error {
 public:
     CDlpCallError(const std::string& call, std::uint16_t code);
+    // A call the desktop did not send, knowing the handheld would refuse it: why, in words.
+    CDlpCallError(const std::string& call, std::uint16_t code, const std::string& why);
 
     std::uint16_t Code() const { return m_wCode; }
 

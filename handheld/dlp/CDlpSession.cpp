@@ -84,6 +84,11 @@ SDlpResult CDlpSession::TryCall(std::uint8_t command,
     if (call == nullptr) {
         throw CDlpProtocolError(DlpCallName(command));
     }
+    if (m_wHandheldVersion != 0 && call->m_wSinceVersion > m_wHandheldVersion) {
+        throw CDlpCallError(call->m_pszName, DlpError::kNotSupported,
+                            "it needs " + DlpVersionText(call->m_wSinceVersion) +
+                                ", the handheld speaks " + DlpVersionText(m_wHandheldVersion));
+    }
     SDlpRequest request;
     request.m_bCommand = command;
     for (const auto& [id, fields] : args) {
@@ -128,8 +133,17 @@ CDlpFields CDlpSession::CallFirst(std::uint8_t command, const CDlpFields& reques
 
 CDlpFields CDlpSession::ReadSysInfo() {
     // The desktop speaks DLP 1.4.
-    return CallFirst(C::kReadSysInfo,
-                     CDlpFields().SetNumber("dlpMajor", 1).SetNumber("dlpMinor", 4));
+    const SDlpResult result =
+        Call(C::kReadSysInfo, {{DlpArg::kFirst,
+                                CDlpFields().SetNumber("dlpMajor", 1).SetNumber("dlpMinor", 4)}});
+    // A handheld that does not say its version is taken for the oldest.
+    m_wHandheldVersion = kDlpVersion10;
+    if (const auto version = result.m_args.find(DlpArg::kSecond); version != result.m_args.end()) {
+        m_wHandheldVersion = static_cast<std::uint16_t>(
+            (std::min<std::uint32_t>(version->second.Number("dlpMajor"), 0xff) << 8) |
+            std::min<std::uint32_t>(version->second.Number("dlpMinor"), 0xff));
+    }
+    return result.Arg(DlpArg::kFirst);
 }
 
 CDlpFields CDlpSession::ReadUserInfo() {

@@ -74,7 +74,11 @@ public:
     // The same, but an error answer is returned rather than thrown.
     SDlpResult TryCall(std::uint8_t command, const std::map<std::uint8_t, CDlpFields>& args);
 
+    // Also learns the handheld's DLP version: from then on a call the handheld's version does
+    // not have is not sent but refused at once (CDlpCallError, "not supported").
     CDlpFields ReadSysInfo();
+    // The handheld's DLP version; 0 before ReadSysInfo.
+    std::uint16_t HandheldVersion() const { return m_wHandheldVersion; }
     CDlpFields ReadUserInfo();
     void WriteUserInfo(const CDlpFields& userInfo);
     CDlpFields GetSysDateTime();
@@ -145,6 +149,7 @@ private:
                     const std::vector<std::uint8_t>& block);
 
     ITransport& m_transport;
+    std::uint16_t m_wHandheldVersion = 0;
 };
 
 // The DLP date's 8 bytes as a Palm date (seconds since 1904), and back; year 0 is 0.

@@ -61,7 +61,13 @@ void CNetHotSync::Serve(CDlpSession& session, const Job& job) {
     } catch (const CHotSyncFailure& error) {
         failure = error.what();
     }
-    session.AddSyncLogEntry(failure.empty() ? logLine : "HotSync failed: " + failure);
+    // A handheld that refuses the log entry (its log full, say) still hears the end of the
+    // sync: without it the handheld shows the sync as broken off.
+    try {
+        session.AddSyncLogEntry(failure.empty() ? logLine : "HotSync failed: " + failure);
+    } catch (const CDlpCallError& error) {
+        std::fprintf(stderr, "The HotSync log entry was not written: %s\n", error.what());
+    }
     session.EndOfSync(failure.empty() ? 0 : kSyncFailed);
     if (!failure.empty()) {
         throw CHotSyncFailure(failure);
