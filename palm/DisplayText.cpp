@@ -87,3 +87,17 @@ std::string DisplayText(std::string_view bytes) {
     }
     return out;
 }
+
+std::size_t ControlCharacterAt(std::string_view text, std::size_t i, char32_t& character) {
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    if (at(i) < 0x20 || at(i) == 0x7f) {
+        character = at(i);
+        return 1;
+    }
+    // U+0080-U+009F are C2 80 to C2 9F.
+    if (at(i) == 0xc2 && i + 1 < text.size() && at(i + 1) >= 0x80 && at(i + 1) < 0xa0) {
+        character = at(i + 1);
+        return 2;
+    }
+    return 0;
+}

@@ -1,5 +1,6 @@
 #include "handheld/hotsync/CBackupFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -53,8 +54,12 @@ std::string CBackupFolder::SaveCardFile(std::uint16_t card, const std::string& c
     if (!CCardStore::IsSafeCardPath(cardPath)) {
         throw CHotSyncFailure("card file left out, its path is not a plain card path: " + cardPath);
     }
-    const fs::path path =
-        fs::path(m_strFolder) / ("card" + std::to_string(card)) / cardPath.substr(1);
+    fs::path path = fs::path(m_strFolder) / ("card" + std::to_string(card));
+    for (std::size_t start = 1; start <= cardPath.size();) {
+        const std::size_t slash = std::min(cardPath.find('/', start), cardPath.size());
+        path /= CardFileNamePart(cardPath.substr(start, slash - start));
+        start = slash + 1;
+    }
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (ec) {

@@ -20,6 +20,7 @@
 #include "handheld/pdb/FileIo.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "palm/CPalmFileError.h"
+#include "palm/DisplayText.h"
 #include "palm/PalmDate.h"
 
 namespace {
@@ -47,8 +48,9 @@ void AddConnectionOptions(CLI::App& command, SNetSyncOptions& options) {
         ->check(CLI::PositiveNumber);
 }
 
+// Text from the handheld goes in as DisplayText makes it, UTF-8; the replacement of invalid
+// bytes only guards against a text that did not.
 void PrintJson(const Json& json) {
-    // Text from the handheld need not be UTF-8: invalid bytes print as U+FFFD.
     std::printf("%s\n", json.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
 }
 
@@ -69,7 +71,7 @@ std::string RomVersionText(std::uint32_t version) {
 Json InfoJson(CDlpSession& session, const SHandheldIdentity& identity) {
     const CDlpFields& user = identity.m_userInfo;
     Json info = {{"user",
-                  {{"name", user.Text("userName")},
+                  {{"name", DisplayText(user.Text("userName"))},
                    {"id", user.Number("userId")},
                    {"lastSync", FormatDlpDate(user.Bytes("lastSyncDate"))},
                    {"lastSuccessfulSync", FormatDlpDate(user.Bytes("successfulSyncDate"))}}},
@@ -80,8 +82,8 @@ Json InfoJson(CDlpSession& session, const SHandheldIdentity& identity) {
     Json memory = Json::array();
     for (const CDlpFields& card : storage.Arg(DlpArg::kFirst).Entries("cards")) {
         memory.push_back({{"card", card.Number("cardNo")},
-                          {"name", card.Text("cardName")},
-                          {"manufacturer", card.Text("manufacturerName")},
+                          {"name", DisplayText(card.Text("cardName"))},
+                          {"manufacturer", DisplayText(card.Text("manufacturerName"))},
                           {"romBytes", card.Number("romSize")},
                           {"ramBytes", card.Number("ramSize")},
                           {"freeRamBytes", card.Number("freeRam")}});
@@ -94,7 +96,7 @@ Json InfoJson(CDlpSession& session, const SHandheldIdentity& identity) {
     Json cards = Json::array();
     for (const SNetVolume& volume : ListVolumes(session)) {
         cards.push_back({{"card", volume.m_card},
-                         {"label", volume.m_strLabel},
+                         {"label", DisplayText(volume.m_strLabel)},
                          {"usedBytes", volume.m_dwUsedBytes},
                          {"totalBytes", volume.m_dwTotalBytes}});
     }
@@ -184,7 +186,7 @@ void AddList(CLI::App& net) {
                 for (const auto& [volume, list] : cardFiles) {
                     for (const SNetCardFile& file : list) {
                         files.push_back({{"card", volume.m_card},
-                                         {"path", file.m_strPath},
+                                         {"path", DisplayText(file.m_strPath)},
                                          {"size", file.m_dwSize}});
                     }
                 }
@@ -274,7 +276,7 @@ void AddFetch(CLI::App& net) {
             const std::vector<SDlpDatabaseInfo> all = ListAllDatabases(session);
             for (const std::string& name : *names) {
                 const auto found = std::find_if(all.begin(), all.end(), [&](const auto& info) {
-                    return info.m_strName == name;
+                    return IsNameTyped(info.m_strName, name);
                 });
                 if (found == all.end()) {
                     missing.push_back(name);

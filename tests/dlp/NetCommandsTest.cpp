@@ -118,6 +118,40 @@ TEST_P(NetCommandsTest, FetchSavesWhatExistsAndNamesWhatDoesNot) {
     EXPECT_EQ(LoadPalmDatabaseFile(to + "/Memo Pad.prc").m_strName, "Memo Pad");
 }
 
+// The handheld's names are Windows-1252: shown, typed and saved as UTF-8.
+TEST_P(NetCommandsTest, Windows1252NamesAreShownMatchedAndSavedAsUtf8) {
+    CPalmDatabase db;
+    db.m_strName = "Caf\xe9 Notes \xa9";
+    db.m_dwType = 0x44415441;
+    db.m_records.push_back(CPalmRecord{0, 1, {'h', 'i'}});
+    const CHandheldDevice device = CHandheldDevice::Open(Device());
+    device.Ram().Save(db);
+    CPalmDatabase odd = db;
+    odd.m_strName = "Odd\x81"; // a byte Windows-1252 leaves unassigned: a control, escaped
+    device.Ram().Save(odd);
+    const std::string utf8 = "Caf\u00e9 Notes \u00a9";
+    const CommandResult json = Net({"list", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const nlohmann::json databases = nlohmann::json::parse(json.out)["databases"];
+    EXPECT_TRUE(std::any_of(databases.begin(), databases.end(),
+                            [&](const auto& listed) { return listed["name"] == utf8; }))
+        << json.out;
+    const CommandResult list = Net({"list"});
+    EXPECT_NE(list.out.find(utf8 + " "), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("Odd\\x81 "), std::string::npos) << list.out;
+    // Typed as the list shows them.
+    const std::string to = m_home.Path() + "/fetched";
+    const CommandResult fetch = Net({"fetch", utf8, "Odd\\x81", "--to", to});
+    ASSERT_EQ(fetch.exitCode, 0) << fetch.out << fetch.err;
+    EXPECT_EQ(LoadPalmDatabaseFile(to + "/" + utf8 + ".pdb").m_strName, db.m_strName);
+    EXPECT_EQ(LoadPalmDatabaseFile(to + "/Odd%81.pdb").m_strName, odd.m_strName);
+    device.Card(1)->Write("/Docs/Caf\xe9.txt", std::vector<std::uint8_t>{'x'});
+    const CommandResult backup = Net({"backup", "--to", m_home.Path() + "/backup", "--cards"});
+    ASSERT_EQ(backup.exitCode, 0) << backup.err;
+    EXPECT_TRUE(fs::exists(m_home.Path() + "/backup/" + utf8 + ".pdb"));
+    EXPECT_TRUE(fs::exists(m_home.Path() + "/backup/card1/Docs/Caf\u00e9.txt"));
+}
+
 TEST_P(NetCommandsTest, InstallPutsDatabasesInRamAndOtherFilesOnTheCard) {
     const std::string note = m_home.Path() + "/note.txt";
     WriteBytes(note, {'h', 'i'});
