@@ -8,6 +8,7 @@
 #include "handheld/dlp/DatabaseFileName.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/pdb/CPalmDatabaseWriter.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
 #include "palm/CPalmFileError.h"
 #include "platform/files/AtomicFile.h"
 
@@ -39,14 +40,37 @@ void CBackupFolder::Write(const std::string& path, std::span<const std::uint8_t>
 }
 
 std::string CBackupFolder::SaveDatabase(const CPalmDatabase& db) const {
-    const std::string path =
-        (fs::path(m_strFolder) / DatabaseFileName(db.m_strName, db.IsResourceDatabase())).string();
+    const std::string path = DatabasePath(db.m_strName, db.IsResourceDatabase());
     try {
         Write(path, CPalmDatabaseWriter(db).Write());
     } catch (const CPalmFileError& error) {
         throw CHotSyncFailure(error.what());
     }
     return path;
+}
+
+std::string CBackupFolder::DatabasePath(const std::string& name, bool resourceDatabase) const {
+    return (fs::path(m_strFolder) / DatabaseFileName(name, resourceDatabase)).string();
+}
+
+bool CBackupFolder::HoldsCopyOf(const SDlpDatabaseInfo& info) const {
+    if (info.m_dwModificationDate == 0) {
+        return false;
+    }
+    const std::string path =
+        DatabasePath(info.m_strName, (info.m_wAttributes & PalmDbAttr::kResource) != 0);
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        return false;
+    }
+    try {
+        const CPalmDatabase saved = LoadPalmDatabaseFile(path);
+        return saved.m_strName == info.m_strName &&
+               saved.m_dwModificationNumber == info.m_dwModificationNumber &&
+               saved.m_dwModificationDate == info.m_dwModificationDate;
+    } catch (const CPalmFileError&) {
+        return false; // damaged: read again
+    }
 }
 
 std::string CBackupFolder::SaveCardFile(std::uint16_t card, const std::string& cardPath,

@@ -299,22 +299,35 @@ void AddBackup(CLI::App& net) {
     auto options = std::make_shared<SNetSyncOptions>();
     auto to = std::make_shared<std::string>();
     auto cards = std::make_shared<bool>(false);
+    auto full = std::make_shared<bool>(false);
     CLI::App* backup = net.add_subcommand(
-        "backup", "Wait for a handheld and save every RAM database (and card file with --cards)");
+        "backup", "Wait for a handheld and save every RAM database (and card file with --cards); "
+                  "a database unchanged since its file in the folder is not read again");
     AddConnectionOptions(*backup, *options);
     backup->add_option("--to", *to, "The folder to save them in")->required();
     backup->add_flag("--cards", *cards, "Save the card files as well, under cardN/");
+    backup->add_flag("--full", *full,
+                     "Read every database again, also those unchanged since the folder's copy");
     backup->callback([=] {
         const CBackupFolder folder(*to);
         std::vector<std::string> skipped;
         CNetHotSync(*options).Run([&](CDlpSession& session, const SHandheldIdentity&) {
-            const std::size_t databases =
-                FetchDatabases(session, session.ListDatabases(DlpListFlags::kRam), folder, skipped);
+            std::vector<SDlpDatabaseInfo> changed = session.ListDatabases(DlpListFlags::kRam);
+            const std::size_t listed = changed.size();
+            if (!*full) {
+                std::erase_if(changed, [&](const SDlpDatabaseInfo& info) {
+                    return folder.HoldsCopyOf(info);
+                });
+            }
+            const std::size_t unchanged = listed - changed.size();
+            const std::size_t databases = FetchDatabases(session, changed, folder, skipped);
             const std::size_t files = *cards ? FetchCardFiles(session, folder, skipped) : 0;
-            std::printf("%zu databases%s saved in %s\n", databases,
-                        *cards ? (" and " + std::to_string(files) + " card files").c_str() : "",
-                        TerminalName(*to).c_str());
-            return "Backed up by hotsync net backup: " + std::to_string(databases) + " databases" +
+            const std::string cardFiles =
+                *cards ? ", " + std::to_string(files) + " card files saved" : "";
+            std::printf("%zu databases saved, %zu unchanged%s, in %s\n", databases, unchanged,
+                        cardFiles.c_str(), TerminalName(*to).c_str());
+            return "Backed up by hotsync net backup: " + std::to_string(databases) +
+                   " databases, " + std::to_string(unchanged) + " unchanged" +
                    (*cards ? ", " + std::to_string(files) + " card files" : "");
         });
         ReportProblems(skipped);

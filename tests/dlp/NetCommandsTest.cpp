@@ -2,6 +2,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <thread>
 
 #include "handheld/device/CHandheldDevice.h"
@@ -91,6 +92,42 @@ TEST_P(NetCommandsTest, BackupEqualsTheDeviceFilesByteForByte) {
     for (const CCardFile& file : handheld.Card(1)->List()) {
         EXPECT_EQ(ReadBytes(to + "/card1" + file.m_strCardPath), ReadBytes(file.m_strHostPath));
     }
+}
+
+// A database whose modification number and date are those of its file in the folder is not
+// read again, unless --full says so.
+TEST_P(NetCommandsTest, BackupIntoAnEarlierBackupReadsOnlyWhatChanged) {
+    const std::string to = m_home.Path() + "/backup";
+    ASSERT_EQ(Net({"backup", "--to", to}).exitCode, 0);
+    std::size_t databases = 0;
+    for ([[maybe_unused]] const auto& file : fs::directory_iterator(to)) {
+        ++databases;
+    }
+    const CHandheldDevice handheld = CHandheldDevice::Open(Device());
+    CPalmDatabase memos = *handheld.Ram().Load("MemoDB");
+    memos.m_records.push_back(CPalmRecord{0, 0, {'n', 'e', 'w', 0}});
+    ++memos.m_dwModificationNumber;
+    handheld.Ram().Save(memos);
+    fs::remove(to + "/Puzzle.prc");
+    const auto inode = [](const std::string& path) {
+        struct stat st{};
+        ::stat(path.c_str(), &st);
+        return st.st_ino;
+    };
+    const ino_t unchanged = inode(to + "/Travel Guide.pdb");
+    const CommandResult again = Net({"backup", "--to", to});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.out.find("2 databases saved, " + std::to_string(databases - 2) + " unchanged"),
+              std::string::npos)
+        << again.out;
+    EXPECT_EQ(ReadBytes(to + "/MemoDB.pdb"), ReadBytes(Device() + "/ram/MemoDB.pdb"));
+    EXPECT_TRUE(fs::exists(to + "/Puzzle.prc"));
+    EXPECT_EQ(inode(to + "/Travel Guide.pdb"), unchanged);
+    const CommandResult full = Net({"backup", "--to", to, "--full"});
+    ASSERT_EQ(full.exitCode, 0) << full.err;
+    EXPECT_NE(full.out.find(std::to_string(databases) + " databases saved, 0 unchanged"),
+              std::string::npos)
+        << full.out;
 }
 
 TEST_P(NetCommandsTest, ListShowsDatabasesWithSizesAndCardFiles) {
