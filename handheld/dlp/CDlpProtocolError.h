@@ -17,6 +17,14 @@ public:
     using CDlpProtocolError::CDlpProtocolError;
 };
 
+// An answer beyond what a handheld can hold (a record above 64 KB, a database larger than any
+// handheld's memory): refused before it takes more memory or disk. The connection itself is
+// still in step, so the sync can end in order.
+class CDlpLimitError : public CDlpProtocolError {
+public:
+    using CDlpProtocolError::CDlpProtocolError;
+};
+
 // A peer's address names no host: unlike a refused call, waiting will not change it.
 class CDlpAddressError : public std::runtime_error {
 public:

@@ -58,6 +58,8 @@ void CNetHotSync::Serve(CDlpSession& session, const Job& job) {
         logLine = job(session, identity);
     } catch (const CDlpCallError& error) {
         failure = error.what();
+    } catch (const CDlpLimitError& error) {
+        failure = error.what();
     } catch (const CHotSyncFailure& error) {
         failure = error.what();
     }

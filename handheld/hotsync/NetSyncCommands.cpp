@@ -227,6 +227,8 @@ std::size_t FetchDatabases(CDlpSession& session, const std::vector<SDlpDatabaseI
             ++saved;
         } catch (const CDlpCallError& error) {
             failed.push_back(TerminalName(info.m_strName) + ": " + error.what());
+        } catch (const CDlpLimitError& error) {
+            failed.push_back(TerminalName(info.m_strName) + ": " + error.what());
         }
     }
     return saved;
@@ -249,10 +251,15 @@ std::size_t FetchCardFiles(CDlpSession& session, const CBackupFolder& folder,
         const std::vector<SNetCardFile> files = ListCardFiles(session, volume.m_wRefNum, skipped);
         CTransferProgress progress(files.size());
         for (const SNetCardFile& file : files) {
-            progress.Begin("card" + std::to_string(volume.m_card) + TerminalName(file.m_strPath));
-            folder.SaveCardFile(static_cast<std::uint16_t>(volume.m_card), file.m_strPath,
-                                ReadCardFile(session, volume.m_wRefNum, file.m_strPath));
-            ++saved;
+            const std::string name = "card" + std::to_string(volume.m_card) + file.m_strPath;
+            progress.Begin(TerminalName(name));
+            try {
+                folder.SaveCardFile(static_cast<std::uint16_t>(volume.m_card), file.m_strPath,
+                                    ReadCardFile(session, volume.m_wRefNum, file.m_strPath));
+                ++saved;
+            } catch (const CDlpLimitError& error) {
+                skipped.push_back(TerminalName(name) + ": " + error.what());
+            }
         }
     }
     return saved;

@@ -51,14 +51,19 @@ std::string CScriptedHandheld::Finish() {
     return m_done.get();
 }
 
-void SetResponseField(SDlpResponse& response, std::uint8_t argId, const std::string& name,
-                      std::uint32_t number) {
+void ChangeResponse(SDlpResponse& response, std::uint8_t argId,
+                    const std::function<void(CDlpFields&)>& change) {
     const auto arg = std::find_if(response.m_args.begin(), response.m_args.end(),
                                   [&](const SDlpArgument& a) { return a.m_bId == argId; });
     const std::vector<SDlpField>& layout =
         FindDlpCall(response.m_bCommand)->ResponseArg(argId)->m_fields;
     std::size_t consumed = 0;
     CDlpFields fields = DecodeDlpFields(layout, arg->m_data, consumed);
-    fields.SetNumber(name, number);
+    change(fields);
     arg->m_data = EncodeDlpFields(layout, fields);
+}
+
+void SetResponseField(SDlpResponse& response, std::uint8_t argId, const std::string& name,
+                      std::uint32_t number) {
+    ChangeResponse(response, argId, [&](CDlpFields& fields) { fields.SetNumber(name, number); });
 }

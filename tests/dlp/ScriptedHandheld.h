@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "handheld/device/CHandheldDevice.h"
+#include "handheld/dlp/DlpFields.h"
 #include "handheld/dlp/DlpMessage.h"
 #include "handheld/dlp/SessionRecording.h"
 
@@ -32,6 +33,9 @@ private:
     std::future<std::string> m_done;
 };
 
-// Sets a field of the response's argument, decoded and encoded again with the call's layout.
+// Changes the fields of the response's argument, decoded and encoded again with the call's
+// layout.
+void ChangeResponse(SDlpResponse& response, std::uint8_t argId,
+                    const std::function<void(CDlpFields&)>& change);
 void SetResponseField(SDlpResponse& response, std::uint8_t argId, const std::string& name,
                       std::uint32_t number);
