@@ -111,5 +111,6 @@ constexpr std::uint16_t kAlreadyExists = 9;
 constexpr std::uint16_t kNotSupported = 13;
 constexpr std::uint16_t kReadOnly = 15;
 constexpr std::uint16_t kNotEnoughSpace = 16;
+constexpr std::uint16_t kLimitExceeded = 17;
 constexpr std::uint16_t kArgumentMissing = 20;
 } // namespace DlpError
