@@ -145,8 +145,8 @@ CDlpFields CDlpSession::CallFirst(std::uint8_t command, const CDlpFields& reques
 CDlpFields CDlpSession::ReadSysInfo() {
     // The desktop speaks DLP 1.4.
     const SDlpResult result =
-        Call(C::kReadSysInfo, {{DlpArg::kFirst,
-                                CDlpFields().SetNumber("dlpMajor", 1).SetNumber("dlpMinor", 4)}});
+        Call(C::kReadSysInfo,
+             {{DlpArg::kFirst, CDlpFields().SetNumber("dlpMajor", 1).SetNumber("dlpMinor", 4)}});
     // A handheld that does not say its version is taken for the oldest.
     m_wHandheldVersion = kDlpVersion10;
     if (const auto version = result.m_args.find(DlpArg::kSecond); version != result.m_args.end()) {

@@ -47,8 +47,8 @@ std::optional<STcpEnd> ParseEnd(std::string_view text) {
     }
     try {
         for (std::size_t word = 0; word * 8 < colon; ++word) {
-            const auto value =
-                static_cast<std::uint32_t>(std::stoul(std::string(text.substr(word * 8, 8)), nullptr, 16));
+            const auto value = static_cast<std::uint32_t>(
+                std::stoul(std::string(text.substr(word * 8, 8)), nullptr, 16));
             std::memcpy(bytes + word * 4, &value, 4);
         }
         end.m_wPort = static_cast<std::uint16_t>(

@@ -459,9 +459,9 @@ SDlpResult CDeviceDatabaseCalls::WriteRecord(const DlpCallArgs& args) {
     if (existing == nullptr && db.m_records.size() >= kMaxEntries) {
         FailDlpCall(E::kLimitExceeded);
     }
-    Resize(open, SizeAfter(open.m_qwBytes, existing ? existing->m_data.size() : 0,
-                           record.m_data.size(),
-                           existing ? 0 : CPalmDatabaseReader::kRecordEntrySize));
+    Resize(open,
+           SizeAfter(open.m_qwBytes, existing ? existing->m_data.size() : 0, record.m_data.size(),
+                     existing ? 0 : CPalmDatabaseReader::kRecordEntrySize));
     record.m_dwUniqueId = id == 0 ? db.NewUniqueId() : id;
     const std::uint32_t written = record.m_dwUniqueId;
     if (existing != nullptr) {

@@ -10,9 +10,10 @@
 // The folder a network HotSync saves databases and card files into. Names come from the
 // handheld, so none can place a file outside the folder: a database is saved under
 // DatabaseFileName, a card file under cardN/ only when every part of its path is a plain
-// name (each part named by CardFileNamePart). Each file is written under a temporary name and renamed when whole, so neither a
-// dropped connection nor a failed write leaves a partial file. As with cp, the files are not
-// forced to disk one by one: that would cost a backup many times its transfer.
+// name (each part named by CardFileNamePart). Each file is written under a temporary name and
+// renamed when whole, so neither a dropped connection nor a failed write leaves a partial file. As
+// with cp, the files are not forced to disk one by one: that would cost a backup many times its
+// transfer.
 class CBackupFolder {
 public:
     // Makes the folder when needed; throws CHotSyncFailure naming it.

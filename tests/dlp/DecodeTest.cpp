@@ -113,8 +113,8 @@ TEST(DecodeTest, ASerialSessionPastItsTransactionIdsDecodesEveryMessage) {
 TEST(DecodeTest, RequestsAndResponsesThatDoNotPairAreProblems) {
     SSessionRecording recording;
     const auto netSync = [](std::uint8_t xid, std::vector<std::uint8_t> message) {
-        std::vector<std::uint8_t> packet = {0x01, xid, 0, 0, 0,
-                                            static_cast<std::uint8_t>(message.size())};
+        std::vector<std::uint8_t> packet = {0x01, xid, 0,
+                                            0,    0,   static_cast<std::uint8_t>(message.size())};
         packet.insert(packet.end(), message.begin(), message.end());
         return packet;
     };
@@ -124,10 +124,10 @@ TEST(DecodeTest, RequestsAndResponsesThatDoNotPairAreProblems) {
     }
     recording.m_chunks.push_back({false, netSync(1, {0})});
     recording.m_chunks.push_back({false, netSync(2, {0})});
-    recording.m_chunks.push_back({false, netSync(3, {0x2e, 0x00})});             // OpenConduit
-    recording.m_chunks.push_back({false, netSync(4, {0x2e, 0x00})});             // again, unanswered
-    recording.m_chunks.push_back({true, netSync(4, {0xae, 0x00, 0x00, 0x00})});  // its answer
-    recording.m_chunks.push_back({true, netSync(5, {0xae, 0x00, 0x00, 0x00})});  // answers nothing
+    recording.m_chunks.push_back({false, netSync(3, {0x2e, 0x00})});            // OpenConduit
+    recording.m_chunks.push_back({false, netSync(4, {0x2e, 0x00})});            // again, unanswered
+    recording.m_chunks.push_back({true, netSync(4, {0xae, 0x00, 0x00, 0x00})}); // its answer
+    recording.m_chunks.push_back({true, netSync(5, {0xae, 0x00, 0x00, 0x00})}); // answers nothing
     const SDecodedSession session = CSessionDecoder(recording).Decode();
     ASSERT_EQ(session.m_problems.size(), 2u) << ::testing::PrintToString(session.m_problems);
     EXPECT_NE(session.m_problems[0].find("OpenConduit request"), std::string::npos);

@@ -58,12 +58,16 @@ TEST_F(DeviceLimitsTest, WritesBeyondTheRoomAreRefusedAsTheyCome) {
         const std::uint8_t handle = session.CreateDb(db);
         // A record above 64 KB is more than Palm OS holds.
         const auto tooLarge = WriteUntilRefused(
-            [&] { session.WriteRecord(handle, CPalmRecord{0, 0, std::vector<std::uint8_t>(65536)}); },
+            [&] {
+                session.WriteRecord(handle, CPalmRecord{0, 0, std::vector<std::uint8_t>(65536)});
+            },
             1);
         EXPECT_EQ(tooLarge.first, DlpError::kLimitExceeded);
         const std::size_t record = 60000;
         const auto full = WriteUntilRefused(
-            [&] { session.WriteRecord(handle, CPalmRecord{0, 0, std::vector<std::uint8_t>(record)}); },
+            [&] {
+                session.WriteRecord(handle, CPalmRecord{0, 0, std::vector<std::uint8_t>(record)});
+            },
             100);
         EXPECT_EQ(full.first, DlpError::kNotEnoughSpace);
         EXPECT_LE(full.second, kRoomKb * 1024 / record);

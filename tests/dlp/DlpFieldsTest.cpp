@@ -21,9 +21,10 @@ TEST(DlpFieldsTest, ANameTheLayoutDoesNotHaveIsRefused) {
         EXPECT_NE(std::string(error.what()).find("recordID"), std::string::npos) << error.what();
     }
     // Inside the entries of a list as well.
-    const auto& ids = FindDlpCall(DlpCommand::kReadRecordIdList)->ResponseArg(DlpArg::kFirst)->m_fields;
-    EXPECT_THROW(EncodeDlpFields(ids, CDlpFields().SetEntries(
-                                          "ids", {CDlpFields().SetNumber("recordID", 1)})),
+    const auto& ids =
+        FindDlpCall(DlpCommand::kReadRecordIdList)->ResponseArg(DlpArg::kFirst)->m_fields;
+    EXPECT_THROW(EncodeDlpFields(
+                     ids, CDlpFields().SetEntries("ids", {CDlpFields().SetNumber("recordID", 1)})),
                  std::logic_error);
 }
 

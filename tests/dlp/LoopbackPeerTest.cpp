@@ -151,8 +151,8 @@ TEST(LoopbackPeerTest, ACallerOfAnotherUserIsRefusedWithALogLine) {
     char byte = 0;
     EXPECT_EQ(::read(called[0], &byte, 1), 1);
     ::close(called[0]);
-    const CommandResult connected = HotSync(
-        {"device", "connect", device, "127.0.0.1:" + std::to_string(port), "--wait", "20"});
+    const CommandResult connected =
+        HotSync({"device", "connect", device, "127.0.0.1:" + std::to_string(port), "--wait", "20"});
     const CommandResult listed = list.get();
     int status = 0;
     ::waitpid(other, &status, 0);
@@ -167,10 +167,9 @@ TEST(LoopbackPeerTest, ACallerOfAnotherUserIsRefusedWithALogLine) {
 // Beyond loopback anyone may call, and the desktop says so.
 TEST(LoopbackPeerTest, ListeningBeyondLoopbackSaysAnyHostMayConnect) {
     const std::string port = std::to_string(CListeningSocket("127.0.0.1", 0).Port());
-    const CommandResult open = HotSync({"net", "list", "--listen", "0.0.0.0", "--port", port,
-                                        "--wait", "0.1"});
-    EXPECT_NE(open.err.find("any host that reaches it may connect"), std::string::npos)
-        << open.err;
+    const CommandResult open =
+        HotSync({"net", "list", "--listen", "0.0.0.0", "--port", port, "--wait", "0.1"});
+    EXPECT_NE(open.err.find("any host that reaches it may connect"), std::string::npos) << open.err;
     const CommandResult loopback = HotSync({"net", "list", "--port", port, "--wait", "0.1"});
     EXPECT_EQ(loopback.err.find("any host"), std::string::npos) << loopback.err;
 }

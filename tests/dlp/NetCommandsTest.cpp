@@ -110,7 +110,7 @@ TEST_P(NetCommandsTest, BackupIntoAnEarlierBackupReadsOnlyWhatChanged) {
     handheld.Ram().Save(memos);
     fs::remove(to + "/Puzzle.prc");
     const auto inode = [](const std::string& path) {
-        struct stat st{};
+        struct stat st {};
         ::stat(path.c_str(), &st);
         return st.st_ino;
     };
@@ -170,9 +170,9 @@ TEST_P(NetCommandsTest, Windows1252NamesAreShownMatchedAndSavedAsUtf8) {
     const CommandResult json = Net({"list", "--json"});
     ASSERT_EQ(json.exitCode, 0) << json.err;
     const nlohmann::json databases = nlohmann::json::parse(json.out)["databases"];
-    EXPECT_TRUE(std::any_of(databases.begin(), databases.end(),
-                            [&](const auto& listed) { return listed["name"] == utf8; }))
-        << json.out;
+    EXPECT_TRUE(std::any_of(databases.begin(), databases.end(), [&](const auto& listed) {
+        return listed["name"] == utf8;
+    })) << json.out;
     const CommandResult list = Net({"list"});
     EXPECT_NE(list.out.find(utf8 + " "), std::string::npos) << list.out;
     EXPECT_NE(list.out.find("Odd\\x81 "), std::string::npos) << list.out;

@@ -5,8 +5,8 @@
 
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/device/CStockContent.h"
-#include "handheld/dlp/CDlpSession.h"
 #include "handheld/dlp/CDlpProtocolError.h"
+#include "handheld/dlp/CDlpSession.h"
 #include "handheld/dlp/CHandheldConnection.h"
 #include "handheld/dlp/CSocketStream.h"
 #include "handheld/dlp/DlpCalls.h"
@@ -128,8 +128,8 @@ TEST_F(NetPeerTest, InflatedAnswersAreRefusedNamingTheCall) {
 // A card file is read whole before it is saved: one said to be larger than that is left out.
 TEST_F(NetPeerTest, ACardFileBeyondWhatIsReadIsLeftOut) {
     const std::string to = m_dir.File("backup");
-    const CommandResult backup =
-        Net({"backup", "--cards", "--to", to}, [](const SDlpRequest& request, SDlpResponse& answer) {
+    const CommandResult backup = Net(
+        {"backup", "--cards", "--to", to}, [](const SDlpRequest& request, SDlpResponse& answer) {
             if (request.m_bCommand == C::kVfsFileSize) {
                 SetResponseField(answer, DlpArg::kFirst, "size", 300u << 20);
             }
@@ -145,8 +145,7 @@ TEST_F(NetPeerTest, ACardFileBeyondWhatIsReadIsLeftOut) {
 // A database, and all of a session's, past their bounds: refused, and the database closed.
 TEST_F(NetPeerTest, DatabasesBeyondTheirBoundsAreRefusedAndClosed) {
     CListeningSocket listener("127.0.0.1", 0);
-    CScriptedHandheld handheld(m_device, listener.Port(),
-                               [](const SDlpRequest&, SDlpResponse&) {});
+    CScriptedHandheld handheld(m_device, listener.Port(), [](const SDlpRequest&, SDlpResponse&) {});
     {
         CHandheldConnection connection(listener, EConnectionForm::NetSync, 20s, 5s);
         SDlpLimits limits;
@@ -155,8 +154,8 @@ TEST_F(NetPeerTest, DatabasesBeyondTheirBoundsAreRefusedAndClosed) {
         CDlpSession session(connection.Transport(), limits);
         session.ReadSysInfo();
         const std::vector<SDlpDatabaseInfo> all = session.ListDatabases(DlpListFlags::kRam);
-        const auto memos = std::find_if(all.begin(), all.end(),
-                                        [](const auto& info) { return info.m_strName == "MemoDB"; });
+        const auto memos = std::find_if(
+            all.begin(), all.end(), [](const auto& info) { return info.m_strName == "MemoDB"; });
         ASSERT_NE(memos, all.end());
         try {
             session.ReadDatabase(*memos);
@@ -170,9 +169,8 @@ TEST_F(NetPeerTest, DatabasesBeyondTheirBoundsAreRefusedAndClosed) {
         CDlpSession whole(connection.Transport(), limits);
         std::size_t read = 0;
         EXPECT_THROW(
-            for (const SDlpDatabaseInfo& info : all) {
-                read += whole.ReadDatabase(info).m_records.size();
-            },
+            for (const SDlpDatabaseInfo& info
+                 : all) { read += whole.ReadDatabase(info).m_records.size(); },
             CDlpLimitError);
         session.EndOfSync();
     }

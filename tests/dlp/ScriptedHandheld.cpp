@@ -24,8 +24,8 @@ int ConnectSoon(std::uint16_t port) {
     }
 }
 
-CScriptedHandheld::CScriptedHandheld(const CHandheldDevice& device, std::uint16_t port,
-                                     Tweak tweak, EConnectionForm form) {
+CScriptedHandheld::CScriptedHandheld(const CHandheldDevice& device, std::uint16_t port, Tweak tweak,
+                                     EConnectionForm form) {
     m_done = std::async(std::launch::async, [this, &device, port, tweak, form]() -> std::string {
         try {
             CSocketStream stream(ConnectSoon(port));
