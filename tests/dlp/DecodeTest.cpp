@@ -11,6 +11,7 @@
 #include "handheld/dlp/HandheldSideTransport.h"
 #include "handheld/dlpserver/CDeviceDlpServer.h"
 #include "palm/PalmDate.h"
+#include "tests/dlp/RecordingStream.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -39,29 +40,6 @@ TEST(DecodeTest, EveryRecordingDecodesFully) {
     EXPECT_GT(recordings, 0);
 }
 
-// The desktop's side of a connection, recorded as the recordings are.
-class CRecordingStream : public IByteStream {
-public:
-    CRecordingStream(IByteStream& stream, SSessionRecording& recording)
-        : m_stream(stream), m_recording(recording) {}
-
-    std::size_t ReadSome(std::span<std::uint8_t> into, std::chrono::milliseconds timeout) override {
-        const std::size_t got = m_stream.ReadSome(into, timeout);
-        if (got > 0) {
-            m_recording.m_chunks.push_back({true, {into.begin(), into.begin() + got}});
-        }
-        return got;
-    }
-    void Write(std::span<const std::uint8_t> bytes) override {
-        m_stream.Write(bytes);
-        m_recording.m_chunks.push_back({false, {bytes.begin(), bytes.end()}});
-    }
-
-private:
-    IByteStream& m_stream;
-    SSessionRecording& m_recording;
-};
-
 std::size_t CountDlp(const SDecodedSession& session, const std::string& call, bool response) {
     return static_cast<std::size_t>(std::count_if(
         session.m_packets.begin(), session.m_packets.end(), [&](const SDecodedPacket& packet) {
@@ -83,13 +61,13 @@ TEST(DecodeTest, ASerialSessionPastItsTransactionIdsDecodesEveryMessage) {
         transport->Open();
         CDeviceDlpServer(device).Serve(*transport);
     });
-    SSessionRecording recording;
     // Three calls a database, as desktops that open a conduit for each: 255 is a multiple of
     // three, so each id comes round on the same call with the same answer.
     constexpr std::size_t kOpenings = 100;
+    SSessionRecording recording;
     {
         CSocketStream socket(listener.Accept(5s));
-        CRecordingStream recorded(socket, recording);
+        CRecordingStream recorded(socket);
         CSerialTransport transport(recorded, 5s);
         transport.Open();
         CDlpSession session(transport);
@@ -99,6 +77,7 @@ TEST(DecodeTest, ASerialSessionPastItsTransactionIdsDecodesEveryMessage) {
             session.CloseDb(session.OpenDb("MemoDB", DlpOpenMode::kRead));
         }
         session.EndOfSync();
+        recording = std::move(recorded.m_recording);
     }
     handheld.get();
     const SDecodedSession session = CSessionDecoder(recording).Decode();

@@ -20,19 +20,13 @@ TEST(DisplayTextTest, Utf8StaysAndOtherBytesReadAsWindows1252) {
     }
 }
 
-TEST(DisplayTextTest, ControlCharactersAreFoundInUtf8) {
-    const std::string text = std::string("a\x01\x7f") + "\xc2\x81\xc2\xa0\xe2\x82\xac";
-    const std::pair<std::size_t, std::size_t> controls[] = {{1, 1}, {2, 1}, {3, 2}};
-    for (const auto& [at, length] : controls) {
-        char32_t character = 0;
-        EXPECT_EQ(ControlCharacterAt(text, at, character), length) << at;
-    }
-    char32_t character = 0;
-    EXPECT_EQ(ControlCharacterAt(text, 3, character), 2u);
-    EXPECT_EQ(character, 0x81u);
-    for (const std::size_t plain : {0u, 5u, 7u}) { // a, no-break space, euro sign
-        EXPECT_EQ(ControlCharacterAt(text, plain, character), 0u) << plain;
-    }
+TEST(DisplayTextTest, ControlCharactersAreEscapedInUtf8) {
+    // C0, DEL and C1 (U+0081 here) are escaped by their code; a no-break space and the euro
+    // sign are not.
+    const std::string text = std::string("a\x01\x7f") + "\xc2\x81\xc2\xa0\xe2\x82\xac%";
+    EXPECT_EQ(EscapeControls(text, "<%02X>"), "a<01><7F><81>\xc2\xa0\xe2\x82\xac%");
+    EXPECT_EQ(EscapeControls(text, "%%%02X", [](char c, std::size_t) { return c == '%'; }),
+              "a%01%7F%81\xc2\xa0\xe2\x82\xac%25");
 }
 
 } // namespace
