@@ -1,7 +1,6 @@
 #include "palm/DisplayText.h"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -59,21 +58,6 @@ std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i) {
     return length;
 }
 
-// The control character that begins at text[i], with its length in bytes; 0 when none does.
-std::size_t ControlCharacterAt(std::string_view text, std::size_t i, char32_t& character) {
-    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    if (at(i) < 0x20 || at(i) == 0x7f) {
-        character = at(i);
-        return 1;
-    }
-    // U+0080-U+009F are C2 80 to C2 9F.
-    if (at(i) == 0xc2 && i + 1 < text.size() && at(i + 1) >= 0x80 && at(i + 1) < 0xa0) {
-        character = at(i + 1);
-        return 2;
-    }
-    return 0;
-}
-
 } // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -102,26 +86,4 @@ std::string DisplayText(std::string_view bytes) {
         }
     }
     return out;
-}
-
-std::string EscapeControls(std::string_view utf8, const char* format,
-                           const std::function<bool(char c, std::size_t i)>& alsoEscape) {
-    std::string escaped;
-    for (std::size_t i = 0; i < utf8.size();) {
-        char32_t control = 0;
-        std::size_t length = ControlCharacterAt(utf8, i, control);
-        if (length == 0 && alsoEscape && alsoEscape(utf8[i], i)) {
-            control = static_cast<unsigned char>(utf8[i]);
-            length = 1;
-        }
-        if (length == 0) {
-            escaped += utf8[i++];
-            continue;
-        }
-        char code[16];
-        std::snprintf(code, sizeof code, format, static_cast<unsigned>(control));
-        escaped += code;
-        i += length;
-    }
-    return escaped;
 }

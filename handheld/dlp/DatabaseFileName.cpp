@@ -1,6 +1,7 @@
 #include "handheld/dlp/DatabaseFileName.h"
 
 #include "palm/DisplayText.h"
+#include "palm/EscapedText.h"
 
 std::string DatabaseFileName(const std::string& databaseName, bool resourceDatabase) {
     std::string name =

@@ -6,9 +6,9 @@
 // converted by DisplayText), never able to make a file land outside its folder.
 
 // The file name a database from the handheld is saved under in a target folder: its name with
-// .prc (resource database) or .pdb. '/', control characters, '%' and a leading '.' are written
-// as %XX (the character's code), so the file can neither leave the folder nor be hidden; an
-// empty name is "%00".
+// .prc (resource database) or .pdb. '/', control characters (EscapeControls), '%' and a leading
+// '.' are written as %XX, byte by byte, so the file can neither leave the folder nor be hidden;
+// an empty name is "%00".
 std::string DatabaseFileName(const std::string& databaseName, bool resourceDatabase);
 // One part of a card file's path (a plain name, without '/'): control characters as %XX.
 std::string CardFileNamePart(const std::string& name);

@@ -15,6 +15,7 @@
 #include "handheld/syncmgr/SyncManager.h"
 #include "handheld/syncmgr/SyncSession.h"
 #include "palm/CPalmFileError.h"
+#include "palm/EscapedText.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/hotsync/CHotSyncLock.h"
 #include "platform/hotsync/HotSyncUserData.h"
@@ -33,7 +34,7 @@ constexpr std::uint16_t kConduitCard = 0;
 void ShowProgress(const char* text) {
     if (text != nullptr) {
         CProgressLine::ClearShown();
-        std::printf("  %s\n", text);
+        std::printf("  %s\n", TerminalName(text).c_str());
         std::fflush(stdout);
     }
 }
@@ -187,7 +188,7 @@ int CHotSyncRun::Run() {
     const std::vector<std::string> conduits = ConduitModulePaths(m_request.conduits);
     const CHotSyncLock lock;
     if (!lock.IsHeld()) {
-        throw CHotSyncFailure("a HotSync is in progress already");
+        throw CHotSyncFailure(lock.HolderText() + "; try again when it has ended");
     }
     RemoveStaleSaves(device);
     ClaimDevice(device);

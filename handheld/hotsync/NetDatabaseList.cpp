@@ -5,9 +5,9 @@
 
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/DlpCalls.h"
-#include "handheld/hotsync/TerminalText.h"
 #include "handheld/pdb/CPalmDatabase.h"
 #include "palm/DisplayText.h"
+#include "palm/EscapedText.h"
 #include "palm/FourCharCode.h"
 #include "palm/PalmDate.h"
 

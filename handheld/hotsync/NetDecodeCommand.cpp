@@ -7,8 +7,8 @@
 #include "handheld/dlp/DlpCalls.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/HotSyncCommands.h"
-#include "handheld/hotsync/TerminalText.h"
 #include "palm/DisplayText.h"
+#include "palm/EscapedText.h"
 #include "palm/FourCharCode.h"
 
 namespace {
@@ -27,7 +27,7 @@ std::string Hex(const std::vector<std::uint8_t>& bytes, std::size_t most) {
 
 // Text from the handheld as UTF-8 with its controls escaped, so it cannot steer the terminal.
 std::string Quoted(const std::string& text) {
-    return "\"" + EscapedText(text, true) + "\"";
+    return "\"" + EscapedText(DisplayText(text), true) + "\"";
 }
 
 Json FieldsJson(const CDlpFields& fields);

@@ -175,13 +175,13 @@ TEST_P(NetCommandsTest, Windows1252NamesAreShownMatchedAndSavedAsUtf8) {
     })) << json.out;
     const CommandResult list = Net({"list"});
     EXPECT_NE(list.out.find(utf8 + " "), std::string::npos) << list.out;
-    EXPECT_NE(list.out.find("Odd\\x81 "), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("Odd\\xc2\\x81 "), std::string::npos) << list.out;
     // Typed as the list shows them.
     const std::string to = m_home.Path() + "/fetched";
-    const CommandResult fetch = Net({"fetch", utf8, "Odd\\x81", "--to", to});
+    const CommandResult fetch = Net({"fetch", utf8, "Odd\\xc2\\x81", "--to", to});
     ASSERT_EQ(fetch.exitCode, 0) << fetch.out << fetch.err;
     EXPECT_EQ(LoadPalmDatabaseFile(to + "/" + utf8 + ".pdb").m_strName, db.m_strName);
-    EXPECT_EQ(LoadPalmDatabaseFile(to + "/Odd%81.pdb").m_strName, odd.m_strName);
+    EXPECT_EQ(LoadPalmDatabaseFile(to + "/Odd%C2%81.pdb").m_strName, odd.m_strName);
     device.Card(1)->Write("/Docs/Caf\xe9.txt", std::vector<std::uint8_t>{'x'});
     const CommandResult backup = Net({"backup", "--to", m_home.Path() + "/backup", "--cards"});
     ASSERT_EQ(backup.exitCode, 0) << backup.err;

@@ -20,13 +20,4 @@ TEST(DisplayTextTest, Utf8StaysAndOtherBytesReadAsWindows1252) {
     }
 }
 
-TEST(DisplayTextTest, ControlCharactersAreEscapedInUtf8) {
-    // C0, DEL and C1 (U+0081 here) are escaped by their code; a no-break space and the euro
-    // sign are not.
-    const std::string text = std::string("a\x01\x7f") + "\xc2\x81\xc2\xa0\xe2\x82\xac%";
-    EXPECT_EQ(EscapeControls(text, "<%02X>"), "a<01><7F><81>\xc2\xa0\xe2\x82\xac%");
-    EXPECT_EQ(EscapeControls(text, "%%%02X", [](char c, std::size_t) { return c == '%'; }),
-              "a%01%7F%81\xc2\xa0\xe2\x82\xac%25");
-}
-
 } // namespace
