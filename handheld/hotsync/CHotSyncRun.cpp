@@ -1,5 +1,6 @@
 #include "handheld/hotsync/CHotSyncRun.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -62,21 +63,19 @@ public:
     CSessionGuard(const std::string& device, const std::string& log) {
         BeginSyncSession(device, log);
     }
-    ~CSessionGuard() {
-        std::string ignored;
-        End(ignored);
-    }
-    // False when a database the conduits left open could not be written back, or a write to
-    // the device failed during the HotSync; `failure` then names the first failure.
-    bool End(std::string& failure) {
-        return std::exchange(m_bOpen, false) ? EndSyncSession(&failure) : true;
-    }
+    ~CSessionGuard() { EndSyncSession(); }
     CSessionGuard(const CSessionGuard&) = delete;
     CSessionGuard& operator=(const CSessionGuard&) = delete;
-
-private:
-    bool m_bOpen = true;
 };
+
+// "the handheld ..." as a line of its own.
+std::string Sentence(std::string phrase) {
+    if (!phrase.empty()) {
+        phrase.front() =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(phrase.front())));
+    }
+    return phrase;
+}
 
 } // namespace
 
@@ -141,7 +140,7 @@ bool CHotSyncRun::RunConduit(const std::string& path, std::int32_t action,
 }
 
 bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::string>& conduits,
-                             std::int32_t action) const {
+                             std::int32_t action) {
     CProgressLine progress(!m_request.quiet && CProgressLine::StandardOutputIsTerminal());
     const CActivityObserverGuard observer(
         [&](const CSyncActivity& activity) { progress.Show(activity); });
@@ -155,22 +154,22 @@ bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::s
         handheld.HoldForHotSync();
         CQueueInstaller(queue, handheld).Run();
     }
-    bool allDone = true;
+    bool conduitsDone = true;
     for (const std::string& path : conduits) {
-        allDone = RunConduit(path, action, progress) && allDone;
+        conduitsDone = RunConduit(path, action, progress) && conduitsDone;
     }
-    LogAddEntry(allDone ? "HotSync completed" : "HotSync completed with errors", kLogActivityText,
-                1);
-    std::string failure;
-    if (!session.End(failure)) {
+    if (!conduitsDone) {
+        m_failures.emplace_back("a conduit failed");
+    }
+    // Before the last log entry, so that it tells the outcome.
+    for (const std::string& problem : FinishSyncSession()) {
         CProgressLine::ClearShown();
-        std::printf("The handheld could not be written: %s\n",
-                    failure.empty()
-                        ? "databases left open could not be written back; see the HotSync log"
-                        : failure.c_str());
-        allDone = false;
+        std::printf("%s\n", Sentence(problem).c_str());
+        m_failures.push_back(problem);
     }
-    return allDone;
+    LogAddEntry(m_failures.empty() ? "HotSync completed" : "HotSync completed with errors",
+                kLogActivityText, 1);
+    return m_failures.empty();
 }
 
 void CHotSyncRun::RemoveStaleSaves(const std::string& device) const {
@@ -181,6 +180,14 @@ void CHotSyncRun::RemoveStaleSaves(const std::string& device) const {
     if (!CNamedMutex::IsHeld(kDesktopMutexName)) {
         RemoveStaleTemporaryFiles(UserDataFolderIn(m_user.folderPath));
     }
+}
+
+std::string CHotSyncRun::FailureText() const {
+    std::string text;
+    for (const std::string& failure : m_failures) {
+        text += (text.empty() ? "" : "; ") + failure;
+    }
+    return text;
 }
 
 int CHotSyncRun::Run() {
