@@ -74,11 +74,11 @@ bool CFilesView::OpenCatalog() {
 }
 
 void CFilesView::BuildPresentations() {
-    m_hooks->m_rightPress = [this](const QPoint& pos, bool hadSelection) {
-        OnRightPress(pos, hadSelection);
-    };
+    m_hooks->m_rightPress = [this](const QPoint& pos) { ShowContextMenu(pos); };
+    m_hooks->m_menuKey = [this] { OnMenuKey(); };
     m_hooks->m_deleteKey = [this] { OnDeleteKey(); };
     m_hooks->m_enterKey = [this](int row) { OpenRow(row); };
+    m_hooks->m_altEnterKey = [this] { RunCommand(ID_FILE_PROPERTIES); };
     m_hooks->m_backspaceKey = [this] { emit ParentFolderOpened(); };
     m_hooks->m_startDrag = [this] { StartDragOut(); };
     m_hooks->m_dragOver = [this](const QMimeData& data, Qt::DropAction& action) {
@@ -430,10 +430,7 @@ void CFilesView::ShowProperties(const CFileEntry& entry) {
     CFilePropertiesDlg(this).DoModal(entry, PcLinkMap(), m_host.UserDataFolder());
 }
 
-void CFilesView::OnRightPress(const QPoint& globalPos, bool hadSelection) {
-    if (!hadSelection) {
-        return;
-    }
+void CFilesView::ShowContextMenu(const QPoint& globalPos) {
     const std::vector<CMenuItem> items = ContextMenuItems();
     if (items.empty()) {
         return;
@@ -443,6 +440,16 @@ void CFilesView::OnRightPress(const QPoint& globalPos, bool hadSelection) {
     if (QAction* chosen = menu.exec(globalPos)) {
         RunCommand(chosen->data().toInt());
     }
+}
+
+void CFilesView::OnMenuKey() {
+    const QAbstractItemView* view = CurrentItemView();
+    const QModelIndex current = view->currentIndex();
+    if (current.isValid() && !view->selectionModel()->isRowSelected(current.row())) {
+        view->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect |
+                                                    QItemSelectionModel::Rows);
+    }
+    ShowContextMenu(MenuPointAt(*view, current));
 }
 
 void CFilesView::OnDeleteKey() {

@@ -132,7 +132,10 @@ private:
     void AfterRebuild();
     // A double click or Enter on a row: a folder row opens the folder in the tree.
     void OpenRow(int row);
-    void OnRightPress(const QPoint& globalPos, bool hadSelection);
+    // The context menu for the selected rows at the point; none without a selection.
+    void ShowContextMenu(const QPoint& globalPos);
+    // The Menu key: the current row's menu, selecting it first when it is not selected.
+    void OnMenuKey();
     void StartDragOut();
     void OnDeleteKey();
     void RunMoves(

@@ -3,6 +3,7 @@
 #include <array>
 #include <unordered_map>
 
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -604,7 +605,10 @@ void CFoldersView::mousePressEvent(QMouseEvent* event) {
         QTreeWidget::mousePressEvent(event);
         return;
     }
-    QTreeWidgetItem* target = itemAt(event->position().toPoint());
+    ShowContextMenu(itemAt(event->position().toPoint()), event->globalPosition().toPoint());
+}
+
+void CFoldersView::ShowContextMenu(QTreeWidgetItem* target, const QPoint& globalPos) {
     const std::vector<CMenuItem> items = ContextMenuItems(target);
     if (items.empty()) {
         return;
@@ -613,7 +617,7 @@ void CFoldersView::mousePressEvent(QMouseEvent* event) {
     SetDropHighlight(node->m_nKind == kNodeUserFolder ? target : nullptr);
     QMenu menu(this);
     AddMenuItems(menu, items);
-    QAction* chosen = menu.exec(event->globalPosition().toPoint());
+    QAction* chosen = menu.exec(globalPos);
     SetDropHighlight(nullptr);
     if (chosen != nullptr) {
         RunOnTarget(chosen->data().toInt(), target);
@@ -621,11 +625,27 @@ void CFoldersView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CFoldersView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Backspace && state() != QAbstractItemView::EditingState) {
-        OpenParentFolder();
-        return;
+    if (state() != QAbstractItemView::EditingState) {
+        if (event->key() == Qt::Key_Backspace) {
+            OpenParentFolder();
+            return;
+        }
+        if (IsContextMenuKey(*event)) {
+            ShowContextMenu(currentItem(), MenuPointAt(*this, currentIndex()));
+            return;
+        }
     }
     QTreeWidget::keyPressEvent(event);
+}
+
+void CFoldersView::contextMenuEvent(QContextMenuEvent* event) {
+    // The Menu key's press opened the menu already; the event the window system makes of it
+    // goes no further.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::contextMenuEvent(event);
 }
 
 void CFoldersView::keyReleaseEvent(QKeyEvent* event) {

@@ -109,6 +109,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -132,6 +133,8 @@ private:
     void RunOnTarget(int id, QTreeWidgetItem* target);
     void OnItemChanged(QTreeWidgetItem* item, int column);
     void ResortRenameParent();
+    // The context menu of the item at the point, which its command then acts on.
+    void ShowContextMenu(QTreeWidgetItem* target, const QPoint& globalPos);
     void SetDropHighlight(QTreeWidgetItem* item);
     void ShowFeedback(QDragMoveEvent* event);
 

@@ -1,5 +1,7 @@
 #include "desktop/views/ViewQtText.h"
 
+#include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QMenu>
 
 void AddMenuItems(QMenu& menu, const std::vector<CMenuItem>& items) {
@@ -23,4 +25,17 @@ Qt::DropAction ToDropAction(DropEffect effect) {
     default:
         return Qt::IgnoreAction;
     }
+}
+
+bool IsContextMenuKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
+QPoint MenuPointAt(const QAbstractItemView& view, const QModelIndex& index) {
+    const QWidget* viewport = view.viewport();
+    const QRect item =
+        index.isValid() ? view.visualRect(index).intersected(viewport->rect()) : QRect();
+    return viewport->mapToGlobal(item.isEmpty() ? QPoint(0, 0) : item.center());
 }

@@ -7,7 +7,11 @@
 #include "desktop/views/CDropRules.h"
 #include "desktop/views/CMenuItem.h"
 
+class QAbstractItemView;
+class QKeyEvent;
 class QMenu;
+class QModelIndex;
+class QPoint;
 
 // Small translations between the views' plain rules and Qt.
 
@@ -15,3 +19,8 @@ class QMenu;
 void AddMenuItems(QMenu& menu, const std::vector<CMenuItem>& items);
 // The drag cursor's action for an effect of the drop rules.
 Qt::DropAction ToDropAction(DropEffect effect);
+// The Menu key or Shift+F10: the keyboard's way to a context menu.
+bool IsContextMenuKey(const QKeyEvent& event);
+// Where a context menu opened from the keyboard stands, in screen coordinates: on the item, as
+// a click on it would, or at the view's top left when the item is not in sight.
+QPoint MenuPointAt(const QAbstractItemView& view, const QModelIndex& index);

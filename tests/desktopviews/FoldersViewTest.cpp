@@ -291,6 +291,29 @@ TEST_F(FoldersViewTest, RightPressShowsTheMenuWithTheTargetHighlighted) {
     EXPECT_TRUE(pressOn(m_folders->FindNodeItem(kNodeMemos)).empty());
 }
 
+// The Menu key and Shift+F10 open the selected node's menu beside it.
+TEST_F(FoldersViewTest, KeysOpenTheMenuOfTheSelectedNode) {
+    m_host.m_wCard1 = kCardKindSd;
+    MakeViews();
+    const Names folderMenu{"New Folder", "Rename", "Delete", "-", "Move To RAM", "Move To SD Card"};
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+        m_folders->SelectFolderById(m_games);
+        const QRect games = m_folders->visualItemRect(Folder(m_games));
+        const QRect gamesOnScreen(m_folders->viewport()->mapToGlobal(games.topLeft()),
+                                  games.size());
+        QRect menuPlace;
+        EXPECT_EQ(
+            MenuOnKey(m_folders, key, modifiers, [&](const QRect& place) { menuPlace = place; }),
+            folderMenu);
+        EXPECT_TRUE(gamesOnScreen.contains(menuPlace.topLeft()));
+        m_folders->SelectNodeOfKind(kNodeDevice);
+        EXPECT_EQ(MenuOnKey(m_folders, key, modifiers).size(), 6u);
+        m_folders->SelectNodeOfKind(kNodeMemos);
+        EXPECT_TRUE(MenuOnKey(m_folders, key, modifiers).empty());
+    }
+}
+
 TEST_F(FoldersViewTest, FolderDroppedOnItsSubfolderIsRefused) {
     MakeViews();
     const auto payload = FolderPayload(m_work);

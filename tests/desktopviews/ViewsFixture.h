@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <Qt>
+
 #include <gtest/gtest.h>
 
 #include "catalog/CardKind.h"
@@ -18,6 +20,7 @@ class CFileEntry;
 class CFilesView;
 class CFoldersView;
 class QPoint;
+class QRect;
 class QSplitter;
 class QWidget;
 
@@ -26,6 +29,10 @@ class QWidget;
 // closed without a choice.
 std::vector<std::string> MenuOnRightPress(QWidget* viewport, const QPoint& at,
                                           const std::function<void()>& whileOpen = {});
+// The same for a key pressed in the widget (the Menu key, Shift+F10). whileOpen is given the
+// menu's place on the screen.
+std::vector<std::string> MenuOnKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                                   const std::function<void(const QRect&)>& whileOpen = {});
 
 // The main frame as the views see it, with every answer settable by a test.
 class CFakeViewHost : public IViewHost {
