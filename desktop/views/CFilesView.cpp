@@ -81,11 +81,14 @@ void CFilesView::BuildPresentations() {
     m_hooks->m_altEnterKey = [this] { RunCommand(ID_FILE_PROPERTIES); };
     m_hooks->m_backspaceKey = [this] { emit ParentFolderOpened(); };
     m_hooks->m_startDrag = [this] { StartDragOut(); };
-    m_hooks->m_dragOver = [this](const QMimeData& data, Qt::DropAction& action) {
-        action = ShellDragEffect(data);
+    m_hooks->m_dragOver = [this](const QMimeData& data, Qt::DropActions offered,
+                                 Qt::DropAction& action) {
+        action = ShellDragEffect(data, offered);
         return action != Qt::IgnoreAction;
     };
-    m_hooks->m_drop = [this](const QMimeData& data) { DropShellFiles(data); };
+    m_hooks->m_drop = [this](const QMimeData& data, Qt::DropActions offered) {
+        return DropShellFiles(data, offered);
+    };
 
     auto* listView = new CHookedItemView<QListView>(*m_hooks);
     listView->setModel(m_model);
@@ -474,19 +477,25 @@ void CFilesView::StartDragOut() {
     RestoreTopRow(topRow);
 }
 
-Qt::DropAction CFilesView::ShellDragEffect(const QMimeData& data) const {
-    return ToDropAction(CDropRules::ListFeedback(Filter().m_nKind, data.hasUrls()));
+Qt::DropAction CFilesView::ShellDragEffect(const QMimeData& data, Qt::DropActions offered) const {
+    return ToDropAction(CDropRules::ListFeedback(Filter().m_nKind, data.hasUrls(),
+                                                 offered.testFlag(Qt::CopyAction)));
 }
 
-void CFilesView::DropShellFiles(const QMimeData& data) {
+Qt::DropAction CFilesView::DropShellFiles(const QMimeData& data, Qt::DropActions offered) {
     if (!data.hasUrls()) {
-        return;
+        return Qt::IgnoreAction;
     }
     if (!CDropRules::ListInstalls(Filter().m_nKind)) {
         ShowMessageBox(CDropRules::ListFilterMessage());
-        return;
+        return Qt::IgnoreAction;
+    }
+    if (!offered.testFlag(Qt::CopyAction)) {
+        return Qt::IgnoreAction; // the source would delete the files the install needs
     }
     MakeViewInstaller(m_host, *m_installDialogs)
         .InstallEach(Filter().m_dwFolderId, DroppedPaths(data));
     RebuildListing();
+    // The files stay where they are: the install queue and the card route take copies.
+    return Qt::CopyAction;
 }

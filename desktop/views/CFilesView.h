@@ -98,10 +98,13 @@ public:
     // which means that no menu opens.
     std::vector<CMenuItem> ContextMenuItems() const;
 
-    // Shell files dragged over the list: the effect shown (IgnoreAction: refused); and their
-    // drop. The drag events come here.
-    Qt::DropAction ShellDragEffect(const QMimeData& data) const;
-    void DropShellFiles(const QMimeData& data);
+    // Shell files dragged over the list, from a source that offers these actions: the effect
+    // shown (IgnoreAction: refused); and their drop, with its outcome for the source:
+    // CopyAction when they went to the installer, IgnoreAction when the drop was refused. The
+    // drag events come here.
+    Qt::DropAction ShellDragEffect(const QMimeData& data,
+                                   Qt::DropActions offered = Qt::CopyAction) const;
+    Qt::DropAction DropShellFiles(const QMimeData& data, Qt::DropActions offered = Qt::CopyAction);
 
     // The lowest-numbered selected row that is not a folder row; none without one.
     CFileEntry* FirstSelectedFileEntry() const;

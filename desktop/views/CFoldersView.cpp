@@ -88,9 +88,10 @@ std::string LabelBytes(const QTreeWidgetItem* item) {
     return item->text(0).toStdString();
 }
 
-CDragOffer OfferOf(const QMimeData& data) {
+CDragOffer OfferOf(const QMimeData& data, Qt::DropActions offered) {
     return {data.hasFormat(CDragPayload::kFilesMimeType),
-            data.hasFormat(CDragPayload::kFolderMimeType), data.hasUrls()};
+            data.hasFormat(CDragPayload::kFolderMimeType), data.hasUrls(),
+            offered.testFlag(Qt::CopyAction)};
 }
 
 // The expanded items of the subtrees below the item.
@@ -671,17 +672,19 @@ void CFoldersView::startDrag(Qt::DropActions) {
     drag->exec(Qt::MoveAction, Qt::MoveAction);
 }
 
-Qt::DropAction CFoldersView::DragEffectAt(const QPoint& pos, const QMimeData& data) {
+Qt::DropAction CFoldersView::DragEffectAt(const QPoint& pos, const QMimeData& data,
+                                          Qt::DropActions offered) {
     QTreeWidgetItem* item = itemAt(pos);
     const auto node = NodeData(item);
-    const CTreeFeedback feedback =
-        CDropRules::TreeFeedback(node.has_value(), node ? node->m_nKind : 0, OfferOf(data));
+    const CTreeFeedback feedback = CDropRules::TreeFeedback(
+        node.has_value(), node ? node->m_nKind : 0, OfferOf(data, offered));
     SetDropHighlight(feedback.m_bHighlight ? item : nullptr);
     return ToDropAction(feedback.m_effect);
 }
 
 void CFoldersView::ShowFeedback(QDragMoveEvent* event) {
-    const Qt::DropAction action = DragEffectAt(event->position().toPoint(), *event->mimeData());
+    const Qt::DropAction action =
+        DragEffectAt(event->position().toPoint(), *event->mimeData(), event->possibleActions());
     if (action == Qt::IgnoreAction) {
         event->ignore();
         return;
@@ -705,25 +708,25 @@ void CFoldersView::dragLeaveEvent(QDragLeaveEvent*) {
 }
 
 void CFoldersView::dropEvent(QDropEvent* event) {
-    DropAt(event->position().toPoint(), *event->mimeData());
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
+    FinishDrop(*event,
+               DropAt(event->position().toPoint(), *event->mimeData(), event->possibleActions()));
 }
 
-void CFoldersView::DropAt(const QPoint& pos, const QMimeData& data) {
+Qt::DropAction CFoldersView::DropAt(const QPoint& pos, const QMimeData& data,
+                                    Qt::DropActions offered) {
     const auto node = NodeData(itemAt(pos));
     CFolderTree* tree = FolderTree();
     SetDropHighlight(nullptr);
     if (!node || tree == nullptr) {
-        return;
+        return Qt::IgnoreAction;
     }
-    const CDragOffer offer = OfferOf(data);
+    const CDragOffer offer = OfferOf(data, offered);
     std::uint32_t draggedFolder = 0;
     if (offer.m_bFolder) {
         const auto decoded =
             CDragPayload::DecodeFolder(data.data(CDragPayload::kFolderMimeType).toStdString());
         if (!decoded) {
-            return; // another process's folder id means nothing here
+            return Qt::IgnoreAction; // another process's folder id means nothing here
         }
         draggedFolder = *decoded;
     }
@@ -734,7 +737,7 @@ void CFoldersView::DropAt(const QPoint& pos, const QMimeData& data) {
         if (!action.m_strMessage.empty()) {
             ShowMessageBox(action.m_strMessage);
         }
-        break;
+        return Qt::IgnoreAction;
     case CTreeDropAction::kFileEntries:
         if (CFileCatalog* catalog = FileCatalog()) {
             const auto entries = CDragPayload::DecodeFiles(
@@ -743,9 +746,12 @@ void CFoldersView::DropAt(const QPoint& pos, const QMimeData& data) {
                 catalog->MoveToFolder(node->m_dwId, entry);
             }
         }
-        break;
+        return Qt::MoveAction;
     case CTreeDropAction::kMoveFolder:
-        if (tree->MoveFolder(draggedFolder, node->m_nKind == kNodeDevice ? 0 : node->m_dwId)) {
+        if (!tree->MoveFolder(draggedFolder, node->m_nKind == kNodeDevice ? 0 : node->m_dwId)) {
+            return Qt::IgnoreAction;
+        }
+        {
             // The tree is made anew; the user stays on the node they were on, which lists the
             // folders as they are now.
             const std::optional<CTreeNodeData> selected = GetSelectedNode();
@@ -755,12 +761,14 @@ void CFoldersView::DropAt(const QPoint& pos, const QMimeData& data) {
             }
             setUpdatesEnabled(true);
         }
-        break;
+        return Qt::MoveAction;
     case CTreeDropAction::kInstall:
         MakeViewInstaller(m_host, *m_installDialogs).InstallEach(node->m_dwId, DroppedPaths(data));
         emit FolderFilesAdded(node->m_dwId);
-        break;
+        // The files stay where they are: the install queue and the card route take copies.
+        return Qt::CopyAction;
     case CTreeDropAction::kSameFolder:
         break;
     }
+    return Qt::IgnoreAction;
 }

@@ -88,9 +88,14 @@ public:
     static std::optional<CTreeNodeData> NodeData(const QTreeWidgetItem* item);
 
     // What a drag over the point (in viewport coordinates) shows, setting the drop-target
-    // highlight; and the drop there. The drag events come here.
-    Qt::DropAction DragEffectAt(const QPoint& pos, const QMimeData& data);
-    void DropAt(const QPoint& pos, const QMimeData& data);
+    // highlight; and the drop there, with its outcome for the source: CopyAction for installed
+    // shell files, MoveAction for refiled entries and a moved folder, IgnoreAction when
+    // nothing was done. The drag events come here.
+    // The source offers these actions.
+    Qt::DropAction DragEffectAt(const QPoint& pos, const QMimeData& data,
+                                Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction);
+    Qt::DropAction DropAt(const QPoint& pos, const QMimeData& data,
+                          Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction);
 
 signals:
     // The filter for the selected node, for the file list to show (CFilesView::SetFilter).

@@ -23,9 +23,11 @@ struct CItemViewHooks {
     std::function<void()> m_altEnterKey;
     std::function<void()> m_backspaceKey;
     std::function<void()> m_startDrag;
-    // Returns whether the drag is accepted and sets the effect to show.
-    std::function<bool(const QMimeData&, Qt::DropAction&)> m_dragOver;
-    std::function<void(const QMimeData&)> m_drop;
+    // Returns whether the drag, from a source that offers these actions, is accepted and sets
+    // the effect to show.
+    std::function<bool(const QMimeData&, Qt::DropActions, Qt::DropAction&)> m_dragOver;
+    // The outcome of the drop, for the drag's source (FinishDrop).
+    std::function<Qt::DropAction(const QMimeData&, Qt::DropActions)> m_drop;
 };
 
 // A Qt item view whose mouse, key and drag events go to the file list's hooks, so that the
@@ -89,16 +91,16 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override { DragOver(event); }
     void dragMoveEvent(QDragMoveEvent* event) override { DragOver(event); }
     void dropEvent(QDropEvent* event) override {
-        if (m_hooks.m_drop) {
-            m_hooks.m_drop(*event->mimeData());
-        }
-        event->acceptProposedAction();
+        FinishDrop(*event, m_hooks.m_drop
+                               ? m_hooks.m_drop(*event->mimeData(), event->possibleActions())
+                               : Qt::IgnoreAction);
     }
 
 private:
     void DragOver(QDragMoveEvent* event) {
         Qt::DropAction action = Qt::IgnoreAction;
-        if (m_hooks.m_dragOver && m_hooks.m_dragOver(*event->mimeData(), action)) {
+        if (m_hooks.m_dragOver &&
+            m_hooks.m_dragOver(*event->mimeData(), event->possibleActions(), action)) {
             event->setDropAction(action);
             event->accept();
         } else {

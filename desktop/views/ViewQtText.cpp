@@ -1,8 +1,14 @@
 #include "desktop/views/ViewQtText.h"
 
 #include <QAbstractItemView>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
+
+void FinishDrop(QDropEvent& event, Qt::DropAction outcome) {
+    event.setDropAction(outcome);
+    event.setAccepted(outcome != Qt::IgnoreAction);
+}
 
 void AddMenuItems(QMenu& menu, const std::vector<CMenuItem>& items) {
     for (const CMenuItem& item : items) {

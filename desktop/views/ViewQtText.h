@@ -8,6 +8,7 @@
 #include "desktop/views/CMenuItem.h"
 
 class QAbstractItemView;
+class QDropEvent;
 class QKeyEvent;
 class QMenu;
 class QModelIndex;
@@ -15,6 +16,9 @@ class QPoint;
 
 // Small translations between the views' plain rules and Qt.
 
+// Tells the drag's source the outcome of a drop: IgnoreAction refuses it, so that a source
+// never takes a refused drop for a move and deletes what it offered.
+void FinishDrop(QDropEvent& event, Qt::DropAction outcome);
 // Adds the items to the menu; each action carries its command id as its data.
 void AddMenuItems(QMenu& menu, const std::vector<CMenuItem>& items);
 // The drag cursor's action for an effect of the drop rules.

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include <QDialogButtonBox>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -169,6 +170,46 @@ TEST_F(InstallViewsTest, FilesDroppedOnAFolderAreInstalledIntoIt) {
     EXPECT_EQ(m_folderDialogs->m_asked, (std::vector<std::string>{"memory c.txt", "memory d.txt"}));
     EXPECT_EQ(NamesIn(m_archive), (std::vector<std::string>{"c.txt", "d.txt"}));
     EXPECT_EQ(m_folders->DropHighlightItem(), nullptr);
+}
+
+// What the drag's source hears back: a refused drop is ignored, so that a source that deletes
+// what it moved never deletes the user's file; an install is a copy, whatever was proposed, and
+// a source that would only let the file be moved is refused, since the install needs it.
+TEST_F(InstallViewsTest, ARefusedDropIsIgnoredAndAnInstallIsACopy) {
+    MakeInstallViews(2);
+    m_files->SetViewMode(CFilesView::kDetails);
+    QCoreApplication::processEvents();
+    const auto drop = [&](QWidget* viewport, const QPoint& at, const std::string& file,
+                          Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction) {
+        const auto data = UriList({PcFile(file)});
+        // Shift held: the file manager proposes a move. The drop goes where the drag was let
+        // in.
+        QDragEnterEvent enter(at, offered, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        QDropEvent event(QPointF(at), offered, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+        return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
+    };
+    QWidget* list = m_files->CurrentItemView()->viewport();
+    QWidget* tree = m_folders->viewport();
+    const auto centreOf = [&](QTreeWidgetItem* item) {
+        return m_folders->visualItemRect(item).center();
+    };
+
+    m_folders->SelectNodeOfKind(kNodeApplications);
+    EXPECT_EQ(drop(list, QPoint(5, 5), "a.txt"), Qt::IgnoreAction);
+    EXPECT_EQ(drop(tree, centreOf(m_folders->FindNodeItem(kNodeMemos)), "b.txt"), Qt::IgnoreAction);
+    EXPECT_EQ(m_messages->Texts().size(), 2u); // both told the rules
+
+    m_folders->SelectFolderById(m_archive);
+    QTreeWidgetItem* games = m_folders->FindFolderItem(m_games);
+    EXPECT_EQ(drop(list, QPoint(5, 5), "c.txt", Qt::MoveAction), Qt::IgnoreAction);
+    EXPECT_EQ(drop(tree, centreOf(games), "c.txt", Qt::MoveAction), Qt::IgnoreAction);
+    EXPECT_EQ(drop(list, QPoint(5, 5), "c.txt"), Qt::CopyAction);
+    EXPECT_EQ(drop(tree, centreOf(games), "d.txt"), Qt::CopyAction);
+    EXPECT_EQ(NamesIn(m_archive), std::vector<std::string>{"c.txt"});
+    EXPECT_EQ(NamesIn(m_games), (std::vector<std::string>{"Chess", "d.txt"}));
+    EXPECT_EQ(m_messages->Texts().size(), 2u);
 }
 
 TEST_F(InstallViewsTest, InstallFileInstallsThePickedFilesIntoTheSelectedFolder) {
