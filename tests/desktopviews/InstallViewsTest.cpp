@@ -7,6 +7,7 @@
 
 #include <QDialogButtonBox>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -31,7 +32,7 @@ namespace {
 
 TEST(SelectMemoryDlgTest, ShowsThePathAndTheLinesAndGivesTheChosenMemory) {
     const std::vector<SMemoryLine> lines = {{"RAM", 0}, {"SD Card", 1}, {"Memory Stick", 2}};
-    CSelectMemoryDlg dialog(lines, "/home/ann/Game.prc");
+    CSelectMemoryDlg dialog(lines, "/home/ann/Game.prc", 0);
     EXPECT_EQ(dialog.windowTitle(), "Select Destination Memory");
     auto* path = dialog.findChild<QLineEdit*>("field1014");
     ASSERT_NE(path, nullptr);
@@ -47,14 +48,33 @@ TEST(SelectMemoryDlgTest, ShowsThePathAndTheLinesAndGivesTheChosenMemory) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Chosen(), 2);
 
-    CSelectMemoryDlg nothingSelected(lines, "/home/ann/Game.prc");
+    CSelectMemoryDlg nothingSelected(lines, "/home/ann/Game.prc", 0);
     nothingSelected.List()->clearSelection();
     nothingSelected.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(nothingSelected.Chosen(), 0);
 }
 
+// The keys work from the start: the choice has the focus, on the line given, and the caption
+// is not cut off.
+TEST(SelectMemoryDlgTest, StartsOnTheChoiceAtTheGivenLineAndFitsItsCaption) {
+    const std::vector<SMemoryLine> lines = {{"RAM", 0}, {"SD Card", 1}, {"Memory Stick", 2}};
+    CSelectMemoryDlg dialog(lines, "/x/notes.txt", 1);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.focusWidget(), dialog.List());
+    EXPECT_EQ(dialog.List()->currentRow(), 1);
+    QFont title = dialog.font();
+    title.setBold(true);
+    EXPECT_GE(dialog.width(), QFontMetrics(title).horizontalAdvance(dialog.windowTitle()) +
+                                  CSelectMemoryDlg::kTitleBarControlsWidth);
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Down);
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Chosen(), 2);
+}
+
 TEST(SelectMemoryDlgTest, DoubleClickChoosesAndCancelRejects) {
-    CSelectMemoryDlg dialog({{"RAM", 0}, {"SD Card", 1}}, "/x/notes.txt");
+    CSelectMemoryDlg dialog({{"RAM", 0}, {"SD Card", 1}}, "/x/notes.txt", 0);
     QListWidget* list = dialog.List();
     dialog.show();
     const QRect second = list->visualItemRect(list->item(1));
@@ -63,7 +83,7 @@ TEST(SelectMemoryDlgTest, DoubleClickChoosesAndCancelRejects) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Chosen(), 1);
 
-    CSelectMemoryDlg cancelled({{"RAM", 0}, {"SD Card", 1}}, "/x/notes.txt");
+    CSelectMemoryDlg cancelled({{"RAM", 0}, {"SD Card", 1}}, "/x/notes.txt", 0);
     cancelled.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
     EXPECT_EQ(cancelled.result(), QDialog::Rejected);
 }

@@ -44,11 +44,11 @@ CQtInstallDialogs::PickFiles(const std::vector<SFileTypeFilter>& filters) {
 }
 
 std::optional<int> CQtInstallDialogs::SelectMemory(const std::vector<SMemoryLine>& lines,
-                                                   const std::string& path) {
+                                                   const std::string& path, int preselected) {
     if (IsNonInteractive()) {
         return std::nullopt;
     }
-    CSelectMemoryDlg dialog(lines, path, m_pParent);
+    CSelectMemoryDlg dialog(lines, path, preselected, m_pParent);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
