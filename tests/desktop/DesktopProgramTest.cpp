@@ -149,7 +149,8 @@ TEST_F(DesktopProgramTest, RefusesToStartWithoutDataOrBesideAnotherCopyOrAHotSyn
         CNamedMutex other("OVPROAPP");
         const CommandResult second = Run({"--screenshot", "/dev/null"});
         EXPECT_EQ(second.exitCode, 1);
-        EXPECT_EQ(second.err, "") << "a second copy ends silently";
+        EXPECT_EQ(second.err, "orvane: message: Orvane Pro Desktop is already running.\n")
+            << "a second copy says why it ends";
     }
     {
         CHotSyncLock hotSync;
