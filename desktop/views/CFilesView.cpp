@@ -171,6 +171,19 @@ void CFilesView::FollowFolderFiles(std::uint32_t folderId) {
     }
 }
 
+void CFilesView::SelectFolderRow(std::uint32_t folderId) {
+    for (int row = 0; row < m_rows->FolderRowCount(); ++row) {
+        if (m_rows->FolderIdAt(row) == folderId) {
+            // The two presentations share one selection model, the current row with it.
+            const QModelIndex index = m_model->index(row, 0);
+            m_listView->selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            CurrentItemView()->scrollTo(index);
+            return;
+        }
+    }
+}
+
 void CFilesView::AfterRebuild() {
     // The rows are new: the list starts again at its top, as callers of RestoreTopRow expect,
     // and nothing is selected any more. The header shows the order they are in.

@@ -57,6 +57,8 @@ public:
     void FollowFolderTree();
     // Files were added to the folder: a list that shows that folder rebuilds its listing.
     void FollowFolderFiles(std::uint32_t folderId);
+    // Makes the folder's row, when the list shows one, the selected and current row.
+    void SelectFolderRow(std::uint32_t folderId);
 
     void SetViewMode(int mode);
     // Switches the presentation only; the rows stay as they are.

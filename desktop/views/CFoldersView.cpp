@@ -137,6 +137,7 @@ CFoldersView::CFoldersView(IViewHost& host, QWidget* parent)
         emit CommandStatesChanged();
     });
     connect(this, &QTreeWidget::itemChanged, this, &CFoldersView::OnItemChanged);
+    connect(this, &QTreeWidget::itemCollapsed, this, &CFoldersView::SelectVisibleAncestor);
 }
 
 CFoldersView::~CFoldersView() {
@@ -327,6 +328,22 @@ void CFoldersView::SelectNodeOfKind(int kind) {
     }
 }
 
+void CFoldersView::SelectVisibleAncestor() {
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    if (selected.isEmpty()) {
+        return;
+    }
+    QTreeWidgetItem* shown = selected.front();
+    for (QTreeWidgetItem* parent = shown->parent(); parent != nullptr; parent = parent->parent()) {
+        if (!parent->isExpanded()) {
+            shown = parent;
+        }
+    }
+    if (shown != selected.front()) {
+        setCurrentItem(shown);
+    }
+}
+
 void CFoldersView::OpenChildFolder(std::uint32_t folderId) {
     QTreeWidgetItem* selected = currentItem();
     if (selected == nullptr) {
@@ -348,6 +365,7 @@ void CFoldersView::OpenParentFolder() {
     const auto node = NodeData(selected);
     if (node && node->m_nKind == kNodeUserFolder && selected->parent() != nullptr) {
         setCurrentItem(selected->parent());
+        emit ParentFolderEntered(node->m_dwId);
     }
 }
 
@@ -385,7 +403,8 @@ bool CFoldersView::RunCommand(int id) {
         return true;
     }
     if (id == ID_FOLDER_COLLAPSE_ALL) {
-        collapseAll();
+        collapseAll(); // reports no single item collapsed
+        SelectVisibleAncestor();
         return true;
     }
     const QList<QTreeWidgetItem*> selected = selectedItems();

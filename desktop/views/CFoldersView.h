@@ -107,6 +107,9 @@ signals:
     void FolderFilesAdded(std::uint32_t folderId);
     // Folders were created or renamed (CFilesView::FollowFolderTree).
     void FolderTreeChanged();
+    // The parent of a folder was selected (OpenParentFolder): the file list marks the folder
+    // just left among its rows.
+    void ParentFolderEntered(std::uint32_t leftFolderId);
     // The selection changed: the frame re-reads CommandState.
     void CommandStatesChanged();
 
@@ -140,6 +143,9 @@ private:
     void ResortRenameParent();
     // The context menu of the item at the point, which its command then acts on.
     void ShowContextMenu(QTreeWidgetItem* target, const QPoint& globalPos);
+    // Moves a selection that collapsed parents hide up to the highest of them, which is in
+    // sight.
+    void SelectVisibleAncestor();
     void SetDropHighlight(QTreeWidgetItem* item);
     void ShowFeedback(QDragMoveEvent* event);
 

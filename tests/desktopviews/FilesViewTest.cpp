@@ -98,7 +98,8 @@ TEST_F(FilesViewTest, ApplicationsAreListedAtStartAndFolderRowsComeFirst) {
     EXPECT_EQ(m_files->RowCount(), 0);
 }
 
-// Enter opens the folder row under the cursor; Backspace goes up to the listed folder's parent.
+// Enter opens the folder row under the cursor; Backspace goes up to the listed folder's parent,
+// where the folder just left is the selected and current row.
 TEST_F(FilesViewTest, EnterOpensAFolderAndBackspaceGoesUp) {
     MakeViews();
     Show(m_work);
@@ -114,10 +115,14 @@ TEST_F(FilesViewTest, EnterOpensAFolderAndBackspaceGoesUp) {
     for (const auto& [kind, id] : upwards) {
         QTest::keyClick(m_files->CurrentItemView(), Qt::Key_Backspace);
         EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kind, id}));
+        // Reports in Work's list, Work in Device's.
+        EXPECT_EQ(m_files->SelectedRows(), std::vector<int>{1});
+        EXPECT_EQ(m_files->CurrentItemView()->currentIndex().row(), 1);
     }
     m_folders->SelectFolderById(m_reports);
     QTest::keyClick(m_folders, Qt::Key_Backspace); // the tree goes up too
     EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_work}));
+    EXPECT_EQ(m_files->SelectedRows(), std::vector<int>{1});
     m_folders->SelectNodeOfKind(kNodeMemos);
     QTest::keyClick(m_files->CurrentItemView(), Qt::Key_Backspace);
     EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeMemos, 0}));

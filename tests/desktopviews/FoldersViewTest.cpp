@@ -69,6 +69,32 @@ TEST_F(FoldersViewTest, ExpandAllAndCollapseAllReachEveryNode) {
     EXPECT_TRUE(allExpanded(true));
 }
 
+// A selection that a collapse hides moves up to the collapsed node that is still in sight, so
+// the list and the commands never follow a node the user cannot see.
+TEST_F(FoldersViewTest, CollapsingHidesNoSelection) {
+    MakeViews();
+    m_folders->SelectFolderById(m_reports);
+    EXPECT_TRUE(m_folders->RunCommand(ID_FOLDER_COLLAPSE_ALL));
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeDevice, 0}));
+    EXPECT_EQ(m_files->Filter().m_nKind, kNodeDevice);
+    EXPECT_EQ(m_folders->CommandState(ID_FOLDER_RENAME), false);
+
+    m_folders->RunCommand(ID_FOLDER_EXPAND_ALL);
+    m_folders->SelectNodeOfKind(kNodeMemos);
+    m_folders->RunCommand(ID_FOLDER_COLLAPSE_ALL);
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeFilters, 0}));
+
+    m_folders->RunCommand(ID_FOLDER_EXPAND_ALL);
+    m_folders->SelectFolderById(m_reports);
+    Folder(m_work)->setExpanded(false); // the user closes Work
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_work}));
+    EXPECT_EQ(m_files->Filter().m_dwFolderId, m_work);
+    m_folders->SelectFolderById(m_games);
+    Folder(m_work)->setExpanded(true);
+    Folder(m_work)->setExpanded(false); // a collapse elsewhere leaves the selection alone
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_games}));
+}
+
 TEST_F(FoldersViewTest, TreeShowsDeviceFoldersAndFilters) {
     MakeViews();
     ASSERT_EQ(m_folders->topLevelItemCount(), 2);
