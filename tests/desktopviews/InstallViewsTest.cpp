@@ -5,8 +5,10 @@
 
 #include <filesystem>
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +21,7 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/COVDeskConfig.h"
+#include "desktop/conversion/CFileDialogFolder.h"
 #include "desktop/install/gui/CFileInstallDlg.h"
 #include "desktop/install/gui/CQtInstallDialogs.h"
 #include "desktop/install/gui/CSelectMemoryDlg.h"
@@ -26,6 +29,7 @@
 #include "desktop/views/CFoldersView.h"
 #include "desktop/views/CommandIds.h"
 #include "tests/desktopviews/ViewsFixture.h"
+#include "tests/support/InteractiveScope.h"
 #include "tests/support/ScriptedInstallDialogs.h"
 
 namespace {
@@ -86,6 +90,35 @@ TEST(SelectMemoryDlgTest, DoubleClickChoosesAndCancelRejects) {
     CSelectMemoryDlg cancelled({{"RAM", 0}, {"SD Card", 1}}, "/x/notes.txt", 0);
     cancelled.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
     EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+}
+
+// Install File's dialog opens in the folder a file was last chosen from, and remembers the
+// folder of the files chosen now.
+TEST(QtInstallDialogsTest, TheOpenDialogStartsInTheFolderLastUsed) {
+    const CTempHome home;
+    const CInteractiveScope interactive;
+    const std::string downloads = home.Path() + "/Downloads";
+    const std::string apps = home.Path() + "/Apps";
+    std::filesystem::create_directories(downloads);
+    std::filesystem::create_directories(apps);
+    WriteBytes(apps + "/Game.prc", {1});
+    CFileDialogFolder().Remember(downloads + "/Old.prc");
+    CQtInstallDialogs dialogs(nullptr);
+    std::string openedIn;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        openedIn = dialog->directory().absolutePath().toStdString();
+        dialog->setDirectory(QString::fromStdString(apps));
+        dialog->selectFile(QStringLiteral("Game.prc"));
+        static_cast<QDialog*>(dialog)->accept(); // as the Open button does
+    });
+    const auto picked = dialogs.PickFiles({{"All files (*.*)", "*.*"}});
+    EXPECT_EQ(openedIn, downloads);
+    EXPECT_EQ(picked, std::vector<std::string>{apps + "/Game.prc"});
+    EXPECT_EQ(CFileDialogFolder().Folder(), apps);
 }
 
 TEST(FileInstallDlgTest, EachButtonEndsWithItsIdentifier) {
