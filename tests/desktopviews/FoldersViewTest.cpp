@@ -291,12 +291,14 @@ TEST_F(FoldersViewTest, ContextMenusOnlyForFoldersAndDevice) {
     EXPECT_TRUE(m_folders->ContextMenuItems(m_folders->topLevelItem(1)).empty());
     EXPECT_TRUE(m_folders->ContextMenuItems(m_folders->topLevelItem(1)->child(0)).empty());
     const auto device = m_folders->ContextMenuItems(Device());
-    ASSERT_EQ(device.size(), 7u);
+    ASSERT_EQ(device.size(), 9u);
     EXPECT_TRUE(device[0].m_bEnabled);
     EXPECT_FALSE(device[1].m_bEnabled);
-    EXPECT_EQ(device[6].m_strText, "Move To CompactFlash");
+    EXPECT_FALSE(device[4].m_bEnabled); // Install File...
+    EXPECT_EQ(device[8].m_strText, "Move To CompactFlash");
     const auto folder = m_folders->ContextMenuItems(Folder(m_work));
-    EXPECT_TRUE(folder[6].m_bEnabled);
+    EXPECT_TRUE(folder[4].m_bEnabled);
+    EXPECT_TRUE(folder[8].m_bEnabled);
 }
 
 TEST_F(FoldersViewTest, RightPressShowsTheMenuWithTheTargetHighlighted) {
@@ -308,11 +310,12 @@ TEST_F(FoldersViewTest, RightPressShowsTheMenuWithTheTargetHighlighted) {
     };
     QTreeWidgetItem* highlighted = nullptr;
     EXPECT_EQ(pressOn(Folder(m_games), [&] { highlighted = m_folders->DropHighlightItem(); }),
-              (Names{"New Folder", "Rename", "Delete", "-", "Move To RAM", "Move To SD Card"}));
+              (Names{"New Folder", "Rename", "Delete", "-", "Install File...", "-", "Move To RAM",
+                     "Move To SD Card"}));
     EXPECT_EQ(highlighted, Folder(m_games));
     EXPECT_EQ(m_folders->DropHighlightItem(), nullptr);
     EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeApplications, 0}));
-    EXPECT_EQ(pressOn(Device(), [&] { highlighted = m_folders->DropHighlightItem(); }).size(), 6u);
+    EXPECT_EQ(pressOn(Device(), [&] { highlighted = m_folders->DropHighlightItem(); }).size(), 8u);
     EXPECT_EQ(highlighted, nullptr);
     EXPECT_TRUE(pressOn(m_folders->FindNodeItem(kNodeMemos)).empty());
 }
@@ -321,7 +324,8 @@ TEST_F(FoldersViewTest, RightPressShowsTheMenuWithTheTargetHighlighted) {
 TEST_F(FoldersViewTest, KeysOpenTheMenuOfTheSelectedNode) {
     m_host.m_wCard1 = kCardKindSd;
     MakeViews();
-    const Names folderMenu{"New Folder", "Rename", "Delete", "-", "Move To RAM", "Move To SD Card"};
+    const Names folderMenu{"New Folder",      "Rename", "Delete",      "-",
+                           "Install File...", "-",      "Move To RAM", "Move To SD Card"};
     for (const auto& [key, modifiers] :
          {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
         m_folders->SelectFolderById(m_games);
@@ -334,7 +338,7 @@ TEST_F(FoldersViewTest, KeysOpenTheMenuOfTheSelectedNode) {
             folderMenu);
         EXPECT_TRUE(gamesOnScreen.contains(menuPlace.topLeft()));
         m_folders->SelectNodeOfKind(kNodeDevice);
-        EXPECT_EQ(MenuOnKey(m_folders, key, modifiers).size(), 6u);
+        EXPECT_EQ(MenuOnKey(m_folders, key, modifiers).size(), 8u);
         m_folders->SelectNodeOfKind(kNodeMemos);
         EXPECT_TRUE(MenuOnKey(m_folders, key, modifiers).empty());
     }

@@ -265,6 +265,18 @@ TEST_F(InstallViewsTest, ARefusedDropIsIgnoredAndAnInstallIsACopy) {
     EXPECT_EQ(m_messages->Texts().size(), 2u);
 }
 
+// Install File in a folder's context menu installs into that folder, not the selected one.
+TEST_F(InstallViewsTest, InstallFileFromTheContextMenuGoesIntoThatFolder) {
+    MakeInstallViews(1);
+    m_folders->SelectFolderById(m_games);
+    m_folderDialogs->m_picked = std::vector<std::string>{PcFile("f.txt")};
+    QTreeWidgetItem* archive = m_folders->FindFolderItem(m_archive);
+    ASSERT_TRUE(ChooseOnRightPress(m_folders->viewport(),
+                                   m_folders->visualItemRect(archive).center(), "Install File..."));
+    EXPECT_EQ(NamesIn(m_archive), std::vector<std::string>{"f.txt"});
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_games}));
+}
+
 TEST_F(InstallViewsTest, InstallFileInstallsThePickedFilesIntoTheSelectedFolder) {
     MakeInstallViews(1);
     m_folders->SelectFolderById(m_archive);

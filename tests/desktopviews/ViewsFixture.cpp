@@ -117,6 +117,28 @@ std::vector<std::string> MenuOnRightPress(QWidget* viewport, const QPoint& at,
                          });
 }
 
+bool ChooseOnRightPress(QWidget* viewport, const QPoint& at, const std::string& text) {
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        for (QAction* action : menu->actions()) {
+            if (action->text().toStdString() == text) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                chosen = true;
+                return;
+            }
+        }
+        menu->close();
+    });
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+    return chosen;
+}
+
 std::vector<std::string> MenuOnKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers,
                                    const std::function<void(const QRect&)>& whileOpen) {
     return MenuOnGesture([&] { QTest::keyClick(widget, key, modifiers); }, whileOpen);

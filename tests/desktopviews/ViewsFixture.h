@@ -29,6 +29,9 @@ class QWidget;
 // closed without a choice.
 std::vector<std::string> MenuOnRightPress(QWidget* viewport, const QPoint& at,
                                           const std::function<void()>& whileOpen = {});
+// Presses the right button at the point and chooses the menu item with that text, as the
+// keyboard does in an open menu; false when no menu or no such item opened.
+bool ChooseOnRightPress(QWidget* viewport, const QPoint& at, const std::string& text);
 // The same for a key pressed in the widget (the Menu key, Shift+F10). whileOpen is given the
 // menu's place on the screen.
 std::vector<std::string> MenuOnKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers,
