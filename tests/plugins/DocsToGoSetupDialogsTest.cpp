@@ -25,7 +25,6 @@ namespace {
 
 constexpr const char* kName = "DocsToGo";
 
-
 // The user's picks in the open-file dialog, in turn; each request is kept. Once the picks are
 // used up the user cancels.
 class CScriptedFileChooser : public IFileChooser {
