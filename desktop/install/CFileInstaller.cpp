@@ -130,7 +130,7 @@ int CFileInstaller::Convert(CConverterPlugin& converter, const std::string& path
     int destination = 0;
     if (converter.ExpInstallFlag() != 0) {
         // Cancelling the choice converts for RAM.
-        destination = SelectDestination(path).value_or(0);
+        destination = SelectDestination(path, 0).value_or(0);
     }
     if (!ConfirmReinstall(path, destination)) {
         return kHandled;
@@ -151,7 +151,7 @@ int CFileInstaller::InstallDirect(const std::string& path) {
     if (m_strUserName.empty()) {
         return kNoUser;
     }
-    const std::optional<int> destination = SelectDestination(path);
+    const std::optional<int> destination = SelectDestination(path, DirectDestinationFor(path));
     if (!destination) {
         return kNothingDone;
     }
@@ -244,9 +244,21 @@ std::vector<SMemoryLine> CFileInstaller::MemoryLines() const {
     return lines;
 }
 
-std::optional<int> CFileInstaller::SelectDestination(const std::string& path) {
+int CFileInstaller::DirectDestinationFor(const std::string& path) const {
+    if (IsPalmFilePath(path)) {
+        return 0;
+    }
+    for (const SMemoryLine& line : MemoryLines()) {
+        if (!m_queue.TakesRamRoute(static_cast<std::uint16_t>(line.m_nMemory))) {
+            return line.m_nMemory;
+        }
+    }
+    return 0;
+}
+
+std::optional<int> CFileInstaller::SelectDestination(const std::string& path, int preselected) {
     if (m_config.m_wCard1Kind == kCardKindNone) {
         return 0;
     }
-    return m_dialogs.SelectMemory(MemoryLines(), path);
+    return m_dialogs.SelectMemory(MemoryLines(), path, preselected);
 }

@@ -62,8 +62,12 @@ public:
     std::vector<SMemoryLine> MemoryLines() const;
 
 private:
-    // "Select Destination Memory": 0 without asking when the handheld has no card 1.
-    std::optional<int> SelectDestination(const std::string& path);
+    // "Select Destination Memory", starting on the preselected memory: 0 without asking when
+    // the handheld has no card 1.
+    std::optional<int> SelectDestination(const std::string& path, int preselected);
+    // Where a direct install of the file starts: the first memory that can take it (a card
+    // for a file that RAM refuses), RAM when none can.
+    int DirectDestinationFor(const std::string& path) const;
     // The converter for the extension, after offering to install one; none for the direct
     // route. `handled` is set when the user cancelled the install altogether.
     CConverterPlugin* ConverterFor(const std::string& extension, bool& handled);
