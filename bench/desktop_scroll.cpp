@@ -14,7 +14,9 @@
 #include "bench/QtBenchmarkMain.h"
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
+#include "catalog/COVDeskConfig.h"
 #include "catalog/CardKind.h"
+#include "desktop/session/CDesktopSession.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/IViewHost.h"
 #include "palm/FourCharCode.h"
@@ -23,23 +25,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Only what the file list asks of the frame.
+// Only what the file list asks of the frame: the folder's session, with an SD card in slot 1.
 class CBenchHost : public IViewHost {
 public:
     explicit CBenchHost(std::string folder, int storage)
-        : m_strFolder(std::move(folder)), m_nStorage(storage) {}
-    std::string UserDataFolder() const override { return m_strFolder; }
-    std::string CurrentUserName() const override { return {}; }
-    std::uint16_t CardKind(int) const override { return kCardKindSd; }
-    std::string CardName(int) const override { return "SD Card"; }
+        : m_session(std::move(folder), {}, CDesktopSession::EClose::LeaveAsSaved),
+          m_nStorage(storage) {
+        m_session.OpenCatalog();
+        m_session.OpenFolders();
+        m_session.OpenSettings();
+        m_session.Settings()->m_wCard1Kind = kCardKindSd;
+        m_session.Settings()->m_strCard1Name = "SD Card";
+    }
+    CDesktopSession& Session() const override { return m_session; }
     int StorageSelector() const override { return m_nStorage; }
     bool ShowHidden() const override { return false; }
     int SavedNodeKind() const override { return 0; }
     std::uint32_t SavedNodeId() const override { return 0; }
-    void AdjustFreeSpace(std::uint32_t, bool, int) override {}
 
 private:
-    std::string m_strFolder;
+    mutable CDesktopSession m_session;
     int m_nStorage;
 };
 
@@ -68,9 +73,10 @@ void BM_ScrollDetails(benchmark::State& state) {
         fs::temp_directory_path() / ("orvane-bench-scroll-" + std::to_string(state.range(0)));
     fs::create_directories(folder);
     const std::uint32_t folderId = FillCatalog(folder.string(), static_cast<int>(state.range(0)));
-    CBenchHost host(folder.string(), static_cast<int>(state.range(1)));
     int64_t paintedRows = 0;
     {
+        // Each size has a catalog of its own: the session releases it when it ends.
+        CBenchHost host(folder.string(), static_cast<int>(state.range(1)));
         CFilesView view(host);
         view.resize(800, 600);
         view.show();
@@ -100,13 +106,6 @@ void BM_ScrollDetails(benchmark::State& state) {
     state.counters["per_row"] =
         benchmark::Counter(static_cast<double>(paintedRows),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    // Each size has a catalog of its own: the open one would otherwise be reused.
-    if (FileCatalog() != nullptr) {
-        ReleaseFileCatalog();
-    }
-    if (FolderTree() != nullptr) {
-        ReleaseFolderTree();
-    }
     fs::remove_all(folder);
 }
 

@@ -85,12 +85,14 @@ void BM_InstallDroppedFiles(benchmark::State& state) {
         MakePcFiles(home / "pc", static_cast<int>(state.range(1)));
     CMessageBoxService::Instance().InstallBackend(std::make_shared<CScriptedMessageBox>());
     CFixedInstallAnswers answers(0);
+    const COVDeskConfig settings(data);
+    CPendingInstallQueue queue(kUser, settings.m_wCard1Kind);
     for (auto _ : state) {
         state.PauseTiming();
         FillCatalog(data, static_cast<int>(state.range(0)));
         CPcLinkMap links(data);
         state.ResumeTiming();
-        CFileInstaller installer(data, kUser, answers, nullptr, &links);
+        CFileInstaller installer(settings, queue, answers, nullptr, &links);
         benchmark::DoNotOptimize(installer.InstallEach(kFolder, paths));
         state.PauseTiming();
         if (FileCatalog()->FiledCount() !=

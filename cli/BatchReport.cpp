@@ -15,7 +15,7 @@ std::string Files(int count) {
 
 void ReportBatch(const SBatchResult& batch, const std::string& done,
                  const CUserDataSession& session) {
-    session.CheckCatalogSaved(batch.bSaved);
+    session.CheckSaved(batch.bSaved);
     std::string line = Files(batch.nDone) + " " + done;
     if (batch.dwBytes >= 1024) {
         line += " (" + std::to_string(batch.dwBytes / 1024) + " KB)";

@@ -7,7 +7,7 @@
 class CUserDataSession;
 
 // Prints what a batch of moves or deletions did ("3 files moved to SD Card (3 KB)"), then
-// ends the command with CCommandFailure when files.dat could not be saved or some file was
-// refused or declined, so that a script sees the part that failed.
+// ends the command with CCommandFailure when files.dat or ovdskc.dat could not be saved or some
+// file was refused or declined, so that a script sees the part that failed.
 void ReportBatch(const SBatchResult& batch, const std::string& done,
                  const CUserDataSession& session);

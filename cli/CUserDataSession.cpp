@@ -4,6 +4,8 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
 #include "catalog/COVDeskConfig.h"
+#include "catalog/DataFile.h"
+#include "catalog/FolderDatFormat.h"
 #include "cli/CommandFailure.h"
 #include "cli/DataFolder.h"
 #include "cli/DataFolderOption.h"
@@ -17,55 +19,42 @@ std::string DataFolderOf(const SUserDataTarget& target) {
     return UserDataFolderOfUser(target.user);
 }
 
+std::string MissingMessage(const std::string& path) {
+    return path + ": cannot be read; a HotSync makes it (hotsync sync)";
+}
+
 } // namespace
 
 CUserDataSession::CUserDataSession(const SUserDataTarget& target)
-    : m_strUserName(target.user), m_strDataFolder(DataFolderOf(target)) {
+    : m_session(DataFolderOf(target), target.user, CDesktopSession::EClose::LeaveAsSaved) {
     try {
-        m_catalog = GetFileCatalog(m_strDataFolder, false);
-        m_settings = std::make_unique<COVDeskConfig>(m_strDataFolder);
+        if (!m_session.OpenCatalog()) {
+            throw CCommandFailure(MissingMessage(CFileCatalog(DataFolder()).FilePath()));
+        }
+        m_session.OpenSettings();
     } catch (const CArchiveException& damaged) {
-        ReleaseUnsaved();
         throw CCommandFailure(damaged.what());
     }
-    if (m_catalog == nullptr) {
-        throw CCommandFailure(CFileCatalog(m_strDataFolder).FilePath() +
-                              ": cannot be read; a HotSync makes it (hotsync sync)");
-    }
-}
-
-CUserDataSession::~CUserDataSession() {
-    ReleaseUnsaved();
-}
-
-void CUserDataSession::ReleaseUnsaved() {
-    // Batches have saved what they changed; nothing more is written here.
-    if (CFileCatalog* open = FileCatalog()) {
-        open->SetLoaded(false);
-        ReleaseFileCatalog();
-    }
+    m_session.OnFreeSpaceChanged([this](bool saved) { m_bSettingsUnsaved |= !saved; });
 }
 
 const CFolderTree& CUserDataSession::Folders() {
-    if (!m_folders) {
-        try {
-            m_folders = OpenFolderTreeOrFail(m_strDataFolder);
-        } catch (const CArchiveException& damaged) {
-            throw CCommandFailure(damaged.what());
+    try {
+        if (!m_session.OpenFolders()) {
+            throw CCommandFailure(MissingMessage(DataFilePath(DataFolder(), kFolderDatFileName)));
         }
+    } catch (const CArchiveException& damaged) {
+        throw CCommandFailure(damaged.what());
     }
-    return *m_folders;
+    return *m_session.Folders();
 }
 
-void CUserDataSession::SaveSettings() {
-    if (!m_settings->Save()) {
-        throw CCommandFailure(m_settings->FilePath() + ": cannot be written");
-    }
-}
-
-void CUserDataSession::CheckCatalogSaved(bool saved) const {
-    if (!saved) {
-        throw CCommandFailure(m_catalog->FilePath() +
+void CUserDataSession::CheckSaved(bool catalogSaved) const {
+    if (!catalogSaved) {
+        throw CCommandFailure(m_session.Catalog()->FilePath() +
                               ": cannot be written; the changes were not saved");
+    }
+    if (m_bSettingsUnsaved) {
+        throw CCommandFailure(m_session.Settings()->FilePath() + ": cannot be written");
     }
 }

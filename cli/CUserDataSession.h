@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "cli/CUserDataLock.h"
+#include "desktop/session/CDesktopSession.h"
 
 class CFileCatalog;
 class CFolderTree;
@@ -16,41 +16,32 @@ struct SUserDataTarget {
     std::string data;
 };
 
-// One orvane command that changes a user's data: holds CUserDataLock for its run, opens the
-// process-wide catalog (FileCatalog() reaches it, as in the desktop program) and the settings
-// record, and the folder tree on demand. The command's batches save what they change; the
-// session never writes on its own, so a command that fails half-way leaves the files as the
-// last completed batch wrote them.
+// One orvane command that changes a user's data: holds CUserDataLock for its run and the user's
+// desktop session with the catalog and the settings record open, and the folder tree on demand.
+// The command's batches save what they change; the session never writes on its own, so a
+// command that fails half-way leaves the files as the last completed batch wrote them.
 class CUserDataSession {
 public:
     // Throws CCommandFailure when the desktop program or a HotSync runs, the user is unknown,
     // or the user's files are missing or damaged.
     explicit CUserDataSession(const SUserDataTarget& target);
-    ~CUserDataSession();
-    CUserDataSession(const CUserDataSession&) = delete;
-    CUserDataSession& operator=(const CUserDataSession&) = delete;
 
-    const std::string& DataFolder() const { return m_strDataFolder; }
+    CDesktopSession& Session() { return m_session; }
+    const std::string& DataFolder() const { return m_session.DataFolder(); }
     // Empty with a data folder given directly.
-    const std::string& UserName() const { return m_strUserName; }
+    const std::string& UserName() const { return m_session.UserName(); }
 
-    CFileCatalog& Catalog() { return *m_catalog; }
-    COVDeskConfig& Settings() { return *m_settings; }
+    CFileCatalog& Catalog() { return *m_session.Catalog(); }
+    COVDeskConfig& Settings() { return *m_session.Settings(); }
     // Read from folder.dat on the first call; not written back.
     const CFolderTree& Folders();
 
-    // Saves the settings record; throws CCommandFailure naming the file when it cannot.
-    void SaveSettings();
-    // Throws CCommandFailure naming files.dat when a batch could not save it.
-    void CheckCatalogSaved(bool saved) const;
+    // Throws CCommandFailure naming files.dat when a batch could not save it, or ovdskc.dat
+    // when its free figures could not be saved.
+    void CheckSaved(bool catalogSaved) const;
 
 private:
-    static void ReleaseUnsaved();
-
     CUserDataLock m_lock;
-    std::string m_strUserName;
-    std::string m_strDataFolder;
-    CFileCatalog* m_catalog = nullptr;
-    std::unique_ptr<COVDeskConfig> m_settings;
-    std::unique_ptr<CFolderTree> m_folders;
+    CDesktopSession m_session;
+    bool m_bSettingsUnsaved = false;
 };

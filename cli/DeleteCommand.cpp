@@ -2,14 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "catalog/COVDeskConfig.h"
 #include "cli/BatchReport.h"
 #include "cli/ChangeOptions.h"
 #include "cli/CommandFailure.h"
 #include "cli/Commands.h"
 #include "cli/EntryWords.h"
-#include "desktop/storage/CEntryDeleter.h"
-#include "desktop/storage/CPendingInstallQueue.h"
 #include "desktop/storage/DeleteConfirmText.h"
 #include "platform/messagebox/CMessageBoxService.h"
 
@@ -30,10 +27,8 @@ void RunDelete(const SDeleteOptions& options) {
         throw CCommandFailure("nothing deleted: the deletion was not confirmed (--yes confirms "
                               "it)");
     }
-    CPendingInstallQueue installs(session.UserName(), session.Settings().m_wCard1Kind);
-    const SBatchResult batch = CEntryDeleter(session.Catalog(), installs)
-                                   .Delete(entries, options.shortcut ? EDeleteChoice::DeleteShortcut
-                                                                     : EDeleteChoice::DeleteFile);
+    const SBatchResult batch = session.Session().Delete(
+        entries, options.shortcut ? EDeleteChoice::DeleteShortcut : EDeleteChoice::DeleteFile);
     ReportBatch(batch, options.shortcut ? "moved to Unassigned" : "deleted (at the next HotSync)",
                 session);
 }

@@ -45,18 +45,18 @@ void RunInstall(const SInstallOptions& options) {
                               kBadArgument);
     }
     CConverterRegistry registry(nullptr, EAssocPersistence::ReadOnly);
-    CPcLinkMap links(session.DataFolder());
     // The destination given with --to, RAM otherwise (the dialog's first line).
     CFixedInstallAnswers dialogs(options.destination);
-    CFileInstaller installer(session.DataFolder(), session.UserName(), dialogs, &registry, &links);
+    const std::unique_ptr<CFileInstaller> installer =
+        session.Session().Installer(dialogs, &registry);
     int installed = 0;
     int skipped = 0;
     int failed = 0;
     {
-        CPcLinkMap::CDeferredSave deferred(links);
+        CPcLinkMap::CDeferredSave deferred(session.Session().Links());
         for (const std::string& file : options.files) {
             const std::size_t before = session.Catalog().FiledCount();
-            const int result = installer.InstallFile(options.folderId, FullPath(file));
+            const int result = installer->InstallFile(options.folderId, FullPath(file));
             if (session.Catalog().FiledCount() > before) {
                 ++installed;
             } else if (result == 1) {

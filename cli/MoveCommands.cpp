@@ -4,18 +4,12 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
-#include "catalog/COVDeskConfig.h"
-#include "catalog/CardKind.h"
-#include "catalog/FreeSpace.h"
 #include "cli/BatchReport.h"
 #include "cli/ChangeOptions.h"
 #include "cli/CommandFailure.h"
 #include "cli/Commands.h"
 #include "cli/DataFolder.h"
 #include "cli/EntryWords.h"
-#include "desktop/conversion/CPcLinkMap.h"
-#include "desktop/storage/CPendingInstallQueue.h"
-#include "desktop/storage/CStorageMover.h"
 
 namespace {
 
@@ -31,24 +25,14 @@ struct SMoveOptions {
     bool hidden = false;
 };
 
-// Runs one batch of moves against the session's stores, with the free figures kept in the
+// Runs one batch of moves against the user's session, with the free figures kept in the
 // settings record.
 template <typename Batch>
 void RunMoves(const SMoveOptions& options, Batch&& batch) {
     InstallAnswers(options.change);
     CUserDataSession session(options.change.target);
     const std::string destination = CheckedDestinationName(session.Settings(), options.destination);
-    CPendingInstallQueue installs(session.UserName(), session.Settings().m_wCard1Kind);
-    CStorageMover mover(session.Catalog(), installs,
-                        [&](std::uint32_t bytes, bool toRam, int card) {
-                            AdjustFreeSpace(session.Settings(), bytes, toRam, card);
-                            session.SaveSettings();
-                        });
-    const SBatchResult result = batch(session, mover);
-    if (!result.renamed.empty()) {
-        CPcLinkMap(session.DataFolder()).FollowRenames(result.renamed);
-    }
-    ReportBatch(result, "moved to " + destination, session);
+    ReportBatch(batch(session), "moved to " + destination, session);
 }
 
 void AddDestinationOption(CLI::App& command, SMoveOptions& options) {
@@ -68,13 +52,13 @@ void AddMoveCommands(CLI::App& app) {
     AddDestinationOption(*move, *options);
     AddEntryArguments(*move, options->entries);
     move->callback([options] {
-        RunMoves(*options, [&](CUserDataSession& session, CStorageMover& mover) {
+        RunMoves(*options, [&](CUserDataSession& session) {
             const std::vector<CFileEntry*> entries =
                 EntriesOfWords(session.Catalog(), options->entries);
             return options->destination == kStorageRam
-                       ? mover.MoveToRam(entries)
-                       : mover.MoveToCard(entries,
-                                          static_cast<std::uint16_t>(options->destination));
+                       ? session.Session().MoveToRam(entries)
+                       : session.Session().MoveToCard(
+                             entries, static_cast<std::uint16_t>(options->destination));
         });
     });
 
@@ -97,7 +81,7 @@ void AddMoveCommands(CLI::App& app) {
         ->transform(CLI::CheckedTransformer(StorageNames(), CLI::ignore_case).description(""));
     folder->add_flag("--hidden", options->hidden, "move hidden files too");
     folder->callback([options] {
-        RunMoves(*options, [&](CUserDataSession& session, CStorageMover& mover) {
+        RunMoves(*options, [&](CUserDataSession& session) {
             if (options->folderId == 0 ||
                 session.Folders().FindNode(options->folderId) == nullptr) {
                 throw CCommandFailure("no folder with id " + std::to_string(options->folderId) +
@@ -108,8 +92,8 @@ void AddMoveCommands(CLI::App& app) {
             filter.m_nKind = options->kind;
             filter.m_nStorage = options->storage;
             filter.m_bShowHidden = options->hidden ? 1 : 0;
-            return mover.MoveFolderFiles(options->folderId,
-                                         static_cast<std::uint16_t>(options->destination), filter);
+            return session.Session().MoveFolderFiles(
+                options->folderId, static_cast<std::uint16_t>(options->destination), filter);
         });
     });
 }

@@ -2,18 +2,19 @@
 
 #include "catalog/Archive.h"
 #include "catalog/CardKind.h"
-#include "catalog/FreeSpace.h"
 #include "catalog/NodeKind.h"
+#include "desktop/session/CDesktopSession.h"
 #include "desktop/views/CommandIds.h"
 
-bool CFrameUserState::Load(const std::string& userDataFolder, std::string& error) {
-    m_config.reset();
+bool CFrameUserState::Load(CDesktopSession& session, std::string& error) {
+    m_config = nullptr;
     try {
-        m_config = std::make_unique<COVDeskConfig>(userDataFolder);
+        session.OpenSettings();
     } catch (const CArchiveException& damaged) {
         error = damaged.what();
         return false;
     }
+    m_config = session.Settings();
     if (m_config->m_nStorageFilter < kStorageRam ||
         m_config->m_nStorageFilter > kStorageEverywhere) {
         m_config->m_nStorageFilter = kStorageEverywhere;
@@ -36,34 +37,12 @@ void CFrameUserState::SaveViewState(const std::optional<SNodeSelection>& selecti
     m_config->Save();
 }
 
-void CFrameUserState::AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card) {
-    ::AdjustFreeSpace(*m_config, bytes, toRam, card);
-    m_config->Save();
-}
-
 bool CFrameUserState::HasCard1() const {
     return IsCardPresent(m_config->m_wCard1Kind);
 }
 
 bool CFrameUserState::HasCard2() const {
     return IsCardPresent(m_config->m_wCard2Kind);
-}
-
-std::uint16_t CFrameUserState::CardKind(int slot) const {
-    if (!HasRecord()) {
-        return kCardKindNone;
-    }
-    if (slot == 1) {
-        return m_config->m_wCard1Kind;
-    }
-    return slot == 2 ? m_config->m_wCard2Kind : kCardKindNone;
-}
-
-std::string CFrameUserState::CardName(int slot) const {
-    if (!HasRecord() || (slot != 1 && slot != 2)) {
-        return CardDisplayName(kCardKindNone);
-    }
-    return slot == 1 ? m_config->m_strCard1Name : m_config->m_strCard2Name;
 }
 
 SNodeSelection CFrameUserState::SavedNode() const {

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "catalog/COVDeskConfig.h"
+
+class CDesktopSession;
 
 // The tree selection that the settings record keeps: a node kind and its folder id.
 struct SNodeSelection {
@@ -13,17 +14,18 @@ struct SNodeSelection {
     std::uint32_t dwId = 0;
 };
 
-// The main window's per-user state: the current user's settings record with the view choices
-// and the memory figures, and the rules that change them. The record's marks (storage
-// selector, view mode, hidden files) are what the View menu shows.
+// The main window's per-user state: the view choices in the current user's settings record (the
+// session's, which also holds the memory figures and the cards), and the rules that change them.
+// The record's marks (storage selector, view mode, hidden files) are what the View menu shows.
 class CFrameUserState {
 public:
-    // Discards the record held so far without saving it, then reads the folder's record, names
-    // its cards and saves it. A storage selector outside 0-3 becomes 3 (saved later). False,
-    // with no record held and the error in `error`, when the record's file is damaged.
-    bool Load(const std::string& userDataFolder, std::string& error);
-    // Drops the record without saving it.
-    void Discard() { m_config.reset(); }
+    // Lets go of the record held so far without saving it, then has the session read its
+    // folder's record, names its cards and saves it. A storage selector outside 0-3 becomes 3
+    // (saved later). False, with no record held and the error in `error`, when the record's file
+    // is damaged.
+    bool Load(CDesktopSession& session, std::string& error);
+    // Lets go of the record without saving it, before the session that holds it ends.
+    void Discard() { m_config = nullptr; }
 
     bool HasRecord() const { return m_config != nullptr; }
     // Only while HasRecord().
@@ -34,17 +36,8 @@ public:
     void UpdateCardNames();
     // Keeps the tree selection, when there is one, in the record and saves the record.
     void SaveViewState(const std::optional<SNodeSelection>& selection);
-    // A queued move of `bytes` to RAM (toRam) or from RAM to card 1 or 2; card 0 changes no
-    // card figure. Amounts never go below 0. Saves the record.
-    void AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card);
-
     bool HasCard1() const;
     bool HasCard2() const;
-    // The record's card kind of slot 1 or 2; kCardKindNone (catalog/CardKind.h) for any other
-    // slot or without a record.
-    std::uint16_t CardKind(int slot) const;
-    // The record's name of slot 1 or 2; "No Card" for any other slot or without a record.
-    std::string CardName(int slot) const;
     // The tree selection the record keeps; "Applications" without a record.
     SNodeSelection SavedNode() const;
 
@@ -65,5 +58,5 @@ public:
     static int StorageSelectorOfCommand(int commandId);
 
 private:
-    std::unique_ptr<COVDeskConfig> m_config;
+    COVDeskConfig* m_config = nullptr;
 };

@@ -11,9 +11,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "catalog/Archive.h"
 #include "catalog/NodeKind.h"
 #include "desktop/conversion/CConverterRegistry.h"
-#include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/conversion/gui/CConvertWaitDlg.h"
 #include "desktop/conversion/gui/CExtAssocDlg.h"
 #include "desktop/conversion/gui/PcFileDialogs.h"
@@ -23,6 +23,7 @@
 #include "desktop/frame/CFrameStatusBar.h"
 #include "desktop/frame/CMenuModel.h"
 #include "desktop/frame/FrameResourceIds.h"
+#include "desktop/session/CDesktopSession.h"
 #include "desktop/users/CDesktopUsers.h"
 #include "desktop/users/DesktopMessages.h"
 #include "desktop/users/QtText.h"
@@ -51,7 +52,7 @@ std::unique_ptr<CMainFrame> CMainFrame::Create(CDesktopUsers& users) {
     }
     std::unique_ptr<CMainFrame> frame(new CMainFrame(users));
     frame->m_user = user;
-    frame->TakeUserDataFolder();
+    frame->OpenSession();
     if (!frame->CreateClient()) {
         ShowMessageBox(kMsgFailedCreateFrame);
         return nullptr;
@@ -81,15 +82,16 @@ CMainFrame::CMainFrame(CDesktopUsers& users)
 }
 
 CMainFrame::~CMainFrame() {
-    // The views release the catalog and the folder tree as they go, and ask the frame for the
-    // record until then: they go first, and the panes are forgotten before they do.
+    // The views show the session's stores and ask the frame for the record until they go: they
+    // go first, and the panes are forgotten before they do. The session then writes back the
+    // catalog and the folder tree.
     QSplitter* splitter = m_splitter;
     m_splitter = nullptr;
     m_files = nullptr;
     m_folders = nullptr;
     delete splitter;
     m_state.Discard();
-    ReleasePcLinkMap();
+    m_session.reset();
     DestroyConverterRegistry();
 }
 
@@ -172,14 +174,14 @@ void CMainFrame::CreateShortcuts() {
 }
 
 bool CMainFrame::ApplyUserState() {
-    GetPcLinkMap(m_strUserDataFolder);
+    m_session->Links();
     std::string error;
-    if (!m_state.Load(m_strUserDataFolder, error)) {
+    if (!m_state.Load(*m_session, error)) {
         ShowMessageBox(error);
         return false;
     }
-    m_actions->MenuAction(ID_VIEW_CARD1)->setText(TextFromBytes(m_state.CardName(1)));
-    m_actions->MenuAction(ID_VIEW_CARD2)->setText(TextFromBytes(m_state.CardName(2)));
+    m_actions->MenuAction(ID_VIEW_CARD1)->setText(TextFromBytes(m_session->CardName(1)));
+    m_actions->MenuAction(ID_VIEW_CARD2)->setText(TextFromBytes(m_session->CardName(2)));
     m_actions->SetVisible(ID_MOVE_TO_RAM, m_state.HasCard1());
     m_actions->SetVisible(ID_MOVE_TO_CARD, m_state.HasCard1());
     m_files->ApplyViewStyle(m_state.Record().m_nViewMode);
@@ -215,20 +217,13 @@ void CMainFrame::SaveViewState() {
     m_state.SaveViewState(selection);
 }
 
-void CMainFrame::AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card) {
-    if (!m_state.HasRecord()) {
-        return;
-    }
-    m_state.AdjustFreeSpace(bytes, toRam, card);
-    UpdateStatusBar();
-}
-
 bool CMainFrame::ReloadViews() {
     // The record still belongs to the user whose tree is shown: its selection is kept now, as
     // the reloaded views belong to the next user, stored as current already.
     SaveViewState();
     m_state.Discard();
-    TakeUserDataFolder();
+    m_files->DropCatalog();
+    OpenSession();
     const bool catalogOk = m_files->ReloadCatalog();
     const bool treeOk = m_folders->ReloadTree();
     return catalogOk && treeOk;
@@ -366,7 +361,7 @@ void CMainFrame::ExportFileListCsv() {
         }
         return ChooseFileToSave(this, kCsvFileFilter);
     };
-    CCsvExportCommand(m_state.CardName(1), m_state.CardName(2)).Run(chooseFile);
+    CCsvExportCommand(m_session->CardName(1), m_session->CardName(2)).Run(chooseFile);
 }
 
 void CMainFrame::ShowFileTypes() {
@@ -391,8 +386,8 @@ void CMainFrame::FillMoveToCardMenu() {
     m_nMoveMenuId = withCard2 ? IDR_MOVE_TO_CARD_TWO : IDR_MOVE_TO_CARD_ONE;
     for (const SMenuItem& item : CMenuModel::MoveToCardMenu(withCard2)) {
         const int id = item.nId;
-        QAction* action =
-            m_moveMenu->addAction(TextFromBytes(m_state.CardName(id == ID_MOVE_TO_CARD1 ? 1 : 2)));
+        QAction* action = m_moveMenu->addAction(
+            TextFromBytes(m_session->CardName(id == ID_MOVE_TO_CARD1 ? 1 : 2)));
         action->setData(id);
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     }
@@ -423,16 +418,24 @@ void CMainFrame::UpdateCommandStates() {
     }
 }
 
-void CMainFrame::TakeUserDataFolder() {
-    m_strUserDataFolder = m_users.Directory().GetUserDataFolder();
-}
-
-std::uint16_t CMainFrame::CardKind(int slot) const {
-    return m_state.CardKind(slot);
-}
-
-std::string CMainFrame::CardName(int slot) const {
-    return m_state.CardName(slot);
+bool CMainFrame::OpenSession() {
+    m_session.reset();
+    m_session =
+        std::make_unique<CDesktopSession>(m_users.Directory().GetUserDataFolder(), m_user.m_strName,
+                                          CDesktopSession::EClose::WriteBack);
+    m_session->OnFreeSpaceChanged([this](bool) { UpdateStatusBar(); });
+    // Each store is tried whatever the other gives; a damaged file stays as it is, and the view
+    // without its store is not made.
+    const auto opened = [](const auto& open) {
+        try {
+            return open();
+        } catch (const CArchiveException&) {
+            return false;
+        }
+    };
+    const bool catalogOk = opened([this] { return m_session->OpenCatalog(); });
+    const bool treeOk = opened([this] { return m_session->OpenFolders(); });
+    return catalogOk && treeOk;
 }
 
 int CMainFrame::StorageSelector() const {

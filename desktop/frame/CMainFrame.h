@@ -20,19 +20,20 @@ class CCommandActions;
 class CDesktopUsers;
 class CFrameStatusBar;
 class CConvertWaitDlg;
+class CDesktopSession;
 class CFilesView;
 class CFoldersView;
 
 // The main window: the folder tree and the file list side by side in a splitter, with the
 // menu bar, the toolbar and the status bar. It settles on the HotSync user when it is created,
-// holds that user's data folder and settings record, turns the View menu into calls on the two
-// views and keeps the choices in the record, and connects the two views to each other. Routed
-// commands go to the pane focused last.
+// holds that user's desktop session (the catalog, the folder tree, the settings record and the
+// PC link map, every change the views make), turns the View menu into calls on the two views and
+// keeps the choices in the record, and connects the two views to each other. Routed commands go
+// to the pane focused last.
 //
-// The catalog and the folder tree are the views' (they release them when they go); the frame
-// discards the settings record when it is destroyed, after its last save on close. The frame
-// owns the process-wide converter registry for its whole life and the current user's PC link
-// map (CPcLinkMap) from loading that user's state until the next user's or its own end.
+// The session is replaced on a user switch and ends after the views when the frame is destroyed,
+// writing back the catalog and the folder tree, after the last save of the record on close. The
+// frame owns the process-wide converter registry for its whole life.
 class CMainFrame : public QMainWindow, public IViewHost, private IUserSwitchHost {
     Q_OBJECT
 
@@ -77,13 +78,8 @@ public:
     CFoldersView* FoldersPane() const { return m_folders; }
 
     // IViewHost
-    // The folder computed when the user was settled on, at creation and on each user switch.
-    std::string UserDataFolder() const override { return m_strUserDataFolder; }
-    std::string CurrentUserName() const override { return m_user.m_strName; }
-    // Queued storage moves change the free figures: see CFrameUserState::AdjustFreeSpace.
-    void AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card) override;
-    std::uint16_t CardKind(int slot) const override;
-    std::string CardName(int slot) const override;
+    // The session of the user settled on, at creation and on each user switch.
+    CDesktopSession& Session() const override { return *m_session; }
     int StorageSelector() const override;
     bool ShowHidden() const override;
     int SavedNodeKind() const override;
@@ -95,8 +91,9 @@ protected:
 private:
     explicit CMainFrame(CDesktopUsers& users);
 
-    // Computes the data folder of the user stored as current, for the views and the record.
-    void TakeUserDataFolder();
+    // Ends the session held, then opens the catalog and the folder tree of the user stored as
+    // current in a new one; whether both opened.
+    bool OpenSession();
     bool CreateClient();
     void CreateMenus();
     void CreateToolBar();
@@ -125,7 +122,7 @@ private:
 
     CDesktopUsers& m_users;
     CHotSyncUser m_user;
-    std::string m_strUserDataFolder;
+    std::unique_ptr<CDesktopSession> m_session;
     CFrameUserState m_state;
     CCommandActions* m_actions = nullptr;
     QSplitter* m_splitter = nullptr;

@@ -2,9 +2,7 @@
 
 #include <optional>
 
-#include "catalog/Archive.h"
 #include "catalog/CFileCatalog.h"
-#include "catalog/COVDeskConfig.h"
 #include "catalog/EntryFlags.h"
 #include "desktop/conversion/CConverterRegistry.h"
 #include "desktop/conversion/CPcLinkMap.h"
@@ -20,16 +18,6 @@ constexpr int kNothingDone = 0;
 constexpr int kHandled = 1;
 constexpr int kNoUser = -1;
 
-// The settings record as last saved; a record that cannot be read leaves the installer with no
-// card, so everything goes to RAM.
-COVDeskConfigFields ReadSettings(const std::string& userDataFolder) {
-    try {
-        return COVDeskConfig(userDataFolder);
-    } catch (const CArchiveException&) {
-        return {};
-    }
-}
-
 } // namespace
 
 std::string InstalledEntryName(const std::string& path, int destination, bool queued,
@@ -44,12 +32,11 @@ std::string InstalledEntryName(const std::string& path, int destination, bool qu
     return name;
 }
 
-CFileInstaller::CFileInstaller(const std::string& userDataFolder, std::string userName,
+CFileInstaller::CFileInstaller(const COVDeskConfigFields& settings, CPendingInstallQueue& queue,
                                IInstallDialogs& dialogs, CConverterRegistry* registry,
                                CPcLinkMap* links)
-    : m_config(ReadSettings(userDataFolder)), m_strUserName(std::move(userName)),
-      m_dialogs(dialogs), m_pRegistry(registry), m_pLinks(links),
-      m_queue(m_strUserName, m_config.m_wCard1Kind) {}
+    : m_config(settings), m_strUserName(queue.UserName()), m_dialogs(dialogs),
+      m_pRegistry(registry), m_pLinks(links), m_queue(queue) {}
 
 int CFileInstaller::InstallFiles(std::uint32_t folderId) {
     const std::optional<std::vector<std::string>> paths =

@@ -21,15 +21,16 @@ class CPcLinkMap;
 // installed gets a catalog record with OV_ENTRY_NEW, saved at once, linked to its PC file.
 // Also keeps the install aide's queue in step when a pending install is moved or deleted.
 //
-// Made for one command or one drop; it reads the settings record (card kinds and names) when
-// it is made. Records go to the open catalog (FileCatalog()); without one nothing is recorded.
-// Results: 1 handled (installed, or skipped by the user's answer), 0 nothing done, -1 no
-// HotSync user known. User-interface thread only.
+// Made for one command or one drop (CDesktopSession::Installer), with the card kinds and names
+// of the settings record as it is then. Records go to the open catalog (FileCatalog()); without
+// one nothing is recorded. Results: 1 handled (installed, or skipped by the user's answer), 0
+// nothing done, -1 no HotSync user known. User-interface thread only.
 class CFileInstaller : public IPendingInstalls {
 public:
-    // The registry and the link map may be absent; all three must outlive the installer. An
-    // empty user name means that no HotSync user is known.
-    CFileInstaller(const std::string& userDataFolder, std::string userName,
+    // The queue names the HotSync user (empty: none known). The registry and the link map may
+    // be absent; the queue, the dialogs, the registry and the link map must outlive the
+    // installer.
+    CFileInstaller(const COVDeskConfigFields& settings, CPendingInstallQueue& queue,
                    IInstallDialogs& dialogs, CConverterRegistry* registry, CPcLinkMap* links);
     // Its routes refer to its queue.
     CFileInstaller(const CFileInstaller&) = delete;
@@ -81,7 +82,7 @@ private:
     IInstallDialogs& m_dialogs;
     CConverterRegistry* m_pRegistry;
     CPcLinkMap* m_pLinks;
-    CPendingInstallQueue m_queue;
+    CPendingInstallQueue& m_queue;
     std::optional<CPendingInstallRoutes> m_routes;
 };
 

@@ -24,6 +24,11 @@ public:
 
     bool TakesRamRoute(std::uint16_t storage) const override;
 
+    // Empty when no user is known.
+    const std::string& UserName() const { return m_strUserName; }
+    // Card 1's kind as the settings record now has it.
+    void SetCard1Kind(std::uint16_t card1Kind) { m_wCard1Kind = card1Kind; }
+
 private:
     std::string m_strUserName;
     std::uint16_t m_wCard1Kind;

@@ -1,8 +1,8 @@
 #include "desktop/views/CContextMenuChoice.h"
 
 #include "catalog/CardKind.h"
+#include "desktop/session/CDesktopSession.h"
 #include "desktop/views/CommandIds.h"
-#include "desktop/views/IViewHost.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ std::string MoveToText(const std::string& cardName) {
 
 } // namespace
 
-CCardSlots CCardSlots::Of(const IViewHost& host) {
-    return {host.CardKind(1), host.CardKind(2), host.CardName(1), host.CardName(2)};
+CCardSlots CCardSlots::Of(const CDesktopSession& session) {
+    return {session.CardKind(1), session.CardKind(2), session.CardName(1), session.CardName(2)};
 }
 
 int CCardSlots::MenuVariant() const {

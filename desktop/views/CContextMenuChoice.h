@@ -6,7 +6,7 @@
 
 #include "desktop/views/CMenuItem.h"
 
-class IViewHost;
+class CDesktopSession;
 
 // The cards as the context menus need them: kinds (kCardKindNone for an empty slot) and names.
 struct CCardSlots {
@@ -15,7 +15,8 @@ struct CCardSlots {
     std::string m_strCard1Name;
     std::string m_strCard2Name;
 
-    static CCardSlots Of(const IViewHost& host);
+    // The cards of the session's settings record.
+    static CCardSlots Of(const CDesktopSession& session);
 
     // Sub-menu 0 without card 1, 1 with card 1 only, 2 with both cards.
     int MenuVariant() const;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "desktop/session/CDesktopSession.h"
 #include "desktop/views/CFileImages.h"
 #include "desktop/views/CFileRows.h"
 #include "desktop/views/IViewHost.h"
@@ -116,7 +117,7 @@ std::string CFilesModel::CellText(int row, int column) const {
     if (column != kStorageColumn) {
         return m_rows.CellText(row, column, {}, {});
     }
-    return m_rows.CellText(row, column, m_host.CardName(1), m_host.CardName(2));
+    return m_rows.CellText(row, column, m_host.Session().CardName(1), m_host.Session().CardName(2));
 }
 
 int CFilesModel::ColumnWidth(int column) {

@@ -13,7 +13,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "catalog/Archive.h"
 #include "catalog/CFileCatalog.h"
 #include "catalog/NodeKind.h"
 #include "desktop/conversion/CConverterRegistry.h"
@@ -21,9 +20,7 @@
 #include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/conversion/gui/CQtPcLinkPrompt.h"
 #include "desktop/install/gui/CQtInstallDialogs.h"
-#include "desktop/storage/CEntryDeleter.h"
-#include "desktop/storage/CPendingInstallQueue.h"
-#include "desktop/storage/CStorageMover.h"
+#include "desktop/session/CDesktopSession.h"
 #include "desktop/views/CContextMenuChoice.h"
 #include "desktop/views/CDialogDeleteConfirmer.h"
 #include "desktop/views/CDragPayload.h"
@@ -44,12 +41,9 @@ CFilesView::CFilesView(IViewHost& host, QWidget* parent)
       m_images(std::make_unique<CFileImages>()), m_hooks(std::make_unique<CItemViewHooks>()),
       m_deleteConfirmer(std::make_unique<CDialogDeleteConfirmer>(this)),
       m_installDialogs(std::make_unique<CQtInstallDialogs>(this)) {
-    m_bCatalogOk = OpenCatalog();
     m_model = new CFilesModel(*m_rows, *m_images, m_host, this);
     BuildPresentations();
-    if (m_bCatalogOk) {
-        m_images->Build(m_host.UserDataFolder());
-    }
+    TakeCatalog();
     ApplyViewStyle(kLargeIcons);
 }
 
@@ -57,20 +51,15 @@ CFilesView::~CFilesView() {
     // The presentations go first, while the rows and the images they show still exist.
     delete m_stack;
     delete m_model;
-    if (m_rows->Catalog() != nullptr) {
-        ReleaseFileCatalog();
-    }
 }
 
-bool CFilesView::OpenCatalog() {
-    CFileCatalog* catalog = nullptr;
-    try {
-        catalog = GetFileCatalog(m_host.UserDataFolder(), false);
-    } catch (const CArchiveException&) {
-        catalog = nullptr; // a damaged files.dat stays as it is; the view is not created
-    }
+void CFilesView::TakeCatalog() {
+    CFileCatalog* catalog = m_host.Session().Catalog();
     m_rows->SetCatalog(catalog);
-    return catalog != nullptr;
+    m_bCatalogOk = catalog != nullptr;
+    if (m_bCatalogOk) {
+        m_images->Build(m_host.Session().DataFolder());
+    }
 }
 
 void CFilesView::BuildPresentations() {
@@ -233,19 +222,20 @@ void CFilesView::SortBy(int column) {
     AfterRebuild();
 }
 
-bool CFilesView::ReloadCatalog() {
+void CFilesView::DropCatalog() {
     if (m_rows->Catalog() != nullptr) {
         m_model->Rebuild([&] {
-            ReleaseFileCatalog();
             m_rows->SetCatalog(nullptr);
             m_rows->Refill();
         });
     }
     m_images->Clear();
-    m_bCatalogOk = OpenCatalog();
-    if (m_bCatalogOk) {
-        m_images->Build(m_host.UserDataFolder());
-    }
+    m_bCatalogOk = false;
+}
+
+bool CFilesView::ReloadCatalog() {
+    DropCatalog();
+    TakeCatalog();
     return m_bCatalogOk;
 }
 
@@ -263,39 +253,27 @@ int CFilesView::TopRow() const {
 }
 
 void CFilesView::MoveSelectedToRam() {
-    RunMoves([](CStorageMover& mover, const std::vector<CFileEntry*>& entries) {
-        return mover.MoveToRam(entries);
-    });
+    KeepingTopRow([this] { m_host.Session().MoveToRam(SelectedEntries()); });
 }
 
 void CFilesView::MoveSelectedToCard(int card) {
-    RunMoves([card](CStorageMover& mover, const std::vector<CFileEntry*>& entries) {
-        return mover.MoveToCard(entries, static_cast<std::uint16_t>(card));
+    KeepingTopRow([this, card] {
+        m_host.Session().MoveToCard(SelectedEntries(), static_cast<std::uint16_t>(card));
     });
 }
 
-void CFilesView::RunMoves(
-    const std::function<SBatchResult(CStorageMover&, const std::vector<CFileEntry*>&)>& batch) {
-    CFileCatalog* catalog = m_rows->Catalog();
-    if (catalog == nullptr) {
+void CFilesView::KeepingTopRow(const std::function<void()>& change) {
+    if (m_rows->Catalog() == nullptr) {
         return;
     }
-    CPendingInstallQueue installs(m_host.CurrentUserName(), m_host.CardKind(1));
-    CStorageMover mover(*catalog, installs, [this](std::uint32_t bytes, bool toRam, int card) {
-        m_host.AdjustFreeSpace(bytes, toRam, card);
-    });
-    const SBatchResult result = batch(mover, SelectedEntries());
-    if (CPcLinkMap* links = PcLinkMap()) {
-        links->FollowRenames(result.renamed);
-    }
+    change();
     const int topRow = TopRow();
     RebuildListing();
     RestoreTopRow(topRow);
 }
 
 void CFilesView::DeleteSelected() {
-    CFileCatalog* catalog = m_rows->Catalog();
-    if (catalog == nullptr) {
+    if (m_rows->Catalog() == nullptr) {
         return;
     }
     const std::optional<EDeleteChoice> choice = m_deleteConfirmer->ConfirmDelete();
@@ -303,9 +281,7 @@ void CFilesView::DeleteSelected() {
         return;
     }
     // Taken before the first change: deleting changes the rows.
-    const std::vector<CFileEntry*> entries = SelectedEntries();
-    CPendingInstallQueue installs(m_host.CurrentUserName(), m_host.CardKind(1));
-    CEntryDeleter(*catalog, installs).Delete(entries, *choice);
+    m_host.Session().Delete(SelectedEntries(), *choice);
     RebuildListing();
 }
 
@@ -388,7 +364,7 @@ std::vector<CMenuItem> CFilesView::ContextMenuItems() const {
     if (SelectedRows().empty()) {
         return {};
     }
-    return CContextMenuChoice::FilesMenu(CCardSlots::Of(m_host));
+    return CContextMenuChoice::FilesMenu(CCardSlots::Of(m_host.Session()));
 }
 
 int CFilesView::RowCount() const {
@@ -446,7 +422,7 @@ void CFilesView::ShowProperties(const CFileEntry& entry) {
     if (IsNonInteractive()) {
         return;
     }
-    CFilePropertiesDlg(this).DoModal(entry, PcLinkMap(), m_host.UserDataFolder());
+    CFilePropertiesDlg(this).DoModal(entry, PcLinkMap(), m_host.Session().DataFolder());
 }
 
 void CFilesView::ShowContextMenu(const QPoint& globalPos) {
@@ -510,7 +486,7 @@ Qt::DropAction CFilesView::DropShellFiles(const QMimeData& data, Qt::DropActions
         return Qt::IgnoreAction; // the source would delete the files the install needs
     }
     MakeViewInstaller(m_host, *m_installDialogs)
-        .InstallEach(Filter().m_dwFolderId, DroppedPaths(data));
+        ->InstallEach(Filter().m_dwFolderId, DroppedPaths(data));
     RebuildListing();
     // The files stay where they are: the install queue and the card route take copies.
     return Qt::CopyAction;

@@ -9,7 +9,6 @@
 #include <QWidget>
 
 #include "catalog/CListFilter.h"
-#include "desktop/storage/SBatchResult.h"
 #include "desktop/views/CMenuItem.h"
 
 class QAbstractItemModel;
@@ -22,7 +21,6 @@ class CFileEntry;
 class CFileRows;
 class CFileImages;
 class CFilesModel;
-class CStorageMover;
 class IDeleteConfirmer;
 class IInstallDialogs;
 class IViewHost;
@@ -32,8 +30,9 @@ struct CItemViewHooks;
 // then the catalog entries its filter lets through. The rows are virtual: the model computes
 // every cell from the catalog and the folder tree when it is painted.
 //
-// Construction opens the current user's catalog; the frame must not show a view whose
-// IsCatalogOk is false. The list stays empty until the tree hands it a filter.
+// The list shows the catalog of the host's session, taken at construction and by ReloadCatalog;
+// the frame must not show a view whose IsCatalogOk is false. The list stays empty until the tree
+// hands it a filter.
 class CFilesView : public QWidget {
     Q_OBJECT
 
@@ -69,8 +68,10 @@ public:
     // on each call, so the first sort after start-up is ascending by name, largest first by size.
     void SortBy(int column);
 
-    // Releases the catalog (saving files.dat) and opens the current user's; false when that
-    // fails. The rows are rebuilt when the tree next applies a selection.
+    // Lets go of the catalog shown, before the session that holds it ends.
+    void DropCatalog();
+    // DropCatalog, then takes the catalog of the host's session now; false without one. The
+    // rows are rebuilt when the tree next applies a selection.
     bool ReloadCatalog();
 
     // In details mode, scrolls so that the given row is at the top again after a rebuild.
@@ -78,8 +79,8 @@ public:
     // The first row visible in the current presentation.
     int TopRow() const;
 
-    // The storage moves and deletions of the selected file rows (CStorageMover,
-    // CEntryDeleter); the list is rebuilt afterwards, a move keeping its top row.
+    // The storage moves and deletions of the selected file rows, through the session; the list
+    // is rebuilt afterwards, a move keeping its top row.
     void MoveSelectedToRam();
     void MoveSelectedToCard(int card);
     void DeleteSelected();
@@ -133,7 +134,7 @@ signals:
 
 private:
     void BuildPresentations();
-    bool OpenCatalog();
+    void TakeCatalog();
     void AfterRebuild();
     // A double click or Enter on a row: a folder row opens the folder in the tree.
     void OpenRow(int row);
@@ -143,8 +144,8 @@ private:
     void OnMenuKey();
     void StartDragOut();
     void OnDeleteKey();
-    void RunMoves(
-        const std::function<SBatchResult(CStorageMover&, const std::vector<CFileEntry*>&)>& batch);
+    // Runs the change when a catalog is shown, then rebuilds the list at the top row it had.
+    void KeepingTopRow(const std::function<void()>& change);
 
     IViewHost& m_host;
     bool m_bCatalogOk = false;

@@ -12,13 +12,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
-#include "catalog/Archive.h"
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
-#include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/install/gui/CQtInstallDialogs.h"
-#include "desktop/storage/CPendingInstallQueue.h"
-#include "desktop/storage/CStorageMover.h"
+#include "desktop/session/CDesktopSession.h"
 #include "desktop/views/CContextMenuChoice.h"
 #include "desktop/views/CDragPayload.h"
 #include "desktop/views/CDropRules.h"
@@ -118,7 +115,7 @@ std::vector<QTreeWidgetItem*> ExpandedBelow(QTreeWidgetItem* item) {
 CFoldersView::CFoldersView(IViewHost& host, QWidget* parent)
     : QTreeWidget(parent), m_host(host),
       m_installDialogs(std::make_unique<CQtInstallDialogs>(this)) {
-    m_bTreeOk = OpenTree();
+    m_bTreeOk = Tree() != nullptr;
     setHeaderHidden(true);
     setColumnCount(1);
     setRootIsDecorated(true);
@@ -145,9 +142,6 @@ CFoldersView::~CFoldersView() {
     blockSignals(true); // the file list may already be gone
     m_bFilling = true;
     clear();
-    if (m_bTreeOk) {
-        ReleaseFolderTree();
-    }
 }
 
 void CFoldersView::BuildImages() {
@@ -157,12 +151,8 @@ void CFoldersView::BuildImages() {
     }
 }
 
-bool CFoldersView::OpenTree() {
-    try {
-        return GetFolderTree(m_host.UserDataFolder(), false) != nullptr;
-    } catch (const CArchiveException&) {
-        return false; // a damaged folder.dat stays as it is; the view is not created
-    }
+CFolderTree* CFoldersView::Tree() const {
+    return m_host.Session().Folders();
 }
 
 std::optional<CTreeNodeData> CFoldersView::NodeData(const QTreeWidgetItem* item) {
@@ -211,7 +201,7 @@ QTreeWidgetItem* CFoldersView::InsertFolderItem(QTreeWidgetItem* parent, std::ui
 }
 
 void CFoldersView::PopulateTree() {
-    CFolderTree* tree = FolderTree();
+    CFolderTree* tree = Tree();
     if (tree == nullptr) {
         return;
     }
@@ -253,10 +243,7 @@ bool CFoldersView::ReloadTree() {
     m_deviceItem = nullptr;
     m_dropHighlight = nullptr;
     m_bFilling = false;
-    if (m_bTreeOk) {
-        ReleaseFolderTree();
-    }
-    m_bTreeOk = OpenTree();
+    m_bTreeOk = Tree() != nullptr;
     if (m_bTreeOk) {
         PopulateTree();
     }
@@ -456,12 +443,13 @@ std::vector<CMenuItem> CFoldersView::ContextMenuItems(const QTreeWidgetItem* ite
     if (!node || (node->m_nKind != kNodeUserFolder && node->m_nKind != kNodeDevice)) {
         return {};
     }
-    return CContextMenuChoice::FoldersMenu(CCardSlots::Of(m_host), node->m_nKind == kNodeDevice);
+    return CContextMenuChoice::FoldersMenu(CCardSlots::Of(m_host.Session()),
+                                           node->m_nKind == kNodeDevice);
 }
 
 void CFoldersView::NewFolder(QTreeWidgetItem* target) {
     const auto node = NodeData(target);
-    CFolderTree* tree = FolderTree();
+    CFolderTree* tree = Tree();
     if (!node || tree == nullptr ||
         (node->m_nKind != kNodeUserFolder && node->m_nKind != kNodeDevice)) {
         return;
@@ -482,40 +470,22 @@ void CFoldersView::NewFolder(QTreeWidgetItem* target) {
 
 void CFoldersView::DeleteFolder(QTreeWidgetItem* target) {
     const auto node = NodeData(target);
-    CFolderTree* tree = FolderTree();
-    if (!node || node->m_nKind != kNodeUserFolder || tree == nullptr) {
+    if (!node || node->m_nKind != kNodeUserFolder || Tree() == nullptr) {
         return;
     }
     if (!AskYesNo("Delete Folder(s)?")) {
         return;
     }
-    std::vector<std::uint32_t> removed;
-    tree->DeleteFolder(node->m_dwId, removed);
+    m_host.Session().DeleteFolder(node->m_dwId);
     SetDropHighlight(nullptr);
     delete target;
-    if (CFileCatalog* catalog = FileCatalog()) {
-        for (std::uint32_t id : removed) {
-            catalog->UnfileFolder(id);
-        }
-    }
     RefreshList();
 }
 
 void CFoldersView::MoveFolderFiles(std::uint32_t folderId, int storage, CListFilter& filter) {
     filter = m_currentFilter;
-    CFileCatalog* catalog = FileCatalog();
-    if (catalog == nullptr) {
-        filter.m_dwFolderId = folderId;
-        return;
-    }
-    CPendingInstallQueue installs(m_host.CurrentUserName(), m_host.CardKind(1));
-    const SBatchResult result =
-        CStorageMover(*catalog, installs, [this](std::uint32_t bytes, bool toRam, int card) {
-            m_host.AdjustFreeSpace(bytes, toRam, card);
-        }).MoveFolderFiles(folderId, static_cast<std::uint16_t>(storage), filter);
-    if (CPcLinkMap* links = PcLinkMap()) {
-        links->FollowRenames(result.renamed);
-    }
+    filter.m_dwFolderId = folderId;
+    m_host.Session().MoveFolderFiles(folderId, static_cast<std::uint16_t>(storage), filter);
 }
 
 void CFoldersView::MoveTargetFiles(QTreeWidgetItem* target, int storage) {
@@ -533,7 +503,7 @@ void CFoldersView::MoveTargetFiles(QTreeWidgetItem* target, int storage) {
 void CFoldersView::InstallFiles(QTreeWidgetItem* target) {
     const auto node = NodeData(target);
     if (node && node->m_nKind == kNodeUserFolder &&
-        MakeViewInstaller(m_host, *m_installDialogs).InstallFiles(node->m_dwId) != 0) {
+        MakeViewInstaller(m_host, *m_installDialogs)->InstallFiles(node->m_dwId) != 0) {
         RefreshList();
     }
 }
@@ -544,7 +514,7 @@ void CFoldersView::SetInstallDialogs(std::unique_ptr<IInstallDialogs> dialogs) {
 
 void CFoldersView::OnItemChanged(QTreeWidgetItem* item, int) {
     const auto node = NodeData(item);
-    CFolderTree* tree = FolderTree();
+    CFolderTree* tree = Tree();
     if (m_bFilling || !node || node->m_nKind != kNodeUserFolder || tree == nullptr) {
         return;
     }
@@ -739,7 +709,7 @@ void CFoldersView::dropEvent(QDropEvent* event) {
 Qt::DropAction CFoldersView::DropAt(const QPoint& pos, const QMimeData& data,
                                     Qt::DropActions offered) {
     const auto node = NodeData(itemAt(pos));
-    CFolderTree* tree = FolderTree();
+    CFolderTree* tree = Tree();
     SetDropHighlight(nullptr);
     if (!node || tree == nullptr) {
         return Qt::IgnoreAction;
@@ -763,12 +733,11 @@ Qt::DropAction CFoldersView::DropAt(const QPoint& pos, const QMimeData& data,
         }
         return Qt::IgnoreAction;
     case CTreeDropAction::kFileEntries:
-        if (CFileCatalog* catalog = FileCatalog()) {
+        if (CFileCatalog* catalog = m_host.Session().Catalog()) {
             const auto entries = CDragPayload::DecodeFiles(
                 data.data(CDragPayload::kFilesMimeType).toStdString(), *catalog);
-            for (CFileEntry* entry : entries.value_or(std::vector<CFileEntry*>{})) {
-                catalog->MoveToFolder(node->m_dwId, entry);
-            }
+            m_host.Session().FileEntries(node->m_dwId,
+                                         entries.value_or(std::vector<CFileEntry*>{}));
         }
         return Qt::MoveAction;
     case CTreeDropAction::kMoveFolder:
@@ -787,7 +756,7 @@ Qt::DropAction CFoldersView::DropAt(const QPoint& pos, const QMimeData& data,
         }
         return Qt::MoveAction;
     case CTreeDropAction::kInstall:
-        MakeViewInstaller(m_host, *m_installDialogs).InstallEach(node->m_dwId, DroppedPaths(data));
+        MakeViewInstaller(m_host, *m_installDialogs)->InstallEach(node->m_dwId, DroppedPaths(data));
         emit FolderFilesAdded(node->m_dwId);
         // The files stay where they are: the install queue and the card route take copies.
         return Qt::CopyAction;

@@ -16,6 +16,7 @@
 #include "desktop/views/CTreeNodeData.h"
 
 class QMimeData;
+class CFolderTree;
 class IViewHost;
 class IInstallDialogs;
 
@@ -24,7 +25,7 @@ class IInstallDialogs;
 // created, renamed, deleted and moved here, and entries dragged from the list are filed by dropping
 // them on one.
 //
-// Construction opens the current user's folder tree; the frame must not show a view whose
+// The tree shows the folder tree of the host's session; the frame must not show a view whose
 // IsTreeOk is false. The frame calls PopulateTree once both panes exist.
 class CFoldersView : public QTreeWidget {
     Q_OBJECT
@@ -37,8 +38,7 @@ public:
 
     // Fills the tree, selects "Applications", then the selection saved in the settings record.
     void PopulateTree();
-    // Releases the folder tree (saving folder.dat) and opens the current user's; false when
-    // that fails.
+    // Fills the tree anew from the folder tree of the host's session; false without one.
     bool ReloadTree();
 
     // Builds the filter for the node from the View menu marks and hands it to the file list.
@@ -63,7 +63,7 @@ public:
     // one. Nothing for any other node.
     void OpenParentFolder();
 
-    // Queues the moves of the folder's files to storage 0, 1 or 2 (CStorageMover). The filter
+    // Queues the moves of the folder's files to storage 0, 1 or 2 (the session's). The filter
     // is filled with the selected node's kind, storage selector and hidden flag and the
     // folder's id; the list is left to the caller.
     void MoveFolderFiles(std::uint32_t folderId, int storage, CListFilter& filter);
@@ -126,7 +126,7 @@ protected:
 
 private:
     void BuildImages();
-    bool OpenTree();
+    CFolderTree* Tree() const;
     QTreeWidgetItem* MakeNodeItem(const CTreeNodeData& node, const QString& label,
                                   int iconId) const;
     QTreeWidgetItem* AddRootItem(const CTreeNodeData& node, const QString& label, int iconId);

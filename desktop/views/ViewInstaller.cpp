@@ -5,12 +5,11 @@
 #include <QUrl>
 
 #include "desktop/conversion/CConverterRegistry.h"
-#include "desktop/conversion/CPcLinkMap.h"
+#include "desktop/session/CDesktopSession.h"
 #include "desktop/views/IViewHost.h"
 
-CFileInstaller MakeViewInstaller(IViewHost& host, IInstallDialogs& dialogs) {
-    return CFileInstaller(host.UserDataFolder(), host.CurrentUserName(), dialogs,
-                          ConverterRegistry(), PcLinkMap());
+std::unique_ptr<CFileInstaller> MakeViewInstaller(IViewHost& host, IInstallDialogs& dialogs) {
+    return host.Session().Installer(dialogs, ConverterRegistry());
 }
 
 std::vector<std::string> DroppedPaths(const QMimeData& data) {

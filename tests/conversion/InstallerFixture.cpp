@@ -19,6 +19,7 @@ CInstallerFixture::CInstallerFixture() {
 
 CInstallerFixture::~CInstallerFixture() {
     m_installer.reset();
+    m_queue.reset();
     m_links.reset();
     m_registry.reset();
     ReleaseFileCatalog();
@@ -43,8 +44,10 @@ std::string CInstallerFixture::PcFile(const std::string& relativePath) const {
 CFileInstaller& CInstallerFixture::Installer(const std::string& userName) {
     m_registry = std::make_unique<CConverterRegistry>();
     m_links = std::make_unique<CPcLinkMap>(m_strDataFolder);
-    m_installer = std::make_unique<CFileInstaller>(m_strDataFolder, userName, m_dialogs,
-                                                   m_registry.get(), m_links.get());
+    const COVDeskConfig settings(m_strDataFolder);
+    m_queue = std::make_unique<CPendingInstallQueue>(userName, settings.m_wCard1Kind);
+    m_installer = std::make_unique<CFileInstaller>(settings, *m_queue, m_dialogs, m_registry.get(),
+                                                   m_links.get());
     return *m_installer;
 }
 

@@ -28,7 +28,8 @@ protected:
     void SetCards(std::uint16_t card1Kind, std::uint16_t card2Kind = 0xFFFF) const;
     // A PC file with a few bytes, in a folder of the test; returns its full path.
     std::string PcFile(const std::string& relativePath) const;
-    // The installer for the user, the registry loaded now and the link map.
+    // The installer for the user, the settings record as saved now, the registry loaded now and
+    // the link map.
     CFileInstaller& Installer(const std::string& userName = kUser);
     // The filed entries of the open catalog.
     std::vector<CFileEntry> Entries() const;
@@ -40,5 +41,6 @@ protected:
     CScriptedInstallDialogs m_dialogs;
     std::unique_ptr<CConverterRegistry> m_registry;
     std::unique_ptr<CPcLinkMap> m_links;
+    std::unique_ptr<CPendingInstallQueue> m_queue;
     std::unique_ptr<CFileInstaller> m_installer;
 };

@@ -4,6 +4,7 @@
 
 #include "catalog/CardKind.h"
 #include "catalog/NodeKind.h"
+#include "desktop/session/CDesktopSession.h"
 #include "desktop/views/CommandIds.h"
 #include "tests/support/TempDir.h"
 
@@ -19,11 +20,12 @@ protected:
             ASSERT_TRUE(record.Save());
         }
         std::string error;
-        ASSERT_TRUE(m_state.Load(m_folder, error)) << error;
+        ASSERT_TRUE(m_state.Load(m_session, error)) << error;
     }
 
     CTempDir m_dir;
     std::string m_folder = m_dir.Path() + "/";
+    CDesktopSession m_session{m_folder, "", CDesktopSession::EClose::LeaveAsSaved};
     CFrameUserState m_state;
 };
 
@@ -31,7 +33,7 @@ protected:
 
 TEST_F(CFrameUserStateTest, NewUserShowsBothAndStoresItWithCardNames) {
     std::string error;
-    ASSERT_TRUE(m_state.Load(m_folder, error));
+    ASSERT_TRUE(m_state.Load(m_session, error));
     EXPECT_EQ(m_state.StorageCommand(), ID_VIEW_BOTH);
     m_state.SaveViewState(std::nullopt);
     COVDeskConfig reread(m_folder);
@@ -81,58 +83,22 @@ TEST_F(CFrameUserStateTest, SaveViewStateKeepsTheTreeSelection) {
     EXPECT_EQ(reread.m_nViewMode, 1);
 }
 
-TEST_F(CFrameUserStateTest, AdjustFreeSpaceNeverWraps) {
-    struct SCase {
-        std::uint32_t bytes;
-        bool toRam;
-        int card;
-        std::uint32_t ram, card1, card2;
-    };
-    // RAM 100 KB free, card 1 50 KB, card 2 10 KB before each move.
-    const SCase cases[] = {
-        {20 * 1024, false, 1, 120, 30, 10}, {20 * 1024, true, 1, 80, 70, 10},
-        {200 * 1024, true, 2, 0, 50, 210},  {60 * 1024, false, 1, 160, 0, 10},
-        {1023, true, 1, 100, 50, 10},       {5 * 1024, true, 0, 95, 50, 10},
-    };
-    for (const SCase& test : cases) {
-        LoadWith([](COVDeskConfig& record) {
-            record.m_dwRamFree = 100;
-            record.m_dwCard1Free = 50;
-            record.m_dwCard2Free = 10;
-        });
-        m_state.AdjustFreeSpace(test.bytes, test.toRam, test.card);
-        COVDeskConfig reread(m_folder);
-        EXPECT_EQ(reread.m_dwRamFree, test.ram) << test.bytes;
-        EXPECT_EQ(reread.m_dwCard1Free, test.card1) << test.bytes;
-        EXPECT_EQ(reread.m_dwCard2Free, test.card2) << test.bytes;
-    }
-}
-
 TEST_F(CFrameUserStateTest, DamagedRecordIsReportedAndLeftAlone) {
     WriteBytes(m_dir.File("ovdskc.dat"), {1, 2, 3});
     std::string error;
-    EXPECT_FALSE(m_state.Load(m_folder, error));
+    EXPECT_FALSE(m_state.Load(m_session, error));
     EXPECT_FALSE(m_state.HasRecord());
+    EXPECT_EQ(m_session.Settings(), nullptr);
     EXPECT_NE(error.find("ovdskc.dat"), std::string::npos) << error;
     EXPECT_EQ(ReadBytes(m_dir.File("ovdskc.dat")), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
-TEST_F(CFrameUserStateTest, CardSlotsAndSavedNodeWithAndWithoutRecord) {
-    EXPECT_EQ(m_state.CardKind(1), kCardKindNone);
-    EXPECT_EQ(m_state.CardName(2), "No Card");
+TEST_F(CFrameUserStateTest, SavedNodeWithAndWithoutRecord) {
     EXPECT_EQ(m_state.SavedNode().nKind, kNodeApplications);
     LoadWith([](COVDeskConfig& record) {
-        record.m_wCard1Kind = kCardKindSd;
-        record.m_wCard2Kind = kCardKindCompactFlash;
         record.m_nSelectedNodeKind = kNodeUserFolder;
         record.m_dwSelectedNodeId = 7;
     });
-    EXPECT_EQ(m_state.CardKind(1), kCardKindSd);
-    EXPECT_EQ(m_state.CardKind(2), kCardKindCompactFlash);
-    EXPECT_EQ(m_state.CardKind(3), kCardKindNone);
-    EXPECT_EQ(m_state.CardName(1), CardDisplayName(kCardKindSd));
-    EXPECT_EQ(m_state.CardName(2), CardDisplayName(kCardKindCompactFlash));
-    EXPECT_EQ(m_state.CardName(0), "No Card");
     EXPECT_EQ(m_state.SavedNode().nKind, kNodeUserFolder);
     EXPECT_EQ(m_state.SavedNode().dwId, 7u);
 }

@@ -16,6 +16,7 @@
 #include "catalog/CardKind.h"
 #include "desktop/frame/CFrameStatusBar.h"
 #include "desktop/frame/FrameResourceIds.h"
+#include "desktop/session/CDesktopSession.h"
 #include "desktop/users/CDesktopUsers.h"
 #include "desktop/users/CPlatformUserLibrary.h"
 #include "desktop/users/DesktopMessages.h"
@@ -355,7 +356,7 @@ TEST_F(CMainFrameTest, ChangeUserToAnUnsynchronisedUserComesBack) {
     frame->RunCommand(ID_CHANGE_USER);
     EXPECT_EQ(m_fixture.Boxes().Texts(), std::vector<std::string>{MustRunHotSyncMessage("Bob")});
     EXPECT_EQ(frame->CurrentUser(), (CHotSyncUser{"Alice", 11}));
-    EXPECT_EQ(frame->UserDataFolder(), m_fixture.DataFolder("Alice"));
+    EXPECT_EQ(frame->Session().DataFolder(), m_fixture.DataFolder("Alice"));
     CHotSyncUser stored;
     ASSERT_TRUE(m_users.CurrentUser().GetCurrentUser(stored));
     EXPECT_EQ(stored, (CHotSyncUser{"Alice", 11}));
@@ -383,7 +384,7 @@ TEST_F(CMainFrameTest, ChangeUserShowsTheOtherUsersData) {
     frame->RunCommand(ID_CHANGE_USER);
     EXPECT_TRUE(m_fixture.Boxes().Texts().empty());
     EXPECT_EQ(frame->CurrentUser(), (CHotSyncUser{"Bob", 12}));
-    EXPECT_EQ(frame->UserDataFolder(), m_fixture.DataFolder("Bob"));
+    EXPECT_EQ(frame->Session().DataFolder(), m_fixture.DataFolder("Bob"));
     EXPECT_EQ(frame->StatusBar().PaneIds(), (std::vector<int>{ID_PANE_USER, ID_PANE_RAM}));
     EXPECT_EQ(frame->CommandText(ID_VIEW_CARD1), "No Card");
     EXPECT_FALSE(ToolbarButtonVisible(*frame, ID_MOVE_TO_CARD));
@@ -399,9 +400,9 @@ TEST_F(CMainFrameTest, TheUserDataFolderIsTheOneOfTheUserSettledOn) {
     m_fixture.AddUser("Bob", 12, true);
     auto frame = Create();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->UserDataFolder(), m_fixture.DataFolder("Alice"));
+    EXPECT_EQ(frame->Session().DataFolder(), m_fixture.DataFolder("Alice"));
     m_fixture.StoreCurrentUser("Bob", 12); // not through the frame's Change User
-    EXPECT_EQ(frame->UserDataFolder(), m_fixture.DataFolder("Alice"));
+    EXPECT_EQ(frame->Session().DataFolder(), m_fixture.DataFolder("Alice"));
 }
 
 TEST_F(CMainFrameTest, StartUpWithoutUsersEndsAfterTheEmptyDialog) {

@@ -352,8 +352,8 @@ TEST_F(FilesViewTest, IconsFollowTheUserAfterReload) {
     m_folders->SelectNodeOfKind(kNodeUnassigned);
     FileCatalog()->Save();
     std::filesystem::copy_file(m_dir.File("files.dat"), other.File("files.dat"));
-    m_host.m_strFolder = other.Path();
-    ASSERT_TRUE(m_files->ReloadCatalog());
+    SwitchTo(other.Path());
+    ASSERT_TRUE(m_files->IsCatalogOk());
     EXPECT_NE(pixel(), qRgb(0xFF, 0, 0));
 }
 
@@ -361,8 +361,7 @@ TEST_F(FilesViewTest, ReloadCatalogFailsForAnUnsynchronisedUser) {
     MakeViews();
     EXPECT_TRUE(m_files->ReloadCatalog());
     CTempDir other;
-    m_host.m_strFolder = other.Path();
-    EXPECT_FALSE(m_files->ReloadCatalog()); // never synchronised: no files.dat
+    SwitchTo(other.Path()); // never synchronised: no files.dat
     EXPECT_FALSE(m_files->IsCatalogOk());
     EXPECT_EQ(m_files->RowCount(), 0);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/CFileCatalog.h"
+#include "catalog/COVDeskConfig.h"
 #include "catalog/EntryFlags.h"
 #include "desktop/storage/DeleteChoice.h"
 #include "desktop/views/CFilesView.h"
@@ -49,6 +50,11 @@ protected:
                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
+    // RAM's, card 1's and card 2's free figures as saved.
+    std::vector<std::uint32_t> FreeFigures() const {
+        const COVDeskConfig saved(m_dir.Path());
+        return {saved.m_dwRamFree, saved.m_dwCard1Free, saved.m_dwCard2Free};
+    }
     void AnswerDelete(std::optional<EDeleteChoice> answer) {
         m_files->SetDeleteConfirmer(std::make_unique<CScriptedConfirmer>(answer, m_asked));
     }
@@ -61,7 +67,8 @@ TEST_F(StorageCommandsTest, ListMovesTheSelectedFilesAndAdjustsTheFreeFigures) {
     ASSERT_TRUE(m_files->RunCommand(ID_MOVE_TO_CARD));
     EXPECT_EQ(Entry("Mid")->m_wStorage, 1);
     EXPECT_EQ(Entry("Zeta")->m_dwFlags, OV_ENTRY_MOVE_TO_CARD | OV_ENTRY_CHANGED);
-    EXPECT_EQ(m_host.m_adjusted, (std::vector<CFakeViewHost::SAdjustment>{{7048, false, 1}}));
+    // 7048 bytes onto card 1: 6 KB.
+    EXPECT_EQ(FreeFigures(), (std::vector<std::uint32_t>{106, 94, 100}));
     // The list was rebuilt: nothing is selected any more.
     EXPECT_TRUE(m_files->SelectedRows().empty());
 
@@ -72,7 +79,9 @@ TEST_F(StorageCommandsTest, ListMovesTheSelectedFilesAndAdjustsTheFreeFigures) {
     SelectRows({2});
     ASSERT_TRUE(m_files->RunCommand(ID_MOVE_TO_RAM));
     EXPECT_EQ(Entry("alpha")->m_wStorage, 0);
-    EXPECT_EQ(m_host.m_adjusted.back(), (CFakeViewHost::SAdjustment{1023, true, 0}));
+    // 6023 bytes from card 1 onto card 2 raise RAM's figure (5 KB), as every move onto a card
+    // does; 1023 bytes back into RAM are 0 KB.
+    EXPECT_EQ(FreeFigures(), (std::vector<std::uint32_t>{111, 94, 95}));
     EXPECT_TRUE(m_messages->Texts().empty());
 }
 

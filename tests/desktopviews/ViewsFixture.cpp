@@ -8,6 +8,7 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
+#include "catalog/COVDeskConfig.h"
 #include "desktop/views/CFilesView.h"
 #include "desktop/views/CFoldersView.h"
 #include "desktop/views/PaneConnections.h"
@@ -32,7 +33,8 @@ CViewsFixture::CViewsFixture() {
 }
 
 CViewsFixture::~CViewsFixture() {
-    m_splitter.reset(); // the panes release the catalog and the tree
+    m_splitter.reset();
+    m_host.m_session.reset(); // releases the catalog and the tree
     if (FileCatalog() != nullptr) {
         ReleaseFileCatalog();
     }
@@ -67,9 +69,31 @@ CFileEntry* CViewsFixture::Entry(const std::string& name) const {
     return nullptr;
 }
 
+void CFakeViewHost::OpenSession() {
+    m_session.reset();
+    {
+        // The record as a HotSync would have left it.
+        COVDeskConfig record(m_strFolder);
+        record.m_wCard1Kind = m_wCard1;
+        record.m_wCard2Kind = m_wCard2;
+        record.m_strCard1Name = CardDisplayName(m_wCard1);
+        record.m_strCard2Name = CardDisplayName(m_wCard2);
+        record.m_dwRamFree = m_dwRamFree;
+        record.m_dwCard1Free = m_dwCard1Free;
+        record.m_dwCard2Free = m_dwCard2Free;
+        EXPECT_TRUE(record.Save());
+    }
+    m_session = std::make_unique<CDesktopSession>(m_strFolder, m_strUser,
+                                                  CDesktopSession::EClose::WriteBack);
+    m_session->OpenCatalog();
+    m_session->OpenFolders();
+    m_session->OpenSettings();
+}
+
 void CViewsFixture::MakeViews() {
     FileCatalog()->Save();
     FolderTree()->Save();
+    m_host.OpenSession();
     m_splitter = std::make_unique<QSplitter>();
     m_folders = new CFoldersView(m_host, m_splitter.get());
     m_files = new CFilesView(m_host, m_splitter.get());
@@ -79,6 +103,14 @@ void CViewsFixture::MakeViews() {
     m_splitter->resize(900, 600);
     m_splitter->show();
     m_folders->PopulateTree();
+}
+
+void CViewsFixture::SwitchTo(const std::string& folder) {
+    m_files->DropCatalog();
+    m_host.m_strFolder = folder;
+    m_host.OpenSession();
+    m_files->ReloadCatalog();
+    m_folders->ReloadTree();
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "catalog/CardKind.h"
 #include "catalog/NodeKind.h"
+#include "desktop/session/CDesktopSession.h"
 #include "desktop/views/IViewHost.h"
 #include "platform/messagebox/CScriptedMessageBox.h"
 #include "tests/support/TempDir.h"
@@ -37,38 +38,33 @@ bool ChooseOnRightPress(QWidget* viewport, const QPoint& at, const std::string& 
 std::vector<std::string> MenuOnKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers,
                                    const std::function<void(const QRect&)>& whileOpen = {});
 
-// The main frame as the views see it, with every answer settable by a test.
+// The main frame as the views see it: the session of a user data folder, and every other answer
+// settable by a test.
 class CFakeViewHost : public IViewHost {
 public:
-    std::string UserDataFolder() const override { return m_strFolder; }
-    std::string CurrentUserName() const override { return m_strUser; }
-    std::uint16_t CardKind(int slot) const override { return slot == 1 ? m_wCard1 : m_wCard2; }
-    std::string CardName(int slot) const override {
-        return CardDisplayName(slot == 1 ? m_wCard1 : m_wCard2);
-    }
+    CDesktopSession& Session() const override { return *m_session; }
     int StorageSelector() const override { return m_nStorage; }
     bool ShowHidden() const override { return m_bShowHidden; }
     int SavedNodeKind() const override { return m_nSavedKind; }
     std::uint32_t SavedNodeId() const override { return m_dwSavedId; }
-    void AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card) override {
-        m_adjusted.push_back({bytes, toRam, card});
-    }
 
-    struct SAdjustment {
-        std::uint32_t bytes;
-        bool toRam;
-        int card;
-        bool operator==(const SAdjustment&) const = default;
-    };
+    // Ends the session held, writes the folder's settings record with the cards, their names
+    // and these free figures, then opens the folder's stores and record for the user in a new
+    // session.
+    void OpenSession();
+
     std::string m_strFolder;
     std::string m_strUser; // no HotSync user: pending installs stay out of any queue
-    std::vector<SAdjustment> m_adjusted;
     std::uint16_t m_wCard1 = kCardKindNone;
     std::uint16_t m_wCard2 = kCardKindNone;
+    std::uint32_t m_dwRamFree = 100;
+    std::uint32_t m_dwCard1Free = 100;
+    std::uint32_t m_dwCard2Free = 100;
     int m_nStorage = kStorageEverywhere;
     bool m_bShowHidden = false;
     int m_nSavedKind = kNodeApplications;
     std::uint32_t m_dwSavedId = 0;
+    std::unique_ptr<CDesktopSession> m_session;
 };
 
 // A user data folder with a small folder tree and catalog:
@@ -78,7 +74,8 @@ public:
 //     Archive
 //     Reports (Report 100 bytes, card 2)
 //   Unassigned: Loose, 0 bytes, application in RAM
-// The open tree and catalog are released when the test ends.
+// The open tree and catalog are released when the test ends (by the host's session, once it
+// has one).
 class CViewsFixture : public testing::Test {
 protected:
     CViewsFixture();
@@ -87,9 +84,12 @@ protected:
     CFileEntry* AddEntry(std::uint32_t folderId, const std::string& name, std::uint32_t size,
                          const std::string& type, std::uint16_t storage = 0,
                          std::uint16_t attributes = 0);
-    // Saves the data, then makes both panes in a shown splitter, connects them as the main frame
-    // does and fills the tree.
+    // Saves the data and opens the host's session on it, then makes both panes in a shown
+    // splitter, connects them as the main frame does and fills the tree.
     void MakeViews();
+    // Shows another user data folder, as the frame's user switch does: the list lets go of the
+    // catalog, the host's session is opened anew on the folder and both panes reload.
+    void SwitchTo(const std::string& folder);
     // The entry of the catalog with that name.
     CFileEntry* Entry(const std::string& name) const;
 

@@ -11,7 +11,7 @@
 #include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/install/CFileInstaller.h"
 #include "desktop/install/CFixedInstallAnswers.h"
-#include "desktop/storage/CStorageMover.h"
+#include "desktop/session/CDesktopSession.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "palm/FourCharCode.h"
 #include "platform/messagebox/CMessageBoxService.h"
@@ -80,19 +80,15 @@ protected:
             EXPECT_EQ(result.exitCode, 0) << result.err << result.out;
             return;
         }
-        ASSERT_NE(GetFileCatalog(DataFolder(), false), nullptr);
         // Yes to the reinstall question, as --yes answers it.
         auto answers = std::make_shared<CScriptedMessageBox>();
         answers->QueueAnswer(true);
         CMessageBoxService::Instance().InstallBackend(answers);
         {
-            CPcLinkMap links(DataFolder());
+            const auto session = OpenSession();
             CFixedInstallAnswers dialogs(to == "ram" ? 0 : 1);
-            EXPECT_EQ(CFileInstaller(DataFolder(), kUser, dialogs, nullptr, &links)
-                          .InstallFile(folderId, path),
-                      1);
+            EXPECT_EQ(session->Installer(dialogs, nullptr)->InstallFile(folderId, path), 1);
         }
-        ReleaseFileCatalog();
         CMessageBoxService::Instance().InstallBackend(nullptr);
     }
     // Moves the pending install of that name to storage 0, 1 or 2.
@@ -104,18 +100,23 @@ protected:
             EXPECT_EQ(moved.exitCode, 0) << moved.err << moved.out;
             return;
         }
-        ChangeCatalog([&](CFileCatalog& catalog) {
-            CFixedInstallAnswers dialogs(0);
-            CFileInstaller installs(DataFolder(), kUser, dialogs, nullptr, nullptr);
-            CFileEntry* entry = catalog.GetFirst();
-            while (entry != nullptr && entry->m_strName != name) {
-                entry = catalog.GetNext();
-            }
-            ASSERT_NE(entry, nullptr);
-            CStorageMover mover(catalog, installs, {});
-            EXPECT_EQ((to == 0 ? mover.MoveToRam({entry}) : mover.MoveToCard({entry}, to)).nDone,
-                      1);
-        });
+        const auto session = OpenSession();
+        CFileCatalog& catalog = *session->Catalog();
+        CFileEntry* entry = catalog.GetFirst();
+        while (entry != nullptr && entry->m_strName != name) {
+            entry = catalog.GetNext();
+        }
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ((to == 0 ? session->MoveToRam({entry}) : session->MoveToCard({entry}, to)).nDone,
+                  1);
+    }
+    // The user's data as the desktop program opens it, written back when it ends.
+    std::unique_ptr<CDesktopSession> OpenSession() const {
+        auto session = std::make_unique<CDesktopSession>(DataFolder(), kUser,
+                                                         CDesktopSession::EClose::WriteBack);
+        EXPECT_TRUE(session->OpenCatalog());
+        session->OpenSettings();
+        return session;
     }
 };
 

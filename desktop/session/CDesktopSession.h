@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/storage/CPendingInstallQueue.h"
+#include "desktop/storage/DeleteChoice.h"
+#include "desktop/storage/SBatchResult.h"
+
+class CConverterRegistry;
+class CFileCatalog;
+class CFileEntry;
+class CFileInstaller;
+class CFolderTree;
+class CListFilter;
+class COVDeskConfig;
+class CPcLinkMap;
+class IInstallDialogs;
+
+// One HotSync user's data as the desktop program and the orvane commands change it: the file
+// catalog, the folder tree, the settings record and the PC link map of the user data folder,
+// and the user's one queue of pending installs. Every change of the files goes through here, so
+// the program and the commands wire the storage mover, the entry deleter and the installer the
+// same way: the card kinds of one settings record, the one queue, the links following renamed
+// pending installs, the free figures adjusted and saved.
+//
+// The catalog, the folder tree and the link map are the process-wide stores (GetFileCatalog,
+// GetFolderTree, GetPcLinkMap): the session opens them for its folder and releases them when it
+// ends. One session at a time; user-interface thread only.
+class CDesktopSession {
+public:
+    // What the end of the session does with the catalog and the folder tree.
+    enum class EClose {
+        // The desktop program: both are written back as they are released.
+        WriteBack,
+        // An orvane command: its batches saved what they changed; nothing more is written, so
+        // a command that fails half-way leaves the files as its last completed batch wrote them.
+        LeaveAsSaved,
+    };
+
+    // An empty user name means that no HotSync user is known: pending installs then stay out
+    // of any install queue.
+    CDesktopSession(std::string userDataFolder, std::string userName, EClose close);
+    ~CDesktopSession();
+    CDesktopSession(const CDesktopSession&) = delete;
+    CDesktopSession& operator=(const CDesktopSession&) = delete;
+
+    const std::string& DataFolder() const { return m_strDataFolder; }
+    const std::string& UserName() const { return m_queue.UserName(); }
+
+    // Open the folder's stores, or take the ones open; false when the file is missing. A
+    // damaged file throws CArchiveException naming it, and nothing is opened that could write
+    // over it.
+    bool OpenCatalog();
+    bool OpenFolders();
+    // Reads ovdskc.dat (the values before any HotSync when there is none); a damaged file
+    // throws CArchiveException and leaves the session without a record.
+    void OpenSettings();
+    // The link map, loaded on the first call (a damaged pcmap.dat is moved aside, with a
+    // message).
+    CPcLinkMap& Links();
+
+    // None while the store is not open.
+    CFileCatalog* Catalog() const { return m_catalog; }
+    CFolderTree* Folders() const { return m_folders; }
+    COVDeskConfig* Settings() const { return m_settings.get(); }
+
+    // The settings record's card kind and name of slot 1 or 2: kCardKindNone and "No Card"
+    // for any other slot or without a record.
+    std::uint16_t CardKind(int slot) const;
+    std::string CardName(int slot) const;
+
+    // The queue of the user's pending installs, routed by card 1's kind.
+    CPendingInstallQueue& PendingInstalls() { return m_queue; }
+
+    // Called after every change of the settings record's free figures, with whether the record
+    // could be saved.
+    void OnFreeSpaceChanged(std::function<void(bool saved)> listener) {
+        m_onFreeSpaceChanged = std::move(listener);
+    }
+
+    // The storage moves and deletions of CStorageMover and CEntryDeleter on the open catalog
+    // (nothing without one). Pending installs that took a new name keep their PC file links.
+    SBatchResult MoveToRam(const std::vector<CFileEntry*>& entries);
+    SBatchResult MoveToCard(const std::vector<CFileEntry*>& entries, std::uint16_t card);
+    // The filter comes filled with the listed node's kind, storage selector and hidden flag;
+    // its folder id is set to the folder.
+    SBatchResult MoveFolderFiles(std::uint32_t folderId, std::uint16_t storage,
+                                 CListFilter& filter);
+    SBatchResult Delete(const std::vector<CFileEntry*>& entries, EDeleteChoice choice);
+
+    // The installer of one command or drop, for the open catalog, the settings record's cards,
+    // the queue and the link map; the registry may be absent.
+    std::unique_ptr<CFileInstaller> Installer(IInstallDialogs& dialogs,
+                                              CConverterRegistry* registry);
+
+    // Deletes the folder and its sub-folders (folder.dat is saved) and files their entries
+    // under Unassigned, which the next save of the catalog writes. The ids removed; none when
+    // the folder is not in the tree.
+    std::vector<std::uint32_t> DeleteFolder(std::uint32_t folderId);
+    // Files entries dragged from the list into the folder; files.dat is saved once.
+    void FileEntries(std::uint32_t folderId, const std::vector<CFileEntry*>& entries);
+
+private:
+    // Runs batch(CStorageMover&) on the open catalog; the links follow the renamed installs.
+    template <typename Batch>
+    SBatchResult RunMoves(Batch&& batch);
+    void AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card);
+
+    std::string m_strDataFolder;
+    EClose m_close;
+    CPendingInstallQueue m_queue;
+    CFileCatalog* m_catalog = nullptr;
+    CFolderTree* m_folders = nullptr;
+    std::unique_ptr<COVDeskConfig> m_settings;
+    CPcLinkMap* m_links = nullptr;
+    std::function<void(bool)> m_onFreeSpaceChanged;
+};
