@@ -17,6 +17,7 @@
 #include "handheld/pdb/CPalmDatabase.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "palm/FourCharCode.h"
+#include "platform/files/TemporaryFiles.h"
 #include "platform/hotsync/CHotSyncLock.h"
 #include "platform/ipc/CNamedMutex.h"
 #include "tests/support/FileSizeLimit.h"
@@ -168,10 +169,11 @@ TEST_F(HotSyncCommandTest, AFileSizeLimitIsAWriteErrorWithAMessage) {
 TEST_F(HotSyncCommandTest, AHotSyncRemovesTheTemporaryFilesOfKilledSaves) {
     const std::string data = UserFolder() + "/Orvane/";
     std::filesystem::create_directories(data);
-    const std::vector<std::string> device = {Device() + "/device.conf.AbC123",
-                                             Device() + "/ram/OrvaneDB.pdb.xYz789"};
-    const std::vector<std::string> desktop = {data + "files.dat.Qw3rty",
-                                              data + "folder.dat.123456"};
+    const std::vector<std::string> device = {
+        TemporaryPathFor(Device() + "/device.conf", "AbC123"),
+        TemporaryPathFor(Device() + "/ram/OrvaneDB.pdb", "xYz789")};
+    const std::vector<std::string> desktop = {TemporaryPathFor(data + "files.dat", "Qw3rty"),
+                                              TemporaryPathFor(data + "folder.dat", "123456")};
     const auto leave = [](const std::vector<std::string>& files) {
         for (const std::string& file : files) {
             std::ofstream(file) << "half";
@@ -333,7 +335,7 @@ TEST_F(HotSyncCommandTest, SyncInstallsTheQueueThenRunsTheConduit) {
                   .exitCode,
               0);
     // A converter still writing its database into the queue: not this HotSync's to install.
-    const std::string inProgress = UserFolder() + "/Install/Report.pdb.AbC123";
+    const std::string inProgress = TemporaryPathFor(UserFolder() + "/Install/Report.pdb", "AbC123");
     std::ofstream(inProgress) << "half";
 
     const CommandResult sync = Sync({"--device", Device()});
