@@ -7,6 +7,8 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
+#include "handheld/app/COrvaneCatalog.h"
+#include "handheld/device/CHandheldDevice.h"
 
 namespace fs = std::filesystem;
 
@@ -66,6 +68,46 @@ std::string FirstDifference(const std::vector<CEntryFields>& ours,
            " such)";
 }
 
+// A file as two runs of the same changes must both leave it: storage, name, card path, size,
+// creator, type, attributes, folder.
+using CFileFields = std::tuple<std::uint16_t, std::string, std::string, std::uint32_t,
+                               std::uint32_t, std::uint32_t, std::uint16_t, std::uint32_t>;
+
+std::string Describe(const CFileFields& file) {
+    return "\"" + std::get<1>(file) + "\" (storage " + std::to_string(std::get<0>(file)) +
+           (std::get<2>(file).empty() ? "" : ", " + std::get<2>(file)) + ", folder " +
+           std::to_string(std::get<7>(file)) + ")";
+}
+
+std::vector<CFileFields> CatalogFiles(const std::string& folder,
+                                      const std::set<std::string>& ignored) {
+    CFileCatalog catalog(folder);
+    catalog.Load();
+    std::vector<CFileFields> files;
+    for (CFileEntry* e = catalog.GetFirst(); e != nullptr; e = catalog.GetNext()) {
+        if (!ignored.contains(e->m_strName)) {
+            files.emplace_back(e->m_wStorage, e->m_strName, e->m_strPath, e->m_dwSize,
+                               e->m_dwCreator, e->m_dwType, e->m_wAttributes, e->m_dwFolderId);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<CFileFields> HandheldFiles(const std::string& device,
+                                       const std::set<std::string>& ignored) {
+    const CHandheldDevice handheld = CHandheldDevice::Open(device);
+    std::vector<CFileFields> files;
+    for (const auto& [id, r] : COrvaneCatalog(handheld.Ram()).Live()) {
+        if (!ignored.contains(r.m_strName)) {
+            files.emplace_back(r.m_wStorage, r.m_strName, r.m_strPath, r.m_dwSize, r.m_dwCreator,
+                               r.m_dwType, r.m_wAttributes, r.m_dwFolderId);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 } // namespace
 
 std::string CompareWithFreshSlowSync(const CHarnessWorld& world, const std::string& scratchRoot) {
@@ -81,6 +123,27 @@ std::string CompareWithFreshSlowSync(const CHarnessWorld& world, const std::stri
     }
     if (Folders(world.DataFolder()) != Folders(fresh.DataFolder())) {
         return "folder.dat differs from the handheld's folder tree";
+    }
+    return {};
+}
+
+std::string CompareWithReferenceDevice(const CHarnessWorld& world, const CHarnessWorld& reference,
+                                       const std::set<std::string>& ignored) {
+    const auto ours = CatalogFiles(world.DataFolder(), ignored);
+    const auto theirs = HandheldFiles(reference.Device(), ignored);
+    std::vector<CFileFields> extra;
+    std::set_difference(ours.begin(), ours.end(), theirs.begin(), theirs.end(),
+                        std::back_inserter(extra));
+    if (!extra.empty()) {
+        return "files.dat has " + Describe(extra.front()) + ", the reference handheld does not (" +
+               std::to_string(extra.size()) + " such)";
+    }
+    std::vector<CFileFields> missing;
+    std::set_difference(theirs.begin(), theirs.end(), ours.begin(), ours.end(),
+                        std::back_inserter(missing));
+    if (!missing.empty()) {
+        return "files.dat lacks " + Describe(missing.front()) + " of the reference handheld (" +
+               std::to_string(missing.size()) + " such)";
     }
     return {};
 }
