@@ -174,8 +174,7 @@ bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::s
 
 void CHotSyncRun::RemoveStaleSaves(const std::string& device) const {
     // Under the HotSync lock no other HotSync writes the device.
-    RemoveStaleTemporaryFiles(device);
-    RemoveStaleTemporaryFiles(OpenDeviceOrFail(device).Ram().Folder());
+    OpenDeviceOrFail(device).RemoveStaleWrites();
     // The user data folder is the desktop program's too: only while none runs.
     if (!CNamedMutex::IsHeld(kDesktopMutexName)) {
         RemoveStaleTemporaryFiles(UserDataFolderIn(m_user.folderPath));

@@ -164,14 +164,20 @@ TEST_F(HotSyncCommandTest, AFileSizeLimitIsAWriteErrorWithAMessage) {
     EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
 }
 
-// The temporary files of saves that a killed HotSync left go at the next HotSync; those of the
-// user data folder only while no desktop program runs, since it writes there too.
+// The temporary files of saves that a killed HotSync left go at the next HotSync, on the
+// cards too (a file moved there, a card install's chunks), before the handheld lists its files;
+// those of the user data folder only while no desktop program runs, since it writes there too.
 TEST_F(HotSyncCommandTest, AHotSyncRemovesTheTemporaryFilesOfKilledSaves) {
     const std::string data = UserFolder() + "/Orvane/";
+    const std::string launcher = Device() + "/card1/PALM/Launcher";
     std::filesystem::create_directories(data);
+    std::filesystem::create_directories(launcher);
     const std::vector<std::string> device = {
         TemporaryPathFor(Device() + "/device.conf", "AbC123"),
-        TemporaryPathFor(Device() + "/ram/OrvaneDB.pdb", "xYz789")};
+        TemporaryPathFor(Device() + "/ram/OrvaneDB.pdb", "xYz789"),
+        TemporaryPathFor(launcher + "/Gen 0001.pdb", "Ul3mkf"),
+        Device() + "/card1/.ovrq-install.part"};
+    std::ofstream(launcher + "/report.doc.backup") << "the user's own";
     const std::vector<std::string> desktop = {TemporaryPathFor(data + "files.dat", "Qw3rty"),
                                               TemporaryPathFor(data + "folder.dat", "123456")};
     const auto leave = [](const std::vector<std::string>& files) {
@@ -193,6 +199,8 @@ TEST_F(HotSyncCommandTest, AHotSyncRemovesTheTemporaryFilesOfKilledSaves) {
         ASSERT_EQ(Sync({"--device", Device()}).exitCode, 0);
     }
     EXPECT_EQ(exist(device), 0u);
+    EXPECT_TRUE(FindFile(".Gen 0001.pdb.ovtmp.Ul3mkf", "card1").is_null());
+    EXPECT_FALSE(FindFile("report.doc.backup", "card1").is_null());
     EXPECT_EQ(exist(desktop), desktop.size()) << "a desktop program may be writing them";
     ASSERT_EQ(Sync().exitCode, 0);
     EXPECT_EQ(exist(desktop), 0u);
