@@ -40,11 +40,12 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
-// Removes the temporary file unless it was renamed into place.
+// Removes the temporary file unless it was renamed into place. Failures name the file being
+// replaced: the temporary one is ours, not the user's.
 class CPendingReplacement {
 public:
     // The file is created with `createMode` less the umask, as open() creates files.
-    CPendingReplacement(const std::string& target, mode_t createMode) {
+    CPendingReplacement(const std::string& target, mode_t createMode) : m_target(target) {
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
             m_path = NewTemporaryPathFor(target);
             m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
@@ -70,27 +71,28 @@ public:
     // An existing file's mode carries over to its new content.
     void KeepMode(mode_t mode) {
         if (::fchmod(m_fd, mode) != 0) {
-            ThrowFileError("cannot set the mode of", m_path);
+            ThrowFileError("cannot set the mode of", m_target);
         }
     }
 
-    void Commit(std::string_view bytes, const std::string& target, bool flush) {
-        WriteAll(m_fd, bytes, m_path);
+    void Commit(std::string_view bytes, bool flush) {
+        WriteAll(m_fd, bytes, m_target);
         if (flush && ::fsync(m_fd) != 0) {
-            ThrowFileError("cannot flush", m_path);
+            ThrowFileError("cannot flush", m_target);
         }
         const int fd = m_fd;
         m_fd = -1;
         if (::close(fd) != 0) {
-            ThrowFileError("cannot close", m_path);
+            ThrowFileError("cannot close", m_target);
         }
-        if (::rename(m_path.c_str(), target.c_str()) != 0) {
-            ThrowFileError("cannot replace", target);
+        if (::rename(m_path.c_str(), m_target.c_str()) != 0) {
+            ThrowFileError("cannot replace", m_target);
         }
         m_renamed = true;
     }
 
 private:
+    std::string m_target;
     std::string m_path;
     int m_fd = -1;
     bool m_renamed = false;
@@ -174,7 +176,7 @@ void ReplaceFile(const std::string& path, std::string_view bytes, unsigned newFi
     if (exists) {
         replacement.KeepMode(existing.st_mode & 07777);
     }
-    replacement.Commit(bytes, path, flush);
+    replacement.Commit(bytes, flush);
     if (flush) {
         SyncFolder(FolderOf(path));
     }
