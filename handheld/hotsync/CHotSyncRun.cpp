@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "handheld/app/AppDatabases.h"
+#include "handheld/hotsync/CDeviceHold.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/CQueueInstaller.h"
 #include "handheld/hotsync/ConduitLocations.h"
@@ -172,10 +173,9 @@ bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::s
     return allDone;
 }
 
-void CHotSyncRun::RemoveStaleSaves(const std::string& device) const {
-    // Under the HotSync lock no other HotSync writes the device.
-    OpenDeviceOrFail(device).RemoveStaleWrites();
-    // The user data folder is the desktop program's too: only while none runs.
+void CHotSyncRun::RemoveStaleUserDataSaves() const {
+    // Under the HotSync lock no other HotSync writes there; the desktop program does too, so
+    // only while none runs.
     if (!CNamedMutex::IsHeld(kDesktopMutexName)) {
         RemoveStaleTemporaryFiles(UserDataFolderIn(m_user.folderPath));
     }
@@ -188,7 +188,8 @@ int CHotSyncRun::Run() {
     if (!lock.IsHeld()) {
         throw CHotSyncFailure("a HotSync is in progress already");
     }
-    RemoveStaleSaves(device);
+    const CDeviceHold held(device); // also clears what a killed HotSync left in the device
+    RemoveStaleUserDataSaves();
     ClaimDevice(device);
     const std::int32_t action = m_request.action.value_or(m_settings.NextAction());
     const bool allDone = RunSession(device, conduits, action);

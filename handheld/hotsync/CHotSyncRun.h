@@ -34,9 +34,8 @@ private:
     std::string ChooseDevice() const;
     void ClaimDevice(const std::string& folder) const;
     // Removes the temporary files of saves that a killed HotSync (or desktop program) left in
-    // the device (its folder, RAM and cards) and the user data folder. Run under the HotSync
-    // lock.
-    void RemoveStaleSaves(const std::string& device) const;
+    // the user data folder. Run under the HotSync lock.
+    void RemoveStaleUserDataSaves() const;
     // Installs the queue and runs the conduits in a Sync Manager session; true when every
     // conduit answered 0 and everything was written back.
     bool RunSession(const std::string& device, const std::vector<std::string>& conduits,
