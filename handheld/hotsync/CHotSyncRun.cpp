@@ -13,6 +13,7 @@
 #include "handheld/hotsync/DeviceAccess.h"
 #include "handheld/hotsync/SessionReport.h"
 #include "handheld/hotsync/SyncActionWords.h"
+#include "handheld/hotsync/TerminalText.h"
 #include "handheld/syncmgr/SyncManager.h"
 #include "handheld/syncmgr/SyncSession.h"
 #include "palm/CPalmFileError.h"
@@ -43,6 +44,18 @@ std::string ResultText(std::int32_t result) {
     char text[32];
     std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(result));
     return text;
+}
+
+// Prints the error entries added to the HotSync log since the first `shown` (what a conduit
+// could not do), indented as progress texts are; whether there were any.
+bool ShowErrorsSince(std::size_t shown) {
+    const std::vector<std::string> errors = SyncSessionErrors();
+    for (std::size_t i = shown; i < errors.size(); ++i) {
+        CProgressLine::ClearShown();
+        std::printf("  %s\n", EscapedText(errors[i]).c_str());
+    }
+    std::fflush(stdout);
+    return errors.size() > shown;
 }
 
 // Tells the HotSync's activity to the observer while it lives.
@@ -128,10 +141,12 @@ bool CHotSyncRun::RunConduit(const std::string& path, std::int32_t action,
         CSyncPropertiesRecord properties(
             {action, dataFolder, kConduitCreator, kConduitCard, kConduitDbType});
         progress.SetStage(name);
+        const std::size_t errorsBefore = SyncSessionErrors().size();
         const std::int32_t result = conduit.Open(ShowProgress, properties);
+        const bool erred = ShowErrorsSince(errorsBefore);
         if (result == 0) {
-            ReportToUserAndLog(name + ": OK");
-            return true;
+            ReportToUserAndLog(name + (erred ? ": completed with errors" : ": OK"));
+            return !erred;
         }
         ReportToUserAndLog(name + ": failed with " + ResultText(result));
     } catch (const CHotSyncFailure& failure) {

@@ -30,7 +30,7 @@ public:
     SyncResult CallRemote(const SyncRemoteCallBlock& block);
     SyncResult Find(std::uint8_t optionFlags, std::uint8_t searchFlags, std::uint32_t type,
                     std::uint32_t creator, SyncFoundDb& found);
-    const CHotSyncLog& Log() const { return m_log; }
+    CHotSyncLog& Log() { return m_log; }
 
     // Writes back what is still open; false when some database could not be written, now or
     // earlier in the session (DeviceFailure says which).

@@ -51,3 +51,7 @@ bool EndSyncSession(std::string* failure) {
 bool IsSyncSessionOpen() {
     return Session() != nullptr;
 }
+
+std::vector<std::string> SyncSessionErrors() {
+    return Session() ? Session()->Log().Errors() : std::vector<std::string>();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "handheld/syncmgr/CSyncActivity.h"
 
@@ -17,5 +18,8 @@ void BeginSyncSession(const std::string& deviceFolder, const std::string& logPat
 // `failure` when given (the first such failure). Harmless without a session.
 bool EndSyncSession(std::string* failure = nullptr);
 bool IsSyncSessionOpen();
+// The texts of the error entries (kLogActivityError) added to the HotSync log of the session so
+// far, in order: the work the HotSync could not do. Empty without a session.
+std::vector<std::string> SyncSessionErrors();
 // The observer every session from now on tells of its activity; an empty one tells nobody.
 void SetSyncActivityObserver(SyncActivityObserver observer);

@@ -65,6 +65,7 @@ protected:
         ::unsetenv("ORVANE_TESTCONDUIT_CONFIG");
         ::unsetenv("ORVANE_TESTCONDUIT_RESULT");
         ::unsetenv("ORVANE_TESTCONDUIT_CRASH");
+        ::unsetenv("ORVANE_TESTCONDUIT_ERROR");
         ASSERT_EQ(HotSync({"user", "add", kUser, "--id", "4242"}).exitCode, 0);
         ASSERT_EQ(
             HotSync({"device", "create", Device(), "--user", kUser, "--card1", "sd:8192"}).exitCode,
@@ -469,6 +470,29 @@ TEST_F(HotSyncCommandTest, SyncRefusesWhatItCannotDo) {
     EXPECT_NE(failed.out.find("Test Conduit: failed with 0x4001"), std::string::npos);
     EXPECT_NE(HotSync({"log", "--user", kUser}).out.find("HotSync completed with errors"),
               std::string::npos);
+}
+
+// A conduit that answers 0 but logged work it could not do (an error entry) did not finish
+// cleanly: its verdict, the HotSync's and the exit code all say so, naming what failed.
+TEST_F(HotSyncCommandTest, ErrorEntriesOfAConduitMakeTheHotSyncCompleteWithErrors) {
+    ::setenv("ORVANE_TESTCONDUIT_ERROR", "Test Conduit: \"a.txt\" was not installed", 1);
+    const CommandResult sync = Sync({"--device", Device()});
+    EXPECT_EQ(sync.exitCode, 1) << sync.out << sync.err;
+    EXPECT_NE(sync.out.find("  Test Conduit: \"a.txt\" was not installed\n"), std::string::npos)
+        << sync.out;
+    EXPECT_NE(sync.out.find("Test Conduit: completed with errors\n"), std::string::npos)
+        << sync.out;
+    EXPECT_EQ(sync.out.find("Test Conduit: OK"), std::string::npos) << sync.out;
+    EXPECT_NE(sync.out.find("HotSync completed with errors\n"), std::string::npos) << sync.out;
+    const std::string log = HotSync({"log", "--user", kUser}).out;
+    EXPECT_NE(log.find("Error Test Conduit: \"a.txt\" was not installed\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("HotSync completed with errors"), std::string::npos) << log;
+
+    ::unsetenv("ORVANE_TESTCONDUIT_ERROR");
+    const CommandResult clean = Sync({"--device", Device()});
+    EXPECT_EQ(clean.exitCode, 0) << clean.out;
+    EXPECT_NE(clean.out.find("Test Conduit: OK"), std::string::npos) << clean.out;
 }
 
 TEST_F(HotSyncCommandTest, ACrashedHotSyncLeavesTheDeviceWhole) {
