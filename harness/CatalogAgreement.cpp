@@ -51,23 +51,6 @@ std::string Describe(const CEntryFields& entry) {
            ")";
 }
 
-// The first entry that one side has and the other lacks.
-std::string FirstDifference(const std::vector<CEntryFields>& ours,
-                            const std::vector<CEntryFields>& handheld) {
-    std::vector<CEntryFields> extra;
-    std::set_difference(ours.begin(), ours.end(), handheld.begin(), handheld.end(),
-                        std::back_inserter(extra));
-    if (!extra.empty()) {
-        return "files.dat has " + Describe(extra.front()) + ", the handheld does not (" +
-               std::to_string(extra.size()) + " such)";
-    }
-    std::vector<CEntryFields> missing;
-    std::set_difference(handheld.begin(), handheld.end(), ours.begin(), ours.end(),
-                        std::back_inserter(missing));
-    return "files.dat lacks " + Describe(missing.front()) + " (" + std::to_string(missing.size()) +
-           " such)";
-}
-
 // A file as two runs of the same changes must both leave it: storage, name, card path, size,
 // creator, type, attributes, folder.
 using CFileFields = std::tuple<std::uint16_t, std::string, std::string, std::uint32_t,
@@ -77,6 +60,27 @@ std::string Describe(const CFileFields& file) {
     return "\"" + std::get<1>(file) + "\" (storage " + std::to_string(std::get<0>(file)) +
            (std::get<2>(file).empty() ? "" : ", " + std::get<2>(file)) + ", folder " +
            std::to_string(std::get<7>(file)) + ")";
+}
+
+// The first entry that one side has and the other lacks (both sorted); empty when none.
+template <class TFields>
+std::string FirstDifference(const std::vector<TFields>& ours, const std::vector<TFields>& theirs,
+                            const std::string& theirName) {
+    std::vector<TFields> extra;
+    std::set_difference(ours.begin(), ours.end(), theirs.begin(), theirs.end(),
+                        std::back_inserter(extra));
+    if (!extra.empty()) {
+        return "files.dat has " + Describe(extra.front()) + ", " + theirName + " does not (" +
+               std::to_string(extra.size()) + " such)";
+    }
+    std::vector<TFields> missing;
+    std::set_difference(theirs.begin(), theirs.end(), ours.begin(), ours.end(),
+                        std::back_inserter(missing));
+    if (!missing.empty()) {
+        return "files.dat lacks " + Describe(missing.front()) + ", which " + theirName + " has (" +
+               std::to_string(missing.size()) + " such)";
+    }
+    return {};
 }
 
 std::vector<CFileFields> CatalogFiles(const std::string& folder,
@@ -119,7 +123,7 @@ std::string CompareWithFreshSlowSync(const CHarnessWorld& world, const std::stri
     const auto ours = Entries(world.DataFolder());
     const auto handheld = Entries(fresh.DataFolder());
     if (ours != handheld) {
-        return FirstDifference(ours, handheld);
+        return FirstDifference(ours, handheld, "the handheld");
     }
     if (Folders(world.DataFolder()) != Folders(fresh.DataFolder())) {
         return "folder.dat differs from the handheld's folder tree";
@@ -129,21 +133,6 @@ std::string CompareWithFreshSlowSync(const CHarnessWorld& world, const std::stri
 
 std::string CompareWithReferenceDevice(const CHarnessWorld& world, const CHarnessWorld& reference,
                                        const std::set<std::string>& ignored) {
-    const auto ours = CatalogFiles(world.DataFolder(), ignored);
-    const auto theirs = HandheldFiles(reference.Device(), ignored);
-    std::vector<CFileFields> extra;
-    std::set_difference(ours.begin(), ours.end(), theirs.begin(), theirs.end(),
-                        std::back_inserter(extra));
-    if (!extra.empty()) {
-        return "files.dat has " + Describe(extra.front()) + ", the reference handheld does not (" +
-               std::to_string(extra.size()) + " such)";
-    }
-    std::vector<CFileFields> missing;
-    std::set_difference(theirs.begin(), theirs.end(), ours.begin(), ours.end(),
-                        std::back_inserter(missing));
-    if (!missing.empty()) {
-        return "files.dat lacks " + Describe(missing.front()) + " of the reference handheld (" +
-               std::to_string(missing.size()) + " such)";
-    }
-    return {};
+    return FirstDifference(CatalogFiles(world.DataFolder(), ignored),
+                           HandheldFiles(reference.Device(), ignored), "the reference handheld");
 }
