@@ -34,11 +34,7 @@ COVDeskConfigFields ReadSettings(const std::string& userDataFolder) {
 
 std::string InstalledEntryName(const std::string& path, int destination, std::string name) {
     if (name.empty()) {
-        name = PcFileName(path);
-        const std::size_t dot = name.find('.');
-        if (destination == 0 && dot != std::string::npos && dot != 0) {
-            name.erase(dot);
-        }
+        name = PendingInstallName(path, destination);
     }
     if (destination != 0) {
         // A converter's name for a card file cannot lead out of the card's install folder.
@@ -158,10 +154,16 @@ int CFileInstaller::InstallDirect(const std::string& path) {
     if (!destination) {
         return kNothingDone;
     }
+    const auto storage = static_cast<std::uint16_t>(*destination);
+    if (const std::optional<std::string> refusal =
+            Routes().Refusal(path, -1, storage, "installed")) {
+        ShowMessageBox(*refusal);
+        return kNothingDone;
+    }
     if (!ConfirmReinstall(path, *destination)) {
         return kHandled;
     }
-    if (m_queue.TakesRamRoute(static_cast<std::uint16_t>(*destination))) {
+    if (m_queue.TakesRamRoute(storage)) {
         if (!IsPalmFilePath(path)) {
             ShowMessageBox(kMsgNotForRam);
             return kNothingDone;
@@ -170,7 +172,9 @@ int CFileInstaller::InstallDirect(const std::string& path) {
             return kNothingDone;
         }
     }
-    RecordInstall(path, *destination, 0, 0, {});
+    if (RecordInstall(path, *destination, 0, 0, {}) != nullptr) {
+        Routes().Note(path, -1, storage);
+    }
     return kHandled;
 }
 
@@ -202,12 +206,23 @@ bool CFileInstaller::ConfirmReinstall(const std::string& path, int destination) 
     return AskYesNo(ReinstallQuestion(name, destination));
 }
 
+CPendingInstallRoutes& CFileInstaller::Routes() {
+    if (!m_routes) {
+        m_routes.emplace(FileCatalog(), m_queue);
+    }
+    return *m_routes;
+}
+
 int CFileInstaller::RetargetPendingInstall(const CFileEntry& entry, std::uint16_t newStorage) {
     return m_queue.RetargetPendingInstall(entry, newStorage);
 }
 
 int CFileInstaller::WithdrawPendingInstall(const CFileEntry& entry) {
     return m_queue.WithdrawPendingInstall(entry);
+}
+
+bool CFileInstaller::TakesRamRoute(std::uint16_t storage) const {
+    return m_queue.TakesRamRoute(storage);
 }
 
 std::vector<SMemoryLine> CFileInstaller::MemoryLines() const {

@@ -9,10 +9,6 @@
 #include "catalog/CFileEntry.h"
 #include "desktop/install/InstallMessages.h"
 
-std::string PcFileName(const std::string& path) {
-    return path.substr(path.rfind('/') + 1);
-}
-
 bool IsPalmFilePath(const std::string& path) {
     return IsRamCompatibleName(PcFileName(path));
 }

@@ -268,7 +268,10 @@ void CFilesView::RunMoves(
     CStorageMover mover(*catalog, installs, [this](std::uint32_t bytes, bool toRam, int card) {
         m_host.AdjustFreeSpace(bytes, toRam, card);
     });
-    batch(mover, SelectedEntries());
+    const SBatchResult result = batch(mover, SelectedEntries());
+    if (CPcLinkMap* links = PcLinkMap()) {
+        links->FollowRenames(result.renamed);
+    }
     const int topRow = TopRow();
     RebuildListing();
     RestoreTopRow(topRow);

@@ -14,6 +14,7 @@
 #include "catalog/Archive.h"
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
+#include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/install/gui/CQtInstallDialogs.h"
 #include "desktop/storage/CPendingInstallQueue.h"
 #include "desktop/storage/CStorageMover.h"
@@ -487,9 +488,13 @@ void CFoldersView::MoveFolderFiles(std::uint32_t folderId, int storage, CListFil
         return;
     }
     CPendingInstallQueue installs(m_host.CurrentUserName(), m_host.CardKind(1));
-    CStorageMover(*catalog, installs, [this](std::uint32_t bytes, bool toRam, int card) {
-        m_host.AdjustFreeSpace(bytes, toRam, card);
-    }).MoveFolderFiles(folderId, static_cast<std::uint16_t>(storage), filter);
+    const SBatchResult result =
+        CStorageMover(*catalog, installs, [this](std::uint32_t bytes, bool toRam, int card) {
+            m_host.AdjustFreeSpace(bytes, toRam, card);
+        }).MoveFolderFiles(folderId, static_cast<std::uint16_t>(storage), filter);
+    if (CPcLinkMap* links = PcLinkMap()) {
+        links->FollowRenames(result.renamed);
+    }
 }
 
 void CFoldersView::MoveTargetFiles(QTreeWidgetItem* target, int storage) {

@@ -1,5 +1,6 @@
 #include "handheld/hotsync/CHotSyncRun.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -13,10 +14,10 @@
 #include "handheld/hotsync/DeviceAccess.h"
 #include "handheld/hotsync/SessionReport.h"
 #include "handheld/hotsync/SyncActionWords.h"
-#include "handheld/hotsync/TerminalText.h"
 #include "handheld/syncmgr/SyncManager.h"
 #include "handheld/syncmgr/SyncSession.h"
 #include "palm/CPalmFileError.h"
+#include "palm/EscapedText.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/hotsync/CHotSyncLock.h"
 #include "platform/hotsync/HotSyncUserData.h"
@@ -35,7 +36,7 @@ constexpr std::uint16_t kConduitCard = 0;
 void ShowProgress(const char* text) {
     if (text != nullptr) {
         CProgressLine::ClearShown();
-        std::printf("  %s\n", text);
+        std::printf("  %s\n", TerminalName(text).c_str());
         std::fflush(stdout);
     }
 }
@@ -52,7 +53,7 @@ bool ShowErrorsSince(std::size_t shown) {
     const std::vector<std::string> errors = SyncSessionErrors();
     for (std::size_t i = shown; i < errors.size(); ++i) {
         CProgressLine::ClearShown();
-        std::printf("  %s\n", EscapedText(errors[i]).c_str());
+        std::printf("  %s\n", TerminalName(errors[i]).c_str());
     }
     std::fflush(stdout);
     return errors.size() > shown;
@@ -75,21 +76,19 @@ public:
     CSessionGuard(const std::string& device, const std::string& log) {
         BeginSyncSession(device, log);
     }
-    ~CSessionGuard() {
-        std::string ignored;
-        End(ignored);
-    }
-    // False when a database the conduits left open could not be written back, or a write to
-    // the device failed during the HotSync; `failure` then names the first failure.
-    bool End(std::string& failure) {
-        return std::exchange(m_bOpen, false) ? EndSyncSession(&failure) : true;
-    }
+    ~CSessionGuard() { EndSyncSession(); }
     CSessionGuard(const CSessionGuard&) = delete;
     CSessionGuard& operator=(const CSessionGuard&) = delete;
-
-private:
-    bool m_bOpen = true;
 };
+
+// "the handheld ..." as a line of its own.
+std::string Sentence(std::string phrase) {
+    if (!phrase.empty()) {
+        phrase.front() =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(phrase.front())));
+    }
+    return phrase;
+}
 
 } // namespace
 
@@ -126,8 +125,8 @@ void CHotSyncRun::ClaimDevice(const std::string& folder) const {
     }
 }
 
-bool CHotSyncRun::RunConduit(const std::string& path, std::int32_t action,
-                             CProgressLine& progress) const {
+std::string CHotSyncRun::RunConduit(const std::string& path, std::int32_t action,
+                                    CProgressLine& progress) const {
     try {
         const CConduitModule conduit(path);
         const std::string name = conduit.Name();
@@ -146,17 +145,18 @@ bool CHotSyncRun::RunConduit(const std::string& path, std::int32_t action,
         const bool erred = ShowErrorsSince(errorsBefore);
         if (result == 0) {
             ReportToUserAndLog(name + (erred ? ": completed with errors" : ": OK"));
-            return !erred;
+            return erred ? name + " completed with errors (named in the HotSync log)" : "";
         }
         ReportToUserAndLog(name + ": failed with " + ResultText(result));
+        return name + " failed with " + ResultText(result);
     } catch (const CHotSyncFailure& failure) {
         ReportToUserAndLog(failure.what());
+        return failure.what();
     }
-    return false;
 }
 
 bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::string>& conduits,
-                             std::int32_t action) const {
+                             std::int32_t action) {
     CProgressLine progress(!m_request.quiet && CProgressLine::StandardOutputIsTerminal());
     const CActivityObserverGuard observer(
         [&](const CSyncActivity& activity) { progress.Show(activity); });
@@ -170,22 +170,20 @@ bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::s
         handheld.HoldForHotSync();
         CQueueInstaller(queue, handheld).Run();
     }
-    bool allDone = true;
     for (const std::string& path : conduits) {
-        allDone = RunConduit(path, action, progress) && allDone;
+        if (std::string problem = RunConduit(path, action, progress); !problem.empty()) {
+            m_failures.push_back(std::move(problem));
+        }
     }
-    LogAddEntry(allDone ? "HotSync completed" : "HotSync completed with errors", kLogActivityText,
-                1);
-    std::string failure;
-    if (!session.End(failure)) {
+    // Before the last log entry, so that it tells the outcome.
+    for (const std::string& problem : FinishSyncSession()) {
         CProgressLine::ClearShown();
-        std::printf("The handheld could not be written: %s\n",
-                    failure.empty()
-                        ? "databases left open could not be written back; see the HotSync log"
-                        : failure.c_str());
-        allDone = false;
+        std::printf("%s\n", Sentence(problem).c_str());
+        m_failures.push_back(problem);
     }
-    return allDone;
+    LogAddEntry(m_failures.empty() ? "HotSync completed" : "HotSync completed with errors",
+                kLogActivityText, 1);
+    return m_failures.empty();
 }
 
 void CHotSyncRun::RemoveStaleUserDataSaves() const {
@@ -196,12 +194,20 @@ void CHotSyncRun::RemoveStaleUserDataSaves() const {
     }
 }
 
+std::string CHotSyncRun::FailureText() const {
+    std::string text;
+    for (const std::string& failure : m_failures) {
+        text += (text.empty() ? "" : "; ") + failure;
+    }
+    return text;
+}
+
 int CHotSyncRun::Run() {
     const std::string device = ChooseDevice();
     const std::vector<std::string> conduits = ConduitModulePaths(m_request.conduits);
     const CHotSyncLock lock;
     if (!lock.IsHeld()) {
-        throw CHotSyncFailure("a HotSync is in progress already");
+        throw CHotSyncFailure(lock.HolderText() + "; try again when it has ended");
     }
     const CDeviceHold held(device); // also clears what a killed HotSync left in the device
     RemoveStaleUserDataSaves();

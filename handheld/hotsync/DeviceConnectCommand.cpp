@@ -12,7 +12,7 @@
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/HotSyncCommands.h"
 #include "handheld/hotsync/NetAddress.h"
-#include "handheld/hotsync/TerminalText.h"
+#include "palm/EscapedText.h"
 
 namespace {
 

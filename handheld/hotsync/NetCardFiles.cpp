@@ -3,7 +3,7 @@
 #include "handheld/device/CCardStore.h"
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/DlpCalls.h"
-#include "handheld/hotsync/TerminalText.h"
+#include "palm/EscapedText.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/DlpCalls.h"
-#include "handheld/hotsync/TerminalText.h"
 #include "handheld/pdb/CPalmDatabase.h"
+#include "palm/EscapedText.h"
 #include "palm/FourCharCode.h"
 #include "palm/PalmDate.h"
 

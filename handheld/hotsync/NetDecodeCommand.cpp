@@ -7,7 +7,7 @@
 #include "handheld/dlp/DlpCalls.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/HotSyncCommands.h"
-#include "handheld/hotsync/TerminalText.h"
+#include "palm/EscapedText.h"
 #include "palm/FourCharCode.h"
 
 namespace {

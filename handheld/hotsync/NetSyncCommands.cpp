@@ -16,10 +16,10 @@
 #include "handheld/hotsync/HotSyncCommands.h"
 #include "handheld/hotsync/NetCardFiles.h"
 #include "handheld/hotsync/NetDatabaseList.h"
-#include "handheld/hotsync/TerminalText.h"
 #include "handheld/pdb/FileIo.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "palm/CPalmFileError.h"
+#include "palm/EscapedText.h"
 #include "palm/PalmDate.h"
 
 namespace {

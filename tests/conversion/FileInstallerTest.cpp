@@ -363,8 +363,11 @@ TEST_P(ReinstallTest, AskedAndAnswered) {
     const auto& [test, yes] = GetParam();
     SetCards(kCardKindSd);
     const std::string path = PcFile(test.file);
-    FileCatalog()->AddInstalledEntry(test.storage, 0, 0, 0, 0, 0, 0, 0, 0, test.existing,
-                                     m_home.Path() + "/old/" + test.file);
+    // A file on the handheld since the last HotSync.
+    FileCatalog()
+        ->AddInstalledEntry(test.storage, 0, 0, 0, 0, 0, 0, 0, 0, test.existing,
+                            m_home.Path() + "/old/" + test.file)
+        ->m_dwFlags = 0;
     m_messages->QueueAnswer(yes);
     m_dialogs.m_memories = {test.storage};
 
@@ -392,6 +395,53 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::get<0>(info.param).label + (std::get<1>(info.param) ? "Yes" : "No");
     });
+
+// The install queue keeps one file of a name: a second pending install of that name (or the
+// same file again) would share the first one's queued copy, so it is refused before anything is
+// asked. A card install does not take the queue.
+TEST_F(FileInstallerTest, AFileNameQueuedForRamIsNotQueuedAgain) {
+    SetCards(kCardKindSd);
+    const std::string first = PcFile("a/Twin.prc");
+    m_dialogs.m_memories = {0, 0, 0, 1};
+    ASSERT_EQ(Installer().InstallFile(kFolder, first), 1);
+    for (const std::string& again : {PcFile("b/Twin.prc"), first}) {
+        EXPECT_EQ(Installer().InstallFile(kFolder, again), 0);
+    }
+    EXPECT_EQ(Installer().InstallFile(kFolder, PcFile("c/Twin.prc")), 1); // to card 1
+
+    const std::string refusal = " cannot be installed into RAM now: " + first +
+                                " waits in the install queue under the same file name, and the "
+                                "queue holds one file of a name. Install it after the next "
+                                "HotSync, or rename it.";
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{PcFile("b/Twin.prc") + refusal, first + refusal}));
+    EXPECT_EQ(Queued(), std::vector<std::string>{"Twin.prc"});
+    const std::vector<CFileEntry> entries = Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].m_strPath, first);
+    EXPECT_EQ(entries[1].m_wStorage, 1);
+}
+
+TEST_F(FileInstallerTest, NamesACardCannotHoldAreRefusedWhenQueued) {
+    SetCards(kCardKindSd);
+    const std::string held = ", which a card's file names cannot hold";
+    const std::pair<std::string, std::string> cases[] = {
+        {"back\\slash.txt", "its name holds the character \\" + held},
+        {"line\nend.txt", "its name holds a control character" + held},
+        {"bell\x07.txt", "its name holds a control character" + held},
+        {"a:b.txt", "its name holds the character :" + held},
+    };
+    std::vector<std::string> expected;
+    for (const auto& [name, fault] : cases) {
+        const std::string path = PcFile(name);
+        m_dialogs.m_memories = {1};
+        EXPECT_EQ(Installer().InstallFile(kFolder, path), 0) << name;
+        expected.push_back(path + " cannot be installed onto a card: " + fault +
+                           ". Rename the file and install it again.");
+    }
+    EXPECT_EQ(Messages(), expected);
+    EXPECT_TRUE(Entries().empty());
+}
 
 TEST_F(FileInstallerTest, ThreeDroppedFilesAreAskedInTurnAndFiledTogether) {
     SetCards(kCardKindSd, kCardKindMemoryStick);

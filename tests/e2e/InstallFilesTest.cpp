@@ -67,6 +67,28 @@ protected:
         ReleaseFileCatalog();
         CMessageBoxService::Instance().InstallBackend(nullptr);
     }
+    // Moves the pending install of that name to storage 0, 1 or 2.
+    void MovePending(const std::string& name, std::uint16_t to) const {
+        if (GetParam() == EFrontEnd::Command) {
+            const CommandResult moved = RunCommand(
+                ORVANE_ORVANE_PATH, {"move", "--user", kUser, "--to",
+                                     to == 0 ? "ram" : "card" + std::to_string(to), name});
+            EXPECT_EQ(moved.exitCode, 0) << moved.err << moved.out;
+            return;
+        }
+        ChangeCatalog([&](CFileCatalog& catalog) {
+            CFixedInstallAnswers dialogs(0);
+            CFileInstaller installs(DataFolder(), kUser, dialogs, nullptr, nullptr);
+            CFileEntry* entry = catalog.GetFirst();
+            while (entry != nullptr && entry->m_strName != name) {
+                entry = catalog.GetNext();
+            }
+            ASSERT_NE(entry, nullptr);
+            CStorageMover mover(catalog, installs, {});
+            EXPECT_EQ((to == 0 ? mover.MoveToRam({entry}) : mover.MoveToCard({entry}, to)).nDone,
+                      1);
+        });
+    }
 };
 
 TEST_P(InstallFilesTest, PalmFileGoesIntoRamAndItsFolder) {
@@ -100,28 +122,32 @@ TEST_P(InstallFilesTest, TextFileLandsOnTheCardByteForByte) {
 TEST_P(InstallFilesTest, PendingRamInstallMovedToACardEndsUpOnTheCardOnly) {
     const std::string game = GamePrc();
     Install(game, 0, "ram");
-    if (GetParam() == EFrontEnd::Command) {
-        const CommandResult moved =
-            RunCommand(ORVANE_ORVANE_PATH, {"move", "--user", kUser, "--to", "card1", "Game"});
-        EXPECT_EQ(moved.exitCode, 0) << moved.err << moved.out;
-    } else {
-        ChangeCatalog([&](CFileCatalog& catalog) {
-            CFixedInstallAnswers dialogs(0);
-            CFileInstaller installs(DataFolder(), kUser, dialogs, nullptr, nullptr);
-            CFileEntry* entry = catalog.GetFirst();
-            while (entry != nullptr && entry->m_strName != "Game") {
-                entry = catalog.GetNext();
-            }
-            ASSERT_NE(entry, nullptr);
-            EXPECT_EQ(CStorageMover(catalog, installs, {}).MoveToCard({entry}, 1).nDone, 1);
-        });
-    }
+    MovePending("Game", 1);
     SyncOk();
 
     EXPECT_EQ(ListedFile("Game"), nullptr) << Listing();
     const nlohmann::json onCard = ListedFile("Game.prc", "card1");
     ASSERT_NE(onCard, nullptr) << Listing();
     EXPECT_EQ(ReadBytes(Device() + "/card1" + onCard["path"].get<std::string>()), ReadBytes(game));
+}
+
+// Moved to RAM before the HotSync, it takes its RAM name, by which the HotSync files it.
+TEST_P(InstallFilesTest, PendingCardInstallMovedToRamLandsInItsFolder) {
+    const std::uint32_t games = HandheldFolderId("Games");
+    Install(GamePrc(), games, "card1");
+    MovePending("Game.prc", 0);
+    EXPECT_EQ(CatalogEntry("Game").m_dwFlags, 0x0021u);
+    if (GetParam() == EFrontEnd::Command) { // the front end carries the link along
+        std::string linked;
+        EXPECT_TRUE(CPcLinkMap(DataFolder()).Lookup("Game", linked));
+    }
+    SyncOk();
+
+    const nlohmann::json game = ListedFile("Game");
+    ASSERT_NE(game, nullptr) << Listing();
+    EXPECT_EQ(game["folder"], games) << HotSyncLog();
+    EXPECT_EQ(CatalogEntry("Game").m_dwFolderId, games);
+    EXPECT_EQ(ListedFile("Game.prc", "card1"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrontEnds, InstallFilesTest,

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// How PC files waiting to be installed are named.
+
+// A PC file's name: on this platform the text after the last "/" of its path (a backslash is an
+// ordinary character of a name).
+std::string PcFileName(const std::string& path);
+
+// The name the catalog entry of a PC file installed to the destination (0 RAM, else a card)
+// gets: the PC file's name, for RAM cut at its first dot unless the name starts with it
+// (Report.final.doc becomes Report); a card file keeps its whole name. A pending install that
+// moves between RAM and a card takes the name of its new destination.
+std::string PendingInstallName(const std::string& path, int destination);
+
+// Why an expansion card cannot hold a file of that name, as the end of a sentence; none when it
+// can. Cards carry FAT file systems: a name has no control character and none of
+// \ / : * ? " < > |. (No PC file name here is longer than the 255 bytes a card takes.)
+std::optional<std::string> CardFileNameFault(const std::string& name);
