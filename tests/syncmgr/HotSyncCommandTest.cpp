@@ -512,6 +512,8 @@ TEST_F(HotSyncCommandTest, ErrorEntriesOfAConduitMakeTheHotSyncCompleteWithError
         << sync.out;
     EXPECT_EQ(sync.out.find("Test Conduit: OK"), std::string::npos) << sync.out;
     EXPECT_NE(sync.out.find("HotSync completed with errors\n"), std::string::npos) << sync.out;
+    EXPECT_NE(sync.err.find("hotsync: Test Conduit completed with errors"), std::string::npos)
+        << sync.err;
     const std::string log = HotSync({"log", "--user", kUser}).out;
     EXPECT_NE(log.find("Error Test Conduit: \"a.txt\" was not installed\n"), std::string::npos)
         << log;
