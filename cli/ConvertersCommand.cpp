@@ -31,6 +31,9 @@ Json PluginJson(const CConverterPlugin& plugin) {
 // would add, but nothing is written to the registry.
 Json ConvertersJson() {
     const CConverterRegistry registry(nullptr, EAssocPersistence::ReadOnly);
+    if (!registry.RegistryProblem().empty()) {
+        throw CCommandFailure(registry.RegistryProblem());
+    }
     Json installed = Json::array();
     for (std::size_t i = 0; i < registry.InstalledCount(); ++i) {
         installed.push_back(PluginJson(*registry.InstalledAt(i)));

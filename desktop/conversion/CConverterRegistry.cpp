@@ -23,11 +23,15 @@ std::string SubkeyPath(const char* key, const std::string& name) {
 }
 
 // The registry as it stands, from one reading of its file; empty when the file cannot be read
-// or parsed (then there are no converters and no associations, as when the keys are missing).
-CRegistryTree ReadRegistry() {
+// or parsed (then there are no converters and no associations, as when the keys are missing),
+// with the reason in `problem` when given ("FILE:LINE: what is wrong").
+CRegistryTree ReadRegistry(std::string* problem = nullptr) {
     try {
         return CRegistryFile(RegistryFilePath()).Load();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        if (problem != nullptr) {
+            *problem = error.what();
+        }
         return {};
     }
 }
@@ -102,7 +106,8 @@ CConverterRegistry::~CConverterRegistry() {
 }
 
 void CConverterRegistry::LoadConverters() {
-    const CRegistryTree tree = ReadRegistry();
+    m_strRegistryProblem.clear();
+    const CRegistryTree tree = ReadRegistry(&m_strRegistryProblem);
     for (const std::string& name : SubkeyNames(tree, kConvertersKey)) {
         const std::optional<std::string> path =
             SubkeyString(tree, kConvertersKey, name, kFilePathValue, kMaxLibraryPathLength);

@@ -62,6 +62,10 @@ public:
     // The first not-installed plug-in that lists the extension (case-insensitive), or none.
     CConverterPlugin* FindUninstalledFor(std::string_view extension) const;
 
+    // Why the registry file could not be read at the last LoadConverters ("FILE:LINE: what is
+    // wrong"), empty when it could; the lists are empty then.
+    const std::string& RegistryProblem() const { return m_strRegistryProblem; }
+
     std::size_t NotInstalledCount() const { return m_notInstalled.size(); }
     std::size_t InstalledCount() const { return m_installed.size(); }
     std::size_t AssociationCount() const { return m_associations.size(); }
@@ -82,6 +86,7 @@ private:
     std::vector<std::unique_ptr<CConverterPlugin>> m_notInstalled;
     std::vector<std::unique_ptr<CConverterPlugin>> m_installed;
     std::vector<CExtensionAssoc> m_associations;
+    std::string m_strRegistryProblem;
 };
 
 // The process-wide registry that the main window owns: made when the window is constructed

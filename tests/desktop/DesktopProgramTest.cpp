@@ -1,4 +1,5 @@
 // The ovdesktop program as a user or a script starts it.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +127,25 @@ TEST_F(DesktopProgramTest, RefusesToStartOnAnUnsafeRuntimeFolderOrADamagedUsersL
     EXPECT_NE(damaged.err.find("The HotSync users list cannot be read: " + list + ":"),
               std::string::npos)
         << damaged.err;
+}
+
+// A registry file that cannot be parsed is named with the line at fault, as `orvane reg` names
+// it, instead of showing up as "Failed Validate user".
+TEST_F(DesktopProgramTest, RefusesToStartOnAMalformedRegistryNamingItsLine) {
+    m_fixture.AddUser("Alice", 11, true);
+    m_fixture.StoreCurrentUser("Alice", 11);
+    const std::string registry =
+        std::string(std::getenv("XDG_CONFIG_HOME")) + "/orvane/registry.reg";
+    std::ifstream before(registry);
+    const auto lines = std::count(std::istreambuf_iterator<char>(before), {}, '\n');
+    std::ofstream(registry, std::ios::app) << "[HKEY_CURRENT_USER\\Software\n";
+    const CommandResult run = Run({"--screenshot", "/dev/null"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("orvane: message: The registry cannot be read: " + registry + ":" +
+                           std::to_string(lines + 1) + ": "),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("Failed Validate user"), std::string::npos) << run.err;
 }
 
 TEST_F(DesktopProgramTest, RefusesToStartWithoutDataOrBesideAnotherCopyOrAHotSync) {
