@@ -14,8 +14,10 @@ class CChildProcess {
 public:
     // What the program's standard streams are: the caller's, or /dev/null for a program that
     // outlives the call (a server, a converter program), so that it holds no pipe of the
-    // caller's open and a reader of the caller's output is not kept waiting for it.
-    enum class EStreams { Inherit, Null };
+    // caller's open and a reader of the caller's output is not kept waiting for it. With
+    // CaptureOutput its standard output is a pipe the caller reads from OutputFd(), its input
+    // is /dev/null and its standard error the caller's.
+    enum class EStreams { Inherit, Null, CaptureOutput };
 
     // Starts the program. Check Started(); on failure ErrorText() says why.
     static CChildProcess Start(const std::vector<std::string>& arguments,
@@ -30,6 +32,11 @@ public:
     bool Started() const { return m_pid > 0; }
     pid_t Pid() const { return m_pid; }
     const std::string& ErrorText() const { return m_error; }
+    // The reading end of the program's standard output (EStreams::CaptureOutput), -1 without;
+    // owned by the object and closed with it.
+    int OutputFd() const { return m_outputFd; }
+    // The signal that ended the program, once a wait saw it end so; none when it exited.
+    std::optional<int> EndingSignal() const { return m_endingSignal; }
 
     // Waits for the program to end: its exit code, 128 + the signal number when a signal ended
     // it, or -1 when it was not started or was waited for already.
@@ -39,10 +46,16 @@ public:
     std::optional<int> WaitFor(std::chrono::milliseconds limit);
     // Leaves the program running without waiting for it; it is reaped when it ends.
     void Detach();
+    // Ends the program with SIGKILL and waits for it; Wait()'s result.
+    int Kill();
 
 private:
     CChildProcess() = default;
+    int Reaped(int status);
+    void CloseOutput();
 
     pid_t m_pid = -1;
+    int m_outputFd = -1;
+    std::optional<int> m_endingSignal;
     std::string m_error;
 };
