@@ -4,6 +4,9 @@
 #include <map>
 #include <optional>
 
+#include "desktop/conversion/PluginChecks.h"
+#include "desktop/conversion/PluginHostVerdict.h"
+#include "platform/messagebox/CMessageBoxService.h"
 #include "platform/registry/CRegistryFile.h"
 #include "platform/registry/CRegistryKey.h"
 #include "platform/registry/NameCompare.h"
@@ -108,17 +111,30 @@ CConverterRegistry::~CConverterRegistry() {
 void CConverterRegistry::LoadConverters() {
     m_strRegistryProblem.clear();
     const CRegistryTree tree = ReadRegistry(&m_strRegistryProblem);
+    std::vector<std::string> names;
+    std::vector<std::string> paths;
     for (const std::string& name : SubkeyNames(tree, kConvertersKey)) {
-        const std::optional<std::string> path =
-            SubkeyString(tree, kConvertersKey, name, kFilePathValue, kMaxLibraryPathLength);
-        if (!path) {
+        if (std::optional<std::string> path =
+                SubkeyString(tree, kConvertersKey, name, kFilePathValue, kMaxLibraryPathLength)) {
+            names.push_back(name);
+            paths.push_back(std::move(*path));
+        }
+    }
+    const std::vector<SModuleCheck> checks =
+        CheckPluginModules(paths, tree, m_recheck, EKeptChecks::OnlyTheseModules);
+    m_recheck.clear();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const SPluginVerdict& verdict = checks[i].verdict;
+        if (verdict.kind != EPluginVerdict::Usable) {
+            if (checks[i].bNews) {
+                ShowMessageBox(LeftOutMessage(paths[i], verdict));
+            }
+            m_leftOut.push_back({names[i], paths[i], VerdictReason(verdict)});
             continue;
         }
-        auto plugin = std::make_unique<CConverterPlugin>(m_pWaitBox);
-        bool installed = false;
-        if (plugin->Load(*path, name, installed)) {
-            (installed ? m_installed : m_notInstalled).push_back(std::move(plugin));
-        }
+        auto plugin = std::make_unique<CConverterPlugin>(names[i], paths[i], checks[i].identity,
+                                                         verdict.answers, m_pWaitBox);
+        (plugin->IsInstalled() ? m_installed : m_notInstalled).push_back(std::move(plugin));
     }
 }
 
@@ -184,6 +200,7 @@ void CConverterRegistry::UnloadAll() {
         }
         list->clear();
     }
+    m_leftOut.clear();
     m_associations.clear();
 }
 
@@ -192,7 +209,9 @@ int CConverterRegistry::InstallConverter(CConverterPlugin& plugin) {
     if (result == 0) {
         return 0;
     }
-    // `plugin` is gone after the unload.
+    // Installing the outside converter may change its answers without a change of the module
+    // or the registry (a program found in PATH). `plugin` is gone after the unload.
+    m_recheck.insert(plugin.FilePath());
     SaveAssociations();
     UnloadAll();
     LoadConverters();

@@ -1,4 +1,5 @@
 // The converter registry against real plug-in libraries: copies of the test plug-in.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -74,6 +75,54 @@ TEST_F(ConverterRegistryTest, LoadsInKeyOrderQueriesInOrderAndSortsByInstalled) 
     EXPECT_EQ(registry.FindByExtension("Doc"), &alpha);
 }
 
+// The queries run once per change: the next registry uses the kept answers and asks nothing,
+// until the module's file or the settings it may read change.
+TEST_F(ConverterRegistryTest, KeptAnswersServeUntilTheModuleOrItsSettingsChange) {
+    const std::string library = AddPlugin("Kept", {{"Extensions", "doc"}});
+    const auto load = [] {
+        const CConverterRegistry registry; // writes the default association of "doc"
+        EXPECT_EQ(registry.InstalledCount(), 1u);
+        return registry.InstalledCount() == 1 ? registry.InstalledAt(0)->ModuleInfo() : "";
+    };
+    EXPECT_EQ(load(), "Test Converter");
+    const std::size_t asked = Calls("Kept").size();
+    EXPECT_EQ(asked, 5u);
+    EXPECT_EQ(load(), "Test Converter");
+    EXPECT_EQ(Calls("Kept").size(), asked) << "an association or the current user is no setting";
+
+    CRegistryKey key;
+    ASSERT_EQ(key.Open("Software\\Orvane\\Converters\\Kept"), ERegResult::Success);
+    ASSERT_EQ(key.WriteString("ModuleInfo", "Renamed"), ERegResult::Success);
+    EXPECT_EQ(load(), "Renamed");
+    EXPECT_EQ(Calls("Kept").size(), 2 * asked);
+
+    std::filesystem::last_write_time(library, std::filesystem::last_write_time(library) -
+                                                  std::chrono::hours(1));
+    EXPECT_EQ(load(), "Renamed");
+    EXPECT_EQ(Calls("Kept").size(), 3 * asked);
+    EXPECT_TRUE(Messages().empty());
+}
+
+// A module is loaded into the process at its first call; a file that changed since its check
+// is not loaded, as nobody has asked it what it is.
+TEST_F(ConverterRegistryTest, AModuleIsLoadedWhenFirstCalledAndOnlyAsChecked) {
+    const std::string library = AddPlugin("Late", {{"OpenResult", 1u}});
+    CConverterRegistry registry(nullptr, EAssocPersistence::ReadOnly);
+    ASSERT_EQ(registry.InstalledCount(), 1u);
+    EXPECT_EQ(registry.InstalledAt(0)->OpenPcFile("/home/u/a.tst"), 1);
+    std::string name;
+    EXPECT_EQ(registry.InstalledAt(0)->RunConversion("/home/u/a.tst", "Jane", 0, name), 1);
+
+    const CConverterRegistry later(nullptr, EAssocPersistence::ReadOnly);
+    std::filesystem::last_write_time(library, std::filesystem::last_write_time(library) -
+                                                  std::chrono::hours(1));
+    EXPECT_EQ(later.InstalledAt(0)->RunConversion("/home/u/a.tst", "Jane", 0, name), 0);
+    EXPECT_EQ(Messages(), (Names{"Failed load library of Plug-In " + library +
+                                 ": the file has changed since it was checked; start the "
+                                 "program again"}));
+    EXPECT_EQ(Calls("Late").back(), "OV_ConvertFile\t/home/u/a.tst\tJane\t0\t");
+}
+
 TEST_F(ConverterRegistryTest, LibrariesThatFailAreLeftOutAndTheNextOneLoads) {
     const std::string notALibrary = m_home.Path() + "/notes.so";
     std::ofstream(notALibrary) << "not a library\n";
@@ -91,20 +140,30 @@ TEST_F(ConverterRegistryTest, LibrariesThatFailAreLeftOutAndTheNextOneLoads) {
 }
 
 TEST_F(ConverterRegistryTest, TablesOutOfRangeLeaveThePluginOut) {
-    const std::vector<std::vector<Setting>> tables{
-        {{"Extensions", "doc,txt"}, {"Creators", "DTGP"}},
-        {{"Extensions", "doc,txt"}, {"Types", "RCH1,RCH1,RCH1"}},
-        {{"Extensions", "doc,,txt"}},
-        {{"Extensions", "tar.gz"}},
-        {{"Extensions", "a/b"}},
-        {{"Extensions", "a\\b"}},
+    const std::string uneven = "its extension table's lists differ in length ";
+    const std::string invalid = " is empty, longer than 254 bytes, or holds '.', '/', '\\' or a "
+                                "control character";
+    const struct {
+        std::vector<Setting> table;
+        std::string why;
+    } cases[] = {
+        {{{"Extensions", "doc,txt"}, {"Creators", "DTGP"}},
+         uneven + "(extensions 2, creator codes 1, type codes 2)"},
+        {{{"Extensions", "doc,txt"}, {"Types", "RCH1,RCH1,RCH1"}},
+         uneven + "(extensions 2, creator codes 2, type codes 3)"},
+        {{{"Extensions", "doc,,txt"}}, "its extension 2" + invalid},
+        {{{"Extensions", "tar.gz"}}, "its extension 1" + invalid},
+        {{{"Extensions", "a/b"}}, "its extension 1" + invalid},
+        {{{"Extensions", "a\\b"}}, "its extension 1" + invalid},
+        {{{"Extensions", "txt," + std::string(255, 'x')}}, "its extension 2" + invalid},
     };
-    for (std::size_t i = 0; i < tables.size(); ++i) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
         const std::string name = "Bad" + std::to_string(i);
-        const std::string path = AddPlugin(name, tables[i]);
+        const std::string path = AddPlugin(name, cases[i].table);
         const CConverterRegistry registry;
         EXPECT_EQ(registry.InstalledCount(), 0u) << name;
-        EXPECT_EQ(Messages().back(), "Failed load library of Plug-In " + path) << name;
+        EXPECT_EQ(Messages().back(), "Failed load library of Plug-In " + path + ": " + cases[i].why)
+            << name;
         // Nothing more is asked of a plug-in once its table is out of range.
         EXPECT_EQ(Calls(name).back(), "OV_GetExtensions") << name;
         CRegistryKey().DeleteKey("Software\\Orvane\\Converters\\" + name);
