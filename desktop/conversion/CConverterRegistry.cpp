@@ -8,7 +8,6 @@
 #include "desktop/conversion/PluginHostVerdict.h"
 #include "platform/messagebox/CMessageBoxService.h"
 #include "platform/registry/CRegistryFile.h"
-#include "platform/registry/CRegistryKey.h"
 #include "platform/registry/NameCompare.h"
 #include "platform/registry/RegistryNames.h"
 
@@ -63,16 +62,37 @@ std::optional<std::string> SubkeyString(const CRegistryTree& tree, const char* k
     return std::get<std::string>(value->data);
 }
 
-bool WriteAssociationKey(const std::string& extension, const std::string& registryName) {
-    CRegistryKey key;
-    return key.Create(SubkeyPath(CConverterRegistry::kAssocKey, extension)) ==
-               ERegResult::Success &&
-           key.WriteString(kConverterValue, registryName) == ERegResult::Success;
-}
-
 // Extension to "Converter" value for every association key, compared as the registry compares
 // key names.
 using CAssocKeys = std::map<std::string, std::string, CNameLessNoCase>;
+
+// Deletes the association keys of `removed`, then makes one for each of `written`, in one update
+// of the registry file however many there are; the association key itself is made when missing.
+// A registry that cannot be written keeps what it had.
+void UpdateAssociationKeys(const CAssocKeys& removed, const CAssocKeys& written) {
+    const CRegistryTree::KeyPath assoc = KeyPathOf(CConverterRegistry::kAssocKey);
+    const auto keyOf = [&](const std::string& extension) {
+        CRegistryTree::KeyPath path = assoc;
+        path.push_back(extension);
+        return path;
+    };
+    try {
+        CRegistryFile(RegistryFilePath()).Update([&](CRegistryTree& tree) {
+            bool changed = tree.CreateKey(assoc);
+            for (const auto& entry : removed) {
+                changed = tree.DeleteKey(keyOf(entry.first)) || changed;
+            }
+            for (const auto& [extension, converter] : written) {
+                tree.CreateKey(keyOf(extension));
+                tree.SetValue(keyOf(extension), {kConverterValue, converter});
+                changed = true;
+            }
+            return changed;
+        });
+    } catch (const std::exception&) {
+        // Written at the next save.
+    }
+}
 
 CAssocKeys ReadAssociationKeys() {
     const CRegistryTree tree = ReadRegistry();
@@ -139,11 +159,6 @@ void CConverterRegistry::LoadConverters() {
 }
 
 void CConverterRegistry::LoadAssociations() {
-    const bool persist = m_ePersistence == EAssocPersistence::ReadWrite;
-    CRegistryKey assocKey;
-    if (persist && !assocKey.KeyExists(kAssocKey)) {
-        assocKey.Create(kAssocKey);
-    }
     // The keys as they stand; the defaults made below join them, so that an extension that a
     // later plug-in lists as well keeps its first plug-in.
     CAssocKeys keys = ReadAssociationKeys();
@@ -155,17 +170,19 @@ void CConverterRegistry::LoadAssociations() {
             }
         }
     }
+    CAssocKeys defaults;
     for (const auto& plugin : m_installed) {
         for (const std::string& extension : plugin->Extensions()) {
             if (keys.contains(extension)) {
                 continue;
             }
-            if (persist) {
-                WriteAssociationKey(extension, plugin->RegistryName());
-            }
             keys[extension] = plugin->RegistryName();
+            defaults[extension] = plugin->RegistryName();
             m_associations.push_back({extension, plugin.get()});
         }
+    }
+    if (m_ePersistence == EAssocPersistence::ReadWrite) {
+        UpdateAssociationKeys({}, defaults);
     }
 }
 
@@ -184,13 +201,7 @@ void CConverterRegistry::SaveAssociations() {
     if (std::equal(stored.begin(), stored.end(), wanted.begin(), wanted.end(), sameKeys)) {
         return;
     }
-    CRegistryKey key;
-    for (const auto& entry : stored) {
-        key.DeleteKey(SubkeyPath(kAssocKey, entry.first));
-    }
-    for (const CExtensionAssoc& association : m_associations) {
-        WriteAssociationKey(association.m_strExtension, association.m_pPlugin->RegistryName());
-    }
+    UpdateAssociationKeys(stored, wanted);
 }
 
 void CConverterRegistry::UnloadAll() {

@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "desktop/conversion/CConverterRegistry.h"
 #include "desktop/conversion/IConvertWaitBox.h"
 #include "palm/FourCharCode.h"
+#include "platform/registry/CRegistryFile.h"
 #include "platform/registry/CRegistryKey.h"
 #include "tests/support/ConversionFixture.h"
 
@@ -201,6 +205,60 @@ TEST_F(ConverterRegistryTest, TheFirstPluginGetsASharedExtensionAndAssociationsP
         EXPECT_EQ(Associations(registry), (Names{"doc=First", "txt=First", "xls=Second"}));
     }
     EXPECT_FALSE(key.KeyExists("Software\\Orvane\\Assoc"));
+}
+
+// Counts the replacements of the registry file (each write renames a new file over it).
+class CRegistryWrites {
+public:
+    CRegistryWrites() : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        const std::string folder = std::filesystem::path(RegistryFilePath()).parent_path();
+        std::filesystem::create_directories(folder);
+        // The temporary file's move away comes between two moves into place, which the
+        // kernel would otherwise fold into one event.
+        ::inotify_add_watch(m_fd, folder.c_str(), IN_MOVED_FROM | IN_MOVED_TO);
+    }
+    ~CRegistryWrites() { ::close(m_fd); }
+    CRegistryWrites(const CRegistryWrites&) = delete;
+    CRegistryWrites& operator=(const CRegistryWrites&) = delete;
+    std::size_t Count() {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                m_count += (event->mask & IN_MOVED_TO) != 0 && event->len > 0 &&
+                           std::string(event->name) == "registry.reg";
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return m_count;
+    }
+
+private:
+    int m_fd;
+    std::size_t m_count = 0;
+};
+
+// However many extensions get a default association, and however many keys a save changes,
+// the registry file is written once.
+TEST_F(ConverterRegistryTest, AssociationsAreWrittenInOneGo) {
+    std::string many = "e0";
+    for (int i = 1; i < 1000; ++i) {
+        many += ",e" + std::to_string(i);
+    }
+    AddPlugin("Many", {{"Extensions", many}});
+    AddPlugin("Other", {{"Extensions", "e1,e2,e3"}});
+    CRegistryWrites writes;
+    {
+        CConverterRegistry registry;
+        EXPECT_EQ(registry.AssociationCount(), 1000u);
+        EXPECT_EQ(writes.Count(), 1u);
+        for (std::size_t i = 1; i <= 3; ++i) {
+            registry.AssociationAt(i)->m_pPlugin = registry.InstalledAt(1);
+        }
+    } // saved here
+    EXPECT_EQ(writes.Count(), 2u);
+    EXPECT_EQ(AssocValue("e2"), "Other");
+    EXPECT_EQ(AssocValue("e999"), "Many");
 }
 
 TEST_F(ConverterRegistryTest, SortAssociationsByEitherColumnBothWays) {
