@@ -61,6 +61,45 @@ std::vector<std::string_view> Lines(std::string_view text) {
 
 } // namespace
 
+std::string FormatKeptChecks(const CKeptChecks& checks) {
+    std::string text = std::string(kFirstLine) + "\n";
+    for (const auto& [module, check] : checks) {
+        text += ModuleLine(module, check) + FormatVerdict(check.verdict) + "end\n";
+    }
+    return text;
+}
+
+std::optional<CKeptChecks> ParseKeptChecks(std::string_view text) {
+    const std::vector<std::string_view> lines = Lines(text);
+    if (lines.empty() || lines.front() != kFirstLine) {
+        return std::nullopt;
+    }
+    CKeptChecks checks;
+    for (std::size_t i = 1; i < lines.size();) {
+        std::string module;
+        SKeptCheck check;
+        if (!ReadModuleLine(lines[i], module, check)) {
+            return std::nullopt;
+        }
+        std::size_t end = i + 1;
+        while (end < lines.size() && lines[end] != "end") {
+            ++end;
+        }
+        if (end == lines.size()) {
+            return std::nullopt;
+        }
+        std::optional<SPluginVerdict> verdict = ParseVerdict(std::vector<std::string_view>(
+            lines.begin() + static_cast<long>(i) + 1, lines.begin() + static_cast<long>(end)));
+        if (!verdict) {
+            return std::nullopt;
+        }
+        check.verdict = std::move(*verdict);
+        checks[module] = std::move(check);
+        i = end + 1;
+    }
+    return checks;
+}
+
 std::string CPluginCheckCache::DefaultPath() {
     return OrvaneCacheFolder() + "/converter-checks";
 }
@@ -78,40 +117,12 @@ void CPluginCheckCache::Load() {
     } catch (const std::exception&) {
         return;
     }
-    if (!Parse(text)) {
-        m_checks.clear();
+    std::optional<CKeptChecks> checks = ParseKeptChecks(text);
+    if (checks) {
+        m_checks = std::move(*checks);
+    } else {
         m_bChanged = true; // written anew at the next save
     }
-}
-
-bool CPluginCheckCache::Parse(const std::string& text) {
-    const std::vector<std::string_view> lines = Lines(text);
-    if (lines.empty() || lines.front() != kFirstLine) {
-        return false;
-    }
-    for (std::size_t i = 1; i < lines.size();) {
-        std::string module;
-        SKeptCheck check;
-        if (!ReadModuleLine(lines[i], module, check)) {
-            return false;
-        }
-        std::size_t end = i + 1;
-        while (end < lines.size() && lines[end] != "end") {
-            ++end;
-        }
-        if (end == lines.size()) {
-            return false;
-        }
-        std::optional<SPluginVerdict> verdict = ParseVerdict(std::vector<std::string_view>(
-            lines.begin() + static_cast<long>(i) + 1, lines.begin() + static_cast<long>(end)));
-        if (!verdict) {
-            return false;
-        }
-        check.verdict = std::move(*verdict);
-        m_checks[module] = std::move(check);
-        i = end + 1;
-    }
-    return true;
 }
 
 const SKeptCheck* CPluginCheckCache::Find(const std::string& module) const {
@@ -130,14 +141,6 @@ void CPluginCheckCache::KeepOnly(const std::set<std::string>& modules) {
                   }) > 0;
 }
 
-std::string CPluginCheckCache::Format() const {
-    std::string text = std::string(kFirstLine) + "\n";
-    for (const auto& [module, check] : m_checks) {
-        text += ModuleLine(module, check) + FormatVerdict(check.verdict) + "end\n";
-    }
-    return text;
-}
-
 void CPluginCheckCache::Save() {
     if (!m_bChanged) {
         return;
@@ -145,7 +148,7 @@ void CPluginCheckCache::Save() {
     try {
         std::filesystem::create_directories(std::filesystem::path(m_strPath).parent_path());
         // Unflushed: after a power cut the checks are made again, which is all a loss costs.
-        ReplaceFileUnflushed(m_strPath, Format());
+        ReplaceFileUnflushed(m_strPath, FormatKeptChecks(m_checks));
         m_bChanged = false;
     } catch (const std::exception&) {
         // The next start checks again.

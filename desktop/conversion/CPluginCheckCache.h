@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "desktop/conversion/PluginCheckKey.h"
 #include "desktop/pluginhost/PluginVerdict.h"
@@ -14,6 +15,13 @@ struct SKeptCheck {
     std::string settings; // SettingsFingerprint when it was checked
     SPluginVerdict verdict;
 };
+
+// Checks by module path.
+using CKeptChecks = std::map<std::string, SKeptCheck>;
+
+// The checks as the lines of the file (below), and back; none for a text that is malformed.
+std::string FormatKeptChecks(const CKeptChecks& checks);
+std::optional<CKeptChecks> ParseKeptChecks(std::string_view text);
 
 // The kept checks of converter plug-in modules, by path, in
 // $XDG_CACHE_HOME/orvane/converter-checks (default ~/.cache/orvane): the answers of a module
@@ -38,10 +46,7 @@ public:
     void Save();
 
 private:
-    std::string Format() const;
-    bool Parse(const std::string& text);
-
     std::string m_strPath;
-    std::map<std::string, SKeptCheck> m_checks;
+    CKeptChecks m_checks;
     bool m_bChanged = false;
 };
