@@ -22,9 +22,9 @@ bool CStorageNameIndex::IsFileInCatalog(const std::string& nameOrPath, std::uint
     return found != names.end() && found->second > 0;
 }
 
-void CStorageNameIndex::NoteMoved(const CFileEntry& entry, std::uint16_t fromStorage) {
-    Add(entry, fromStorage, -1);
-    Add(entry, entry.m_wStorage, 1);
+void CStorageNameIndex::NoteMoved(const CFileEntry& before, const CFileEntry& after) {
+    Add(before, before.m_wStorage, -1);
+    Add(after, after.m_wStorage, 1);
 }
 
 void CStorageNameIndex::Add(const CFileEntry& entry, std::uint16_t storage, int change) {

@@ -18,8 +18,8 @@ public:
 
     bool IsFileInCatalog(const std::string& nameOrPath, std::uint32_t type, int sourceStorage,
                          int targetStorage) const;
-    // The entry left `fromStorage` for the storage it now has.
-    void NoteMoved(const CFileEntry& entry, std::uint16_t fromStorage);
+    // An entry changed from `before` (its storage and name then) to `after`.
+    void NoteMoved(const CFileEntry& before, const CFileEntry& after);
 
 private:
     static constexpr int kPlaces = 3;

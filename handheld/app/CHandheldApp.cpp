@@ -60,6 +60,7 @@ CAppResult CHandheldApp::Run(const std::function<void()>& operation, bool refres
         result = {AppResultCode::kFailed, error.what()};
         m_bFilesKnown = false;
     }
+    result.m_leftOut = std::exchange(m_leftOut, {});
     if (!refreshPrefs) {
         return result;
     }
@@ -103,8 +104,16 @@ void CHandheldApp::SaveCatalog(COrvaneCatalog& catalog) const {
 }
 
 void CHandheldApp::Reconcile(COrvaneCatalog& catalog, std::vector<std::string>* damaged) {
-    catalog.Reconcile(CFileScanner(m_device).Scan(damaged));
+    for (const COrvaneRecord& file : catalog.Reconcile(CFileScanner(m_device).Scan(damaged))) {
+        NoteLeftOut(file);
+    }
     m_bFilesKnown = m_device.IsHeld();
+}
+
+void CHandheldApp::NoteLeftOut(const COrvaneRecord& file) {
+    m_leftOut.push_back(file.m_wStorage == 0
+                            ? file.m_strName
+                            : file.m_strPath + " on card " + std::to_string(file.m_wStorage));
 }
 
 void CHandheldApp::ReconcileUnlessKnown(COrvaneCatalog& catalog) {
@@ -207,6 +216,9 @@ void CHandheldApp::MoveAndFile(COrvaneCatalog& catalog, std::uint32_t id, const 
     moved.m_dwEntryId = file.m_dwEntryId;
     moved.m_dwFolderId = folderId;
     catalog.Put(id, moved);
+    // Marked even when the file was where it was asked to go (moves that came back to it):
+    // the desktop dropped its entry when it sent the request and reads the record back.
+    catalog.MarkModified(id);
     SaveCatalog(catalog);
 }
 
@@ -280,8 +292,8 @@ CAppResult CHandheldApp::InstallCardChunk(const CCardChunkBlock& chunk) {
             if (const std::optional<std::uint32_t> id =
                     catalog.FindFile(chunk.m_wStorage, *cardPath)) {
                 catalog.Put(*id, file);
-            } else {
-                catalog.Add(file);
+            } else if (!catalog.Add(file)) {
+                NoteLeftOut(file);
             }
             SaveCatalog(catalog);
         },

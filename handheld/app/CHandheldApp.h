@@ -85,7 +85,8 @@ private:
     // PrefsDB afterwards unless told not to (a chunk that does not complete a card install).
     CAppResult Run(const std::function<void()>& operation, bool refreshPrefs = true);
     void SetFolder(std::uint32_t deviceId, std::uint32_t folderId);
-    // Moves the file of record id to storage and files it into folderId, then saves OrvaneDB.
+    // Moves the file of record id to storage and files it into folderId, marks the record
+    // modified (even when the file was there already) and saves OrvaneDB.
     void MoveAndFile(COrvaneCatalog& catalog, std::uint32_t id, const COrvaneRecord& file,
                      std::uint16_t storage, std::uint32_t folderId) const;
     // Runs a move or delete of a file that OrvaneDB knows. When the request fails, the file stays
@@ -96,8 +97,11 @@ private:
     // Brings OrvaneDB up to date with the files on the device and saves it; the RAM database
     // files that could not be read (and so are not in it), one message naming the file each.
     std::vector<std::string> Rescan();
-    // Brings the catalog up to date with the files on the device, as Rescan without saving.
+    // Brings the catalog up to date with the files on the device, as Rescan without saving;
+    // the files it has no room for go into the request's result.
     void Reconcile(COrvaneCatalog& catalog, std::vector<std::string>* damaged = nullptr);
+    // A file OrvaneDB has no room for, told in the result of the request that found it.
+    void NoteLeftOut(const COrvaneRecord& file);
     // Reconciles unless the catalog lists the device's files as they are: on a held device from
     // the last reconcile until the Sync Manager is given the databases, as every operation in
     // between keeps OrvaneDB in step with the files it changes (one stopped by a file error
@@ -117,4 +121,5 @@ private:
     mutable std::uint64_t m_decodedEarlier = 0;      // by the catalogs forgotten
     bool m_bPrefsDue = false;                        // PrefsDB to be refreshed at WriteBack
     bool m_bFilesKnown = false;                      // see ReconcileUnlessKnown
+    std::vector<std::string> m_leftOut;              // see NoteLeftOut
 };

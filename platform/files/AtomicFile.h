@@ -26,6 +26,14 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes,
 void ReplaceFileUnflushed(const std::string& path, std::string_view bytes,
                           unsigned newFileMode = 0600);
 
+// Saves a file that the user named (an export): the name is followed as open() follows it, and
+// only a regular file is replaced. A symlink leads to its target; a regular file there, or a
+// missing one, is replaced as ReplaceFileAtomically does (an existing file keeps its mode); a
+// FIFO, a character device such as /dev/null or anything else that is not a regular file is
+// opened and written through, never replaced (a FIFO waits for its reader, as a shell's > does).
+// Throws std::system_error naming the file on failure.
+void SaveUserFile(const std::string& path, std::string_view bytes, unsigned newFileMode);
+
 // Whether the file exists and holds exactly these bytes. Compares the size first, so a file
 // of another size is not read.
 bool FileHoldsBytes(const std::string& path, std::string_view bytes);

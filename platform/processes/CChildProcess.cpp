@@ -1,10 +1,13 @@
 #include "platform/processes/CChildProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <string_view>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -37,19 +40,52 @@ int WaitForExit(pid_t pid) {
     return status ? ExitCodeOf(*status) : -1;
 }
 
+// The caller's environment with the settings laid over it.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& settings) {
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view variable(*entry);
+        const std::string_view name = variable.substr(0, variable.find('=') + 1);
+        const bool replaced =
+            std::any_of(settings.begin(), settings.end(),
+                        [&](const std::string& s) { return s.starts_with(name); });
+        if (!replaced) {
+            variables.emplace_back(variable);
+        }
+    }
+    variables.insert(variables.end(), settings.begin(), settings.end());
+    return variables;
+}
+
+std::vector<char*> PointersTo(const std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (const std::string& text : texts) {
+        pointers.push_back(const_cast<char*>(text.c_str()));
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 } // namespace
 
-CChildProcess CChildProcess::Start(const std::vector<std::string>& arguments, EStreams streams) {
+CChildProcess CChildProcess::Start(const std::vector<std::string>& arguments, EStreams streams,
+                                   const std::vector<std::string>& environment) {
     CChildProcess process;
     if (arguments.empty() || arguments.front().empty()) {
         process.m_error = "no program to start";
         return process;
     }
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
+    std::vector<char*> argv = PointersTo(arguments);
+    const std::vector<std::string> variables = EnvironmentWith(environment);
+    std::vector<char*> envp = PointersTo(variables);
+    if (streams == EStreams::NullKeepingErrors) {
+        process.m_errorFd = ::memfd_create("child-errors", MFD_CLOEXEC);
+        if (process.m_errorFd < 0) {
+            process.m_error = std::string("cannot keep the errors of ") + arguments.front() + ": " +
+                              std::strerror(errno);
+            return process;
+        }
     }
-    argv.push_back(nullptr);
     int output[2] = {-1, -1};
     if (streams == EStreams::CaptureOutput && ::pipe2(output, O_CLOEXEC) != 0) {
         process.m_error =
@@ -58,42 +94,56 @@ CChildProcess CChildProcess::Start(const std::vector<std::string>& arguments, ES
     }
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
-    if (streams == EStreams::Null) {
-        for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-            ::posix_spawn_file_actions_addopen(&actions, fd, "/dev/null",
-                                               fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
-        }
-    } else if (streams == EStreams::CaptureOutput) {
+    if (streams == EStreams::CaptureOutput) {
         ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         ::posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    } else if (streams != EStreams::Inherit) {
+        for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+            if (fd == STDERR_FILENO && process.m_errorFd >= 0) {
+                ::posix_spawn_file_actions_adddup2(&actions, process.m_errorFd, fd);
+            } else {
+                ::posix_spawn_file_actions_addopen(&actions, fd, "/dev/null",
+                                                   fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+            }
+        }
+        // Nor any other descriptor the caller left inheritable (a test runner's pipe).
+        ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     }
     pid_t pid = -1;
-    const int error = ::posix_spawnp(&pid, argv.front(), &actions, nullptr, argv.data(), environ);
+    const int error =
+        ::posix_spawnp(&pid, argv.front(), &actions, nullptr, argv.data(), envp.data());
     ::posix_spawn_file_actions_destroy(&actions);
     if (output[1] >= 0) {
         ::close(output[1]);
     }
+    process.m_outputFd = output[0];
     if (error != 0) {
-        if (output[0] >= 0) {
-            ::close(output[0]);
-        }
         process.m_error = "cannot start " + arguments.front() + ": " + std::strerror(error);
         return process;
     }
     process.m_pid = pid;
-    process.m_outputFd = output[0];
     return process;
 }
 
+std::string CChildProcess::ErrorOutput(std::size_t limit) const {
+    std::string text(limit, '\0');
+    const ssize_t got = m_errorFd >= 0 ? ::pread(m_errorFd, text.data(), limit, 0) : 0;
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return text;
+}
+
 CChildProcess::CChildProcess(CChildProcess&& other) noexcept
-    : m_pid(std::exchange(other.m_pid, -1)), m_outputFd(std::exchange(other.m_outputFd, -1)),
-      m_endingSignal(other.m_endingSignal), m_error(std::move(other.m_error)) {}
+    : m_pid(std::exchange(other.m_pid, -1)), m_errorFd(std::exchange(other.m_errorFd, -1)),
+      m_outputFd(std::exchange(other.m_outputFd, -1)), m_endingSignal(other.m_endingSignal),
+      m_error(std::move(other.m_error)) {}
 
 CChildProcess& CChildProcess::operator=(CChildProcess&& other) noexcept {
     if (this != &other) {
         Detach();
-        CloseOutput();
+        CloseFiles();
         m_pid = std::exchange(other.m_pid, -1);
+        m_errorFd = std::exchange(other.m_errorFd, -1);
         m_outputFd = std::exchange(other.m_outputFd, -1);
         m_endingSignal = other.m_endingSignal;
         m_error = std::move(other.m_error);
@@ -103,13 +153,15 @@ CChildProcess& CChildProcess::operator=(CChildProcess&& other) noexcept {
 
 CChildProcess::~CChildProcess() {
     Detach();
-    CloseOutput();
+    CloseFiles();
 }
 
-void CChildProcess::CloseOutput() {
-    if (m_outputFd >= 0) {
-        ::close(m_outputFd);
-        m_outputFd = -1;
+void CChildProcess::CloseFiles() {
+    for (int* fd : {&m_errorFd, &m_outputFd}) {
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
     }
 }
 

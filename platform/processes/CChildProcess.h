@@ -14,14 +14,20 @@ class CChildProcess {
 public:
     // What the program's standard streams are: the caller's, or /dev/null for a program that
     // outlives the call (a server, a converter program), so that it holds no pipe of the
-    // caller's open and a reader of the caller's output is not kept waiting for it. With
-    // CaptureOutput its standard output is a pipe the caller reads from OutputFd(), its input
-    // is /dev/null and its standard error the caller's.
-    enum class EStreams { Inherit, Null, CaptureOutput };
+    // caller's open and a reader of the caller's output is not kept waiting for it (nor any
+    // other descriptor of the caller's, inheritable or not). With
+    // NullKeepingErrors its standard error goes to a file in memory instead, which
+    // ErrorOutput() reads: what a program that may outlive the call said about its failure.
+    // With CaptureOutput its standard output is a pipe the caller reads from OutputFd(), its
+    // input is /dev/null, its standard error the caller's, and it gets no other descriptor.
+    enum class EStreams { Inherit, Null, NullKeepingErrors, CaptureOutput };
 
-    // Starts the program. Check Started(); on failure ErrorText() says why.
+    // Starts the program. `environment` holds NAME=value settings that the program gets on
+    // top of the caller's environment (replacing a variable of the same name). Check
+    // Started(); on failure ErrorText() says why.
     static CChildProcess Start(const std::vector<std::string>& arguments,
-                               EStreams streams = EStreams::Inherit);
+                               EStreams streams = EStreams::Inherit,
+                               const std::vector<std::string>& environment = {});
 
     CChildProcess(CChildProcess&& other) noexcept;
     CChildProcess& operator=(CChildProcess&& other) noexcept;
@@ -49,13 +55,18 @@ public:
     // Ends the program with SIGKILL and waits for it; Wait()'s result.
     int Kill();
 
+    // With EStreams::NullKeepingErrors, the first `limit` bytes the program wrote to its standard
+    // error so far (all of it once it has ended); empty otherwise.
+    std::string ErrorOutput(std::size_t limit = 4096) const;
+
 private:
     CChildProcess() = default;
     int Reaped(int status);
-    void CloseOutput();
+    void CloseFiles();
 
     pid_t m_pid = -1;
-    int m_outputFd = -1;
+    int m_errorFd = -1;  // the memory file of NullKeepingErrors
+    int m_outputFd = -1; // the pipe of CaptureOutput
     std::optional<int> m_endingSignal;
     std::string m_error;
 };
