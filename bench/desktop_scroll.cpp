@@ -17,8 +17,8 @@
 #include "catalog/COVDeskConfig.h"
 #include "catalog/CardKind.h"
 #include "desktop/session/CDesktopSession.h"
-#include "desktop/views/CFilesView.h"
 #include "desktop/views/IViewHost.h"
+#include "desktop/views/gui/CFilesView.h"
 #include "palm/FourCharCode.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop/app/ApplicationIdentity.h"
+#include "desktop/app/gui/ApplicationIdentity.h"
 
 // A window system appends the application's display name to every caption once one is set; the
 // captions are the program's own texts exactly, so none is set: the display name keeps following

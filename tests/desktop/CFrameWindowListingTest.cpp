@@ -1,4 +1,4 @@
-#include "desktop/frame/CFrameWindowListing.h"
+#include "desktop/frame/gui/CFrameWindowListing.h"
 
 #include <atomic>
 #include <thread>
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop/frame/CMainFrame.h"
+#include "desktop/frame/gui/CMainFrame.h"
 #include "platform/windows/CWindowList.h"
 #include "tests/support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "desktop/frame/CMainFrame.h"
+#include "desktop/frame/gui/CMainFrame.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -14,16 +14,16 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/COVDeskConfig.h"
 #include "catalog/CardKind.h"
-#include "desktop/frame/CFrameStatusBar.h"
 #include "desktop/frame/FrameResourceIds.h"
+#include "desktop/frame/gui/CFrameStatusBar.h"
 #include "desktop/session/CDesktopSession.h"
 #include "desktop/users/CDesktopUsers.h"
 #include "desktop/users/CPlatformUserLibrary.h"
 #include "desktop/users/DesktopMessages.h"
-#include "desktop/views/CFilesView.h"
-#include "desktop/views/CFoldersView.h"
 #include "desktop/views/CommandIds.h"
-#include "tests/desktop/DesktopFixture.h"
+#include "desktop/views/gui/CFilesView.h"
+#include "desktop/views/gui/CFoldersView.h"
+#include "tests/support/DesktopFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "desktop/users/CSelectUserDlg.h"
+#include "desktop/users/gui/CSelectUserDlg.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>

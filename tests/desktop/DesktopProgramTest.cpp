@@ -14,7 +14,7 @@
 #include "platform/hotsync/CHotSyncLock.h"
 #include "platform/ipc/CNamedMutex.h"
 #include "platform/registry/CRegistryKey.h"
-#include "tests/desktop/DesktopFixture.h"
+#include "tests/support/DesktopFixture.h"
 #include "tests/support/RunCommand.h"
 
 namespace {

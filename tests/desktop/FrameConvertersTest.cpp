@@ -12,12 +12,12 @@
 #include "catalog/CardKind.h"
 #include "desktop/conversion/CConverterRegistry.h"
 #include "desktop/conversion/CPcLinkMap.h"
-#include "desktop/frame/CMainFrame.h"
+#include "desktop/frame/gui/CMainFrame.h"
 #include "desktop/users/CDesktopUsers.h"
 #include "desktop/users/CPlatformUserLibrary.h"
-#include "desktop/views/CFilesView.h"
 #include "desktop/views/CommandIds.h"
-#include "tests/desktop/DesktopFixture.h"
+#include "desktop/views/gui/CFilesView.h"
+#include "tests/support/DesktopFixture.h"
 #include "tests/support/ShellOpenRecorder.h"
 
 namespace {

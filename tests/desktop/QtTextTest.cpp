@@ -1,4 +1,4 @@
-#include "desktop/users/QtText.h"
+#include "desktop/users/gui/QtText.h"
 
 #include <gtest/gtest.h>
 

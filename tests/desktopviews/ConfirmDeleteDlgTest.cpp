@@ -1,4 +1,4 @@
-#include "desktop/views/CConfirmDeleteDlg.h"
+#include "desktop/views/gui/CConfirmDeleteDlg.h"
 
 #include <QGroupBox>
 #include <QLabel>

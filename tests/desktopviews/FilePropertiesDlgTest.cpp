@@ -1,5 +1,5 @@
 // The File Properties dialog: the fields of an entry, its icon and Delete Link.
-#include "desktop/views/CFilePropertiesDlg.h"
+#include "desktop/views/gui/CFilePropertiesDlg.h"
 
 #include <QCheckBox>
 #include <QLabel>

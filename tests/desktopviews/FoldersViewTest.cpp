@@ -15,9 +15,9 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
 #include "desktop/views/CDragPayload.h"
-#include "desktop/views/CFilesView.h"
-#include "desktop/views/CFoldersView.h"
 #include "desktop/views/CommandIds.h"
+#include "desktop/views/gui/CFilesView.h"
+#include "desktop/views/gui/CFoldersView.h"
 #include "tests/desktopviews/ViewsFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/CDib.h"
-#include "desktop/views/ViewImages.h"
+#include "desktop/views/gui/ViewImages.h"
 
 namespace {
 

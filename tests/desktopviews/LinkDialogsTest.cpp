@@ -15,9 +15,9 @@
 #include "desktop/conversion/IPcLinkPrompt.h"
 #include "desktop/conversion/gui/CConvertWaitDlg.h"
 #include "desktop/conversion/gui/CLinkPcFileDlg.h"
-#include "desktop/views/CFilesView.h"
-#include "desktop/views/CFoldersView.h"
 #include "desktop/views/CommandIds.h"
+#include "desktop/views/gui/CFilesView.h"
+#include "desktop/views/gui/CFoldersView.h"
 #include "tests/desktopviews/ViewsFixture.h"
 #include "tests/support/ShellOpenRecorder.h"
 

@@ -9,9 +9,9 @@
 #include "catalog/COVDeskConfig.h"
 #include "catalog/EntryFlags.h"
 #include "desktop/storage/DeleteChoice.h"
-#include "desktop/views/CFilesView.h"
-#include "desktop/views/CFoldersView.h"
 #include "desktop/views/CommandIds.h"
+#include "desktop/views/gui/CFilesView.h"
+#include "desktop/views/gui/CFoldersView.h"
 #include "tests/desktopviews/ViewsFixture.h"
 
 namespace {

@@ -14,8 +14,7 @@
 #include "catalog/NodeKind.h"
 #include "desktop/session/CDesktopSession.h"
 #include "desktop/views/IViewHost.h"
-#include "platform/messagebox/CScriptedMessageBox.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/PaneDataFixture.h"
 
 class CFileEntry;
 class CFilesView;
@@ -67,40 +66,21 @@ public:
     std::unique_ptr<CDesktopSession> m_session;
 };
 
-// A user data folder with a small folder tree and catalog:
-//   Games (Chess, hidden application)
-//   Work  (Zeta 2048 bytes application in RAM, alpha 1023 bytes document on card 1,
-//          Mid 5000 bytes database in RAM)
-//     Archive
-//     Reports (Report 100 bytes, card 2)
-//   Unassigned: Loose, 0 bytes, application in RAM
-// The open tree and catalog are released when the test ends (by the host's session, once it
-// has one).
-class CViewsFixture : public testing::Test {
+// The data of CPaneDataFixture shown in both panes, whose host's session releases the tree and
+// the catalog once it has one.
+class CViewsFixture : public CPaneDataFixture {
 protected:
     CViewsFixture();
     ~CViewsFixture() override;
 
-    CFileEntry* AddEntry(std::uint32_t folderId, const std::string& name, std::uint32_t size,
-                         const std::string& type, std::uint16_t storage = 0,
-                         std::uint16_t attributes = 0);
     // Saves the data and opens the host's session on it, then makes both panes in a shown
     // splitter, connects them as the main frame does and fills the tree.
     void MakeViews();
     // Shows another user data folder, as the frame's user switch does: the list lets go of the
     // catalog, the host's session is opened anew on the folder and both panes reload.
     void SwitchTo(const std::string& folder);
-    // The entry of the catalog with that name.
-    CFileEntry* Entry(const std::string& name) const;
 
-    CTempDir m_dir;
     CFakeViewHost m_host;
-    // Every box the panes show; questions are answered No unless a test queues a Yes.
-    std::shared_ptr<CScriptedMessageBox> m_messages = std::make_shared<CScriptedMessageBox>();
-    std::uint32_t m_games = 0;
-    std::uint32_t m_work = 0;
-    std::uint32_t m_archive = 0;
-    std::uint32_t m_reports = 0;
     std::unique_ptr<QSplitter> m_splitter;
     CFoldersView* m_folders = nullptr;
     CFilesView* m_files = nullptr;

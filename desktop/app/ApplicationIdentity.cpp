@@ -1,9 +1,0 @@
-#include "desktop/app/ApplicationIdentity.h"
-
-#include <QGuiApplication>
-
-void ApplyApplicationIdentity() {
-    QCoreApplication::setApplicationName(QStringLiteral("ovdesktop"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.04"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.ovdesktop"));
-}
