@@ -28,13 +28,18 @@ bool CFileCatalog::Load() {
     m_deviceIds.Forget();
     m_entryIds.reset();
     try {
-        ReadFilesDat(*bytes, m_path, [&](std::unique_ptr<CFileEntry> entry) {
+        CArchiveReader in(*bytes, m_path);
+        const FilesDatHeader header = ReadFilesDatHeader(in);
+        CEntryArena arena(header.count);
+        for (std::uint32_t i = 0; i < header.count; ++i) {
+            CHeldEntry entry = arena.Make();
+            ReadFilesDatRecord(in, *entry);
             if ((entry->m_dwFlags & OV_ENTRY_DELETED) != 0) {
                 m_deleteList.push_back(std::move(entry));
             } else {
                 m_groups.Append(std::move(entry));
             }
-        });
+        }
     } catch (...) {
         DestroyEntries();
         throw;
@@ -126,7 +131,7 @@ CFileEntry* CFileCatalog::AddInstalledEntry(std::uint16_t storage, std::uint32_t
     if (!id) {
         return nullptr;
     }
-    auto entry = std::make_unique<CFileEntry>();
+    CHeldEntry entry = CEntryArena::MakeSingle({});
     entry->m_wStorage = storage;
     entry->m_dwEntryId = *id;
     entry->m_dwFolderId = folderId;
@@ -148,13 +153,13 @@ CFileEntry* CFileCatalog::AddInstalledEntry(std::uint16_t storage, std::uint32_t
 const std::unordered_multiset<std::uint32_t>& CFileCatalog::TakenEntryIds() {
     if (!m_entryIds) {
         m_entryIds.emplace();
-        const auto add = [&](const CFileEntry& entry) {
-            m_entryIds->insert(entry.m_dwEntryId);
-            ++m_entryIdVisits;
-        };
+        const auto add = [&](const CFileEntry& entry) { m_entryIds->insert(entry.m_dwEntryId); };
         m_groups.ForEach(add);
         for (const auto& entry : m_deleteList) {
             add(*entry);
+        }
+        if (m_work != nullptr) {
+            m_work->entryIdVisits += m_entryIds->size();
         }
     }
     return *m_entryIds;
@@ -169,7 +174,7 @@ void CFileCatalog::NoteEntryIdGone(std::uint32_t entryId) {
     }
 }
 
-CFileEntry* CFileCatalog::File(std::unique_ptr<CFileEntry> entry) {
+CFileEntry* CFileCatalog::File(CHeldEntry entry) {
     if (m_entryIds) {
         m_entryIds->insert(entry->m_dwEntryId);
     }
@@ -178,8 +183,8 @@ CFileEntry* CFileCatalog::File(std::unique_ptr<CFileEntry> entry) {
     return filed;
 }
 
-std::unique_ptr<CFileEntry> CFileCatalog::Unfile(const CFileEntry* entry) {
-    std::unique_ptr<CFileEntry> taken = m_groups.Take(entry);
+CHeldEntry CFileCatalog::Unfile(const CFileEntry* entry) {
+    CHeldEntry taken = m_groups.Take(entry);
     if (taken) {
         m_deviceIds.Remove(*taken);
         NoteEntryIdGone(taken->m_dwEntryId);
@@ -188,12 +193,12 @@ std::unique_ptr<CFileEntry> CFileCatalog::Unfile(const CFileEntry* entry) {
 }
 
 bool CFileCatalog::AddEntryCopy(const CFileEntry& entry) {
-    File(std::make_unique<CFileEntry>(entry));
+    File(CEntryArena::MakeSingle(CFileEntry(entry)));
     return true;
 }
 
 void CFileCatalog::AppendEntryCopy(const CFileEntry& entry) {
-    auto copy = std::make_unique<CFileEntry>(entry);
+    CHeldEntry copy = CEntryArena::MakeSingle(CFileEntry(entry));
     if (m_entryIds) {
         m_entryIds->insert(copy->m_dwEntryId);
     }
@@ -210,11 +215,11 @@ void CFileCatalog::NoteRenamed(const CFileEntry& entry) {
 }
 
 CFileEntry* CFileCatalog::InsertIntoFolder(std::unique_ptr<CFileEntry> entry) {
-    return File(std::move(entry));
+    return File(CEntryArena::MakeSingle(std::move(*entry)));
 }
 
 std::unique_ptr<CFileEntry> CFileCatalog::RemoveFromFolder(CFileEntry* entry) {
-    return Unfile(entry);
+    return HandOut(Unfile(entry));
 }
 
 void CFileCatalog::MoveToFolder(std::uint32_t folderId, CFileEntry* entry) {
@@ -224,7 +229,7 @@ void CFileCatalog::MoveToFolder(std::uint32_t folderId, CFileEntry* entry) {
 }
 
 bool CFileCatalog::Refile(std::uint32_t folderId, CFileEntry* entry) {
-    std::unique_ptr<CFileEntry> taken = m_groups.Take(entry);
+    CHeldEntry taken = m_groups.Take(entry);
     if (!taken) {
         return false;
     }
@@ -259,7 +264,7 @@ void CFileCatalog::UnfileFolder(std::uint32_t folderId) {
 }
 
 void CFileCatalog::MarkDeleted(CFileEntry* entry) {
-    std::unique_ptr<CFileEntry> taken = m_groups.Take(entry);
+    CHeldEntry taken = m_groups.Take(entry);
     if (!taken) {
         return;
     }
@@ -269,27 +274,34 @@ void CFileCatalog::MarkDeleted(CFileEntry* entry) {
 }
 
 CFileEntry* CFileCatalog::FindByDeviceId(std::uint32_t deviceId) {
+    std::uint64_t visits = 0;
+    CFileEntry* found = nullptr;
     if (!m_deviceIds.IsBuilt()) {
         m_deviceIds.Start();
         for (std::size_t group = 0; group < m_groups.GroupCount(); ++group) {
             for (const auto& entry : m_groups.GroupAt(group)) {
                 m_deviceIds.Add(*entry);
-                ++m_deviceIdVisits;
+                ++visits;
             }
         }
     }
     if (const std::optional<CFileEntry*> indexed = m_deviceIds.Find(deviceId)) {
-        return *indexed;
-    }
-    for (std::size_t group = 0; group < m_groups.GroupCount(); ++group) {
-        for (const auto& entry : m_groups.GroupAt(group)) {
-            ++m_deviceIdVisits;
-            if (entry->m_dwDeviceId == deviceId) {
-                return entry.get();
+        found = *indexed;
+    } else {
+        for (std::size_t group = 0; group < m_groups.GroupCount() && found == nullptr; ++group) {
+            for (const auto& entry : m_groups.GroupAt(group)) {
+                ++visits;
+                if (entry->m_dwDeviceId == deviceId) {
+                    found = entry.get();
+                    break;
+                }
             }
         }
     }
-    return nullptr;
+    if (m_work != nullptr) {
+        m_work->deviceIdVisits += visits;
+    }
+    return found;
 }
 
 void CFileCatalog::RemoveByDeviceId(std::uint32_t deviceId) {
@@ -326,10 +338,10 @@ std::unique_ptr<CFileEntry> CFileCatalog::TakeFromDeleteList(std::size_t index) 
     if (index >= m_deleteList.size()) {
         return nullptr;
     }
-    std::unique_ptr<CFileEntry> taken = std::move(m_deleteList[index]);
+    CHeldEntry taken = std::move(m_deleteList[index]);
     NoteEntryIdGone(taken->m_dwEntryId);
     m_deleteList.erase(m_deleteList.begin() + static_cast<std::ptrdiff_t>(index));
-    return taken;
+    return HandOut(std::move(taken));
 }
 
 void CFileCatalog::ClearAll() {
@@ -345,6 +357,15 @@ void CFileCatalog::DestroyEntries() {
     m_deleteList.clear();
     m_cursorGroup = 0;
     m_cursorIndex = 0;
+}
+
+std::unique_ptr<CFileEntry> CFileCatalog::HandOut(CHeldEntry held) {
+    return held ? std::make_unique<CFileEntry>(std::move(*held)) : nullptr;
+}
+
+void CFileCatalog::CountWork(SCatalogWork* work) {
+    m_work = work;
+    m_groups.CountWork(work);
 }
 
 CFileCatalog* GetFileCatalog(const std::string& folder, bool create) {

@@ -13,14 +13,17 @@
 #include "catalog/CFileEntry.h"
 #include "catalog/CFolderGroups.h"
 #include "catalog/CListFilter.h"
+#include "catalog/CatalogWork.h"
 
 // The per-user catalog of handheld files in files.dat: the filed entries in one group per folder
 // id, and the entries the user deleted in the delete list. One instance per process, reached
 // through GetFileCatalog, FileCatalog and ReleaseFileCatalog below; single-threaded.
 //
-// The catalog owns every entry. Pointers to entries stay valid until an operation destroys
-// entries (RemoveByDeviceId, FreeDeleteList, ClearAll, release). Operations that do not save
-// change memory only; their changes reach the disk at the next save or at release.
+// The catalog owns every entry, in memory of its own (CEntryArena): an entry handed in is moved
+// there, and one handed out is moved to an entry of the caller's. Pointers to entries stay valid
+// until an operation destroys or hands out entries (RemoveFromFolder, TakeFromDeleteList,
+// RemoveByDeviceId, FreeDeleteList, ClearAll, release). Operations that do not save change
+// memory only; their changes reach the disk at the next save or at release.
 //
 // The catalog keeps indexes of its entries' record ids and entry ids, so a filed entry's
 // m_dwDeviceId and m_dwEntryId change only through SetDeviceId and Update (or while the entry is
@@ -88,16 +91,11 @@ public:
     // has it. Leaves the shared cursor alone. Found through an index made on the first call.
     CFileEntry* FindByDeviceId(std::uint32_t deviceId);
     void RemoveByDeviceId(std::uint32_t deviceId);
-    // Entries FindByDeviceId has looked at so far, making its index or walking the groups: the
-    // work it cost.
-    std::uint64_t DeviceIdVisits() const { return m_deviceIdVisits; }
     // Gives an entry another handheld record id: a filed one, or any other (in the delete list,
     // a scratch).
     void SetDeviceId(CFileEntry& entry, std::uint32_t deviceId);
     // A filed entry takes the fields of another, which must be in the same folder.
     void Update(CFileEntry& entry, const CFileEntry& from);
-    // Entry ids AddInstalledEntry has gathered so far: the work it cost.
-    std::uint64_t EntryIdVisits() const { return m_entryIdVisits; }
 
     std::size_t DeleteListCount() const { return m_deleteList.size(); }
     CFileEntry* DeleteListAt(std::size_t index);
@@ -125,27 +123,32 @@ public:
     // Number of filed entries.
     std::size_t FiledCount() const { return m_groups.EntryCount(); }
 
+    // Counts the work of the walks and indexes into `work` from now on (none: counts nothing);
+    // it must outlive the catalog or the next call.
+    void CountWork(SCatalogWork* work);
+
 private:
     CFileEntry* NextFromCursor();
     void DestroyEntries();
     // Filing and taking out, with the indexes kept up to date.
-    CFileEntry* File(std::unique_ptr<CFileEntry> entry);
-    std::unique_ptr<CFileEntry> Unfile(const CFileEntry* entry);
+    CFileEntry* File(CHeldEntry entry);
+    CHeldEntry Unfile(const CFileEntry* entry);
+    // An entry taken out, moved to one of the caller's.
+    static std::unique_ptr<CFileEntry> HandOut(CHeldEntry held);
     void NoteEntryIdGone(std::uint32_t entryId);
     const std::unordered_multiset<std::uint32_t>& TakenEntryIds();
 
     std::string m_path;
     bool m_bLoaded = true;
     CFolderGroups m_groups;
-    std::vector<std::unique_ptr<CFileEntry>> m_deleteList;
+    std::vector<CHeldEntry> m_deleteList;
     std::size_t m_cursorGroup = 0;
     std::size_t m_cursorIndex = 0;
     CCatalogListing m_listing{m_groups};
     CDeviceIdIndex m_deviceIds; // filed entries only
-    std::uint64_t m_deviceIdVisits = 0;
     // Filed and deleted entries' ids, from the first install on.
     std::optional<std::unordered_multiset<std::uint32_t>> m_entryIds;
-    std::uint64_t m_entryIdVisits = 0;
+    SCatalogWork* m_work = nullptr;
 };
 
 // The open catalog. When none is open, one is made for the folder and loaded: a file that cannot

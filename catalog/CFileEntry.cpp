@@ -4,7 +4,6 @@
 #include <ctime>
 #include <initializer_list>
 
-#include "catalog/CEntryBatch.h"
 #include "catalog/EntryFlags.h"
 #include "catalog/TextCompare.h"
 #include "palm/FourCharCode.h"
@@ -42,14 +41,6 @@ std::uint32_t FlagsAfterMove(std::uint32_t flags, std::uint32_t moveFlags,
 }
 
 } // namespace
-
-void* CFileEntry::operator new(std::size_t size) {
-    return CEntryBatch::AllocateSingle(size);
-}
-
-void CFileEntry::operator delete(void* entry) noexcept {
-    CEntryBatch::Free(entry);
-}
 
 std::int64_t CFileEntry::GetDisplayTime() const {
     if (m_dwDate < kPalmEpochOffset) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,10 +23,6 @@ public:
     std::string m_strName;       // database name in RAM, file name on a card
     std::string m_strPath;       // full card path, or the PC source file of an installation
     std::uint32_t m_dwFlags = 0; // queued operation, catalog/EntryFlags.h
-
-    // Entries are made singly or in batches (catalog/CEntryBatch.h).
-    static void* operator new(std::size_t size);
-    static void operator delete(void* entry) noexcept;
 
     void CopyFrom(const CFileEntry& other) { *this = other; }
     bool operator==(const CFileEntry& other) const = default;

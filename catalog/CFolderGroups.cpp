@@ -59,10 +59,11 @@ void CFolderGroups::Clear() {
     m_lastAppendIndex = SIZE_MAX;
 }
 
-CFileEntry* CFolderGroups::Insert(std::unique_ptr<CFileEntry> entry) {
+CFileEntry* CFolderGroups::Insert(CHeldEntry entry) {
     Group& group = FindOrMake(entry->m_dwFolderId);
-    const auto greater = [&](const std::unique_ptr<CFileEntry>& other) {
-        ++m_insertComparisons;
+    std::uint64_t comparisons = 0;
+    const auto greater = [&](const CHeldEntry& other) {
+        ++comparisons;
         return CompareNoCase(other->m_strName, entry->m_strName) > 0;
     };
     // In name order, the first greater entry is where the greater ones begin.
@@ -71,6 +72,9 @@ CFileEntry* CFolderGroups::Insert(std::unique_ptr<CFileEntry> entry) {
             ? std::find_if(group.begin(), group.end(), greater)
             : std::partition_point(group.begin(), group.end(),
                                    [&](const auto& other) { return !greater(other); });
+    if (m_work != nullptr) {
+        m_work->insertComparisons += comparisons;
+    }
     return group.insert(before, std::move(entry))->get();
 }
 
@@ -78,7 +82,7 @@ void CFolderGroups::MarkOutOfOrder(std::uint32_t folderId) {
     m_outOfOrder.insert(folderId);
 }
 
-void CFolderGroups::Append(std::unique_ptr<CFileEntry> entry) {
+void CFolderGroups::Append(CHeldEntry entry) {
     // Files list each group's entries together, so the last group is usually the one.
     if (m_lastAppendIndex >= m_order.size() ||
         m_order[m_lastAppendIndex].first != entry->m_dwFolderId) {
@@ -116,7 +120,7 @@ void CFolderGroups::SortAppended() {
     m_lastAppendIndex = SIZE_MAX;
 }
 
-std::unique_ptr<CFileEntry> CFolderGroups::Take(const CFileEntry* entry) {
+CHeldEntry CFolderGroups::Take(const CFileEntry* entry) {
     Group* group = Find(entry->m_dwFolderId);
     if (group == nullptr) {
         return nullptr;
@@ -126,7 +130,7 @@ std::unique_ptr<CFileEntry> CFolderGroups::Take(const CFileEntry* entry) {
     if (found == group->end()) {
         return nullptr;
     }
-    std::unique_ptr<CFileEntry> taken = std::move(*found);
+    CHeldEntry taken = std::move(*found);
     group->erase(found);
     return taken;
 }

@@ -7,7 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "catalog/CFileEntry.h"
+#include "catalog/CEntryArena.h"
+#include "catalog/CatalogWork.h"
 
 // The filed entries of the catalog, one ordered group per folder id, found through a hash table.
 // A group lives from the first entry filed under its id until it is removed explicitly; it may
@@ -15,7 +16,7 @@
 // files.dat in the same order.
 class CFolderGroups {
 public:
-    using Group = std::vector<std::unique_ptr<CFileEntry>>;
+    using Group = std::vector<CHeldEntry>;
 
     // The group of a folder id, or none.
     Group* Find(std::uint32_t folderId);
@@ -27,21 +28,21 @@ public:
     // Puts the entry into the group of its folder id before the first entry whose name compares
     // greater (case-insensitively), so equal names keep the order they came in. In a group kept
     // in name order that place is found by binary search.
-    CFileEntry* Insert(std::unique_ptr<CFileEntry> entry);
+    CFileEntry* Insert(CHeldEntry entry);
     // Tells that the group's order may no longer follow the names (it was sorted by another key,
     // or an entry was renamed in place): its insertions then look for their place entry by
     // entry, which the rule above asks for in a group out of order.
     void MarkOutOfOrder(std::uint32_t folderId);
-    // Name comparisons Insert has made so far: the work it cost.
-    std::uint64_t InsertComparisons() const { return m_insertComparisons; }
+    // Counts Insert's name comparisons into `work` (none: counts nothing).
+    void CountWork(SCatalogWork* work) { m_work = work; }
     // Bulk loading: Append adds entries in the order they come, and SortAppended then orders
     // every group they went into by name, equal names in the order they came (after the
     // entries the group held before). That is what inserting them one by one gives, without
     // its quadratic cost.
-    void Append(std::unique_ptr<CFileEntry> entry);
+    void Append(CHeldEntry entry);
     void SortAppended();
     // Takes the entry (found by identity) out of its group; none when it is not filed.
-    std::unique_ptr<CFileEntry> Take(const CFileEntry* entry);
+    CHeldEntry Take(const CFileEntry* entry);
 
     std::size_t GroupCount() const { return m_order.size(); }
     Group& GroupAt(std::size_t index) { return *m_order[index].second; }
@@ -73,5 +74,5 @@ private:
     std::vector<AppendState> m_appendStates;
     std::size_t m_lastAppendIndex = SIZE_MAX;
     std::unordered_set<std::uint32_t> m_outOfOrder; // folder ids of groups not in name order
-    std::uint64_t m_insertComparisons = 0;
+    SCatalogWork* m_work = nullptr;
 };

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "catalog/Archive.h"
-#include "catalog/CEntryBatch.h"
 #include "catalog/CFileEntry.h"
 
 // The byte layout of files.dat, little-endian:
@@ -38,9 +37,9 @@ FilesDatHeader ReadFilesDat(std::span<const std::uint8_t> bytes, const std::stri
                             Take&& take) {
     CArchiveReader in(bytes, fileName);
     const FilesDatHeader header = ReadFilesDatHeader(in);
-    CEntryBatch batch(header.count);
     for (std::uint32_t i = 0; i < header.count; ++i) {
-        auto entry = batch.Make();
+        // Every field is read: the entry is not cleared first.
+        auto entry = std::make_unique_for_overwrite<CFileEntry>();
         ReadFilesDatRecord(in, *entry);
         take(std::move(entry));
     }

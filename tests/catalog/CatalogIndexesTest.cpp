@@ -26,7 +26,9 @@ std::unique_ptr<CFileEntry> Entry(const std::string& name, std::uint32_t deviceI
 // What a HotSync does with n records the handheld changed: each found by its id and given new
 // contents, every other one renumbered, every third deleted.
 std::uint64_t VisitsToApplyChanges(std::size_t n) {
+    SCatalogWork work;
     CFileCatalog catalog("/nonexistent");
+    catalog.CountWork(&work);
     for (std::uint32_t id = 1; id <= n; ++id) {
         catalog.InsertIntoFolder(Entry("file" + std::to_string(id), id, id % 7));
     }
@@ -43,19 +45,21 @@ std::uint64_t VisitsToApplyChanges(std::size_t n) {
             catalog.RemoveByDeviceId(entry->m_dwDeviceId);
         }
     }
-    return catalog.DeviceIdVisits();
+    return work.deviceIdVisits;
 }
 
 // Installs of n / 100 files into a catalog of n entries.
 std::uint64_t VisitsToInstall(std::size_t n) {
+    SCatalogWork work;
     CFileCatalog catalog("/nonexistent"); // its saves fail, which the count does not mind
+    catalog.CountWork(&work);
     for (std::uint32_t id = 1; id <= n; ++id) {
         catalog.InsertIntoFolder(Entry("file" + std::to_string(id), id));
     }
     for (std::size_t i = 0; i < n / 100; ++i) {
         EXPECT_NE(catalog.AddInstalledEntry(0, 0, 0, 0, 0, 0, 0, 0, 0, "new", "/pc/new"), nullptr);
     }
-    return catalog.EntryIdVisits();
+    return work.entryIdVisits;
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 
 namespace {
 
-std::unique_ptr<CFileEntry> Entry(std::string name, std::uint32_t folderId = 0) {
-    auto entry = std::make_unique<CFileEntry>();
+CHeldEntry Entry(std::string name, std::uint32_t folderId = 0) {
+    CHeldEntry entry = CEntryArena::MakeSingle({});
     entry->m_strName = std::move(name);
     entry->m_dwFolderId = folderId;
     return entry;
@@ -39,11 +39,13 @@ std::vector<std::string> NamesInOrder(std::size_t n) {
 }
 
 std::uint64_t ComparisonsToInsert(std::size_t n) {
+    SCatalogWork work;
     CFolderGroups groups;
+    groups.CountWork(&work);
     for (const std::string& name : NamesInOrder(n)) {
         groups.Insert(Entry(name));
     }
-    return groups.InsertComparisons();
+    return work.insertComparisons;
 }
 
 } // namespace
