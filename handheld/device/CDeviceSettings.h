@@ -38,10 +38,15 @@ public:
 
     // Throws CPalmFileError naming the file and the line.
     static CDeviceSettings Load(const std::string& path);
+    // A card without a folder is saved with its default one, as loading gives it.
     void Save(const std::string& path) const;
     // Gives each inserted card without a folder its default one, "cardN" for slot N.
     void FillCardPaths();
 
     // A kind given as 1 to 4, "sd", "ms", "cf", "hsflash" or "none"; nothing when not a kind.
     static bool ParseCardKind(const std::string& text, std::uint16_t& kind);
+
+private:
+    // "cardN" for the slot of index N - 1.
+    static std::string DefaultCardPath(std::size_t index);
 };
