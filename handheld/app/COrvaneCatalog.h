@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "handheld/app/COrvaneFileIndex.h"
-#include "handheld/app/COrvaneRecord.h"
+#include "handheld-interface/COrvaneRecord.h"
 #include "handheld/device/CRamStore.h"
 #include "handheld/pdb/CPalmDatabase.h"
 

@@ -154,7 +154,7 @@ void ListDevice(const std::string& folder, bool json) {
     const CHandheldDevice device = OpenDeviceOrFail(folder);
     try {
         std::optional<COrvaneCatalog> catalog;
-        if (device.Ram().Find(AppDatabases::kCatalog)) {
+        if (device.Ram().Find(OrvaneApp::kOrvaneDb)) {
             catalog.emplace(device.Ram());
         }
         const Json listing = {{"files", ListFiles(device, catalog ? &*catalog : nullptr)},
