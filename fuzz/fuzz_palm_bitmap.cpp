@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     CDiscardedLog log;
-    const CIconConversion result = CIconConverter::Convert(
-        record.m_bitmapFamily, record.IsLarge(), record.m_strIconName, log);
+    const CIconConversion result =
+        CIconConverter::Convert(record.m_bitmapFamily, record.IsLarge(), record.m_strIconName, log);
     if (result.m_choice != MemberChoice::kChosen) {
         if (!result.m_bmp.empty()) {
             std::abort();

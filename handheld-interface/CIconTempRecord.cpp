@@ -12,7 +12,7 @@ std::vector<std::uint8_t> CIconTempRecord::Pack() const {
 }
 
 CIconTempRecord CIconTempRecord::Unpack(std::span<const std::uint8_t> data,
-                                            const std::string& source) {
+                                        const std::string& source) {
     CBigEndianReader in(data, source);
     CIconTempRecord record;
     record.m_dwCreator = in.ReadDword();

@@ -18,8 +18,7 @@ std::string CreatorText(std::uint32_t creator) {
 
 std::int32_t CIconBitmapFile::Write(const std::string& userFolder, const CIconTempRecord& record,
                                     ISyncLogSink& log) {
-    const auto path =
-        IconBitmapPath(userFolder, record.m_strIconName,
+    const auto path = IconBitmapPath(userFolder, record.m_strIconName,
                                      record.IsLarge() ? kIconLarge : kIconSmall);
     if (!path) {
         // The name is not shown: it may hold control characters.

@@ -238,8 +238,7 @@ void CFileSync::MarkSent(CFileEntry& entry, SyncResult result) {
     }
 }
 
-SyncResult CFileSync::SendFileRequest(std::uint16_t actionCode,
-                                      const CFileRequestBlock& request) {
+SyncResult CFileSync::SendFileRequest(std::uint16_t actionCode, const CFileRequestBlock& request) {
     if (request.NameIsCut()) {
         SyncLogLine("Request " + std::to_string(actionCode) +
                     ": name cut to 255 bytes: " + request.m_strName);
@@ -253,8 +252,7 @@ void CFileSync::PalmCall_DeleteFiles() {
     for (std::size_t i = 0; i < m_catalog->DeleteListCount(); ++i) {
         CFileRequestBlock request;
         request.m_dwDeviceId = m_catalog->DeleteListAt(i)->m_dwDeviceId;
-        written =
-            SendFileRequest(AppAction::kDeleteFiles, request) != kSyncErrDevice && written;
+        written = SendFileRequest(AppAction::kDeleteFiles, request) != kSyncErrDevice && written;
     }
     // A deletion the handheld could not write stays queued; the others come again then, and
     // the handheld refuses them as done.

@@ -109,8 +109,9 @@ bool CFolderSync::Unpack(const SyncRecordBlock& record, CFolderNode& scratch) {
 
 SyncResult CFolderSync::Pack(CFolderNode& node, SyncRecordBlock& record) {
     record.recordId = node.m_dwDeviceId;
-    const CFolderRecord folder{node.m_dwFolderId,   node.m_dwParentId, node.m_dwNextId,
-                               node.m_dwPrevId,     node.m_wDepth,     node.m_bAux,
+    const CFolderRecord folder{node.m_dwFolderId,   node.m_dwParentId,
+                               node.m_dwNextId,     node.m_dwPrevId,
+                               node.m_wDepth,       node.m_bAux,
                                node.m_bHasChildren, ToHandheldLineEnds(node.m_strName)};
     return PutRecord(folder.Pack(), CFolderRecord::kNameOffset, false, record, node.m_strName);
 }

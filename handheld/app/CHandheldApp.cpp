@@ -4,14 +4,14 @@
 #include <exception>
 #include <utility>
 
+#include "handheld-interface/CFileRequestBlock.h"
+#include "handheld-interface/CIconRequestBlock.h"
 #include "handheld/app/AppDatabases.h"
 #include "handheld/app/CDevicePrefs.h"
 #include "handheld/app/CFileMover.h"
-#include "handheld-interface/CFileRequestBlock.h"
 #include "handheld/app/CFileScanner.h"
 #include "handheld/app/CHandheldFolders.h"
 #include "handheld/app/CIconExporter.h"
-#include "handheld-interface/CIconRequestBlock.h"
 #include "handheld/app/COrvaneCatalog.h"
 #include "handheld/pdb/CDeviceWriteError.h"
 #include "palm/CPalmFileError.h"

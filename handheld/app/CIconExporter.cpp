@@ -3,10 +3,10 @@
 #include <cctype>
 #include <cstdio>
 
+#include "handheld-interface/CIconTempRecord.h"
 #include "handheld/app/AppDatabases.h"
 #include "handheld/app/CAppResult.h"
 #include "handheld/app/CFileScanner.h"
-#include "handheld-interface/CIconTempRecord.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "palm/CPalmFileError.h"
 

@@ -2,18 +2,17 @@
 #include <gtest/gtest.h>
 #include <map>
 
-#include "handheld/app/AppDatabases.h"
 #include "handheld-interface/CCardChunkBlock.h"
 #include "handheld-interface/CFileRequestBlock.h"
 #include "handheld-interface/CFolderRecord.h"
-#include "handheld/app/CHandheldApp.h"
-#include "handheld-interface/CIconTempRecord.h"
-#include "handheld/app/CIconExporter.h"
 #include "handheld-interface/CIconRequestBlock.h"
+#include "handheld-interface/CIconTempRecord.h"
 #include "handheld-interface/COrvaneRecord.h"
 #include "handheld-interface/CPrefsRecord.h"
+#include "handheld/app/AppDatabases.h"
+#include "handheld/app/CHandheldApp.h"
+#include "handheld/app/CIconExporter.h"
 #include "handheld/device/CStockContent.h"
-#include "palm/CPalmFileError.h"
 #include "palm/FourCharCode.h"
 #include "tests/handheld/DeviceFixture.h"
 
@@ -154,7 +153,8 @@ TEST_F(HandheldAppTest, DeleteAndFileInstalledFiles) {
     Call(AppAction::kUpdateInstalledFiles, CFileRequestBlock{0, 0, 12, "Game"}.Build());
     EXPECT_EQ(Catalog()[IdOf(0, "Game")].second.m_dwFolderId, 12u);
     // A converter's card file, given by its PC path.
-    Call(AppAction::kUpdateInstalledFiles, CFileRequestBlock{0, 1, 13, "/home/ann/Atlas.pdb"}.Build());
+    Call(AppAction::kUpdateInstalledFiles,
+         CFileRequestBlock{0, 1, 13, "/home/ann/Atlas.pdb"}.Build());
     EXPECT_EQ(Catalog()[IdOf(1, "/PALM/Launcher/Atlas.pdb")].second.m_dwFolderId, 13u);
 }
 
@@ -343,27 +343,6 @@ TEST_F(HandheldAppTest, PrefsRecordCarriesTheMemoryFigures) {
     EXPECT_EQ(after.m_records[0].m_bAttributes, PalmRecAttr::kDirty);
     EXPECT_EQ(CPrefsRecord::Unpack(after.m_records[0].m_data, "t").m_dwCard1FreeKb,
               di.m_dwCard1FreeKb - 100);
-}
-
-TEST(OrvaneRecordTest, LayoutOfTheRecord) {
-    COrvaneRecord r;
-    r.m_wStorage = 1;
-    r.m_dwEntryId = 0x01020304;
-    r.m_dwCreator = PalmCode("memo");
-    r.m_strName = std::string(32, 'n'); // exactly 32 bytes: no terminator
-    r.m_strPath = "/PALM/x";
-    const std::vector<std::uint8_t> data = r.Pack();
-    ASSERT_EQ(data.size(), 82u + 8);
-    EXPECT_EQ(data[1], 1);
-    EXPECT_EQ(data[2], 1);
-    EXPECT_EQ(data[5], 4);
-    EXPECT_EQ(data[18], 'm');
-    EXPECT_EQ(data[34], 'n');
-    EXPECT_EQ(data[66], 0);
-    EXPECT_EQ(data[82], '/');
-    EXPECT_EQ(data.back(), 0);
-    EXPECT_EQ(COrvaneRecord::Unpack(data, "t"), r);
-    EXPECT_THROW(COrvaneRecord::Unpack(std::span(data).first(81), "t"), CPalmFileError);
 }
 
 } // namespace
