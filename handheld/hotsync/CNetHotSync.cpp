@@ -69,8 +69,9 @@ void CNetHotSync::RunOverUsb(const Job& job) {
         std::fprintf(stderr, "HotSync over USB with %s (%s, %s)\n", connection.Model().m_szName,
                      connection.Id().Text().c_str(), FormName(connection.Form()));
         if (connection.Form() != connection.Model().m_form) {
-            std::fprintf(stderr, "Note: this handheld speaks %s, though its model is listed as "
-                                 "speaking %s\n",
+            std::fprintf(stderr,
+                         "Note: this handheld speaks %s, though its model is listed as "
+                         "speaking %s\n",
                          FormName(connection.Form()), FormName(connection.Model().m_form));
         }
         RunSession(connection.Transport(), job);

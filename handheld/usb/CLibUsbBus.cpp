@@ -42,8 +42,8 @@ std::optional<SUsbDeviceId> IdOf(libusb_device* device) {
     if (libusb_get_device_descriptor(device, &descriptor) != 0) {
         return std::nullopt;
     }
-    return SUsbDeviceId{descriptor.idVendor, descriptor.idProduct,
-                        libusb_get_bus_number(device), libusb_get_device_address(device)};
+    return SUsbDeviceId{descriptor.idVendor, descriptor.idProduct, libusb_get_bus_number(device),
+                        libusb_get_device_address(device)};
 }
 
 bool SameDevice(const SUsbDeviceId& a, const SUsbDeviceId& b) {
@@ -58,11 +58,11 @@ CLibUsbBus::CLibUsbBus() {
         ThrowLibUsbError("starting libusb", result);
     }
     if (libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) != 0) {
-        m_bHotPlug = libusb_hotplug_register_callback(
-                         m_context, LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED, LIBUSB_HOTPLUG_NO_FLAGS,
-                         LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY,
-                         LIBUSB_HOTPLUG_MATCH_ANY, NoteArrival, &m_bArrived,
-                         &m_hotPlugHandle) == LIBUSB_SUCCESS;
+        m_bHotPlug =
+            libusb_hotplug_register_callback(
+                m_context, LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED, LIBUSB_HOTPLUG_NO_FLAGS,
+                LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY,
+                NoteArrival, &m_bArrived, &m_hotPlugHandle) == LIBUSB_SUCCESS;
     }
 }
 
@@ -114,8 +114,7 @@ void CLibUsbBus::WaitForArrival(std::chrono::milliseconds timeout) {
 void CLibUsbBus::WaitForHotPlugEvent(std::chrono::milliseconds timeout) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + timeout;
-    for (Clock::time_point now = Clock::now(); !m_bArrived && now < deadline;
-         now = Clock::now()) {
+    for (Clock::time_point now = Clock::now(); !m_bArrived && now < deadline; now = Clock::now()) {
         const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - now);
         timeval limit{static_cast<time_t>(left.count() / 1000000),
                       static_cast<suseconds_t>(left.count() % 1000000)};

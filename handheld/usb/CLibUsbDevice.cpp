@@ -73,10 +73,9 @@ void CLibUsbDevice::BulkOut(std::uint8_t endpoint, std::span<const std::uint8_t>
                             std::chrono::milliseconds timeout) {
     int transferred = 0;
     // libusb does not write to an OUT transfer's buffer.
-    const int result = libusb_bulk_transfer(m_handle, endpoint,
-                                            const_cast<std::uint8_t*>(bytes.data()),
-                                            Length(bytes.size()), &transferred,
-                                            LibUsbTimeout(timeout));
+    const int result =
+        libusb_bulk_transfer(m_handle, endpoint, const_cast<std::uint8_t*>(bytes.data()),
+                             Length(bytes.size()), &transferred, LibUsbTimeout(timeout));
     if (result == LIBUSB_ERROR_TIMEOUT) {
         throw CDlpTimeout("the handheld took no data within " + std::to_string(timeout.count()) +
                           " ms");

@@ -84,8 +84,8 @@ CPalmUsbRequests::ParseConnectionInfo(std::span<const std::uint8_t> answer) {
     return std::nullopt;
 }
 
-std::optional<std::span<const std::uint8_t>>
-CPalmUsbRequests::Ask(std::uint8_t request, std::span<std::uint8_t> buffer) {
+std::optional<std::span<const std::uint8_t>> CPalmUsbRequests::Ask(std::uint8_t request,
+                                                                   std::span<std::uint8_t> buffer) {
     try {
         const std::size_t got =
             m_device.ControlIn(SUsbControlSetup{kRequestType, request, 0, 0}, buffer, kTimeout);

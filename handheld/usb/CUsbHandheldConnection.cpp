@@ -52,14 +52,14 @@ CUsbHandheldConnection::WaitForHandheld(IUsbBus& bus, std::chrono::milliseconds 
                 failure = std::string(model->m_szName) + " (" + id.Text() + "): " + error.what();
             }
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
             if (!failure.empty()) {
                 throw CUsbError("the USB handheld could not be opened: " + failure);
             }
-            throw CDlpTimeout("no handheld appeared on USB within " +
-                              std::to_string(wait.count()) + " ms");
+            throw CDlpTimeout("no handheld appeared on USB within " + std::to_string(wait.count()) +
+                              " ms");
         }
         bus.WaitForArrival(failure.empty() ? left : std::min(left, kRetryInterval));
     }
