@@ -23,8 +23,6 @@ public:
     std::unique_ptr<IUsbDevice> Open(const SUsbDeviceId& id) override;
     void WaitForArrival(std::chrono::milliseconds timeout) override;
 
-    bool HasHotPlug() const { return m_bHotPlug; }
-
 private:
     void WaitForHotPlugEvent(std::chrono::milliseconds timeout);
 

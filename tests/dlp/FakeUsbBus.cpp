@@ -69,7 +69,7 @@ SFakeUsbHandheld FakeHandheldOfForm(EConnectionForm form, IByteStream& pipes) {
     SFakeUsbHandheld handheld;
     handheld.m_pPipes = &pipes;
     if (form == EConnectionForm::NetSync) {
-        handheld.m_id = {0x054c, 0x0066, 1, 5}; // Sony Clié, Palm OS 4.0, as recorded
+        handheld.m_id = {0x054c, 0x0066, 1, 5}; // a Sony Clié of Palm OS 4.0, as recorded
         handheld.m_answers[CPalmUsbRequests::kExtConnectionInfo] = ExtConnectionInfo(2);
         handheld.m_bIn = 0x82;
         handheld.m_bOut = 0x02;

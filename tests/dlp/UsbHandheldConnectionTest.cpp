@@ -167,30 +167,39 @@ struct SFailureCase {
     const char* m_name;
     std::function<void(SFakeUsbHandheld&)> m_setUp;
     const char* m_message;
+    Bytes m_handheldSends; // in place of the recording's opening, when given
 };
-
-CMemoryStream g_garbage({0x47, 0x45, 0x54, 0x20});
 
 const std::vector<SFailureCase> kFailureCases = {
     {"NoKnownHandheld",
      [](SFakeUsbHandheld& h) {
          h.m_id = {0x046d, 0xc31c, 1, 2};
      },
-     "no handheld appeared on USB within 300 ms"},
-    {"AccessAlwaysDenied", [](SFakeUsbHandheld& h) { h.m_accessDenials = -1; },
+     "no handheld appeared on USB within 300 ms",
+     {}},
+    {"AccessAlwaysDenied",
+     [](SFakeUsbHandheld& h) { h.m_accessDenials = -1; },
      "the USB handheld could not be opened: Sony Clié, Palm OS 4.0 (054c:0066 on bus 1, "
-     "address 5): access denied"},
-    {"NoHotSyncPort", [](SFakeUsbHandheld& h) { h.m_answers.clear(); }, "names no HotSync port"},
-    {"NeitherFraming", [](SFakeUsbHandheld& h) { h.m_pPipes = &g_garbage; },
-     "first byte 0x47 begins neither a NetSync nor a serial (SLP) packet"},
+     "address 5): access denied",
+     {}},
+    {"NoHotSyncPort",
+     [](SFakeUsbHandheld& h) { h.m_answers.clear(); },
+     "names no HotSync port",
+     {}},
+    {"NeitherFraming", [](SFakeUsbHandheld&) {},
+     "first byte 0x47 begins neither a NetSync nor a serial (SLP) packet",
+     Bytes{'G', 'E', 'T', ' '}},
 };
 
 class UsbHandheldFailureTest : public testing::TestWithParam<SFailureCase> {};
 
 TEST_P(UsbHandheldFailureTest, TheWaitEndsSayingWhy) {
     const SSessionRecording recording = UsbRecording();
-    CRecordingPipes pipes(recording);
-    SFakeUsbHandheld handheld = FakeHandheldOfForm(EConnectionForm::NetSync, pipes);
+    CRecordingPipes recorded(recording);
+    CMemoryStream other(GetParam().m_handheldSends);
+    SFakeUsbHandheld handheld = FakeHandheldOfForm(
+        EConnectionForm::NetSync,
+        GetParam().m_handheldSends.empty() ? static_cast<IByteStream&>(recorded) : other);
     GetParam().m_setUp(handheld);
     CFakeUsbBus bus;
     bus.Attach(handheld);
