@@ -113,25 +113,27 @@ INSTANTIATE_TEST_SUITE_P(Answers, PalmUsbRequestsTest, testing::ValuesIn(kEndpoi
                              return info.param.m_name;
                          });
 
-// The handheld's opening packet over USB, as the recorded Clié sent it.
-SSessionRecording UsbRecording() {
-    return SSessionRecording::Load(RecordedSessionPath("read-db-test.usb.json"));
-}
+// The recorded Clié alone on a fake bus, its pipes playing its recorded session.
+struct SRecordedClie {
+    SRecordedClie() { m_bus.Attach(m_handheld); }
+
+    SSessionRecording m_recording =
+        SSessionRecording::Load(RecordedSessionPath("read-db-test.usb.json"));
+    CRecordingPipes m_pipes{m_recording};
+    SFakeUsbHandheld m_handheld = FakeHandheldOfForm(EConnectionForm::NetSync, m_pipes);
+    CFakeUsbBus m_bus;
+};
 
 // A handheld plugged in while the desktop waits is taken once it appears; other devices on the
 // bus are not touched.
 TEST(UsbHandheldConnectionTest, AHandheldThatAppearsDuringTheWaitIsTaken) {
-    const SSessionRecording recording = UsbRecording();
-    CRecordingPipes pipes(recording);
-    SFakeUsbHandheld handheld = FakeHandheldOfForm(EConnectionForm::NetSync, pipes);
-    handheld.m_arrivesAfterWaits = 3;
+    SRecordedClie clie;
+    clie.m_handheld.m_arrivesAfterWaits = 3;
     SFakeUsbHandheld keyboard;
     keyboard.m_id = {0x046d, 0xc31c, 1, 2};
-    CFakeUsbBus bus;
-    bus.Attach(keyboard);
-    bus.Attach(handheld);
-    const CUsbHandheldConnection connection(bus, 5s, 5s);
-    EXPECT_EQ(bus.Waits(), 3);
+    clie.m_bus.Attach(keyboard);
+    const CUsbHandheldConnection connection(clie.m_bus, 5s, 5s);
+    EXPECT_EQ(clie.m_bus.Waits(), 3);
     EXPECT_EQ(keyboard.m_opens, 0);
     EXPECT_EQ(std::string(connection.Model().m_szName), "Sony Clié, Palm OS 4.0");
     EXPECT_EQ(connection.Form(), EConnectionForm::NetSync);
@@ -139,26 +141,18 @@ TEST(UsbHandheldConnectionTest, AHandheldThatAppearsDuringTheWaitIsTaken) {
 
 // A handheld the udev rule has not let in yet is tried again until the wait is over.
 TEST(UsbHandheldConnectionTest, AHandheldRefusedAtFirstIsTriedAgain) {
-    const SSessionRecording recording = UsbRecording();
-    CRecordingPipes pipes(recording);
-    SFakeUsbHandheld handheld = FakeHandheldOfForm(EConnectionForm::NetSync, pipes);
-    handheld.m_accessDenials = 2;
-    CFakeUsbBus bus;
-    bus.Attach(handheld);
-    const CUsbHandheldConnection connection(bus, 5s, 5s);
-    EXPECT_EQ(handheld.m_opens, 1);
-    EXPECT_EQ(bus.Waits(), 2);
+    SRecordedClie clie;
+    clie.m_handheld.m_accessDenials = 2;
+    const CUsbHandheldConnection connection(clie.m_bus, 5s, 5s);
+    EXPECT_EQ(clie.m_handheld.m_opens, 1);
+    EXPECT_EQ(clie.m_bus.Waits(), 2);
 }
 
 // The handheld speaks first, so a model listed with the other form is still understood.
 TEST(UsbHandheldConnectionTest, TheFirstByteDecidesTheForm) {
-    const SSessionRecording recording = UsbRecording();
-    CRecordingPipes pipes(recording);
-    SFakeUsbHandheld handheld = FakeHandheldOfForm(EConnectionForm::NetSync, pipes);
-    handheld.m_id = {0x082d, 0x0100, 1, 7}; // a Visor, listed as serial
-    CFakeUsbBus bus;
-    bus.Attach(handheld);
-    const CUsbHandheldConnection connection(bus, 5s, 5s);
+    SRecordedClie clie;
+    clie.m_handheld.m_id = {0x082d, 0x0100, 1, 7}; // a Visor, listed as serial
+    const CUsbHandheldConnection connection(clie.m_bus, 5s, 5s);
     EXPECT_EQ(connection.Model().m_form, EConnectionForm::Serial);
     EXPECT_EQ(connection.Form(), EConnectionForm::NetSync);
 }
@@ -194,17 +188,14 @@ const std::vector<SFailureCase> kFailureCases = {
 class UsbHandheldFailureTest : public testing::TestWithParam<SFailureCase> {};
 
 TEST_P(UsbHandheldFailureTest, TheWaitEndsSayingWhy) {
-    const SSessionRecording recording = UsbRecording();
-    CRecordingPipes recorded(recording);
+    SRecordedClie clie;
     CMemoryStream other(GetParam().m_handheldSends);
-    SFakeUsbHandheld handheld = FakeHandheldOfForm(
-        EConnectionForm::NetSync,
-        GetParam().m_handheldSends.empty() ? static_cast<IByteStream&>(recorded) : other);
-    GetParam().m_setUp(handheld);
-    CFakeUsbBus bus;
-    bus.Attach(handheld);
+    if (!GetParam().m_handheldSends.empty()) {
+        clie.m_handheld.m_pPipes = &other;
+    }
+    GetParam().m_setUp(clie.m_handheld);
     try {
-        CUsbHandheldConnection connection(bus, 300ms, 1s);
+        CUsbHandheldConnection connection(clie.m_bus, 300ms, 1s);
         ADD_FAILURE() << "connected";
     } catch (const CDlpProtocolError& error) {
         EXPECT_NE(std::string(error.what()).find(GetParam().m_message), std::string::npos)
