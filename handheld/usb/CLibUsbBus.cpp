@@ -46,11 +46,6 @@ std::optional<SUsbDeviceId> IdOf(libusb_device* device) {
                         libusb_get_device_address(device)};
 }
 
-bool SameDevice(const SUsbDeviceId& a, const SUsbDeviceId& b) {
-    return a.m_wVendorId == b.m_wVendorId && a.m_wProductId == b.m_wProductId &&
-           a.m_bBus == b.m_bBus && a.m_bAddress == b.m_bAddress;
-}
-
 } // namespace
 
 CLibUsbBus::CLibUsbBus() {
@@ -86,7 +81,7 @@ std::vector<SUsbDeviceId> CLibUsbBus::Devices() {
 std::unique_ptr<IUsbDevice> CLibUsbBus::Open(const SUsbDeviceId& id) {
     for (libusb_device* device : CDeviceList(m_context).Devices()) {
         const auto listed = IdOf(device);
-        if (!listed || !SameDevice(*listed, id)) {
+        if (listed != id) {
             continue;
         }
         libusb_device_handle* handle = nullptr;

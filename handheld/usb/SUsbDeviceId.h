@@ -10,6 +10,7 @@ struct SUsbDeviceId {
     std::uint8_t m_bBus = 0;
     std::uint8_t m_bAddress = 0;
 
+    bool operator==(const SUsbDeviceId&) const = default;
     // "054c:0066 on bus 1, address 5".
     std::string Text() const;
 };

@@ -96,7 +96,7 @@ std::vector<SUsbDeviceId> CFakeUsbBus::Devices() {
 
 std::unique_ptr<IUsbDevice> CFakeUsbBus::Open(const SUsbDeviceId& id) {
     for (SFakeUsbHandheld* handheld : m_handhelds) {
-        if (handheld->m_id.m_bAddress != id.m_bAddress) {
+        if (handheld->m_id != id) {
             continue;
         }
         if (handheld->m_accessDenials != 0) {
