@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <sys/stat.h>
 #include <system_error>
@@ -32,12 +33,11 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
     }
 }
 
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
+std::uint64_t g_flushes = 0;
+
+int CountedFsync(int fd) {
+    ++g_flushes;
+    return ::fsync(fd);
 }
 
 // The rename itself is made durable by flushing the folder; a failure here is not fatal, the
@@ -45,7 +45,7 @@ std::string FolderOf(const std::string& path) {
 void SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);
+        CountedFsync(fd);
         ::close(fd);
     }
 }
@@ -100,21 +100,31 @@ public:
 
     void Commit(std::string_view bytes, const std::string& target, bool flush) {
         WriteAll(m_fd, bytes, m_path);
-        if (flush && ::fsync(m_fd) != 0) {
+        if (flush && CountedFsync(m_fd) != 0) {
             ThrowFileError("cannot flush", m_path);
         }
+        Close();
+        RenameOver(m_path, target);
+        m_renamed = true;
+    }
+
+    // Writes the bytes and hands the file over to the caller, who renames or removes it.
+    std::string Keep(std::string_view bytes) {
+        WriteAll(m_fd, bytes, m_path);
+        Close();
+        m_renamed = true;
+        return m_path;
+    }
+
+private:
+    void Close() {
         const int fd = m_fd;
         m_fd = -1;
         if (::close(fd) != 0) {
             ThrowFileError("cannot close", m_path);
         }
-        if (::rename(m_path.c_str(), target.c_str()) != 0) {
-            ThrowFileError("cannot replace", target);
-        }
-        m_renamed = true;
     }
 
-private:
     std::string m_path;
     int m_fd = -1;
     bool m_renamed = false;
@@ -222,7 +232,7 @@ bool IsTemporaryName(const std::string& name, const std::string& target) {
 
 std::size_t RemoveStaleTemporaryFilesOf(const std::string& path) {
     const std::string target = path.substr(path.rfind('/') + 1);
-    return RemoveFilesWhere(FolderOf(path),
+    return RemoveFilesWhere(FolderOfPath(path),
                             [&](const std::string& name) { return IsTemporaryName(name, target); });
 }
 
@@ -234,23 +244,59 @@ std::size_t RemoveStaleTemporaryFiles(const std::string& folder) {
     return RemoveFilesWhere(folder, IsTemporaryFileName);
 }
 
+void RenameOver(const std::string& from, const std::string& target) {
+    if (::rename(from.c_str(), target.c_str()) != 0) {
+        ThrowFileError("cannot replace", target);
+    }
+}
+
+std::uint64_t FileFlushesMade() {
+    return g_flushes;
+}
+
+void FlushFileSystemOf(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        ThrowFileError("cannot open", folder);
+    }
+    ++g_flushes;
+    const bool flushed = ::syncfs(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!flushed) {
+        throw std::system_error(error, std::generic_category(), "cannot flush " + folder);
+    }
+}
+
 namespace {
+
+// The temporary file of a replacement of `path`, with the mode it is to have: that of the file
+// it replaces, else `newFileMode` less the umask.
+std::unique_ptr<CPendingReplacement> ReplacementOf(const std::string& path, unsigned newFileMode) {
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    auto replacement =
+        std::make_unique<CPendingReplacement>(path, static_cast<mode_t>(newFileMode));
+    if (exists) {
+        replacement->KeepMode(existing.st_mode & 07777);
+    }
+    return replacement;
+}
 
 void ReplaceFile(const std::string& path, std::string_view bytes, unsigned newFileMode,
                  bool flush) {
-    struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
-    CPendingReplacement replacement(path, static_cast<mode_t>(newFileMode));
-    if (exists) {
-        replacement.KeepMode(existing.st_mode & 07777);
-    }
-    replacement.Commit(bytes, path, flush);
+    ReplacementOf(path, newFileMode)->Commit(bytes, path, flush);
     if (flush) {
-        SyncFolder(FolderOf(path));
+        SyncFolder(FolderOfPath(path));
     }
 }
 
 } // namespace
+
+std::string WriteReplacementOf(const std::string& path, std::string_view bytes,
+                               unsigned newFileMode) {
+    return ReplacementOf(path, newFileMode)->Keep(bytes);
+}
 
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes, unsigned newFileMode) {
     ReplaceFile(path, bytes, newFileMode, true);
