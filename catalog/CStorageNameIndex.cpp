@@ -27,6 +27,10 @@ void CStorageNameIndex::NoteMoved(const CFileEntry& entry, std::uint16_t fromSto
     Add(entry, entry.m_wStorage, 1);
 }
 
+void CStorageNameIndex::NoteAdded(const CFileEntry& entry) {
+    Add(entry, entry.m_wStorage, 1);
+}
+
 void CStorageNameIndex::Add(const CFileEntry& entry, std::uint16_t storage, int change) {
     if (storage >= kPlaces) {
         return;

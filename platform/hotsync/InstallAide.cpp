@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/FolderFiles.h"
 #include "platform/hotsync/CHotSyncUserList.h"
 #include "platform/hotsync/HotSyncUserData.h"
 
@@ -48,10 +49,27 @@ int GetInstallQueueFolder(std::uint32_t userId, std::string& folder) {
 }
 
 int QueueFileForInstall(const std::string& userName, const std::string& pcPath) {
+    CInstallQueueBatch batch(userName);
+    if (const int queued = batch.Queue(pcPath); queued != 0) {
+        return queued;
+    }
+    if (const int flushed = batch.Flush(); flushed != 0) {
+        return flushed;
+    }
+    return batch.Publish();
+}
+
+CInstallQueueBatch::~CInstallQueueBatch() {
+    for (const SCopy& copy : m_copies) {
+        ::unlink(copy.m_strWritten.c_str());
+    }
+}
+
+int CInstallQueueBatch::Queue(const std::string& pcPath) {
     std::string folder;
     std::string name;
     std::string bytes;
-    if (QueueFolderOf(userName, folder) != 0) {
+    if (QueueFolderOf(m_strUserName, folder) != 0) {
         return kInstallAideNoUser;
     }
     try {
@@ -66,11 +84,61 @@ int QueueFileForInstall(const std::string& userName, const std::string& pcPath) 
         return kInstallAideFailed;
     }
     try {
-        ReplaceFileAtomically(folder + name, bytes, kSharedFileMode);
+        const std::string place = folder + name;
+        m_copies.push_back({WriteReplacementOf(place, bytes, kSharedFileMode), place});
+        m_flush.Note(place);
         return 0;
     } catch (const std::system_error&) {
         return kInstallAideFailed;
     }
+}
+
+int CInstallQueueBatch::Flush() {
+    try {
+        m_flush.Flush();
+        return 0;
+    } catch (const std::system_error&) {
+        return kInstallAideFailed;
+    }
+}
+
+int CInstallQueueBatch::Publish() {
+    int result = 0;
+    for (const SCopy& copy : m_copies) {
+        try {
+            RenameOver(copy.m_strWritten, copy.m_strPlace);
+            m_flush.Note(copy.m_strPlace);
+        } catch (const std::system_error&) {
+            ::unlink(copy.m_strWritten.c_str());
+            result = kInstallAideFailed;
+        }
+    }
+    m_copies.clear();
+    return Flush() != 0 ? kInstallAideFailed : result;
+}
+
+void CInstallQueueBatch::FinishPublishing(
+    const std::function<bool(const std::string& name)>& wasSaved) {
+    std::string folder;
+    if (QueueFolderOf(m_strUserName, folder) != 0) {
+        return;
+    }
+    for (const std::string& written : FileNamesIn(folder)) {
+        if (!IsTemporaryFileName(written)) {
+            continue;
+        }
+        // NAME.EXT.SUFFIX; a name too long for a suffix has none to go back to.
+        const std::string name = written.substr(0, written.size() - kTemporarySuffixLength - 1);
+        if (name + "." != kShortTemporaryPrefix && !IsRegularFile(folder + name) &&
+            wasSaved(name)) {
+            try {
+                RenameOver(folder + written, folder + name);
+                m_flush.Note(folder + name);
+            } catch (const std::system_error&) {
+            }
+        }
+    }
+    Flush();
 }
 
 int WithdrawFileFromInstall(const std::string& userName, const std::string& pcPath) {
