@@ -122,6 +122,7 @@ CAppResult CHandheldApp::WriteBack() {
         if (std::exchange(m_bPrefsDue, false)) {
             CDevicePrefs(m_device).Update();
         }
+        m_device.FlushWrites(); // the end of a run of requests
     } catch (const CPalmFileError& error) {
         result = {AppResultCode::kFailed, error.what()};
     }

@@ -73,8 +73,9 @@ public:
     // The OrvaneDB record id of a file: by database name in RAM, by card path on a card.
     std::optional<std::uint32_t> FindFile(std::uint16_t storage, const std::string& key) const;
 
-    // Writes OrvaneDB and PrefsDB as the operations left them, when they changed, and forgets
-    // OrvaneDB, which the Sync Manager may change next.
+    // Writes OrvaneDB and PrefsDB as the operations left them, when they changed, flushes what
+    // the run of requests wrote on a held device, and forgets OrvaneDB, which the Sync Manager
+    // may change next.
     CAppResult WriteBack();
 
     // OrvaneDB records decoded by the operations so far: the work they cost.

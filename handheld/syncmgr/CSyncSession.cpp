@@ -3,6 +3,7 @@
 #include <span>
 
 #include "handheld/app/AppDatabases.h"
+#include "palm/CPalmFileError.h"
 
 CSyncSession::CSyncSession(const std::string& deviceFolder, const std::string& logPath)
     : m_device(CHandheldDevice::Open(deviceFolder)), m_app(m_device), m_databases(m_device.Ram()),
@@ -87,7 +88,14 @@ SyncResult CSyncSession::Find(std::uint8_t optionFlags, std::uint8_t searchFlags
 
 bool CSyncSession::Finish() {
     const bool written = WriteBackApp() == kSyncOk;
-    return Noted(m_databases.CloseAll()) == kSyncOk && written && m_strDeviceFailure.empty();
+    const bool closed = Noted(m_databases.CloseAll()) == kSyncOk;
+    try {
+        m_device.FlushWrites();
+    } catch (const CPalmFileError& error) {
+        m_log.Add(error.what(), kLogActivityText, false);
+        NoteDeviceFailure(error.what());
+    }
+    return closed && written && m_strDeviceFailure.empty();
 }
 
 CDatabaseTable& CSyncSession::Databases() {
