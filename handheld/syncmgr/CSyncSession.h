@@ -31,6 +31,7 @@ public:
     SyncResult Find(std::uint8_t optionFlags, std::uint8_t searchFlags, std::uint32_t type,
                     std::uint32_t creator, SyncFoundDb& found);
     const CHotSyncLog& Log() const { return m_log; }
+    const CHandheldDevice& Device() const { return m_device; }
 
     // Writes back what is still open; false when some database could not be written, now or
     // earlier in the session (DeviceFailure says which).

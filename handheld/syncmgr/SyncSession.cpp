@@ -51,3 +51,7 @@ bool EndSyncSession(std::string* failure) {
 bool IsSyncSessionOpen() {
     return Session() != nullptr;
 }
+
+const CHandheldDevice* SyncSessionDevice() {
+    return Session() ? &Session()->Device() : nullptr;
+}

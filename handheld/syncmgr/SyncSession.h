@@ -4,6 +4,8 @@
 
 #include "handheld/syncmgr/CSyncActivity.h"
 
+class CHandheldDevice;
+
 // The HotSync session of this process, opened by the HotSync Manager (the `hotsync` command)
 // around the calls of its conduits. Every Sync Manager call of SyncManager.h works on it.
 
@@ -17,5 +19,9 @@ void BeginSyncSession(const std::string& deviceFolder, const std::string& logPat
 // `failure` when given (the first such failure). Harmless without a session.
 bool EndSyncSession(std::string* failure = nullptr);
 bool IsSyncSessionOpen();
+// The device of the open session, held for the whole HotSync, for what the HotSync Manager does
+// on it before the conduits run (installing the queue), so that the device is read once; none
+// without a session.
+const CHandheldDevice* SyncSessionDevice();
 // The observer every session from now on tells of its activity; an empty one tells nobody.
 void SetSyncActivityObserver(SyncActivityObserver observer);

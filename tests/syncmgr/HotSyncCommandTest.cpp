@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/hotsync/CHotSyncLock.h"
 #include "platform/ipc/CNamedMutex.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FolderEvents.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
@@ -383,6 +385,31 @@ TEST_F(HotSyncCommandTest, SyncInstallsTheQueueThenRunsTheConduit) {
     EXPECT_NE(Report().find("register 0"), std::string::npos);
     EXPECT_NE(HotSync({"log", "--user", kUser}).out.find("Cannot install notes.txt"),
               std::string::npos);
+}
+
+// The queue is installed through the device the Sync Manager holds for the whole HotSync, so
+// each RAM database is read once (it was read again for the conduits).
+TEST_F(HotSyncCommandTest, AHotSyncThatInstallsReadsEachDatabaseOnce) {
+    ASSERT_EQ(Sync({"--device", Device()}).exitCode, 0);
+    CPalmDatabase game;
+    game.m_strName = "Game";
+    game.m_dwType = PalmCode("DATA");
+    game.m_dwCreator = PalmCode("GaMe");
+    SavePalmDatabaseFile(m_home.Path() + "/Game.pdb", game);
+    ASSERT_EQ(HotSync({"install", "--user", kUser, m_home.Path() + "/Game.pdb"}).exitCode, 0);
+
+    CFolderEvents ram(Device() + "/ram");
+    const CommandResult sync = Sync();
+    ASSERT_EQ(sync.exitCode, 0) << sync.out;
+    const std::map<std::string, int> reads = ram.Reads();
+    EXPECT_TRUE(reads.contains("Calculator.prc"));
+    const std::set<std::string> changed = {"OrvaneDB.pdb", "PrefsDB.pdb", "FolderDB.pdb",
+                                           "TestConduitDB.pdb"};
+    for (const auto& [file, count] : reads) {
+        if (!changed.contains(file)) {
+            EXPECT_EQ(count, 1) << file;
+        }
+    }
 }
 
 TEST_F(HotSyncCommandTest, ConfigureStoresTemporaryAndPermanentActions) {
