@@ -105,6 +105,16 @@ void CHandheldApp::SaveCatalog(COrvaneCatalog& catalog) const {
 void CHandheldApp::Reconcile(COrvaneCatalog& catalog, std::vector<std::string>* damaged) {
     catalog.Reconcile(CFileScanner(m_device).Scan(damaged));
     m_bFilesKnown = m_device.IsHeld();
+    m_bRescanDue = false;
+}
+
+void CHandheldApp::RescanAfterAdding() {
+    if (m_device.IsHeld()) {
+        m_bRescanDue = true;
+        m_bFilesKnown = false;
+    } else {
+        Rescan();
+    }
 }
 
 void CHandheldApp::ReconcileUnlessKnown(COrvaneCatalog& catalog) {
@@ -116,6 +126,9 @@ void CHandheldApp::ReconcileUnlessKnown(COrvaneCatalog& catalog) {
 CAppResult CHandheldApp::WriteBack() {
     CAppResult result;
     try {
+        if (m_bRescanDue) {
+            Reconcile(Catalog());
+        }
         if (m_catalog) {
             m_catalog->Save();
         }
@@ -368,7 +381,7 @@ CAppResult CHandheldApp::AddRamDatabase(const CPalmDatabase& db) {
             throw CAppRefusal(AppResultCode::kFailed, db.m_strName + " is in ROM");
         }
         m_device.Ram().Save(db);
-        Rescan();
+        RescanAfterAdding();
     });
 }
 
@@ -380,7 +393,7 @@ CAppResult CHandheldApp::AddCardFile(std::uint16_t slot, const std::string& card
             NotFound("no card in slot " + std::to_string(slot));
         }
         card->Write(cardPath, bytes);
-        Rescan();
+        RescanAfterAdding();
     });
 }
 

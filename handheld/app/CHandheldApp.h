@@ -59,7 +59,8 @@ public:
                                    const std::string& name);
     CAppResult ExportIcons(std::uint32_t creator); // 60008
 
-    // Changes made by a person on the handheld.
+    // Changes made by a person on the handheld. On a held device the files added reach
+    // OrvaneDB at WriteBack.
     CAppResult CreateFolder(const std::string& name, std::uint32_t parentId,
                             std::uint32_t* newFolderId = nullptr);
     CAppResult RenameFolder(std::uint32_t folderId, const std::string& name);
@@ -97,6 +98,9 @@ private:
     // Brings OrvaneDB up to date with the files on the device and saves it; the RAM database
     // files that could not be read (and so are not in it), one message naming the file each.
     std::vector<std::string> Rescan();
+    // After a person added a file: Rescan, or on a held device a rescan at WriteBack, once for
+    // all the files added.
+    void RescanAfterAdding();
     // Brings the catalog up to date with the files on the device, as Rescan without saving.
     void Reconcile(COrvaneCatalog& catalog, std::vector<std::string>* damaged = nullptr);
     // Reconciles unless the catalog lists the device's files as they are: on a held device from
@@ -118,4 +122,5 @@ private:
     mutable std::uint64_t m_decodedEarlier = 0;      // by the catalogs forgotten
     bool m_bPrefsDue = false;                        // PrefsDB to be refreshed at WriteBack
     bool m_bFilesKnown = false;                      // see ReconcileUnlessKnown
+    bool m_bRescanDue = false;                       // see RescanAfterAdding
 };

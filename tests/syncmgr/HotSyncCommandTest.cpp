@@ -253,6 +253,41 @@ TEST_F(HotSyncCommandTest, DeviceIsMadeInspectedAndChangedAsOnTheHandheld) {
     EXPECT_NE(escape.exitCode, 0);
 }
 
+// Many files in one call, the device read once for all of them; one that cannot be added is
+// named and the others are added.
+TEST_F(HotSyncCommandTest, DeviceAddTakesManyFilesAndReadsTheDeviceOnce) {
+    std::vector<std::string> args = {"device", "add", Device()};
+    for (const char* name : {"Lists", "Notes", "Plans"}) {
+        CPalmDatabase db;
+        db.m_strName = name;
+        db.m_dwType = PalmCode("DATA");
+        db.m_dwCreator = PalmCode("Many");
+        args.push_back(m_home.Path() + "/" + name + ".pdb");
+        SavePalmDatabaseFile(args.back(), db);
+    }
+    args.push_back(m_home.Path() + "/missing.pdb");
+    CFolderEvents ram(Device() + "/ram");
+
+    const CommandResult added = HotSync(args);
+    const std::map<std::string, int> reads = ram.Reads();
+
+    EXPECT_EQ(added.exitCode, 1);
+    EXPECT_NE(added.err.find("missing.pdb"), std::string::npos) << added.err;
+    for (const char* name : {"Lists", "Notes", "Plans"}) {
+        EXPECT_NE(added.out.find(std::string("as \"") + name + "\""), std::string::npos);
+        EXPECT_NE(FindFile(name)["id"], nullptr) << name << " is in OrvaneDB";
+    }
+    EXPECT_TRUE(reads.contains("Calculator.prc"));
+    for (const auto& [file, count] : reads) {
+        if (file != "OrvaneDB.pdb" && file != "PrefsDB.pdb") {
+            EXPECT_EQ(count, 1) << file;
+        }
+    }
+    const CommandResult twoPaths = HotSync(
+        {"device", "add", Device(), args[3], args[4], "--card", "1", "--path", "/Lists/one.pdb"});
+    EXPECT_EQ(twoPaths.exitCode, 2) << "--path names one file";
+}
+
 TEST_F(HotSyncCommandTest, DeviceCreateRefusesBadCardsAndTakenFolders) {
     const struct {
         std::vector<std::string> args;
