@@ -132,6 +132,9 @@ CAppResult CHandheldApp::WriteBack() {
         if (m_catalog) {
             m_catalog->Save();
         }
+        if (m_iconTemp) {
+            m_device.Ram().Save(*std::exchange(m_iconTemp, std::nullopt));
+        }
         if (std::exchange(m_bPrefsDue, false)) {
             CDevicePrefs(m_device).Update();
         }
@@ -323,7 +326,18 @@ CAppResult CHandheldApp::PlaceHsFlashInstall(std::uint16_t storage, std::uint32_
 }
 
 CAppResult CHandheldApp::ExportIcons(std::uint32_t creator) {
-    return Run([&] { CIconExporter(m_device).Export(creator); });
+    return Run([&] {
+        if (!m_device.IsHeld()) {
+            m_iconTemp.reset(); // another program may have changed it
+        }
+        if (!m_iconTemp) {
+            m_iconTemp = AppDatabases::LoadOrCreate(m_device.Ram(), AppDatabases::kIconTemp);
+        }
+        CIconExporter(m_device).Export(creator, *m_iconTemp);
+        if (!m_device.IsHeld()) {
+            m_device.Ram().Save(*std::exchange(m_iconTemp, std::nullopt));
+        }
+    });
 }
 
 CAppResult CHandheldApp::CreateFolder(const std::string& name, std::uint32_t parentId,

@@ -74,9 +74,9 @@ public:
     // The OrvaneDB record id of a file: by database name in RAM, by card path on a card.
     std::optional<std::uint32_t> FindFile(std::uint16_t storage, const std::string& key) const;
 
-    // Writes OrvaneDB and PrefsDB as the operations left them, when they changed, flushes what
-    // the run of requests wrote on a held device, and forgets OrvaneDB, which the Sync Manager
-    // may change next.
+    // Writes OrvaneDB, PrefsDB and OVIconTemp as the operations left them, when they changed,
+    // flushes what the run of requests wrote on a held device, and forgets OrvaneDB and
+    // OVIconTemp, which the Sync Manager may change next.
     CAppResult WriteBack();
 
     // OrvaneDB records decoded by the operations so far: the work they cost.
@@ -123,4 +123,7 @@ private:
     bool m_bPrefsDue = false;                        // PrefsDB to be refreshed at WriteBack
     bool m_bFilesKnown = false;                      // see ReconcileUnlessKnown
     bool m_bRescanDue = false;                       // see RescanAfterAdding
+    // OVIconTemp as the icon exports of a run of requests left it, on a held device: written
+    // once, at WriteBack.
+    std::optional<CPalmDatabase> m_iconTemp;
 };

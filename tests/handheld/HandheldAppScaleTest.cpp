@@ -1,8 +1,10 @@
 // The handheld application on a device a HotSync holds: filing the files installed before the
-// conduit runs looks at the device once, however many there are, and a batch of moves is
-// flushed to disk once and resolves the card's folder once.
+// conduit runs looks at the device once, however many there are, a batch of moves is flushed
+// to disk once and resolves the card's folder once, and a run of icon exports writes OVIconTemp
+// once.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "palm/FourCharCode.h"
 #include "platform/files/AtomicFile.h"
 #include "tests/handheld/DeviceFixture.h"
+#include "tests/support/FolderEvents.h"
 #include "tests/support/LinearWork.h"
 
 namespace {
@@ -78,6 +81,30 @@ TEST(HandheldAppScaleTest, MovesOfABatchAreFlushedOnce) {
     EXPECT_EQ(FileFlushesMade() - before, 1u);
     EXPECT_TRUE(device.Card(1)->Find("/PALM/Launcher/" + DatabaseName(39) + ".prc"));
     EXPECT_LE(device.Card(1)->RootResolutions() - resolved, 1u) << "the card's folder";
+}
+
+TEST(HandheldAppScaleTest, IconExportsOfARunWriteTheTemporaryDatabaseOnce) {
+    CDeviceFixture fixture;
+    CHandheldDevice& device = fixture.Device();
+    device.HoldForHotSync();
+    CHandheldApp app(device);
+    CFolderEvents ram(device.Ram().Folder());
+    const std::vector<std::uint32_t> creators = {PalmCode("addr"), PalmCode("date"),
+                                                 PalmCode("memo"), PalmCode("calc")};
+    for (const std::uint32_t creator : creators) {
+        ASSERT_TRUE(app.ExportIcons(creator).Ok()) << creator;
+    }
+    EXPECT_FALSE(device.Ram().Find("OVIconTemp")) << "not before the run ends";
+    ASSERT_TRUE(app.WriteBack().Ok());
+
+    EXPECT_EQ(ram.Replacements()["OVIconTemp.pdb"], 1);
+    const std::optional<CPalmDatabase> temp = device.Ram().Load("OVIconTemp");
+    ASSERT_TRUE(temp);
+    EXPECT_EQ(temp->m_records.size(), 2 * creators.size()) << "a large and a small icon each";
+    // A later run adds to what the Sync Manager left of it.
+    ASSERT_TRUE(app.ExportIcons(PalmCode("addr")).Ok());
+    ASSERT_TRUE(app.WriteBack().Ok());
+    EXPECT_EQ(device.Ram().Load("OVIconTemp")->m_records.size(), 2 * creators.size() + 2);
 }
 
 TEST(HandheldAppScaleTest, FilingSeesWhatChangedWhileTheSyncManagerHadTheDatabases) {
