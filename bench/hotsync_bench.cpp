@@ -3,7 +3,8 @@
 // hold half their files in RAM and half on a card. First HotSyncs beside `cp -a` of the device
 // folder; HotSyncs that carry out queued deletions, moves or installs beside one with nothing to
 // do; a HotSync with nothing changed on 5,000 files, and on 50,000 beside `rsync -a` to an
-// up-to-date copy; a card install of a 50 MB PC file set beside `cp` of the same file. The card
+// up-to-date copy; 100 files added to a 50,000-file device in one `hotsync device add`; a card
+// install of a 50 MB PC file set beside `cp` of the same file. The card
 // install runs inside a HotSync of a small device; UnchangedHotSync/20 is that HotSync without
 // it, to take away.
 #include <benchmark/benchmark.h>
@@ -355,6 +356,32 @@ BENCHMARK(UnchangedHotSyncBesideRsync)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);
+
+// range(1) database files added to a device of range(0) files in one `hotsync device add`, as a
+// person putting them on the handheld; per_file is the time for each file.
+void DeviceAddMany(benchmark::State& state) {
+    const CBenchHome home("device-add");
+    if (!MakeDeviceWithFiles(home, state)) {
+        return;
+    }
+    const std::vector<std::string> pcFiles = PcDatabases(home, static_cast<int>(state.range(1)));
+    std::vector<std::string> add = {"device", "add", home.Device()};
+    add.insert(add.end(), pcFiles.begin(), pcFiles.end());
+    for (auto _ : state) { // once: the files are then on the device
+        if (HotSync(add) != 0) {
+            state.SkipWithError("device add failed");
+            return;
+        }
+    }
+    state.counters["per_file"] = benchmark::Counter(static_cast<double>(state.range(1)),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+BENCHMARK(DeviceAddMany)
+    ->Args({50000, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 std::string PcFile(const std::string& folder) {
     const std::string path = folder + "/Big Book.pdf";
