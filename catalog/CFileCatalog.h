@@ -53,6 +53,9 @@ public:
     // would get there. Source storage -1 stands for a PC file.
     bool IsFileInCatalog(const std::string& nameOrPath, std::uint32_t type, int sourceStorage,
                          int targetStorage);
+    // Whether a filed entry on the storage is compared there by this name (case-insensitive):
+    // its name in RAM, the file name of its path on a card.
+    bool IsNameOnStorage(const std::string& name, int storage);
 
     // A new entry for a file installed on the PC, filed (the caller saves it, once for a batch);
     // none when no id is left. The ids taken are gathered once and kept, so a batch of installs

@@ -5,17 +5,24 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFileEntry.h"
 #include "catalog/EntryText.h"
+#include "palm/EscapedText.h"
 #include "palm/FourCharCode.h"
 #include "platform/files/AtomicFile.h"
 
 namespace {
+
+// What a spreadsheet takes for the start of a formula when a field begins with it.
+constexpr std::string_view kFormulaStarts = "=+-@\t\r";
 
 void AppendField(std::string& line, std::string_view value) {
     if (!line.empty()) {
         line += ',';
     }
     line += '"';
-    for (const char c : value) {
+    if (!value.empty() && kFormulaStarts.find(value.front()) != std::string_view::npos) {
+        line += '\'';
+    }
+    for (const char c : EscapedText(value)) {
         if (c == '"') {
             line += '"';
         }
@@ -35,8 +42,8 @@ std::string CFileListCsv::Line(const CFileEntry& entry) const {
     AppendField(line, std::to_string(entry.m_dwSize));
     AppendField(line, DateText(entry));
     AppendField(line, StorageText(entry.m_wStorage, m_strCard1Name, m_strCard2Name));
-    AppendField(line, PalmCodeText(entry.m_dwCreator));
-    AppendField(line, PalmCodeText(entry.m_dwType));
+    AppendField(line, PalmCodeString(entry.m_dwCreator));
+    AppendField(line, PalmCodeString(entry.m_dwType));
     AppendField(line, entry.m_strPath);
     line += "\r\n";
     return line;
@@ -53,5 +60,5 @@ std::string CFileListCsv::Text(CFileCatalog& catalog) const {
 
 void CFileListCsv::Write(CFileCatalog& catalog, const std::string& path) const {
     // An export is a document of the user's, readable as any file they save.
-    ReplaceFileAtomically(path, Text(catalog), 0644);
+    SaveUserFile(path, Text(catalog), 0644);
 }

@@ -9,7 +9,10 @@ class CFileEntry;
 // The file list export: a header line, then one line per catalog entry in the catalog's
 // iteration order (the delete list is left out), every field in double quotation marks, lines
 // ending in CR LF, the names' bytes as stored. A quotation mark inside a value is written
-// doubled so that any CSV reader gets the value back; commas and line breaks stay as they are.
+// doubled so that any CSV reader gets the value back; commas stay as they are. So that a
+// spreadsheet runs nothing and every entry is one line, a value starting with =, +, -, @, tab
+// or CR gets a single quote before it, control bytes and the backslash are written as \xNN
+// (EscapedText), and a code ends at its first NUL byte.
 class CFileListCsv {
 public:
     static constexpr std::string_view kHeader =
@@ -21,8 +24,9 @@ public:
     std::string Line(const CFileEntry& entry) const;
     // The whole export; walks the catalog's shared cursor.
     std::string Text(CFileCatalog& catalog) const;
-    // Replaces the file crash-safely with the export: a failure leaves an existing file as it
-    // was. Throws std::system_error naming the file and the reason.
+    // Saves the export as SaveUserFile does: a regular file (or a symlink's target) is replaced
+    // crash-safely, so a failure leaves it as it was; a FIFO or a device is written through.
+    // Throws std::system_error naming the file and the reason.
     void Write(CFileCatalog& catalog, const std::string& path) const;
 
 private:

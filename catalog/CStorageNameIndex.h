@@ -18,8 +18,10 @@ public:
 
     bool IsFileInCatalog(const std::string& nameOrPath, std::uint32_t type, int sourceStorage,
                          int targetStorage) const;
-    // The entry left `fromStorage` for the storage it now has.
-    void NoteMoved(const CFileEntry& entry, std::uint16_t fromStorage);
+    // As CFileCatalog::IsNameOnStorage: whether a filed entry on the storage compares as `name`.
+    bool IsNameOnStorage(const std::string& name, int storage) const;
+    // An entry changed from `before` (its storage and name then) to `after`.
+    void NoteMoved(const CFileEntry& before, const CFileEntry& after);
     // The entry was filed since the index was made.
     void NoteAdded(const CFileEntry& entry);
 

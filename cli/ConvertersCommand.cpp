@@ -8,6 +8,7 @@
 #include "cli/RecordPrinter.h"
 #include "desktop/conversion/CConverterRegistry.h"
 #include "palm/DisplayText.h"
+#include "palm/EscapedText.h"
 #include "palm/FourCharCode.h"
 
 namespace {
@@ -50,6 +51,10 @@ Json ConvertersJson() {
             {"associations", std::move(associations)}};
 }
 
+std::string Text(const Json& value) {
+    return EscapedText(value.get<std::string>());
+}
+
 void PrintPlugins(const char* heading, const Json& plugins) {
     std::printf("%s\n", heading);
     if (plugins.empty()) {
@@ -57,15 +62,12 @@ void PrintPlugins(const char* heading, const Json& plugins) {
     }
     for (const Json& plugin : plugins) {
         std::printf("  %s: %s\n    file: %s\n    expansion cards: %s\n",
-                    plugin["registryName"].get<std::string>().c_str(),
-                    plugin["displayName"].get<std::string>().c_str(),
-                    plugin["filePath"].get<std::string>().c_str(),
+                    Text(plugin["registryName"]).c_str(), Text(plugin["displayName"]).c_str(),
+                    Text(plugin["filePath"]).c_str(),
                     plugin["expansionCard"].get<bool>() ? "yes" : "no");
         for (const Json& extension : plugin["extensions"]) {
-            std::printf("    %-8s creator %s  type %s\n",
-                        extension["extension"].get<std::string>().c_str(),
-                        extension["creator"].get<std::string>().c_str(),
-                        extension["type"].get<std::string>().c_str());
+            std::printf("    %-8s creator %s  type %s\n", Text(extension["extension"]).c_str(),
+                        Text(extension["creator"]).c_str(), Text(extension["type"]).c_str());
         }
     }
 }
@@ -78,8 +80,8 @@ void PrintConverters(const Json& converters) {
         std::printf("  (none)\n");
     }
     for (const Json& association : converters["associations"]) {
-        std::printf("  %-8s %s\n", association["extension"].get<std::string>().c_str(),
-                    association["converter"].get<std::string>().c_str());
+        std::printf("  %-8s %s\n", Text(association["extension"]).c_str(),
+                    Text(association["converter"]).c_str());
     }
 }
 

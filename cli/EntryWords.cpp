@@ -7,7 +7,7 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/TextCompare.h"
 #include "cli/CommandFailure.h"
-#include "palm/DisplayText.h"
+#include "palm/EscapedText.h"
 
 namespace {
 
@@ -21,9 +21,9 @@ bool IsEntryId(const std::string& word, std::uint32_t& id) {
 
 std::string Place(const CFileEntry& entry) {
     if (entry.IsInRam()) {
-        return DisplayText(entry.m_strName) + " in RAM";
+        return TerminalName(entry.m_strName) + " in RAM";
     }
-    return DisplayText(entry.m_strPath.empty() ? entry.m_strName : entry.m_strPath) + " on card " +
+    return TerminalName(entry.m_strPath.empty() ? entry.m_strName : entry.m_strPath) + " on card " +
            std::to_string(entry.m_wStorage);
 }
 
@@ -36,7 +36,7 @@ bool IsNamed(const CFileEntry& entry, const std::string& word) {
 // The one entry among the candidates of a word.
 CFileEntry* OnlyCandidate(const std::string& word, const std::vector<CFileEntry*>& found) {
     if (found.empty()) {
-        throw CCommandFailure("no file in the catalog is named or numbered \"" + DisplayText(word) +
+        throw CCommandFailure("no file in the catalog is named or numbered \"" + TerminalName(word) +
                                   "\" (orvane list shows them)",
                               kBadWord);
     }
@@ -45,7 +45,7 @@ CFileEntry* OnlyCandidate(const std::string& word, const std::vector<CFileEntry*
         for (const CFileEntry* entry : found) {
             places += (places.empty() ? "" : "; ") + Place(*entry);
         }
-        throw CCommandFailure("\"" + DisplayText(word) + "\" names " +
+        throw CCommandFailure("\"" + TerminalName(word) + "\" names " +
                                   std::to_string(found.size()) + " files (" + places +
                                   "); give a card file's path or an entry id",
                               kBadWord);

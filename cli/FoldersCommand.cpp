@@ -8,7 +8,7 @@
 #include "cli/DataFolderOption.h"
 #include "cli/JsonFields.h"
 #include "cli/RecordPrinter.h"
-#include "palm/DisplayText.h"
+#include "palm/EscapedText.h"
 
 void AddFoldersCommand(CLI::App& app) {
     auto* command = app.add_subcommand("folders", "Print the folder tree in tree order");
@@ -28,7 +28,7 @@ void AddFoldersCommand(CLI::App& app) {
         for (const Json& folder : folders) {
             const std::string indent(2 * folder["depth"].get<std::size_t>(), ' ');
             std::printf("%s%s  (id %u)\n", indent.c_str(),
-                        folder["name"].get<std::string>().c_str(),
+                        TerminalName(folder["name"].get<std::string>()).c_str(),
                         folder["folderId"].get<unsigned>());
         }
     });

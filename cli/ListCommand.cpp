@@ -16,6 +16,7 @@
 #include "cli/JsonArrayStream.h"
 #include "cli/JsonFields.h"
 #include "palm/DisplayText.h"
+#include "palm/EscapedText.h"
 
 namespace {
 
@@ -92,14 +93,14 @@ void PrintTable(const ListOptions& options) {
                     "STORAGE");
     };
     const auto folder = [](std::size_t row, const CFolderNode& node) {
-        std::printf("%-5zu %s/\n", row, DisplayText(node.m_strName).c_str());
+        std::printf("%-5zu %s/\n", row, TerminalName(node.m_strName).c_str());
     };
     const auto file = [&](std::size_t row, const CFileEntry& entry) {
         std::printf("%-5zu %s %-5s %10s %-8s %s\n", row,
-                    Padded(DisplayText(entry.m_strName), 32).c_str(),
+                    Padded(TerminalName(entry.m_strName), 32).c_str(),
                     entry.m_dwFolderId != 0 ? "yes" : "", SizeText(entry.m_dwSize).c_str(),
                     DateText(entry).c_str(),
-                    DisplayText(StorageText(entry.m_wStorage, cards.card1, cards.card2)).c_str());
+                    TerminalName(StorageText(entry.m_wStorage, cards.card1, cards.card2)).c_str());
     };
     VisitRows(options, {header, folder, file});
 }

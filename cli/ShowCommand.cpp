@@ -12,6 +12,7 @@
 #include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/properties/CFileProperties.h"
 #include "palm/DisplayText.h"
+#include "palm/EscapedText.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void PrintText(const CFileProperties& properties) {
         {"Hidden:", properties.IsHidden() ? "yes" : "no"},
     };
     for (const auto& [label, value] : lines) {
-        std::printf("%-16s%s\n", label, DisplayText(value).c_str());
+        std::printf("%-16s%s\n", label, TerminalName(value).c_str());
     }
 }
 

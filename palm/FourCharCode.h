@@ -18,6 +18,13 @@ inline std::string PalmCodeText(std::uint32_t code) {
             static_cast<char>(code >> 8), static_cast<char>(code)};
 }
 
+// The code as text, as "%c%c%c%c" writes it into a C string: a NUL byte ends the text there, so
+// a zero code is empty. How the desktop shows and exports a code.
+inline std::string PalmCodeString(std::uint32_t code) {
+    const std::string text = PalmCodeText(code);
+    return text.substr(0, text.find('\0'));
+}
+
 // The code of up to four characters given at run time; missing characters count as spaces.
 inline std::uint32_t PalmCodeFromText(const std::string& text) {
     std::uint32_t code = 0;

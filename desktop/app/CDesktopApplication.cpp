@@ -63,6 +63,7 @@ int CDesktopApplication::Run(const std::optional<std::string>& screenshotFile) {
     };
     switch (gate.Check(listWindow)) {
     case EStartupRefusal::AlreadyRunning:
+        ShowMessageBox(kMsgAlreadyRunning);
         return 1;
     case EStartupRefusal::HotSyncInProgress:
         m_listing.reset();

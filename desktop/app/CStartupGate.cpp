@@ -7,7 +7,8 @@ CStartupGate::CStartupGate() = default;
 CStartupGate::~CStartupGate() = default;
 
 EStartupRefusal CStartupGate::Check(const std::function<void()>& announce) {
-    m_mutex = std::make_unique<CNamedMutex>(kMutexName);
+    m_mutex =
+        std::make_unique<CNamedMutex>(kMutexName, "is running and holds the user's data open");
     if (m_mutex->AlreadyExisted()) {
         return EStartupRefusal::AlreadyRunning;
     }

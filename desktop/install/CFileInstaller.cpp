@@ -36,13 +36,10 @@ COVDeskConfigFields ReadSettings(const std::string& userDataFolder) {
 
 } // namespace
 
-std::string InstalledEntryName(const std::string& path, int destination, std::string name) {
+std::string InstalledEntryName(const std::string& path, int destination, bool queued,
+                               std::string name) {
     if (name.empty()) {
-        name = PcFileName(path);
-        const std::size_t dot = name.find('.');
-        if (destination == 0 && dot != std::string::npos && dot != 0) {
-            name.erase(dot);
-        }
+        name = PendingInstallName(path, destination, queued);
     }
     if (destination != 0) {
         // A converter's name for a card file cannot lead out of the card's install folder.
@@ -208,7 +205,7 @@ int CFileInstaller::Convert(CConverterPlugin& converter, const std::string& path
     int destination = 0;
     if (converter.ExpInstallFlag() != 0) {
         // Cancelling the choice converts for RAM.
-        destination = SelectDestination(path).value_or(0);
+        destination = SelectDestination(path, 0).value_or(0);
     }
     if (!ConfirmReinstall(path, destination)) {
         return kHandled;
@@ -230,23 +227,32 @@ int CFileInstaller::InstallDirect(const std::string& path) {
     if (m_strUserName.empty()) {
         return kNoUser;
     }
-    const std::optional<int> destination = SelectDestination(path);
+    const std::optional<int> destination = SelectDestination(path, DirectDestinationFor(path));
     if (!destination) {
+        return kNothingDone;
+    }
+    const auto storage = static_cast<std::uint16_t>(*destination);
+    if (const std::optional<std::string> refusal =
+            Routes().Refusal(path, -1, storage, "installed")) {
+        ShowMessageBox(*refusal);
         return kNothingDone;
     }
     if (!ConfirmReinstall(path, *destination)) {
         return kHandled;
     }
-    if (m_queue.TakesRamRoute(static_cast<std::uint16_t>(*destination))) {
+    if (m_queue.TakesRamRoute(storage)) {
         if (!IsPalmFilePath(path)) {
             ShowMessageBox(kMsgNotForRam);
             return kNothingDone;
         }
-        if (m_queueCopies.Queue(path) != 0) {
+        if (std::string why; m_queueCopies.Queue(path, &why) != 0) {
+            ShowMessageBox(NotInstalledMessage(path, why));
             return kNothingDone;
         }
     }
-    RecordInstall(path, *destination, 0, 0, {});
+    if (RecordInstall(path, *destination, 0, 0, {}) != nullptr) {
+        Routes().Note(path, -1, storage);
+    }
     NoteRecorded(false);
     return kHandled;
 }
@@ -258,9 +264,10 @@ CFileEntry* CFileInstaller::RecordInstall(const std::string& path, int destinati
     if (catalog == nullptr) {
         return nullptr;
     }
+    const auto storage = static_cast<std::uint16_t>(destination);
     CFileEntry* record = catalog->AddInstalledEntry(
-        static_cast<std::uint16_t>(destination), m_dwFolderId, 0, 0, creator, type, 0, 0, 0,
-        InstalledEntryName(path, destination, name), path);
+        storage, m_dwFolderId, 0, 0, creator, type, 0, 0, 0,
+        InstalledEntryName(path, destination, m_queue.TakesRamRoute(storage), name), path);
     if (record != nullptr && m_names) {
         m_names->NoteAdded(*record);
     }
@@ -271,26 +278,43 @@ CFileEntry* CFileInstaller::RecordInstall(const std::string& path, int destinati
 }
 
 bool CFileInstaller::IsInstalledAlready(CFileCatalog& catalog, const std::string& path,
+                                        const std::optional<std::string>& database,
                                         int destination) {
     if (m_nBatches == 0) {
-        return catalog.IsFileInCatalog(path, 0, -1, destination);
+        return database ? catalog.IsNameOnStorage(*database, 0)
+                        : catalog.IsFileInCatalog(path, 0, -1, destination);
     }
     if (!m_names) {
         m_names = std::make_unique<CStorageNameIndex>(catalog);
     }
-    return m_names->IsFileInCatalog(path, 0, -1, destination);
+    return database ? m_names->IsNameOnStorage(*database, 0)
+                    : m_names->IsFileInCatalog(path, 0, -1, destination);
 }
 
 bool CFileInstaller::ConfirmReinstall(const std::string& path, int destination) {
     CFileCatalog* catalog = FileCatalog();
-    if (catalog == nullptr || !IsInstalledAlready(*catalog, path, destination)) {
+    if (catalog == nullptr) {
         return true;
     }
-    std::string name = PcFileName(path);
-    if (const std::size_t dot = name.rfind('.'); destination == 0 && dot != std::string::npos) {
+    // A database goes into RAM under its own name: that is the name to compare.
+    const std::optional<std::string> database =
+        destination == 0 ? QueuedDatabaseName(path, 0, true) : std::nullopt;
+    if (!IsInstalledAlready(*catalog, path, database, destination)) {
+        return true;
+    }
+    std::string name = database.value_or(PcFileName(path));
+    if (const std::size_t dot = name.rfind('.');
+        !database && destination == 0 && dot != std::string::npos) {
         name.erase(dot);
     }
     return AskYesNo(ReinstallQuestion(name, destination));
+}
+
+CPendingInstallRoutes& CFileInstaller::Routes() {
+    if (!m_routes) {
+        m_routes.emplace(FileCatalog(), m_queue);
+    }
+    return *m_routes;
 }
 
 int CFileInstaller::RetargetPendingInstall(const CFileEntry& entry, std::uint16_t newStorage) {
@@ -301,6 +325,10 @@ int CFileInstaller::WithdrawPendingInstall(const CFileEntry& entry) {
     return m_queue.WithdrawPendingInstall(entry);
 }
 
+bool CFileInstaller::TakesRamRoute(std::uint16_t storage) const {
+    return m_queue.TakesRamRoute(storage);
+}
+
 std::vector<SMemoryLine> CFileInstaller::MemoryLines() const {
     std::vector<SMemoryLine> lines{{"RAM", 0}, {m_config.m_strCard1Name, 1}};
     if (m_config.m_wCard2Kind != kCardKindNone) {
@@ -309,9 +337,21 @@ std::vector<SMemoryLine> CFileInstaller::MemoryLines() const {
     return lines;
 }
 
-std::optional<int> CFileInstaller::SelectDestination(const std::string& path) {
+int CFileInstaller::DirectDestinationFor(const std::string& path) const {
+    if (IsPalmFilePath(path)) {
+        return 0;
+    }
+    for (const SMemoryLine& line : MemoryLines()) {
+        if (!m_queue.TakesRamRoute(static_cast<std::uint16_t>(line.m_nMemory))) {
+            return line.m_nMemory;
+        }
+    }
+    return 0;
+}
+
+std::optional<int> CFileInstaller::SelectDestination(const std::string& path, int preselected) {
     if (m_config.m_wCard1Kind == kCardKindNone) {
         return 0;
     }
-    return m_dialogs.SelectMemory(MemoryLines(), path);
+    return m_dialogs.SelectMemory(MemoryLines(), path, preselected);
 }

@@ -10,6 +10,7 @@
 #include "catalog/COVDeskConfigFields.h"
 #include "desktop/install/IInstallDialogs.h"
 #include "desktop/storage/CPendingInstallQueue.h"
+#include "desktop/storage/CPendingInstallRoutes.h"
 #include "platform/hotsync/InstallAide.h"
 
 class CConverterPlugin;
@@ -58,6 +59,9 @@ public:
     CFileInstaller(const std::string& userDataFolder, std::string userName,
                    IInstallDialogs& dialogs, CConverterRegistry* registry, CPcLinkMap* links);
     ~CFileInstaller() override;
+    // Its routes refer to its queue.
+    CFileInstaller(const CFileInstaller&) = delete;
+    CFileInstaller& operator=(const CFileInstaller&) = delete;
 
     // The Install File command: asks for files and installs them into the folder; the last
     // non-zero result, 0 when the user cancelled or nothing was done.
@@ -71,7 +75,8 @@ public:
     int InstallDirect(const std::string& path);
 
     // A new catalog record for the installed file in the installer's folder, linked to the PC
-    // path; an empty name is made from the path. None without an open catalog.
+    // path; an empty name is the database's for a Palm file bound for RAM (when its header
+    // tells), else made from the path. None without an open catalog.
     CFileEntry* RecordInstall(const std::string& path, int destination, std::uint32_t creator,
                               std::uint32_t type, const std::string& name);
     // False when a file of that name is already on the destination and the user said No.
@@ -79,20 +84,27 @@ public:
 
     int RetargetPendingInstall(const CFileEntry& entry, std::uint16_t newStorage) override;
     int WithdrawPendingInstall(const CFileEntry& entry) override;
+    bool TakesRamRoute(std::uint16_t storage) const override;
 
     // The lines of "Select Destination Memory" for the settings record read.
     std::vector<SMemoryLine> MemoryLines() const;
 
 private:
-    // "Select Destination Memory": 0 without asking when the handheld has no card 1.
-    std::optional<int> SelectDestination(const std::string& path);
+    // "Select Destination Memory", starting on the preselected memory: 0 without asking when
+    // the handheld has no card 1.
+    std::optional<int> SelectDestination(const std::string& path, int preselected);
+    // Where a direct install of the file starts: the first memory that can take it (a card
+    // for a file that RAM refuses), RAM when none can.
+    int DirectDestinationFor(const std::string& path) const;
     // The converter for the extension, after offering to install one; none for the direct
     // route. `handled` is set when the user cancelled the install altogether.
     CConverterPlugin* ConverterFor(const std::string& extension, bool& handled);
     int Convert(CConverterPlugin& converter, const std::string& path, const std::string& extension);
-    // Whether a file of that name is on the destination: asked of a name index in a batch,
-    // made on the first question, so that the batch walks the catalog once.
-    bool IsInstalledAlready(CFileCatalog& catalog, const std::string& path, int destination);
+    // Whether a file of that name (or, for RAM, the database's name) is on the destination:
+    // asked of a name index in a batch, made on the first question, so that the batch walks the
+    // catalog once.
+    bool IsInstalledAlready(CFileCatalog& catalog, const std::string& path,
+                            const std::optional<std::string>& database, int destination);
     // An install was recorded: saved now, or at the end of the batch.
     void NoteRecorded(bool saveNow);
     // Saves files.dat, then puts the queued copies in place; false when either failed.
@@ -100,6 +112,8 @@ private:
     // Whether a file name in the queue is that of a pending install of the catalog that took
     // the RAM route.
     std::function<bool(const std::string&)> SavedQueueNames() const;
+    // The routes of the open catalog's pending installs, read on the first install that asks.
+    CPendingInstallRoutes& Routes();
 
     std::uint32_t m_dwFolderId = 0;
     COVDeskConfigFields m_config;
@@ -113,9 +127,11 @@ private:
     int m_nBatches = 0;                         // CBatch objects alive
     int m_nUnsaved = 0;                         // installs since the last save
     bool m_bSaved = true;                       // whether the saves of the batch so far succeeded
+    std::optional<CPendingInstallRoutes> m_routes;
 };
 
-// The name a record of an installed file gets when the converter gave none: the PC file's name,
-// for RAM cut at its first dot (unless the name starts with it). A name for a card is a plain
-// file name in any case: no "/" and no NUL.
-std::string InstalledEntryName(const std::string& path, int destination, std::string name);
+// The name a record of an installed file gets when the converter gave none: PendingInstallName
+// (`queued`: the destination takes the install aide's queue). A name for a card is a plain file
+// name in any case: no "/" and no NUL.
+std::string InstalledEntryName(const std::string& path, int destination, bool queued,
+                               std::string name);

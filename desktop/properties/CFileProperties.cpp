@@ -9,12 +9,6 @@
 
 namespace {
 
-// The code as "%c%c%c%c" writes it into a C string: a NUL byte ends the text there.
-std::string CodeText(std::uint32_t code) {
-    const std::string text = PalmCodeText(code);
-    return text.substr(0, text.find('\0'));
-}
-
 std::string LocationText(std::uint16_t storage) {
     switch (storage) {
     case 0:
@@ -29,8 +23,9 @@ std::string LocationText(std::uint16_t storage) {
 } // namespace
 
 CFileProperties::CFileProperties(const CFileEntry& entry, const CPcLinkMap* links)
-    : m_strName(entry.m_strName), m_strType(CodeText(entry.m_dwType)),
-      m_strCreator(CodeText(entry.m_dwCreator)), m_strLocation(LocationText(entry.m_wStorage)),
+    : m_strName(entry.m_strName), m_strType(PalmCodeString(entry.m_dwType)),
+      m_strCreator(PalmCodeString(entry.m_dwCreator)),
+      m_strLocation(LocationText(entry.m_wStorage)),
       m_strSize(std::to_string(entry.m_dwSize) + " bytes"), m_strDate(DateText(entry)),
       m_bHidden(entry.IsHidden()), m_bSystem(entry.IsSystemOrRom()) {
     std::string path;

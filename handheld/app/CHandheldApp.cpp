@@ -60,6 +60,7 @@ CAppResult CHandheldApp::Run(const std::function<void()>& operation, bool refres
         result = {AppResultCode::kFailed, error.what()};
         m_bFilesKnown = false;
     }
+    result.m_leftOut = std::exchange(m_leftOut, {});
     if (!refreshPrefs) {
         return result;
     }
@@ -103,7 +104,9 @@ void CHandheldApp::SaveCatalog(COrvaneCatalog& catalog) const {
 }
 
 void CHandheldApp::Reconcile(COrvaneCatalog& catalog, std::vector<std::string>* damaged) {
-    catalog.Reconcile(CFileScanner(m_device).Scan(damaged));
+    for (const COrvaneRecord& file : catalog.Reconcile(CFileScanner(m_device).Scan(damaged))) {
+        NoteLeftOut(file);
+    }
     m_bFilesKnown = m_device.IsHeld();
     m_bRescanDue = false;
 }
@@ -115,6 +118,12 @@ void CHandheldApp::RescanAfterAdding() {
     } else {
         Rescan();
     }
+}
+
+void CHandheldApp::NoteLeftOut(const COrvaneRecord& file) {
+    m_leftOut.push_back(file.m_wStorage == 0
+                            ? file.m_strName
+                            : file.m_strPath + " on card " + std::to_string(file.m_wStorage));
 }
 
 void CHandheldApp::ReconcileUnlessKnown(COrvaneCatalog& catalog) {
@@ -142,6 +151,7 @@ CAppResult CHandheldApp::WriteBack() {
     } catch (const CPalmFileError& error) {
         result = {AppResultCode::kFailed, error.what()};
     }
+    result.m_leftOut = std::exchange(m_leftOut, {}); // by a rescan after files were added
     ForgetCatalog();       // the Sync Manager may change OrvaneDB next
     m_bFilesKnown = false; // and a conduit the other databases
     return result;
@@ -224,6 +234,9 @@ void CHandheldApp::MoveAndFile(COrvaneCatalog& catalog, std::uint32_t id, const 
     moved.m_dwEntryId = file.m_dwEntryId;
     moved.m_dwFolderId = folderId;
     catalog.Put(id, moved);
+    // Marked even when the file was where it was asked to go (moves that came back to it):
+    // the desktop dropped its entry when it sent the request and reads the record back.
+    catalog.MarkModified(id);
     SaveCatalog(catalog);
 }
 
@@ -297,8 +310,8 @@ CAppResult CHandheldApp::InstallCardChunk(const CCardChunkBlock& chunk) {
             if (const std::optional<std::uint32_t> id =
                     catalog.FindFile(chunk.m_wStorage, *cardPath)) {
                 catalog.Put(*id, file);
-            } else {
-                catalog.Add(file);
+            } else if (!catalog.Add(file)) {
+                NoteLeftOut(file);
             }
             SaveCatalog(catalog);
         },

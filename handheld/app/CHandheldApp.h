@@ -87,7 +87,8 @@ private:
     // PrefsDB afterwards unless told not to (a chunk that does not complete a card install).
     CAppResult Run(const std::function<void()>& operation, bool refreshPrefs = true);
     void SetFolder(std::uint32_t deviceId, std::uint32_t folderId);
-    // Moves the file of record id to storage and files it into folderId, then saves OrvaneDB.
+    // Moves the file of record id to storage and files it into folderId, marks the record
+    // modified (even when the file was there already) and saves OrvaneDB.
     void MoveAndFile(COrvaneCatalog& catalog, std::uint32_t id, const COrvaneRecord& file,
                      std::uint16_t storage, std::uint32_t folderId) const;
     // Runs a move or delete of a file that OrvaneDB knows. When the request fails, the file stays
@@ -101,8 +102,11 @@ private:
     // After a person added a file: Rescan, or on a held device a rescan at WriteBack, once for
     // all the files added.
     void RescanAfterAdding();
-    // Brings the catalog up to date with the files on the device, as Rescan without saving.
+    // Brings the catalog up to date with the files on the device, as Rescan without saving;
+    // the files it has no room for go into the request's result.
     void Reconcile(COrvaneCatalog& catalog, std::vector<std::string>* damaged = nullptr);
+    // A file OrvaneDB has no room for, told in the result of the request that found it.
+    void NoteLeftOut(const COrvaneRecord& file);
     // Reconciles unless the catalog lists the device's files as they are: on a held device from
     // the last reconcile until the Sync Manager is given the databases, as every operation in
     // between keeps OrvaneDB in step with the files it changes (one stopped by a file error
@@ -126,4 +130,5 @@ private:
     // OVIconTemp as the icon exports of a run of requests left it, on a held device: written
     // once, at WriteBack.
     std::optional<CPalmDatabase> m_iconTemp;
+    std::vector<std::string> m_leftOut;              // see NoteLeftOut
 };

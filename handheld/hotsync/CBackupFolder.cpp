@@ -1,5 +1,6 @@
 #include "handheld/hotsync/CBackupFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -7,6 +8,7 @@
 #include "handheld/dlp/DatabaseFileName.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/pdb/CPalmDatabaseWriter.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
 #include "palm/CPalmFileError.h"
 #include "platform/files/AtomicFile.h"
 
@@ -38,8 +40,7 @@ void CBackupFolder::Write(const std::string& path, std::span<const std::uint8_t>
 }
 
 std::string CBackupFolder::SaveDatabase(const CPalmDatabase& db) const {
-    const std::string path =
-        (fs::path(m_strFolder) / DatabaseFileName(db.m_strName, db.IsResourceDatabase())).string();
+    const std::string path = DatabasePath(db.m_strName, db.IsResourceDatabase());
     try {
         Write(path, CPalmDatabaseWriter(db).Write());
     } catch (const CPalmFileError& error) {
@@ -48,13 +49,41 @@ std::string CBackupFolder::SaveDatabase(const CPalmDatabase& db) const {
     return path;
 }
 
+std::string CBackupFolder::DatabasePath(const std::string& name, bool resourceDatabase) const {
+    return (fs::path(m_strFolder) / DatabaseFileName(name, resourceDatabase)).string();
+}
+
+bool CBackupFolder::HoldsCopyOf(const SDlpDatabaseInfo& info) const {
+    if (info.m_dwModificationDate == 0) {
+        return false;
+    }
+    const std::string path =
+        DatabasePath(info.m_strName, (info.m_wAttributes & PalmDbAttr::kResource) != 0);
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        return false;
+    }
+    try {
+        const CPalmDatabase saved = LoadPalmDatabaseFile(path);
+        return saved.m_strName == info.m_strName &&
+               saved.m_dwModificationNumber == info.m_dwModificationNumber &&
+               saved.m_dwModificationDate == info.m_dwModificationDate;
+    } catch (const CPalmFileError&) {
+        return false; // damaged: read again
+    }
+}
+
 std::string CBackupFolder::SaveCardFile(std::uint16_t card, const std::string& cardPath,
                                         std::span<const std::uint8_t> bytes) const {
     if (!CCardStore::IsSafeCardPath(cardPath)) {
         throw CHotSyncFailure("card file left out, its path is not a plain card path: " + cardPath);
     }
-    const fs::path path =
-        fs::path(m_strFolder) / ("card" + std::to_string(card)) / cardPath.substr(1);
+    fs::path path = fs::path(m_strFolder) / ("card" + std::to_string(card));
+    for (std::size_t start = 1; start <= cardPath.size();) {
+        const std::size_t slash = std::min(cardPath.find('/', start), cardPath.size());
+        path /= CardFileNamePart(cardPath.substr(start, slash - start));
+        start = slash + 1;
+    }
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (ec) {

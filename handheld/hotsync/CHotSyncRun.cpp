@@ -1,5 +1,6 @@
 #include "handheld/hotsync/CHotSyncRun.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -15,6 +16,7 @@
 #include "handheld/syncmgr/SyncManager.h"
 #include "handheld/syncmgr/SyncSession.h"
 #include "palm/CPalmFileError.h"
+#include "palm/EscapedText.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/hotsync/CHotSyncLock.h"
 #include "platform/hotsync/HotSyncUserData.h"
@@ -33,7 +35,7 @@ constexpr std::uint16_t kConduitCard = 0;
 void ShowProgress(const char* text) {
     if (text != nullptr) {
         CProgressLine::ClearShown();
-        std::printf("  %s\n", text);
+        std::printf("  %s\n", TerminalName(text).c_str());
         std::fflush(stdout);
     }
 }
@@ -61,21 +63,19 @@ public:
     CSessionGuard(const std::string& device, const std::string& log) {
         BeginSyncSession(device, log);
     }
-    ~CSessionGuard() {
-        std::string ignored;
-        End(ignored);
-    }
-    // False when a database the conduits left open could not be written back, or a write to
-    // the device failed during the HotSync; `failure` then names the first failure.
-    bool End(std::string& failure) {
-        return std::exchange(m_bOpen, false) ? EndSyncSession(&failure) : true;
-    }
+    ~CSessionGuard() { EndSyncSession(); }
     CSessionGuard(const CSessionGuard&) = delete;
     CSessionGuard& operator=(const CSessionGuard&) = delete;
-
-private:
-    bool m_bOpen = true;
 };
+
+// "the handheld ..." as a line of its own.
+std::string Sentence(std::string phrase) {
+    if (!phrase.empty()) {
+        phrase.front() =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(phrase.front())));
+    }
+    return phrase;
+}
 
 } // namespace
 
@@ -140,7 +140,7 @@ bool CHotSyncRun::RunConduit(const std::string& path, std::int32_t action,
 }
 
 bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::string>& conduits,
-                             std::int32_t action) const {
+                             std::int32_t action) {
     CProgressLine progress(!m_request.quiet && CProgressLine::StandardOutputIsTerminal());
     const CActivityObserverGuard observer(
         [&](const CSyncActivity& activity) { progress.Show(activity); });
@@ -151,22 +151,22 @@ bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::s
     if (GetInstallQueueFolder(m_user.id, queue) >= 0) {
         CQueueInstaller(queue, *SyncSessionDevice()).Run();
     }
-    bool allDone = true;
+    bool conduitsDone = true;
     for (const std::string& path : conduits) {
-        allDone = RunConduit(path, action, progress) && allDone;
+        conduitsDone = RunConduit(path, action, progress) && conduitsDone;
     }
-    LogAddEntry(allDone ? "HotSync completed" : "HotSync completed with errors", kLogActivityText,
-                1);
-    std::string failure;
-    if (!session.End(failure)) {
+    if (!conduitsDone) {
+        m_failures.emplace_back("a conduit failed");
+    }
+    // Before the last log entry, so that it tells the outcome.
+    for (const std::string& problem : FinishSyncSession()) {
         CProgressLine::ClearShown();
-        std::printf("The handheld could not be written: %s\n",
-                    failure.empty()
-                        ? "databases left open could not be written back; see the HotSync log"
-                        : failure.c_str());
-        allDone = false;
+        std::printf("%s\n", Sentence(problem).c_str());
+        m_failures.push_back(problem);
     }
-    return allDone;
+    LogAddEntry(m_failures.empty() ? "HotSync completed" : "HotSync completed with errors",
+                kLogActivityText, 1);
+    return m_failures.empty();
 }
 
 void CHotSyncRun::RemoveStaleSaves(const std::string& device) const {
@@ -179,12 +179,20 @@ void CHotSyncRun::RemoveStaleSaves(const std::string& device) const {
     }
 }
 
+std::string CHotSyncRun::FailureText() const {
+    std::string text;
+    for (const std::string& failure : m_failures) {
+        text += (text.empty() ? "" : "; ") + failure;
+    }
+    return text;
+}
+
 int CHotSyncRun::Run() {
     const std::string device = ChooseDevice();
     const std::vector<std::string> conduits = ConduitModulePaths(m_request.conduits);
     const CHotSyncLock lock;
     if (!lock.IsHeld()) {
-        throw CHotSyncFailure("a HotSync is in progress already");
+        throw CHotSyncFailure(lock.HolderText() + "; try again when it has ended");
     }
     RemoveStaleSaves(device);
     ClaimDevice(device);

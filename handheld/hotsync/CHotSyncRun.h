@@ -27,8 +27,12 @@ class CHotSyncRun {
 public:
     explicit CHotSyncRun(SSyncRequest request);
 
-    // The exit code of the command: 0 when every conduit answered 0.
+    // The exit code of the command: 0 when every conduit answered 0 and nothing went wrong
+    // with the handheld.
     int Run();
+    // What went wrong, for the command's error line: "a conduit failed", what went wrong with
+    // the handheld; empty after a HotSync that completed.
+    std::string FailureText() const;
 
 private:
     std::string ChooseDevice() const;
@@ -37,13 +41,14 @@ private:
     // the device folder and the user data folder. Run under the HotSync lock.
     void RemoveStaleSaves(const std::string& device) const;
     // Installs the queue and runs the conduits in a Sync Manager session; true when every
-    // conduit answered 0 and everything was written back.
+    // conduit answered 0 and nothing went wrong with the handheld (m_failures tells what did).
     bool RunSession(const std::string& device, const std::vector<std::string>& conduits,
-                    std::int32_t action) const;
+                    std::int32_t action);
     // True when the conduit answered 0; a conduit that cannot be loaded counts as failed.
     bool RunConduit(const std::string& path, std::int32_t action, CProgressLine& progress) const;
 
     SSyncRequest m_request;
     SUserPlace m_user;
     CUserSyncSettings m_settings;
+    std::vector<std::string> m_failures;
 };

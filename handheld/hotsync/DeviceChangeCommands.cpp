@@ -8,6 +8,7 @@
 #include "handheld/app/CHandheldApp.h"
 #include "handheld/hotsync/DeviceAccess.h"
 #include "handheld/hotsync/HotSyncCommands.h"
+#include "palm/EscapedText.h"
 
 namespace {
 
@@ -24,14 +25,14 @@ void CreateFolder(const SChange& change) {
     std::uint32_t id = 0;
     CheckApp(CHandheldApp(device).CreateFolder(change.name, change.target, &id),
              "cannot make folder \"" + change.name + "\"");
-    std::printf("Made folder \"%s\" (id %u)\n", change.name.c_str(), id);
+    std::printf("Made folder \"%s\" (id %u)\n", TerminalName(change.name).c_str(), id);
 }
 
 void RenameFolder(const SChange& change) {
     const CHandheldDevice device = OpenDeviceOrFail(change.folder);
     CheckApp(CHandheldApp(device).RenameFolder(change.id, change.name),
              "cannot rename folder " + std::to_string(change.id));
-    std::printf("Renamed folder %u to \"%s\"\n", change.id, change.name.c_str());
+    std::printf("Renamed folder %u to \"%s\"\n", change.id, TerminalName(change.name).c_str());
 }
 
 void DeleteFolder(const SChange& change) {
@@ -46,7 +47,7 @@ void FileIntoFolder(const SChange& change) {
     CHandheldApp app(device);
     CheckApp(app.FileIntoFolder(FindFileOrFail(app, change.card, change.name), change.target),
              "cannot file " + change.name);
-    std::printf("Filed %s into folder %u\n", change.name.c_str(), change.target);
+    std::printf("Filed %s into folder %u\n", TerminalName(change.name).c_str(), change.target);
 }
 
 CLI::App* AddChange(CLI::App& parent, const char* name, const char* description,

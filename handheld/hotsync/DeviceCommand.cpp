@@ -22,6 +22,7 @@
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "palm/CPalmFileError.h"
 #include "palm/DisplayText.h"
+#include "palm/EscapedText.h"
 #include "palm/FourCharCode.h"
 #include "palm/PalmDate.h"
 
@@ -110,7 +111,7 @@ Json ListFiles(const CHandheldDevice& device, const COrvaneCatalog* catalog) {
         }
     }
     for (const std::string& problem : problems) {
-        std::fprintf(stderr, "hotsync: skipped %s\n", problem.c_str());
+        std::fprintf(stderr, "hotsync: skipped %s\n", TerminalName(problem).c_str());
     }
     return files;
 }
@@ -132,21 +133,20 @@ std::string NumberText(const Json& file, const char* key) {
 }
 
 void PrintListing(const Json& listing) {
+    const auto text = [](const Json& value) { return TerminalName(value.get<std::string>()); };
     std::printf("%-32s %-10s %-10s %-6s %10s %-6s %8s %6s %s\n", "NAME", "TYPE", "CREATOR", "ATTR",
                 "SIZE", "PLACE", "ID", "FOLDER", "CARD PATH");
     for (const Json& file : listing["files"]) {
-        std::printf("%-32s %-10s %-10s 0x%04X %10llu %-6s %8s %6s %s\n",
-                    file["name"].get<std::string>().c_str(),
-                    file["type"].get<std::string>().c_str(),
-                    file["creator"].get<std::string>().c_str(), file["attributes"].get<unsigned>(),
-                    file["size"].get<unsigned long long>(),
-                    file["storage"].get<std::string>().c_str(), NumberText(file, "id").c_str(),
-                    NumberText(file, "folder").c_str(), file["path"].get<std::string>().c_str());
+        std::printf("%-32s %-10s %-10s 0x%04X %10llu %-6s %8s %6s %s\n", text(file["name"]).c_str(),
+                    text(file["type"]).c_str(), text(file["creator"]).c_str(),
+                    file["attributes"].get<unsigned>(), file["size"].get<unsigned long long>(),
+                    text(file["storage"]).c_str(), NumberText(file, "id").c_str(),
+                    NumberText(file, "folder").c_str(), text(file["path"]).c_str());
     }
     std::printf("\nFolderDB:\n");
     for (const Json& folder : listing["folders"]) {
         std::printf("%*s%s (id %u)\n", 2 + 2 * folder["depth"].get<int>(), "",
-                    folder["name"].get<std::string>().c_str(), folder["id"].get<unsigned>());
+                    text(folder["name"]).c_str(), folder["id"].get<unsigned>());
     }
 }
 
@@ -181,8 +181,8 @@ void AddFile(CHandheldApp& app, const SAddOptions& options, const std::string& f
         if (options.card == 0) {
             const CPalmDatabase db = LoadPalmDatabaseFile(file);
             CheckApp(app.AddRamDatabase(db), "cannot add " + file);
-            std::printf("Added %s to RAM as \"%s\"\n", file.c_str(),
-                        DisplayText(db.m_strName).c_str());
+            std::printf("Added %s to RAM as \"%s\"\n", TerminalName(file).c_str(),
+                        TerminalName(db.m_strName).c_str());
             return;
         }
         const std::string cardPath =
@@ -191,7 +191,8 @@ void AddFile(CHandheldApp& app, const SAddOptions& options, const std::string& f
                 : options.path;
         CheckApp(app.AddCardFile(options.card, cardPath, ReadFileBytes(file)),
                  "cannot add " + file);
-        std::printf("Added %s to card %u as %s\n", file.c_str(), options.card, cardPath.c_str());
+        std::printf("Added %s to card %u as %s\n", TerminalName(file).c_str(), options.card,
+                    TerminalName(cardPath).c_str());
     } catch (const CPalmFileError& error) {
         throw CHotSyncFailure(error.what());
     }
@@ -228,7 +229,7 @@ void RemoveFile(const std::string& folder, const std::string& name, std::uint16_
     const CHandheldDevice device = OpenDeviceOrFail(folder);
     CHandheldApp app(device);
     CheckApp(app.DeleteFile(FindFileOrFail(app, card, name)), "cannot delete " + name);
-    std::printf("Deleted %s from %s\n", name.c_str(), StorageText(card).c_str());
+    std::printf("Deleted %s from %s\n", TerminalName(name).c_str(), StorageText(card).c_str());
 }
 
 void AddCreate(CLI::App& device) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -5,6 +6,7 @@
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/HotSyncCommands.h"
 #include "handheld/hotsync/UserPlace.h"
+#include "palm/EscapedText.h"
 #include "platform/files/AtomicFile.h"
 
 void AddLogCommand(CLI::App& app) {
@@ -17,6 +19,12 @@ void AddLogCommand(CLI::App& app) {
         if (!ReadWholeFile(place.folderPath + kHotSyncLogFileName, text)) {
             throw CHotSyncFailure("\"" + *user + "\" has no HotSync log yet");
         }
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        // Line by line: the entries hold names from the handheld.
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            std::printf("%s\n",
+                        TerminalName(std::string_view(text).substr(start, end - start)).c_str());
+            start = end + 1;
+        }
     });
 }

@@ -7,6 +7,7 @@
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/HotSyncCommands.h"
 #include "handheld/hotsync/UserPlace.h"
+#include "palm/EscapedText.h"
 #include "platform/hotsync/HotSyncUserData.h"
 
 namespace {
@@ -47,7 +48,8 @@ void ListUsers(bool json) {
         if (json) {
             users.push_back({{"name", name}, {"id", id}, {"folder", folder}});
         } else {
-            std::printf("%-10u %s\t%s\n", id, name.c_str(), folder.c_str());
+            std::printf("%-10u %s\t%s\n", id, TerminalName(name).c_str(),
+                        TerminalName(folder).c_str());
         }
     }
     if (json) {

@@ -36,14 +36,12 @@ void BeginSyncSession(const std::string& deviceFolder, const std::string& logPat
     Session()->SetObserver(Observer());
 }
 
-bool EndSyncSession(std::string* failure) {
-    if (!Session()) {
-        return true;
-    }
-    const bool finished = Session()->Finish();
-    if (failure != nullptr) {
-        *failure = Session()->DeviceFailure();
-    }
+std::vector<std::string> FinishSyncSession() {
+    return Session() ? Session()->Finish() : std::vector<std::string>{};
+}
+
+bool EndSyncSession() {
+    const bool finished = FinishSyncSession().empty();
     Session().reset();
     return finished;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "handheld/syncmgr/CSyncActivity.h"
 
@@ -13,11 +14,15 @@ class CHandheldDevice;
 // HotSync log at logPath (emptied). Throws CPalmFileError when the device cannot be opened and
 // std::logic_error when a session is open already.
 void BeginSyncSession(const std::string& deviceFolder, const std::string& logPath);
-// Closes the databases the conduits left open (writing back their changes) and ends the
-// session. False when one of them could not be written back, or when any write to the device
-// failed during the session (a full disk, say): the HotSync log says why, and so does
-// `failure` when given (the first such failure). Harmless without a session.
-bool EndSyncSession(std::string* failure = nullptr);
+// Closes the databases the conduits left open (writing back their changes) and answers what
+// went wrong with the handheld during the session, one phrase each ("the handheld could not be
+// written: ...", for a full disk say; "the handheld's file catalog is full: ..."), the HotSync
+// log having the details; empty when nothing did. The session and its log stay open, so that
+// the HotSync's last log entry can tell the outcome. Empty without a session.
+std::vector<std::string> FinishSyncSession();
+// Finishes the session when that was not done and ends it; true when nothing went wrong.
+// Harmless without a session.
+bool EndSyncSession();
 bool IsSyncSessionOpen();
 // The device of the open session, held for the whole HotSync, for what the HotSync Manager does
 // on it before the conduits run (installing the queue), so that the device is read once; none

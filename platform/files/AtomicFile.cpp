@@ -291,11 +291,59 @@ void ReplaceFile(const std::string& path, std::string_view bytes, unsigned newFi
     }
 }
 
+// Where a chain of symlinks ends, as open() follows it: the path itself when it is no symlink,
+// and the last target when that does not exist (open() with O_CREAT makes it there).
+std::string FollowSymlinks(const std::string& path) {
+    constexpr int kMostLinks = 40; // as the kernel allows before ELOOP
+    std::string current = path;
+    for (int link = 0; link < kMostLinks; ++link) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return current;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        if (length < 0) {
+            ThrowFileError("cannot read the symbolic link", current);
+        }
+        target.resize(static_cast<std::size_t>(length));
+        current = target.front() == '/' ? target : FolderOfPath(current) + "/" + target;
+    }
+    errno = ELOOP;
+    ThrowFileError("cannot follow the symbolic links of", path);
+}
+
+void WriteThrough(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        ThrowFileError("cannot open", path);
+    }
+    try {
+        WriteAll(fd, bytes, path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0) {
+        ThrowFileError("cannot close", path);
+    }
+}
+
 } // namespace
 
 std::string WriteReplacementOf(const std::string& path, std::string_view bytes,
                                unsigned newFileMode) {
     return ReplacementOf(path, newFileMode)->Keep(bytes);
+}
+
+void SaveUserFile(const std::string& path, std::string_view bytes, unsigned newFileMode) {
+    const std::string file = FollowSymlinks(path);
+    struct stat existing {};
+    if (::stat(file.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        WriteThrough(file, bytes);
+        return;
+    }
+    ReplaceFileAtomically(file, bytes, newFileMode);
 }
 
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes, unsigned newFileMode) {

@@ -45,6 +45,13 @@ void FlushFileSystemOf(const std::string& folder);
 // The flushes to disk (fsync, syncfs) this process made through these helpers and
 // CDeferredFlush: the work a test counts.
 std::uint64_t FileFlushesMade();
+// Saves a file that the user named (an export): the name is followed as open() follows it, and
+// only a regular file is replaced. A symlink leads to its target; a regular file there, or a
+// missing one, is replaced as ReplaceFileAtomically does (an existing file keeps its mode); a
+// FIFO, a character device such as /dev/null or anything else that is not a regular file is
+// opened and written through, never replaced (a FIFO waits for its reader, as a shell's > does).
+// Throws std::system_error naming the file on failure.
+void SaveUserFile(const std::string& path, std::string_view bytes, unsigned newFileMode);
 
 // Whether the file exists and holds exactly these bytes. Compares the size first, so a file
 // of another size is not read.

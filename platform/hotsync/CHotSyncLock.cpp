@@ -1,12 +1,13 @@
 #include "platform/hotsync/CHotSyncLock.h"
 
 #include <exception>
+#include <utility>
 
 namespace {
 const char* const kHotSyncMutexName = "HotSync";
 }
 
-CHotSyncLock::CHotSyncLock() : m_mutex(kHotSyncMutexName) {}
+CHotSyncLock::CHotSyncLock(std::string doing) : m_mutex(kHotSyncMutexName, std::move(doing)) {}
 
 int GetHotSyncStatus(std::uint32_t& status) {
     try {

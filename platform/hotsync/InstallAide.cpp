@@ -1,6 +1,7 @@
 #include "platform/hotsync/InstallAide.h"
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -48,15 +49,18 @@ int GetInstallQueueFolder(std::uint32_t userId, std::string& folder) {
     return result;
 }
 
-int QueueFileForInstall(const std::string& userName, const std::string& pcPath) {
+int QueueFileForInstall(const std::string& userName, const std::string& pcPath, std::string* why) {
     CInstallQueueBatch batch(userName);
-    if (const int queued = batch.Queue(pcPath); queued != 0) {
+    if (const int queued = batch.Queue(pcPath, why); queued != 0) {
         return queued;
     }
-    if (const int flushed = batch.Flush(); flushed != 0) {
-        return flushed;
+    if (batch.Flush() != 0 || batch.Publish() != 0) {
+        if (why != nullptr) {
+            *why = "the install queue of \"" + userName + "\" cannot be written";
+        }
+        return kInstallAideFailed;
     }
-    return batch.Publish();
+    return 0;
 }
 
 CInstallQueueBatch::~CInstallQueueBatch() {
@@ -65,31 +69,44 @@ CInstallQueueBatch::~CInstallQueueBatch() {
     }
 }
 
-int CInstallQueueBatch::Queue(const std::string& pcPath) {
+int CInstallQueueBatch::Queue(const std::string& pcPath, std::string* why) {
+    const auto fail = [why](int result, const std::string& reason) {
+        if (why != nullptr) {
+            *why = reason;
+        }
+        return result;
+    };
     std::string folder;
     std::string name;
     std::string bytes;
     if (QueueFolderOf(m_strUserName, folder) != 0) {
-        return kInstallAideNoUser;
+        return fail(kInstallAideNoUser, "there is no HotSync user \"" + m_strUserName + "\"");
+    }
+    if (!QueuedFileName(pcPath, name)) {
+        return fail(kInstallAideBadFile, "the install queue cannot keep a file whose name holds "
+                                         "a control character");
     }
     try {
-        if (!QueuedFileName(pcPath, name) || !IsRegularFile(pcPath) ||
-            !ReadWholeFile(pcPath, bytes)) {
-            return kInstallAideBadFile;
+        if (!IsRegularFile(pcPath)) {
+            return fail(kInstallAideBadFile, pcPath + " is not a regular file");
         }
-    } catch (const std::system_error&) {
-        return kInstallAideBadFile;
+        if (!ReadWholeFile(pcPath, bytes)) {
+            return fail(kInstallAideBadFile, pcPath + " is gone");
+        }
+    } catch (const std::system_error& error) {
+        return fail(kInstallAideBadFile, error.what());
     }
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        return kInstallAideFailed;
+        return fail(kInstallAideFailed,
+                    "cannot make the install queue " + folder + ": " + std::strerror(errno));
     }
     try {
         const std::string place = folder + name;
         m_copies.push_back({WriteReplacementOf(place, bytes, kSharedFileMode), place});
         m_flush.Note(place);
         return 0;
-    } catch (const std::system_error&) {
-        return kInstallAideFailed;
+    } catch (const std::system_error& error) {
+        return fail(kInstallAideFailed, error.what());
     }
 }
 

@@ -48,3 +48,15 @@ bool CLockFile::TryLock(EMode mode) {
 void CLockFile::Unlock() {
     ::flock(m_fd, LOCK_UN);
 }
+
+void CLockFile::WriteContent(std::string_view content) {
+    if (::ftruncate(m_fd, 0) == 0 && !content.empty()) {
+        (void)!::pwrite(m_fd, content.data(), content.size(), 0);
+    }
+}
+
+std::string CLockFile::ReadContent() const {
+    char buffer[1024];
+    const ssize_t got = ::pread(m_fd, buffer, sizeof buffer, 0);
+    return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
+}

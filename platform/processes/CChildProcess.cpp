@@ -1,12 +1,16 @@
 #include "platform/processes/CChildProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <string_view>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -29,29 +33,69 @@ int WaitForExit(pid_t pid) {
     return ExitCodeOf(status);
 }
 
+// The caller's environment with the settings laid over it.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& settings) {
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view variable(*entry);
+        const std::string_view name = variable.substr(0, variable.find('=') + 1);
+        const bool replaced =
+            std::any_of(settings.begin(), settings.end(),
+                        [&](const std::string& s) { return s.starts_with(name); });
+        if (!replaced) {
+            variables.emplace_back(variable);
+        }
+    }
+    variables.insert(variables.end(), settings.begin(), settings.end());
+    return variables;
+}
+
+std::vector<char*> PointersTo(const std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (const std::string& text : texts) {
+        pointers.push_back(const_cast<char*>(text.c_str()));
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 } // namespace
 
-CChildProcess CChildProcess::Start(const std::vector<std::string>& arguments, EStreams streams) {
+CChildProcess CChildProcess::Start(const std::vector<std::string>& arguments, EStreams streams,
+                                   const std::vector<std::string>& environment) {
     CChildProcess process;
     if (arguments.empty() || arguments.front().empty()) {
         process.m_error = "no program to start";
         return process;
     }
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    if (streams == EStreams::Null) {
-        for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-            ::posix_spawn_file_actions_addopen(&actions, fd, "/dev/null",
-                                               fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+    std::vector<char*> argv = PointersTo(arguments);
+    const std::vector<std::string> variables = EnvironmentWith(environment);
+    std::vector<char*> envp = PointersTo(variables);
+    if (streams == EStreams::NullKeepingErrors) {
+        process.m_errorFd = ::memfd_create("child-errors", MFD_CLOEXEC);
+        if (process.m_errorFd < 0) {
+            process.m_error = std::string("cannot keep the errors of ") + arguments.front() + ": " +
+                              std::strerror(errno);
+            return process;
         }
     }
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (streams != EStreams::Inherit) {
+        for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+            if (fd == STDERR_FILENO && process.m_errorFd >= 0) {
+                ::posix_spawn_file_actions_adddup2(&actions, process.m_errorFd, fd);
+            } else {
+                ::posix_spawn_file_actions_addopen(&actions, fd, "/dev/null",
+                                                   fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+            }
+        }
+        // Nor any other descriptor the caller left inheritable (a test runner's pipe).
+        ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    }
     pid_t pid = -1;
-    const int error = ::posix_spawnp(&pid, argv.front(), &actions, nullptr, argv.data(), environ);
+    const int error =
+        ::posix_spawnp(&pid, argv.front(), &actions, nullptr, argv.data(), envp.data());
     ::posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         process.m_error = "cannot start " + arguments.front() + ": " + std::strerror(error);
@@ -61,23 +105,35 @@ CChildProcess CChildProcess::Start(const std::vector<std::string>& arguments, ES
     return process;
 }
 
-CChildProcess::CChildProcess(CChildProcess&& other) noexcept
-    : m_pid(other.m_pid), m_error(std::move(other.m_error)) {
-    other.m_pid = -1;
+std::string CChildProcess::ErrorOutput(std::size_t limit) const {
+    std::string text(limit, '\0');
+    const ssize_t got = m_errorFd >= 0 ? ::pread(m_errorFd, text.data(), limit, 0) : 0;
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return text;
 }
+
+CChildProcess::CChildProcess(CChildProcess&& other) noexcept
+    : m_pid(std::exchange(other.m_pid, -1)), m_errorFd(std::exchange(other.m_errorFd, -1)),
+      m_error(std::move(other.m_error)) {}
 
 CChildProcess& CChildProcess::operator=(CChildProcess&& other) noexcept {
     if (this != &other) {
         Detach();
-        m_pid = other.m_pid;
+        if (m_errorFd >= 0) {
+            ::close(m_errorFd);
+        }
+        m_pid = std::exchange(other.m_pid, -1);
+        m_errorFd = std::exchange(other.m_errorFd, -1);
         m_error = std::move(other.m_error);
-        other.m_pid = -1;
     }
     return *this;
 }
 
 CChildProcess::~CChildProcess() {
     Detach();
+    if (m_errorFd >= 0) {
+        ::close(m_errorFd);
+    }
 }
 
 int CChildProcess::Wait() {

@@ -14,12 +14,18 @@ class CChildProcess {
 public:
     // What the program's standard streams are: the caller's, or /dev/null for a program that
     // outlives the call (a server, a converter program), so that it holds no pipe of the
-    // caller's open and a reader of the caller's output is not kept waiting for it.
-    enum class EStreams { Inherit, Null };
+    // caller's open and a reader of the caller's output is not kept waiting for it (nor any
+    // other descriptor of the caller's, inheritable or not). With
+    // NullKeepingErrors its standard error goes to a file in memory instead, which
+    // ErrorOutput() reads: what a program that may outlive the call said about its failure.
+    enum class EStreams { Inherit, Null, NullKeepingErrors };
 
-    // Starts the program. Check Started(); on failure ErrorText() says why.
+    // Starts the program. `environment` holds NAME=value settings that the program gets on
+    // top of the caller's environment (replacing a variable of the same name). Check
+    // Started(); on failure ErrorText() says why.
     static CChildProcess Start(const std::vector<std::string>& arguments,
-                               EStreams streams = EStreams::Inherit);
+                               EStreams streams = EStreams::Inherit,
+                               const std::vector<std::string>& environment = {});
 
     CChildProcess(CChildProcess&& other) noexcept;
     CChildProcess& operator=(CChildProcess&& other) noexcept;
@@ -40,9 +46,14 @@ public:
     // Leaves the program running without waiting for it; it is reaped when it ends.
     void Detach();
 
+    // With EStreams::NullKeepingErrors, the first `limit` bytes the program wrote to its standard
+    // error so far (all of it once it has ended); empty otherwise.
+    std::string ErrorOutput(std::size_t limit = 4096) const;
+
 private:
     CChildProcess() = default;
 
     pid_t m_pid = -1;
+    int m_errorFd = -1; // the memory file of NullKeepingErrors
     std::string m_error;
 };

@@ -2,6 +2,8 @@
 // run from the command line against a user data folder.
 
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
@@ -137,17 +139,21 @@ TEST_F(ChangeCommandsTest, ADamagedSettingsRecordStopsTheCommandBeforeAnyChange)
 
 TEST_F(ChangeCommandsTest, RefusedWhileTheDesktopProgramOrAHotSyncRuns) {
     {
-        const CNamedMutex desktop(kDesktopMutexName);
+        const CNamedMutex desktop(kDesktopMutexName, "is running and holds the user's data open");
         const CommandResult result = Orvane({"delete", "--yes", "Puzzle"});
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_NE(result.err.find("the desktop program (ovdesktop) is running"), std::string::npos)
+        EXPECT_NE(result.err.find("(pid " + std::to_string(::getpid()) +
+                                  ") is running and holds the user's data open"),
+                  std::string::npos)
             << result.err;
     }
     {
         const CHotSyncLock hotSync;
         const CommandResult result = Orvane({"move", "--to", "card1", "Puzzle"});
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_NE(result.err.find("a HotSync is in progress"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("(pid " + std::to_string(::getpid()) + ") is running a HotSync"),
+                  std::string::npos)
+            << result.err;
     }
     EXPECT_TRUE(Unchanged());
 }

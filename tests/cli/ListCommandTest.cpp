@@ -8,6 +8,7 @@
 #include "tests/catalog/FilesDatFixture.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TerminalControls.h"
 
 namespace {
 
@@ -134,6 +135,49 @@ TEST_F(ListCommandTest, FoldersInTreeOrderAndMissingFiles) {
     EXPECT_NE(result.err.find("files.dat"), std::string::npos) << result.err;
     result = RunCommand(ORVANE_ORVANE_PATH, {"list", "--data", empty.Path(), "--kind", "40"});
     EXPECT_NE(result.exitCode, 0);
+}
+
+// Names from the handheld (files, folders, codes) reach the terminal escaped in every command
+// that prints them for people, as the net commands print them.
+TEST(ListCommandEscapeTest, HandheldNamesReachTheTerminalEscaped) {
+    CTempDir dir;
+    std::uint32_t next = 100;
+    SetPcIdGeneratorForTesting([&] { return next++; });
+    const std::uint32_t folder =
+        CFolderTree(DataFilePath(dir.Path(), "folder.dat")).CreateFolder(0, "\x1b[2JGames");
+    SetPcIdGeneratorForTesting({});
+    const std::string name = "\x1b]0;owned\x07Memo \xc2\x9b"
+                             "2J";
+    FilesDatRecord file = FileRecord(name, folder, 0,
+                                     "D\x1b"
+                                     "AT",
+                                     9);
+    file.entryId = 5;
+    file.creator = "\x9b\x81xy";
+    FilesDatRecord twin = FileRecord(name, 0, 1, "DATA", 9);
+    twin.path = "/PALM/\x1b[2J";
+    WriteBytes(dir.File("files.dat"), FilesDatBytes({file, twin}));
+    const std::vector<std::string> commands[] = {
+        {"list", "--kind", "0", "--folder", std::to_string(folder)},
+        {"list", "--kind", "11"},
+        {"folders"},
+        {"show", "5"},
+    };
+    for (std::vector<std::string> command : commands) {
+        command.insert(command.begin() + 1, {"--data", dir.Path()});
+        const CommandResult result = RunCommand(ORVANE_ORVANE_PATH, command);
+        EXPECT_EQ(result.exitCode, 0) << command[0] << ": " << result.err;
+        EXPECT_FALSE(SteersTheTerminal(result.out)) << command[0] << ": " << result.out;
+        EXPECT_TRUE(result.out.find("\\x1b]0;owned\\x07Memo \\xc2\\x9b2J") != std::string::npos ||
+                    result.out.find("\\x1b[2JGames") != std::string::npos)
+            << command[0] << ": " << result.out;
+    }
+    // A name that two entries have: the refusal names both places.
+    const CommandResult twice =
+        RunCommand(ORVANE_ORVANE_PATH, {"show", "--data", dir.Path(), name});
+    EXPECT_EQ(twice.exitCode, 2);
+    EXPECT_FALSE(SteersTheTerminal(twice.err)) << twice.err;
+    EXPECT_NE(twice.err.find("\\x1b[2J on card 1"), std::string::npos) << twice.err;
 }
 
 } // namespace

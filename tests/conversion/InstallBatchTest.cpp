@@ -47,7 +47,8 @@ protected:
 class CKilledAtFile : public CScriptedInstallDialogs {
 public:
     explicit CKilledAtFile(int file) : m_nKilledAt(file) {}
-    std::optional<int> SelectMemory(const std::vector<SMemoryLine>&, const std::string&) override {
+    std::optional<int> SelectMemory(const std::vector<SMemoryLine>&, const std::string&,
+                                    int) override {
         if (++m_nAsked == m_nKilledAt) {
             ::_exit(0);
         }

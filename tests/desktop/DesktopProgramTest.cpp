@@ -31,7 +31,8 @@ protected:
 } // namespace
 
 // Help, version and a bad option are answered before any display server is asked for: in a
-// terminal over ssh, and with a DISPLAY that names no running server.
+// terminal over ssh, and with a DISPLAY that names no running server. Qt's own options are
+// accepted beside the program's, and listed by --help-all only.
 TEST_F(DesktopProgramTest, OptionsAreAnsweredWithoutADisplayServer) {
     struct SCase {
         const char* szDisplay; // none: unset
@@ -39,13 +40,20 @@ TEST_F(DesktopProgramTest, OptionsAreAnsweredWithoutADisplayServer) {
         int nExitCode;
         std::string strOut;
         std::string strErr;
+        std::string strNotOut = "--platform";
     };
     const SCase cases[] = {
         {nullptr, {"--help"}, 0, "--screenshot <FILE>", ""},
+        {nullptr, {"--help-all"}, 0, "--screenshot <FILE>", "", "--bogus"},
+        {nullptr, {"--help-all"}, 0, "--platform <platformName[:options]>", "", "--bogus"},
+        {nullptr, {"--help-all"}, 0, "--style <style>", "", "--bogus"},
         {nullptr, {"--version"}, 0, "1.04", ""},
+        {nullptr, {"-style", "Fusion", "-platform", "offscreen", "--version"}, 0, "1.04", ""},
+        {nullptr, {"-reverse", "-style=Fusion", "--help"}, 0, "--screenshot <FILE>", ""},
         {nullptr, {"--bogus"}, 2, "", "bogus"},
         {nullptr, {"surplus"}, 2, "", "unexpected argument 'surplus'"},
         {":4242", {"--help"}, 0, "--screenshot <FILE>", ""},
+        {":4242", {"--help-all"}, 0, "--platform <platformName[:options]>", "", "--bogus"},
         {":4242", {"--bogus"}, 2, "", "bogus"},
     };
     const std::string platform = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
@@ -63,6 +71,7 @@ TEST_F(DesktopProgramTest, OptionsAreAnsweredWithoutADisplayServer) {
         EXPECT_EQ(result.exitCode, test.nExitCode) << result.err;
         EXPECT_NE(result.out.find(test.strOut), std::string::npos) << result.out;
         EXPECT_NE(result.err.find(test.strErr), std::string::npos) << result.err;
+        EXPECT_EQ(result.out.find(test.strNotOut), std::string::npos) << result.out;
     }
     unsetenv("DISPLAY");
     if (!platform.empty()) {
@@ -76,7 +85,8 @@ TEST_F(DesktopProgramTest, ScreenshotShowsTheWindowAndSavesTheViewState) {
     m_fixture.WriteCatalog("Alice", 3);
     CTempDir out;
     const std::string png = out.File("window.png");
-    const CommandResult result = Run({"--screenshot", png});
+    // Qt's own options reach Qt.
+    const CommandResult result = Run({"-style", "Fusion", "--screenshot", png});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find(png), std::string::npos) << result.out;
     const QImage image(QString::fromStdString(png));
@@ -139,7 +149,8 @@ TEST_F(DesktopProgramTest, RefusesToStartWithoutDataOrBesideAnotherCopyOrAHotSyn
         CNamedMutex other("OVPROAPP");
         const CommandResult second = Run({"--screenshot", "/dev/null"});
         EXPECT_EQ(second.exitCode, 1);
-        EXPECT_EQ(second.err, "") << "a second copy ends silently";
+        EXPECT_EQ(second.err, "orvane: message: Orvane Pro Desktop is already running.\n")
+            << "a second copy says why it ends";
     }
     {
         CHotSyncLock hotSync;

@@ -2,6 +2,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <thread>
 
 #include "handheld/device/CHandheldDevice.h"
@@ -93,6 +94,42 @@ TEST_P(NetCommandsTest, BackupEqualsTheDeviceFilesByteForByte) {
     }
 }
 
+// A database whose modification number and date are those of its file in the folder is not
+// read again, unless --full says so.
+TEST_P(NetCommandsTest, BackupIntoAnEarlierBackupReadsOnlyWhatChanged) {
+    const std::string to = m_home.Path() + "/backup";
+    ASSERT_EQ(Net({"backup", "--to", to}).exitCode, 0);
+    std::size_t databases = 0;
+    for ([[maybe_unused]] const auto& file : fs::directory_iterator(to)) {
+        ++databases;
+    }
+    const CHandheldDevice handheld = CHandheldDevice::Open(Device());
+    CPalmDatabase memos = *handheld.Ram().Load("MemoDB");
+    memos.m_records.push_back(CPalmRecord{0, 0, {'n', 'e', 'w', 0}});
+    ++memos.m_dwModificationNumber;
+    handheld.Ram().Save(memos);
+    fs::remove(to + "/Puzzle.prc");
+    const auto inode = [](const std::string& path) {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        return st.st_ino;
+    };
+    const ino_t unchanged = inode(to + "/Travel Guide.pdb");
+    const CommandResult again = Net({"backup", "--to", to});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.out.find("2 databases saved, " + std::to_string(databases - 2) + " unchanged"),
+              std::string::npos)
+        << again.out;
+    EXPECT_EQ(ReadBytes(to + "/MemoDB.pdb"), ReadBytes(Device() + "/ram/MemoDB.pdb"));
+    EXPECT_TRUE(fs::exists(to + "/Puzzle.prc"));
+    EXPECT_EQ(inode(to + "/Travel Guide.pdb"), unchanged);
+    const CommandResult full = Net({"backup", "--to", to, "--full"});
+    ASSERT_EQ(full.exitCode, 0) << full.err;
+    EXPECT_NE(full.out.find(std::to_string(databases) + " databases saved, 0 unchanged"),
+              std::string::npos)
+        << full.out;
+}
+
 TEST_P(NetCommandsTest, ListShowsDatabasesWithSizesAndCardFiles) {
     const CommandResult list = Net({"list", "--rom", "--cards", "--json"});
     ASSERT_EQ(list.exitCode, 0) << list.err;
@@ -116,6 +153,40 @@ TEST_P(NetCommandsTest, FetchSavesWhatExistsAndNamesWhatDoesNot) {
     EXPECT_NE(fetch.out.find("No Such DB: not on the handheld"), std::string::npos) << fetch.out;
     EXPECT_EQ(ReadBytes(to + "/MemoDB.pdb"), ReadBytes(Device() + "/ram/MemoDB.pdb"));
     EXPECT_EQ(LoadPalmDatabaseFile(to + "/Memo Pad.prc").m_strName, "Memo Pad");
+}
+
+// The handheld's names are Windows-1252: shown, typed and saved as UTF-8.
+TEST_P(NetCommandsTest, Windows1252NamesAreShownMatchedAndSavedAsUtf8) {
+    CPalmDatabase db;
+    db.m_strName = "Caf\xe9 Notes \xa9";
+    db.m_dwType = 0x44415441;
+    db.m_records.push_back(CPalmRecord{0, 1, {'h', 'i'}});
+    const CHandheldDevice device = CHandheldDevice::Open(Device());
+    device.Ram().Save(db);
+    CPalmDatabase odd = db;
+    odd.m_strName = "Odd\x81"; // a byte Windows-1252 leaves unassigned: a control, escaped
+    device.Ram().Save(odd);
+    const std::string utf8 = "Caf\u00e9 Notes \u00a9";
+    const CommandResult json = Net({"list", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const nlohmann::json databases = nlohmann::json::parse(json.out)["databases"];
+    EXPECT_TRUE(std::any_of(databases.begin(), databases.end(), [&](const auto& listed) {
+        return listed["name"] == utf8;
+    })) << json.out;
+    const CommandResult list = Net({"list"});
+    EXPECT_NE(list.out.find(utf8 + " "), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("Odd\\xc2\\x81 "), std::string::npos) << list.out;
+    // Typed as the list shows them.
+    const std::string to = m_home.Path() + "/fetched";
+    const CommandResult fetch = Net({"fetch", utf8, "Odd\\xc2\\x81", "--to", to});
+    ASSERT_EQ(fetch.exitCode, 0) << fetch.out << fetch.err;
+    EXPECT_EQ(LoadPalmDatabaseFile(to + "/" + utf8 + ".pdb").m_strName, db.m_strName);
+    EXPECT_EQ(LoadPalmDatabaseFile(to + "/Odd%C2%81.pdb").m_strName, odd.m_strName);
+    device.Card(1)->Write("/Docs/Caf\xe9.txt", std::vector<std::uint8_t>{'x'});
+    const CommandResult backup = Net({"backup", "--to", m_home.Path() + "/backup", "--cards"});
+    ASSERT_EQ(backup.exitCode, 0) << backup.err;
+    EXPECT_TRUE(fs::exists(m_home.Path() + "/backup/" + utf8 + ".pdb"));
+    EXPECT_TRUE(fs::exists(m_home.Path() + "/backup/card1/Docs/Caf\u00e9.txt"));
 }
 
 TEST_P(NetCommandsTest, InstallPutsDatabasesInRamAndOtherFilesOnTheCard) {

@@ -44,7 +44,7 @@ TEST(HandheldDeviceTest, BadSettingsAreNamedWithTheLine) {
          "device.conf: line 2 is not understood: card1-kind = 7"},
         {"card1-kind = 1" + std::string(1, '\0') + "junk\n",
          "line 1 is not understood: card1-kind = 1\\x00junk"},
-        {"ram-kb = 1\x1B[2J\n", "is not understood: ram-kb = 1\\x1B[2J"},
+        {"ram-kb = 1\x1B[2J\n", "is not understood: ram-kb = 1\\x1b[2J"},
         {"user-id = " + huge + "\n",
          "is not understood: user-id = " + std::string(70, 'x') + "..."},
     };

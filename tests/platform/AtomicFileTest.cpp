@@ -3,9 +3,13 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <system_error>
+#include <unistd.h>
 
 #include "platform/files/CDeferredFlush.h"
 #include "platform/ipc/CLockedFile.h"
+#include "tests/support/FifoReader.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Umask.h"
 
@@ -157,6 +161,64 @@ TEST(AtomicFileTest, AReplacementWrittenAsideTakesEffectWhenRenamed) {
     ASSERT_TRUE(ReadWholeFile(dir.File("Game.prc"), bytes));
     EXPECT_EQ(bytes, "new");
     EXPECT_EQ(FilesIn(dir.Path()), 1u);
+}
+
+// A character device that takes any write: as root a null device made in the folder, so that a
+// write that replaced it could do no harm; otherwise /dev/null, which only root could replace.
+std::string NullDeviceIn(const CTempDir& dir) {
+    if (::geteuid() != 0) {
+        return "/dev/null";
+    }
+    const std::string path = dir.File("null");
+    return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? path : "";
+}
+
+std::string Content(const std::string& path) {
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
+    return bytes;
+}
+
+// A file the user names is reached as open() reaches it, and only a regular file is ever
+// replaced: a symlink leads to its target (made when missing, its mode kept when not), while a
+// FIFO and a character device are written through and stay what they are.
+TEST(AtomicFileTest, SavedUserFilesAreReplacedOnlyWhenRegular) {
+    CTempDir dir;
+    fs::create_directory(dir.File("sub"));
+    ReplaceFileAtomically(dir.File("sub/target"), "old", 0640);
+    fs::create_symlink("sub/target", dir.File("link"));
+    fs::create_symlink("link", dir.File("link to link"));
+    SaveUserFile(dir.File("link to link"), "new", 0600);
+    EXPECT_TRUE(fs::is_symlink(dir.File("link to link")));
+    EXPECT_TRUE(fs::is_symlink(dir.File("link")));
+    EXPECT_EQ(Content(dir.File("sub/target")), "new");
+    EXPECT_EQ(ModeOf(dir.File("sub/target")), 0640u);
+    EXPECT_EQ(FilesIn(dir.File("sub")), 1u) << "no temporary file left";
+
+    fs::create_symlink(dir.File("sub/made"), dir.File("dangling"));
+    SaveUserFile(dir.File("dangling"), "made", 0600);
+    EXPECT_TRUE(fs::is_symlink(dir.File("dangling")));
+    EXPECT_EQ(Content(dir.File("sub/made")), "made");
+
+    CFifoReader fifo(dir.File("fifo"));
+    SaveUserFile(dir.File("fifo"), "through", 0600);
+    EXPECT_EQ(fifo.Collected(), "through");
+    EXPECT_TRUE(fs::is_fifo(dir.File("fifo")));
+
+    const std::string device = NullDeviceIn(dir);
+    if (!device.empty()) {
+        SaveUserFile(device, "nothing", 0600);
+        EXPECT_TRUE(fs::is_character_file(device)) << device;
+    }
+
+    try {
+        SaveUserFile(dir.File("sub"), "x", 0600);
+        ADD_FAILURE() << "a folder was written";
+    } catch (const std::system_error& error) {
+        EXPECT_NE(std::string(error.what()).find(dir.File("sub")), std::string::npos)
+            << error.what();
+    }
+    EXPECT_TRUE(fs::is_directory(dir.File("sub")));
 }
 
 } // namespace

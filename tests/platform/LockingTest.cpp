@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +55,51 @@ TEST(NamedMutexTest, AKilledHolderLeavesNoStaleLock) {
     EXPECT_FALSE(CNamedMutex("OVPROAPP").AlreadyExisted());
     ::close(ready[0]);
     ::close(ready[1]);
+}
+
+// A process refused the mutex learns who holds it and what it does, from the record the holder
+// keeps in the lock file; the record of a holder that was killed counts for nothing.
+TEST(NamedMutexTest, ARefusalNamesTheHolderAndWhatItDoes) {
+    CTempHome home;
+    CForkedChild holder([](CForkedChild& child) {
+        const CNamedMutex mutex("OVPROAPP", "is changing the user's data");
+        child.SignalReady();
+        ::pause();
+        return 0;
+    });
+    ASSERT_TRUE(holder.WaitReady());
+    const std::string program = "platform_tests";
+    {
+        const CNamedMutex refused("OVPROAPP");
+        ASSERT_TRUE(refused.AlreadyExisted());
+        EXPECT_EQ(refused.HolderText(), program + " (pid " + std::to_string(holder.Pid()) +
+                                            ") is changing the user's data");
+    }
+    holder.Kill();
+    holder.Wait();
+    const CNamedMutex taken("OVPROAPP", "is testing");
+    ASSERT_TRUE(taken.IsOwned());
+    EXPECT_EQ(CNamedMutex("OVPROAPP").HolderText(),
+              program + " (pid " + std::to_string(::getpid()) + ") is testing");
+}
+
+// A process that only asks whether the mutex is held (IsHeld, the HotSync status query) never
+// makes another process's take fail, although it holds the lock for a moment.
+TEST(NamedMutexTest, AskingWhetherItIsHeldNeverRefusesATake) {
+    CTempHome home;
+    CForkedChild asker([](CForkedChild& child) {
+        child.SignalReady();
+        for (;;) {
+            CNamedMutex::IsHeld("HotSync");
+        }
+        return 0;
+    });
+    ASSERT_TRUE(asker.WaitReady());
+    int refused = 0;
+    for (int take = 0; take < 2000; ++take) {
+        refused += CNamedMutex("HotSync").AlreadyExisted() ? 1 : 0;
+    }
+    EXPECT_EQ(refused, 0);
 }
 
 TEST(HotSyncStatusTest, InProgressExactlyWhileTheLockIsHeld) {

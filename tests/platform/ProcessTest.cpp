@@ -40,6 +40,26 @@ TEST(ChildProcessTest, ExitCodesAndFailuresToStart) {
     EXPECT_FALSE(CChildProcess::Start({}).Started());
 }
 
+// A started program gets the settings on top of the caller's environment, and what it says on
+// its standard error is kept for the caller.
+TEST(ChildProcessTest, EnvironmentSettingsAndKeptErrors) {
+    ::setenv("ORVANE_TEST_KEPT", "kept", 1);
+    ::setenv("ORVANE_TEST_REPLACED", "old", 1);
+    CChildProcess child = CChildProcess::Start(
+        {"sh", "-c",
+         "echo \"$ORVANE_TEST_KEPT $ORVANE_TEST_REPLACED $ORVANE_TEST_NEW\" >&2; "
+         "echo not kept; exit 4"},
+        CChildProcess::EStreams::NullKeepingErrors,
+        {"ORVANE_TEST_REPLACED=new value", "ORVANE_TEST_NEW=x=y"});
+    ASSERT_TRUE(child.Started()) << child.ErrorText();
+    EXPECT_EQ(child.Wait(), 4);
+    EXPECT_EQ(child.ErrorOutput(), "kept new value x=y\n");
+    EXPECT_EQ(child.ErrorOutput(4), "kept");
+    ::unsetenv("ORVANE_TEST_KEPT");
+    ::unsetenv("ORVANE_TEST_REPLACED");
+    EXPECT_EQ(CChildProcess::Start({"true"}).ErrorOutput(), "");
+}
+
 TEST(ShellOpenTest, UsesTheConfiguredCommandAsAnArgumentVector) {
     CTempHome home;
     ::unsetenv("ORVANE_OPEN_COMMAND");

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "handheld/pdb/CPalmDatabase.h"
@@ -24,6 +25,7 @@
 #include "tests/support/FolderEvents.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TerminalControls.h"
 
 namespace {
 
@@ -288,6 +290,30 @@ TEST_F(HotSyncCommandTest, DeviceAddTakesManyFilesAndReadsTheDeviceOnce) {
     EXPECT_EQ(twoPaths.exitCode, 2) << "--path names one file";
 }
 
+// Names from the handheld reach the terminal escaped, as the net commands print them.
+TEST_F(HotSyncCommandTest, HandheldNamesReachTheTerminalEscaped) {
+    const std::string name = "\x1b]0;owned\x07"
+                             "Ev\x1b[2Jil";
+    const std::string shown = "\\x1b]0;owned\\x07Ev\\x1b[2Jil";
+    CPalmDatabase db;
+    db.m_strName = name;
+    db.m_dwType = PalmCode("DATA");
+    db.m_dwCreator = PalmCode("Evl1");
+    SavePalmDatabaseFile(m_home.Path() + "/evil.pdb", db);
+    const CommandResult outputs[] = {
+        HotSync({"device", "add", Device(), m_home.Path() + "/evil.pdb"}),
+        HotSync({"device", "add", Device(), m_home.Path() + "/evil.pdb", "--card", "1", "--path",
+                 "/PALM/" + name + ".pdb"}),
+        HotSync({"device", "folder", "create", Device(), name}),
+        HotSync({"device", "ls", Device()}),
+    };
+    for (const CommandResult& output : outputs) {
+        EXPECT_EQ(output.exitCode, 0) << output.err;
+        EXPECT_FALSE(SteersTheTerminal(output.out)) << output.out;
+        EXPECT_NE(output.out.find(shown), std::string::npos) << output.out;
+    }
+}
+
 TEST_F(HotSyncCommandTest, DeviceCreateRefusesBadCardsAndTakenFolders) {
     const struct {
         std::vector<std::string> args;
@@ -507,7 +533,9 @@ TEST_F(HotSyncCommandTest, SyncRefusesWhatItCannotDo) {
         ASSERT_TRUE(running.IsHeld());
         const CommandResult busy = Sync({"--device", Device()});
         EXPECT_NE(busy.exitCode, 0);
-        EXPECT_NE(busy.err.find("in progress"), std::string::npos) << busy.err;
+        EXPECT_NE(busy.err.find("(pid " + std::to_string(::getpid()) + ") is running a HotSync"),
+                  std::string::npos)
+            << busy.err;
     }
 
     const CommandResult missing = HotSync(
