@@ -36,8 +36,8 @@ bool IsNamed(const CFileEntry& entry, const std::string& word) {
 // The one entry among the candidates of a word.
 CFileEntry* OnlyCandidate(const std::string& word, const std::vector<CFileEntry*>& found) {
     if (found.empty()) {
-        throw CCommandFailure("no file in the catalog is named or numbered \"" + TerminalName(word) +
-                                  "\" (orvane list shows them)",
+        throw CCommandFailure("no file in the catalog is named or numbered \"" +
+                                  TerminalName(word) + "\" (orvane list shows them)",
                               kBadWord);
     }
     if (found.size() > 1) {

@@ -152,8 +152,8 @@ CAppResult CHandheldApp::WriteBack() {
         result = {AppResultCode::kFailed, error.what()};
     }
     result.m_leftOut = std::exchange(m_leftOut, {}); // by a rescan after files were added
-    ForgetCatalog();       // the Sync Manager may change OrvaneDB next
-    m_bFilesKnown = false; // and a conduit the other databases
+    ForgetCatalog();                                 // the Sync Manager may change OrvaneDB next
+    m_bFilesKnown = false;                           // and a conduit the other databases
     return result;
 }
 

@@ -130,5 +130,5 @@ private:
     // OVIconTemp as the icon exports of a run of requests left it, on a held device: written
     // once, at WriteBack.
     std::optional<CPalmDatabase> m_iconTemp;
-    std::vector<std::string> m_leftOut;              // see NoteLeftOut
+    std::vector<std::string> m_leftOut; // see NoteLeftOut
 };
