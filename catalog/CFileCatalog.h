@@ -66,8 +66,8 @@ public:
                                   const std::string& name, const std::string& path);
     bool AddEntryCopy(const CFileEntry& entry);
     // Bulk filling: copies appended one after the other are put in name order by
-    // FinishAppending, which gives what AddEntryCopy of each gives in a catalog that was empty,
-    // without its quadratic cost. The groups must not be read in between.
+    // FinishAppending, which gives what AddEntryCopy of each gives, without its quadratic
+    // cost. The groups must not be read in between.
     void AppendEntryCopy(const CFileEntry& entry);
     void FinishAppending();
     // Tells the catalog that an entry's name was changed in place, so that its group may no

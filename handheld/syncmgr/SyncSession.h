@@ -24,6 +24,9 @@ std::vector<std::string> FinishSyncSession();
 // Harmless without a session.
 bool EndSyncSession();
 bool IsSyncSessionOpen();
+// The texts of the error entries (kLogActivityError) added to the HotSync log of the session so
+// far, in order: the work the HotSync could not do. Empty without a session.
+std::vector<std::string> SyncSessionErrors();
 // The device of the open session, held for the whole HotSync, for what the HotSync Manager does
 // on it before the conduits run (installing the queue), so that the device is read once; none
 // without a session.

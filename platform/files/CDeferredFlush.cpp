@@ -12,7 +12,7 @@ void CDeferredFlush::ReplaceFile(const std::string& path, std::string_view bytes
 }
 
 void CDeferredFlush::Note(const std::string& path) {
-    const std::string folder = FolderOfPath(path);
+    const std::string folder = FolderOf(path);
     struct stat info {};
     if (::stat(folder.c_str(), &info) == 0) {
         m_pending.try_emplace(info.st_dev, folder);

@@ -3,7 +3,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
-std::string FolderOfPath(const std::string& path) {
+std::string FolderOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) {
         return ".";

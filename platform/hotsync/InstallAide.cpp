@@ -141,13 +141,9 @@ void CInstallQueueBatch::FinishPublishing(
         return;
     }
     for (const std::string& written : FileNamesIn(folder)) {
-        if (!IsTemporaryFileName(written)) {
-            continue;
-        }
-        // NAME.EXT.SUFFIX; a name too long for a suffix has none to go back to.
-        const std::string name = written.substr(0, written.size() - kTemporarySuffixLength - 1);
-        if (name + "." != kShortTemporaryPrefix && !IsRegularFile(folder + name) &&
-            wasSaved(name)) {
+        // A name too long for the long form has none to go back to.
+        const std::string name = ReplacedFileName(written);
+        if (!name.empty() && !IsRegularFile(folder + name) && wasSaved(name)) {
             try {
                 RenameOver(folder + written, folder + name);
                 m_flush.Note(folder + name);

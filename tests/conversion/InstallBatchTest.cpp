@@ -130,12 +130,12 @@ TEST_F(InstallBatchTest, TheNextInstallerPutsInPlaceTheCopiesOfSavedEntries) {
     const std::string game = PcFile("Game.prc");
     FileCatalog()->AddInstalledEntry(0, kFolder, 0, 0, 0, 0, 0, 0, 0, "Game", game);
     fs::create_directories(QueueFolder());
-    WriteBytes(QueueFolder() + "Game.prc.AbC123", {'G'});
-    WriteBytes(QueueFolder() + "Other.prc.XyZ789", {'O'});
+    WriteBytes(QueueFolder() + ".Game.prc.ovtmp.AbC123", {'G'});
+    WriteBytes(QueueFolder() + ".Other.prc.ovtmp.XyZ789", {'O'});
 
     Installer();
 
-    EXPECT_EQ(Queued(), (std::vector<std::string>{"Game.prc", "Other.prc.XyZ789"}));
+    EXPECT_EQ(Queued(), (std::vector<std::string>{".Other.prc.ovtmp.XyZ789", "Game.prc"}));
     EXPECT_EQ(ReadBytes(QueueFolder() + "Game.prc"), std::vector<std::uint8_t>{'G'});
 }
 
