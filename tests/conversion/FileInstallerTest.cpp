@@ -571,6 +571,40 @@ TEST_F(FileInstallerTest, ThreeDroppedFilesAreAskedInTurnAndFiledTogether) {
     EXPECT_EQ(Queued(), std::vector<std::string>{"A.prc"});
 }
 
+// "Select Destination Memory" starts on the first line that can take the file: a card for a
+// file that RAM refuses, RAM otherwise (and where no line can take it).
+TEST_F(FileInstallerTest, TheDestinationStartsWhereTheFileCanGo) {
+    struct SCase {
+        std::string file;
+        std::uint16_t card1Kind;
+        std::uint16_t card2Kind;
+        std::optional<std::vector<Setting>> converter;
+        int preselected;
+    };
+    const SCase cases[] = {
+        {"Game.prc", kCardKindSd, kNone, {}, 0},
+        {"notes.txt", kCardKindSd, kNone, {}, 1},
+        {"notes.txt", kCardKindSd, kCardKindMemoryStick, {}, 1},
+        {"notes.txt", kCardKindHsFlash, kCardKindSd, {}, 2},
+        {"notes.txt", kCardKindHsFlash, kNone, {}, 0},
+        {"Game.prc", kCardKindHsFlash, kNone, {}, 0},
+        // A converter makes a Palm file of it, which RAM takes.
+        {"Report.doc", kCardKindSd, kNone, With(kDocConverter, {"ExpInstall", 1u}), 0},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.file + " " + std::to_string(test.card1Kind) + " " +
+                     std::to_string(test.card2Kind));
+        SetCards(test.card1Kind, test.card2Kind);
+        if (test.converter) {
+            AddPlugin("Cvt", *test.converter);
+        }
+        m_dialogs.m_preselected.clear();
+        m_dialogs.m_memories = {std::nullopt};
+        Installer().InstallFile(kFolder, PcFile(test.file));
+        EXPECT_EQ(m_dialogs.m_preselected, std::vector<int>{test.preselected});
+    }
+}
+
 TEST_F(FileInstallerTest, InstallFilesOffersTheEightFiltersAndInstallsThePicked) {
     m_dialogs.m_picked = std::vector<std::string>{PcFile("A.prc"), PcFile("B.pdb")};
     EXPECT_EQ(Installer().InstallFiles(kFolder), 1);
