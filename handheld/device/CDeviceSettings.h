@@ -14,6 +14,10 @@ constexpr std::uint16_t kCompactFlash = 3;
 constexpr std::uint16_t kHsFlash = 4;
 } // namespace CardKind
 
+// A card kind's name as the handheld shows it ("SD Card", "HS Flash", ...); empty for no card
+// or a kind it does not know.
+const char* CardKindName(std::uint16_t kind);
+
 struct CCardSlot {
     std::uint16_t m_wKind = CardKind::kNone;
     std::uint32_t m_dwSizeKb = 0;

@@ -30,21 +30,6 @@ constexpr std::uint32_t kCardHasStorage = 0x00000001;
 // Where applications and databases go on a card, whatever the file's kind.
 constexpr const char* kDatabaseTypes[] = {".prc", ".pdb", ".pqa"};
 
-const char* CardKindName(std::uint16_t kind) {
-    switch (kind) {
-    case CardKind::kSd:
-        return "SD Card";
-    case CardKind::kMemoryStick:
-        return "Memory Stick";
-    case CardKind::kCompactFlash:
-        return "CompactFlash";
-    case CardKind::kHsFlash:
-        return "HS Flash";
-    default:
-        return "Card";
-    }
-}
-
 std::string Lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
