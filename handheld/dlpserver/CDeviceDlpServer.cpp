@@ -39,7 +39,10 @@ SDlpResponse CDeviceDlpServer::Answer(const SDlpRequest& request) {
 
 SDlpResult CDeviceDlpServer::Carry(std::uint8_t command, const DlpCallArgs& args) {
     if (command == DlpCommand::kEndOfSync) {
+        // The sync ends even when a file created and never written cannot be saved.
+        const SDlpResult ended = *m_system.Answer(command, args);
         m_cards.Finish();
+        return ended;
     }
     if (std::optional<SDlpResult> result = m_databases.Answer(command, args)) {
         return *result;
