@@ -13,6 +13,7 @@
 #include "cli/Commands.h"
 #include "cli/DataFolder.h"
 #include "cli/EntryWords.h"
+#include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/storage/CPendingInstallQueue.h"
 #include "desktop/storage/CStorageMover.h"
 
@@ -43,7 +44,11 @@ void RunMoves(const SMoveOptions& options, Batch&& batch) {
                             AdjustFreeSpace(session.Settings(), bytes, toRam, card);
                             session.SaveSettings();
                         });
-    ReportBatch(batch(session, mover), "moved to " + destination, session);
+    const SBatchResult result = batch(session, mover);
+    if (!result.renamed.empty()) {
+        CPcLinkMap(session.DataFolder()).FollowRenames(result.renamed);
+    }
+    ReportBatch(result, "moved to " + destination, session);
 }
 
 void AddDestinationOption(CLI::App& command, SMoveOptions& options) {

@@ -100,6 +100,23 @@ void CPcLinkMap::RemoveLink(const std::string& name) {
     }
 }
 
+void CPcLinkMap::FollowRenames(const std::vector<std::pair<std::string, std::string>>& renamed) {
+    bool changed = false;
+    for (const auto& [from, to] : renamed) {
+        const auto found = m_links.find(from);
+        if (found == m_links.end()) {
+            continue;
+        }
+        std::string path = std::move(found->second);
+        m_links.erase(found);
+        m_links.insert_or_assign(to, std::move(path));
+        changed = true;
+    }
+    if (changed) {
+        Changed();
+    }
+}
+
 void CPcLinkMap::Changed() {
     m_bUnsaved = true;
     if (m_nDeferred == 0) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The current user's links from catalog entries to PC files, kept in pcmap.dat in the user
 // data folder (layout in PcMapDatFormat.h). The key is an entry's name, compared exactly, so
@@ -30,6 +32,8 @@ public:
     void SetLink(const std::string& name, const std::string& path);
     // Drops the link; nothing happens when there is none.
     void RemoveLink(const std::string& name);
+    // Entries that were renamed (old name, new name): their links follow them, saved once.
+    void FollowRenames(const std::vector<std::pair<std::string, std::string>>& renamed);
 
     // Writes pcmap.dat now; false when that failed (the old file is then left as it was, and
     // the first failure has been told to the user).

@@ -22,8 +22,7 @@ public:
     int RetargetPendingInstall(const CFileEntry& entry, std::uint16_t newStorage) override;
     int WithdrawPendingInstall(const CFileEntry& entry) override;
 
-    // Whether an install for that storage goes through the install aide's queue.
-    bool TakesRamRoute(std::uint16_t storage) const;
+    bool TakesRamRoute(std::uint16_t storage) const override;
 
 private:
     std::string m_strUserName;

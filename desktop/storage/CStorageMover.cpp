@@ -1,10 +1,15 @@
 #include "desktop/storage/CStorageMover.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "catalog/CFileCatalog.h"
 #include "catalog/CListFilter.h"
 #include "catalog/CStorageNameIndex.h"
 #include "catalog/EntryFlags.h"
 #include "desktop/storage/IPendingInstalls.h"
+#include "desktop/storage/PendingInstallName.h"
 #include "desktop/storage/StorageMessages.h"
 #include "platform/messagebox/CMessageBoxService.h"
 
@@ -12,6 +17,16 @@ namespace {
 
 bool IsConverted(const CFileEntry& entry) {
     return (entry.m_dwFlags & OV_ENTRY_CONVERTED) != 0;
+}
+
+bool IsPendingInstall(const CFileEntry& entry) {
+    return (entry.m_dwFlags & OV_ENTRY_NEW) != 0;
+}
+
+// Judged by the file name of the path alone (a card path or, for a pending install, a PC
+// path), so that a dot in a folder's name plays no part.
+bool HasRamCompatiblePath(const CFileEntry& entry) {
+    return IsRamCompatibleName(PcFileName(entry.m_strPath));
 }
 
 // System files, ROM databases and memos stay where they are; the memo has its own message.
@@ -31,7 +46,8 @@ bool RefuseSystemRomOrMemo(const CFileEntry& entry) {
 
 CStorageMover::CStorageMover(CFileCatalog& catalog, IPendingInstalls& installs,
                              FreeSpaceAdjuster adjust)
-    : m_catalog(catalog), m_installs(installs), m_adjust(std::move(adjust)) {}
+    : m_catalog(catalog), m_installs(installs), m_adjust(std::move(adjust)),
+      m_routes(&catalog, installs) {}
 
 CStorageMover::~CStorageMover() = default;
 
@@ -67,12 +83,15 @@ CStorageMover::EOutcome CStorageMover::CheckRamMove(const CFileEntry& entry) {
     if (entry.IsInRam()) {
         return EOutcome::Unchanged;
     }
-    if (!IsRamCompatibleName(entry.m_strPath)) {
+    if (!HasRamCompatiblePath(entry)) {
         ShowMessageBox(NotRamCompatibleMessage(entry.m_strPath));
         return EOutcome::Refused;
     }
     if (IsConverted(entry)) {
         ShowMessageBox(ConvertedNoMoveMessage(entry.m_strPath));
+        return EOutcome::Refused;
+    }
+    if (RefusePendingRoute(entry, kStorageRam)) {
         return EOutcome::Refused;
     }
     return AskOverwrite(entry, entry.m_strName, kStorageRam);
@@ -86,7 +105,7 @@ CStorageMover::EOutcome CStorageMover::CheckCardMove(const CFileEntry& entry, st
         ShowMessageBox(ConvertedNoMoveMessage(entry.m_strName));
         return EOutcome::Refused;
     }
-    if (RefuseSystemRomOrMemo(entry)) {
+    if (RefuseSystemRomOrMemo(entry) || RefusePendingRoute(entry, card)) {
         return EOutcome::Refused;
     }
     return AskOverwrite(entry, entry.IsInRam() ? entry.m_strName : entry.m_strPath, card);
@@ -100,7 +119,7 @@ CStorageMover::EOutcome CStorageMover::CheckFolderMove(const CFileEntry& entry,
     if (entry.IsOnCard(storage)) {
         return EOutcome::Unchanged;
     }
-    if (storage == kStorageRam && !IsRamCompatibleName(entry.m_strPath)) {
+    if (storage == kStorageRam && !HasRamCompatiblePath(entry)) {
         ShowMessageBox(NotRamCompatibleMessage(entry.m_strPath));
         return EOutcome::Refused;
     }
@@ -111,7 +130,20 @@ CStorageMover::EOutcome CStorageMover::CheckFolderMove(const CFileEntry& entry,
         ShowMessageBox(ConvertedNoMoveMessage(entry.m_strName));
         return EOutcome::Refused;
     }
-    return RefuseSystemRomOrMemo(entry) ? EOutcome::Refused : EOutcome::Accepted;
+    return RefuseSystemRomOrMemo(entry) || RefusePendingRoute(entry, storage) ? EOutcome::Refused
+                                                                              : EOutcome::Accepted;
+}
+
+bool CStorageMover::RefusePendingRoute(const CFileEntry& entry, std::uint16_t storage) {
+    if (!IsPendingInstall(entry)) {
+        return false;
+    }
+    const std::optional<std::string> refusal =
+        m_routes.Refusal(entry.m_strPath, entry.m_wStorage, storage, "moved");
+    if (refusal) {
+        ShowMessageBox(*refusal);
+    }
+    return refusal.has_value();
 }
 
 CStorageMover::EOutcome CStorageMover::AskOverwrite(const CFileEntry& entry,
@@ -148,18 +180,34 @@ void CStorageMover::Count(EOutcome outcome, CFileEntry& entry, std::uint16_t sto
 void CStorageMover::Accept(CFileEntry& entry, std::uint16_t storage, SBatchResult& batch) {
     batch.dwBytes += entry.m_dwSize;
     ++batch.nDone;
-    if ((entry.m_dwFlags & OV_ENTRY_NEW) != 0) {
+    const bool pending = IsPendingInstall(entry);
+    if (pending) {
         m_installs.RetargetPendingInstall(entry, storage);
     }
-    const std::uint16_t from = entry.m_wStorage;
+    const CFileEntry before = entry;
     if (storage == kStorageRam) {
         entry.SetStorageRam();
     } else {
         entry.SetStorageCard(storage);
     }
-    if (m_names) {
-        m_names->NoteMoved(entry, from);
+    if (pending) {
+        m_routes.Note(entry.m_strPath, before.m_wStorage, storage);
+        RenameForPlace(entry, batch);
     }
+    if (m_names) {
+        m_names->NoteMoved(before, entry);
+    }
+}
+
+void CStorageMover::RenameForPlace(CFileEntry& entry, SBatchResult& batch) {
+    std::string name = PendingInstallName(entry.m_strPath, entry.m_wStorage,
+                                          m_installs.TakesRamRoute(entry.m_wStorage));
+    if (name.empty() || name == entry.m_strName) {
+        return; // without a PC file name the entry keeps the one it has
+    }
+    std::string old = std::exchange(entry.m_strName, std::move(name));
+    batch.renamed.emplace_back(std::move(old), entry.m_strName);
+    m_catalog.NoteRenamed(entry);
 }
 
 SBatchResult CStorageMover::Finish(SBatchResult batch, bool toRam, int card) {

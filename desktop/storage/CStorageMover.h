@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "desktop/storage/CPendingInstallRoutes.h"
 #include "desktop/storage/SBatchResult.h"
 
 class CFileCatalog;
@@ -17,9 +18,10 @@ class IPendingInstalls;
 // file is checked against the rules for its destination; a refusal shows its message (OK) and
 // the batch goes on with the next file. An accepted move adds the file's size to the batch,
 // re-routes a pending install through IPendingInstalls and changes the entry's storage and
-// queued operation. At the end of a batch that moved anything the free figures are adjusted
-// through the callback and files.dat is saved once, so nothing queued is lost if the program
-// ends abnormally afterwards.
+// queued operation. A pending install also takes the name of its new place (Game.prc on a card,
+// Game in RAM), and is refused where its route cannot take it (CPendingInstallRoutes). At the end
+// of a batch that moved anything the free figures are adjusted through the callback and files.dat
+// is saved once, so nothing queued is lost if the program ends abnormally afterwards.
 //
 // Questions and refusals go through the process-wide message box service.
 class CStorageMover {
@@ -48,16 +50,21 @@ private:
     EOutcome CheckCardMove(const CFileEntry& entry, std::uint16_t card);
     EOutcome CheckFolderMove(const CFileEntry& entry, std::uint16_t storage,
                              const CListFilter& filter);
+    // A pending install whose new route cannot take it: its message is shown.
+    bool RefusePendingRoute(const CFileEntry& entry, std::uint16_t storage);
     // Asks "exists on device" when a same-named file is on the target already.
     EOutcome AskOverwrite(const CFileEntry& entry, const std::string& comparedName,
                           std::uint16_t target);
     void Count(EOutcome outcome, CFileEntry& entry, std::uint16_t storage, SBatchResult& batch);
     void Accept(CFileEntry& entry, std::uint16_t storage, SBatchResult& batch);
+    // A pending install takes the name of its new place (PendingInstallName).
+    void RenameForPlace(CFileEntry& entry, SBatchResult& batch);
     SBatchResult Finish(SBatchResult batch, bool toRam, int card);
 
     CFileCatalog& m_catalog;
     IPendingInstalls& m_installs;
     FreeSpaceAdjuster m_adjust;
+    CPendingInstallRoutes m_routes;
     // Made on the first overwrite check of a batch, so batches that ask nothing never build it.
     std::unique_ptr<CStorageNameIndex> m_names;
 };

@@ -15,4 +15,7 @@ public:
     virtual int RetargetPendingInstall(const CFileEntry& entry, std::uint16_t newStorage) = 0;
     // Takes a file queued for RAM out of the queue.
     virtual int WithdrawPendingInstall(const CFileEntry& entry) = 0;
+    // Whether a pending install for that storage waits in the install aide's queue: RAM, and
+    // where a queue knows the cards, card 1 when it is an HS Flash module.
+    virtual bool TakesRamRoute(std::uint16_t storage) const { return storage == 0; }
 };

@@ -23,3 +23,16 @@ std::string ConvertedNoDeleteMessage(const std::string& path) {
 std::string RomNoDeleteMessage(const std::string& name) {
     return name + " is resides in ROM and/or is a System File. It cannot be deleted.";
 }
+
+std::string QueuedNameTakenMessage(const std::string& path, const char* action,
+                                   const std::string& ownerPath) {
+    return path + " cannot be " + action + " into RAM now: " + ownerPath +
+           " waits in the install queue under the same file name, and the queue holds one file "
+           "of a name. Install it after the next HotSync, or rename it.";
+}
+
+std::string CardNameRefusedMessage(const std::string& path, const char* action,
+                                   const std::string& fault) {
+    return path + " cannot be " + action + " onto a card: " + fault +
+           ". Rename the file and install it again.";
+}

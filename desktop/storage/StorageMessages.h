@@ -10,6 +10,12 @@ std::string ExistsOnDeviceMessage(const std::string& name);
 std::string RomNoMoveMessage(const std::string& name);
 std::string ConvertedNoDeleteMessage(const std::string& path);
 std::string RomNoDeleteMessage(const std::string& name);
+// A pending install that cannot take its route, named by its PC path; `action` is "installed"
+// or "moved".
+std::string QueuedNameTakenMessage(const std::string& path, const char* action,
+                                   const std::string& ownerPath);
+std::string CardNameRefusedMessage(const std::string& path, const char* action,
+                                   const std::string& fault);
 
 inline constexpr const char* kMsgMemoOnlyInRam =
     "Sorry, memos can only exist in RAM and cannot be moved to an expansion card.";

@@ -27,6 +27,9 @@ struct CAppResult {
     // HotSync.
     bool m_bWriteFailed = false;
     std::vector<std::string> m_notes;
+    // Files on the device that OrvaneDB had no room for, so the desktop cannot see them: a RAM
+    // database by its name, a card file as "PATH on card N".
+    std::vector<std::string> m_leftOut;
 
     bool Ok() const { return m_dwCode == AppResultCode::kDone; }
 };

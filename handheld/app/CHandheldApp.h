@@ -59,7 +59,8 @@ public:
                                    const std::string& name);
     CAppResult ExportIcons(std::uint32_t creator); // 60008
 
-    // Changes made by a person on the handheld.
+    // Changes made by a person on the handheld. On a held device the files added reach
+    // OrvaneDB at WriteBack.
     CAppResult CreateFolder(const std::string& name, std::uint32_t parentId,
                             std::uint32_t* newFolderId = nullptr);
     CAppResult RenameFolder(std::uint32_t folderId, const std::string& name);
@@ -73,8 +74,9 @@ public:
     // The OrvaneDB record id of a file: by database name in RAM, by card path on a card.
     std::optional<std::uint32_t> FindFile(std::uint16_t storage, const std::string& key) const;
 
-    // Writes OrvaneDB and PrefsDB as the operations left them, when they changed, and forgets
-    // OrvaneDB, which the Sync Manager may change next.
+    // Writes OrvaneDB, PrefsDB and OVIconTemp as the operations left them, when they changed,
+    // flushes what the run of requests wrote on a held device, and forgets OrvaneDB and
+    // OVIconTemp, which the Sync Manager may change next.
     CAppResult WriteBack();
 
     // OrvaneDB records decoded by the operations so far: the work they cost.
@@ -85,7 +87,8 @@ private:
     // PrefsDB afterwards unless told not to (a chunk that does not complete a card install).
     CAppResult Run(const std::function<void()>& operation, bool refreshPrefs = true);
     void SetFolder(std::uint32_t deviceId, std::uint32_t folderId);
-    // Moves the file of record id to storage and files it into folderId, then saves OrvaneDB.
+    // Moves the file of record id to storage and files it into folderId, marks the record
+    // modified (even when the file was there already) and saves OrvaneDB.
     void MoveAndFile(COrvaneCatalog& catalog, std::uint32_t id, const COrvaneRecord& file,
                      std::uint16_t storage, std::uint32_t folderId) const;
     // Runs a move or delete of a file that OrvaneDB knows. When the request fails, the file stays
@@ -96,8 +99,14 @@ private:
     // Brings OrvaneDB up to date with the files on the device and saves it; the RAM database
     // files that could not be read (and so are not in it), one message naming the file each.
     std::vector<std::string> Rescan();
-    // Brings the catalog up to date with the files on the device, as Rescan without saving.
+    // After a person added a file: Rescan, or on a held device a rescan at WriteBack, once for
+    // all the files added.
+    void RescanAfterAdding();
+    // Brings the catalog up to date with the files on the device, as Rescan without saving;
+    // the files it has no room for go into the request's result.
     void Reconcile(COrvaneCatalog& catalog, std::vector<std::string>* damaged = nullptr);
+    // A file OrvaneDB has no room for, told in the result of the request that found it.
+    void NoteLeftOut(const COrvaneRecord& file);
     // Reconciles unless the catalog lists the device's files as they are: on a held device from
     // the last reconcile until the Sync Manager is given the databases, as every operation in
     // between keeps OrvaneDB in step with the files it changes (one stopped by a file error
@@ -117,4 +126,9 @@ private:
     mutable std::uint64_t m_decodedEarlier = 0;      // by the catalogs forgotten
     bool m_bPrefsDue = false;                        // PrefsDB to be refreshed at WriteBack
     bool m_bFilesKnown = false;                      // see ReconcileUnlessKnown
+    bool m_bRescanDue = false;                       // see RescanAfterAdding
+    // OVIconTemp as the icon exports of a run of requests left it, on a held device: written
+    // once, at WriteBack.
+    std::optional<CPalmDatabase> m_iconTemp;
+    std::vector<std::string> m_leftOut; // see NoteLeftOut
 };

@@ -145,7 +145,14 @@ std::uint32_t COrvaneCatalog::NewRecord() {
     return id;
 }
 
-std::uint32_t COrvaneCatalog::Add(const COrvaneRecord& file) {
+bool COrvaneCatalog::HasRoom() const {
+    return m_db.m_records.size() < kPalmEntryMax;
+}
+
+std::optional<std::uint32_t> COrvaneCatalog::Add(const COrvaneRecord& file) {
+    if (!HasRoom()) {
+        return std::nullopt;
+    }
     const std::uint32_t id = NewRecord();
     Put(id, file);
     return id;
@@ -171,7 +178,7 @@ void COrvaneCatalog::MarkModified(std::uint32_t recordId) {
     }
 }
 
-void COrvaneCatalog::Reconcile(const std::vector<COrvaneRecord>& found) {
+std::vector<COrvaneRecord> COrvaneCatalog::Reconcile(const std::vector<COrvaneRecord>& found) {
     std::map<std::pair<std::uint16_t, std::string>, CEntry> known;
     for (auto& entry : Live()) {
         const auto key = std::make_pair(entry.second.m_wStorage, KeyOf(entry.second));
@@ -184,10 +191,15 @@ void COrvaneCatalog::Reconcile(const std::vector<COrvaneRecord>& found) {
             MarkDeleted(record.m_dwUniqueId);
         }
     }
+    std::vector<COrvaneRecord> leftOut;
     for (const COrvaneRecord& file : found) {
         const auto it = known.find({file.m_wStorage, KeyOf(file)});
         if (it == known.end()) {
-            Store(NewRecord(), file);
+            if (HasRoom()) {
+                Store(NewRecord(), file);
+            } else {
+                leftOut.push_back(file);
+            }
             continue;
         }
         COrvaneRecord merged = file;
@@ -199,4 +211,5 @@ void COrvaneCatalog::Reconcile(const std::vector<COrvaneRecord>& found) {
     for (const auto& [key, entry] : known) {
         MarkDeleted(entry.first);
     }
+    return leftOut;
 }

@@ -34,14 +34,20 @@ public:
     // Gives the record new contents, marked modified when they differ. Another live record for
     // the same file is marked deleted, so each file has one record.
     void Put(std::uint32_t recordId, const COrvaneRecord& record);
-    std::uint32_t Add(const COrvaneRecord& record);
+    // A new record for a file; none when OrvaneDB holds the most records it can (HasRoom).
+    std::optional<std::uint32_t> Add(const COrvaneRecord& record);
+    // Whether a record can be added: OrvaneDB holds at most kPalmEntryMax, those marked deleted
+    // included until the HotSync's housekeeping removes them.
+    bool HasRoom() const;
     void MarkDeleted(std::uint32_t recordId);
     // Marks a live record modified even though its contents stay, so that a conduit reads it.
     void MarkModified(std::uint32_t recordId);
 
     // The rescan: every file found gets its record (kept with its id, entry id and folder when
-    // the file was known, new otherwise); records of files not found are marked deleted.
-    void Reconcile(const std::vector<COrvaneRecord>& found);
+    // the file was known, new otherwise); records of files not found are marked deleted. Answers
+    // the new files, in the order found, that found no room: the known files keep their
+    // records, so the same files stay catalogued from one HotSync to the next.
+    std::vector<COrvaneRecord> Reconcile(const std::vector<COrvaneRecord>& found);
 
     // The key that tells files apart within a storage place.
     static const std::string& KeyOf(const COrvaneRecord& record);

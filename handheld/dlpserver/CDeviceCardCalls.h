@@ -17,7 +17,9 @@
 // Both slots are listed, with or without a card; a volume's reference number is its slot's. A
 // file written over the connection is kept in memory and written to the card (crash-safely)
 // when it is closed, so a connection that drops in the middle leaves no partial file on the
-// card. As on a real card, files and folders are made only in folders that exist.
+// card; a write that would not fit the card's free space then is refused as it comes, so the
+// memory held stays within the card's room. As on a real card, files and folders are made only
+// in folders that exist.
 class CDeviceCardCalls {
 public:
     CDeviceCardCalls(const CHandheldDevice& device, const CHandheldClock& clock)
@@ -36,6 +38,8 @@ private:
         std::size_t m_position = 0;
         bool m_bWritable = false;
         bool m_bChanged = false;
+        std::uint64_t m_qwReplaced = 0; // the bytes of the card's file the data replaces
+        std::uint64_t m_qwCardFree = 0; // the card's free bytes when the file was opened
         // Dates set while the file waits to be written, set on it when it is (by kind of date).
         std::map<std::uint16_t, std::uint32_t> m_dates;
     };
@@ -80,6 +84,8 @@ private:
     std::pair<const CCardStore*, std::string> OpenedPath(const CDlpFields& arg);
     // Fails with "not found" unless the folder that would hold cardPath exists on the card.
     void RequireParentFolder(const CCardStore& card, const std::string& cardPath) const;
+    // What the files open for writing on the card would add to it once saved.
+    std::uint64_t PendingBytes(const CCardStore* card) const;
     void Save(const SOpenFile& file) const;
 
     const CHandheldDevice& m_device;

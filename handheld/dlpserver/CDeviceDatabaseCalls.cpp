@@ -81,6 +81,25 @@ std::optional<std::uint32_t> GivenDate(const CDlpFields& info, const char* field
     return date == 0 ? std::nullopt : std::optional<std::uint32_t>(date);
 }
 
+// Sizes and indexes of records, resources and blocks are 16-bit in Palm OS.
+constexpr std::size_t kMaxEntryBytes = 0xffff;
+constexpr std::size_t kMaxEntries = 0xffff;
+
+const std::vector<std::uint8_t>& EntryData(const CDlpFields& write) {
+    const std::vector<std::uint8_t>& data = write.Bytes("data");
+    if (data.size() > kMaxEntryBytes) {
+        FailDlpCall(E::kLimitExceeded);
+    }
+    return data;
+}
+
+// The file size of a database after an entry of entryBytes (and its list entry, when new)
+// takes the place of oldBytes.
+std::uint64_t SizeAfter(std::uint64_t bytes, std::size_t oldBytes, std::size_t entryBytes,
+                        std::size_t newListEntry) {
+    return bytes - oldBytes + entryBytes + newListEntry;
+}
+
 } // namespace
 
 CDlpFields CDeviceDatabaseCalls::DatabaseFields(const CPalmDatabase& db,
@@ -203,6 +222,10 @@ void CDeviceDatabaseCalls::Modified(SOpenDatabase& open) const {
     ++open.m_db.m_dwModificationNumber;
 }
 
+void CDeviceDatabaseCalls::Recount(SOpenDatabase& open) const {
+    open.m_qwBytes = FileSize(open.m_db);
+}
+
 CDeviceDatabaseCalls::SOpenDatabase& CDeviceDatabaseCalls::Open(const CDlpFields& arg) {
     const auto found = m_open.find(Handle(arg));
     if (found == m_open.end()) {
@@ -253,7 +276,8 @@ SDlpResult CDeviceDatabaseCalls::OpenDb(const DlpCallArgs& args) {
         FailDlpCall(E::kReadOnly);
     }
     const std::uint8_t handle = NewHandle();
-    m_open[handle] = SOpenDatabase{found->second, found->first};
+    const std::uint64_t bytes = FileSize(found->second);
+    m_open[handle] = SOpenDatabase{found->second, found->first, false, bytes, bytes};
     return FirstArgAnswer(CDlpFields().SetNumber("handle", handle));
 }
 
@@ -274,8 +298,25 @@ SDlpResult CDeviceDatabaseCalls::CreateDb(const DlpCallArgs& args) {
     db.m_wVersion = static_cast<std::uint16_t>(query.Number("version"));
     db.m_dwCreationDate = db.m_dwModificationDate = m_clock.Now();
     const std::uint8_t handle = NewHandle();
-    m_open[handle] = SOpenDatabase{std::move(db), {}, true};
+    const std::uint64_t bytes = FileSize(db);
+    m_open[handle] = SOpenDatabase{std::move(db), {}, true, bytes, 0};
     return FirstArgAnswer(CDlpFields().SetNumber("handle", handle));
+}
+
+void CDeviceDatabaseCalls::Resize(SOpenDatabase& open, std::uint64_t newBytes) {
+    const auto growth = [](const SOpenDatabase& db, std::uint64_t bytes) {
+        return bytes > db.m_qwReplaced ? bytes - db.m_qwReplaced : 0;
+    };
+    std::uint64_t needed = growth(open, newBytes);
+    for (const auto& [handle, other] : m_open) {
+        if (&other != &open && other.m_bChanged) {
+            needed += growth(other, other.m_qwBytes);
+        }
+    }
+    if (needed > m_device.RamFreeBytes()) {
+        FailDlpCall(E::kNotEnoughSpace);
+    }
+    open.m_qwBytes = newBytes;
 }
 
 void CDeviceDatabaseCalls::Save(const CPalmDatabase& db, const std::string& replacing) {
@@ -316,6 +357,7 @@ void CDeviceDatabaseCalls::WriteBackOpen() {
         if (open.m_bChanged) {
             Save(open.m_db, open.m_strStoredName);
             open.m_strStoredName = open.m_db.m_strName;
+            open.m_qwReplaced = open.m_qwBytes;
             open.m_bChanged = false;
         }
     }
@@ -327,6 +369,7 @@ void CDeviceDatabaseCalls::Reload() {
     for (auto& [handle, open] : m_open) {
         if (const CPalmDatabase* db = Find(open.m_strStoredName)) {
             open.m_db = *db;
+            open.m_qwBytes = open.m_qwReplaced = FileSize(*db);
         }
     }
 }
@@ -487,7 +530,10 @@ SDlpResult CDeviceDatabaseCalls::ReadBlock(const DlpCallArgs& args, bool sortBlo
 SDlpResult CDeviceDatabaseCalls::WriteBlock(const DlpCallArgs& args, bool sortBlock) {
     const CDlpFields& write = RequiredArg(args, DlpArg::kFirst);
     SOpenDatabase& open = Open(write);
-    (sortBlock ? open.m_db.m_sortInfo : open.m_db.m_appInfo) = write.Bytes("data");
+    const std::vector<std::uint8_t>& data = EntryData(write);
+    std::vector<std::uint8_t>& block = sortBlock ? open.m_db.m_sortInfo : open.m_db.m_appInfo;
+    Resize(open, SizeAfter(open.m_qwBytes, block.size(), data.size(), 0));
+    block = data;
     Modified(open);
     return Done();
 }
@@ -544,10 +590,17 @@ SDlpResult CDeviceDatabaseCalls::WriteRecord(const DlpCallArgs& args) {
     record.m_bAttributes =
         static_cast<std::uint8_t>((write.Number("attributes") & ~PalmRecAttr::kCategoryMask) |
                                   (write.Number("category") & PalmRecAttr::kCategoryMask));
-    record.m_data = write.Bytes("data");
+    record.m_data = EntryData(write);
+    CPalmRecord* existing = id == 0 ? nullptr : db.FindRecord(id);
+    if (existing == nullptr && db.m_records.size() >= kMaxEntries) {
+        FailDlpCall(E::kLimitExceeded);
+    }
+    Resize(open,
+           SizeAfter(open.m_qwBytes, existing ? existing->m_data.size() : 0, record.m_data.size(),
+                     existing ? 0 : CPalmDatabaseReader::kRecordEntrySize));
     record.m_dwUniqueId = id == 0 ? db.NewUniqueId() : id;
     const std::uint32_t written = record.m_dwUniqueId;
-    if (CPalmRecord* existing = db.FindRecord(written)) {
+    if (existing != nullptr) {
         *existing = std::move(record);
     } else {
         db.m_records.push_back(std::move(record));
@@ -576,6 +629,7 @@ SDlpResult CDeviceDatabaseCalls::DeleteRecord(const DlpCallArgs& args) {
             FailDlpCall(E::kNotFound);
         }
     }
+    Recount(open);
     Modified(open);
     return Done();
 }
@@ -617,12 +671,19 @@ SDlpResult CDeviceDatabaseCalls::WriteResource(const DlpCallArgs& args) {
     CPalmResource resource;
     resource.m_dwType = write.Number("type");
     resource.m_wId = static_cast<std::uint16_t>(write.Number("id"));
-    resource.m_data = write.Bytes("data");
+    resource.m_data = EntryData(write);
     const auto existing =
         std::find_if(db.m_resources.begin(), db.m_resources.end(), [&](const CPalmResource& r) {
             return r.m_dwType == resource.m_dwType && r.m_wId == resource.m_wId;
         });
-    if (existing != db.m_resources.end()) {
+    const bool replacing = existing != db.m_resources.end();
+    if (!replacing && db.m_resources.size() >= kMaxEntries) {
+        FailDlpCall(E::kLimitExceeded);
+    }
+    Resize(open, SizeAfter(open.m_qwBytes, replacing ? existing->m_data.size() : 0,
+                           resource.m_data.size(),
+                           replacing ? 0 : CPalmDatabaseReader::kResourceEntrySize));
+    if (replacing) {
         *existing = std::move(resource);
     } else {
         db.m_resources.push_back(std::move(resource));

@@ -14,16 +14,20 @@
 // The simulated handheld's answers to the database calls: listing, finding, opening, reading,
 // creating and writing the databases of its RAM store. A database created or changed over the
 // connection is kept in memory and saved when it is closed, so a connection that drops while
-// one is being written leaves no partial database behind. Changes are stamped with the
-// handheld's time, as its data manager stamps them.
+// one is being written leaves no partial database behind. A write beyond what Palm OS holds (a
+// record, resource or block above 64 KB, more than 65,535 of them) or beyond the free RAM is
+// refused as it comes, so the memory held stays within the handheld's. Changes are stamped
+// with the handheld's time, as its data manager stamps them.
 class CDeviceDatabaseCalls {
 public:
     // A database open in this session, as the desktop has changed it so far.
     struct SOpenDatabase {
         CPalmDatabase m_db;
         std::string m_strStoredName; // the name RAM keeps it under; empty for a new database
-        bool m_bChanged = false;     // to be saved at the close
-        std::size_t m_next = 0;      // the record index the "next" reads go on from
+        bool m_bChanged = false;        // to be saved at the close
+        std::uint64_t m_qwBytes = 0;    // the size of its file as it is now
+        std::uint64_t m_qwReplaced = 0; // the size of the stored database it replaces
+        std::size_t m_next = 0;         // the record index the "next" reads go on from
     };
 
     CDeviceDatabaseCalls(const CHandheldDevice& device, const CHandheldClock& clock)
@@ -40,6 +44,8 @@ public:
     SOpenDatabase& Open(const CDlpFields& arg);
     // Its content changed: saved at the close, modified now with a new modification number.
     void Modified(SOpenDatabase& open) const;
+    // Its entries went (records or resources deleted): its size is counted again.
+    void Recount(SOpenDatabase& open) const;
     // The database of that name as RAM keeps it, or nullptr.
     const CPalmDatabase* Find(const std::string& name);
     // Creates or replaces a database that is not open, at once, modified now. The call fails
@@ -83,6 +89,9 @@ private:
     SDlpResult ReadResource(const DlpCallArgs& args);
     SDlpResult WriteResource(const DlpCallArgs& args);
 
+    // Takes the database to newBytes for a write: refused ("not enough space") when the
+    // databases being written would no longer fit the free RAM.
+    void Resize(SOpenDatabase& open, std::uint64_t newBytes);
     void Close(std::uint8_t handle);
     // Saves db over the database RAM keeps as replacing (none when empty).
     void Save(const CPalmDatabase& db, const std::string& replacing);

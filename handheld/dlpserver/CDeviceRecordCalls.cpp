@@ -78,6 +78,7 @@ SDlpResult CDeviceRecordCalls::ResetRecordIndex(const DlpCallArgs& args) {
 SDlpResult CDeviceRecordCalls::CleanUpDatabase(const DlpCallArgs& args) {
     CDeviceDatabaseCalls::SOpenDatabase& open = OpenRecords(args);
     if (std::erase_if(open.m_db.m_records, [](const CPalmRecord& r) { return r.IsDeleted(); })) {
+        m_databases.Recount(open);
         open.m_bChanged = true;
     }
     return {};
@@ -131,6 +132,7 @@ SDlpResult CDeviceRecordCalls::DeleteResource(const DlpCallArgs& args) {
                }) == 0) {
         FailDlpCall(E::kNotFound);
     }
+    m_databases.Recount(open);
     m_databases.Modified(open);
     return {};
 }

@@ -1,11 +1,13 @@
 #include "handheld/hotsync/CHotSyncRun.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
 #include "handheld/app/AppDatabases.h"
+#include "handheld/hotsync/CDeviceHold.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/CQueueInstaller.h"
 #include "handheld/hotsync/ConduitLocations.h"
@@ -45,6 +47,18 @@ std::string ResultText(std::int32_t result) {
     return text;
 }
 
+// Prints the error entries added to the HotSync log since the first `shown` (what a conduit
+// could not do), indented as progress texts are; whether there were any.
+bool ShowErrorsSince(std::size_t shown) {
+    const std::vector<std::string> errors = SyncSessionErrors();
+    for (std::size_t i = shown; i < errors.size(); ++i) {
+        CProgressLine::ClearShown();
+        std::printf("  %s\n", TerminalName(errors[i]).c_str());
+    }
+    std::fflush(stdout);
+    return errors.size() > shown;
+}
+
 // Tells the HotSync's activity to the observer while it lives.
 class CActivityObserverGuard {
 public:
@@ -62,21 +76,19 @@ public:
     CSessionGuard(const std::string& device, const std::string& log) {
         BeginSyncSession(device, log);
     }
-    ~CSessionGuard() {
-        std::string ignored;
-        End(ignored);
-    }
-    // False when a database the conduits left open could not be written back, or a write to
-    // the device failed during the HotSync; `failure` then names the first failure.
-    bool End(std::string& failure) {
-        return std::exchange(m_bOpen, false) ? EndSyncSession(&failure) : true;
-    }
+    ~CSessionGuard() { EndSyncSession(); }
     CSessionGuard(const CSessionGuard&) = delete;
     CSessionGuard& operator=(const CSessionGuard&) = delete;
-
-private:
-    bool m_bOpen = true;
 };
+
+// "the handheld ..." as a line of its own.
+std::string Sentence(std::string phrase) {
+    if (!phrase.empty()) {
+        phrase.front() =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(phrase.front())));
+    }
+    return phrase;
+}
 
 } // namespace
 
@@ -113,8 +125,8 @@ void CHotSyncRun::ClaimDevice(const std::string& folder) const {
     }
 }
 
-bool CHotSyncRun::RunConduit(const std::string& path, std::int32_t action,
-                             CProgressLine& progress) const {
+std::string CHotSyncRun::RunConduit(const std::string& path, std::int32_t action,
+                                    CProgressLine& progress) const {
     try {
         const CConduitModule conduit(path);
         const std::string name = conduit.Name();
@@ -128,20 +140,23 @@ bool CHotSyncRun::RunConduit(const std::string& path, std::int32_t action,
         CSyncPropertiesRecord properties(
             {action, dataFolder, kConduitCreator, kConduitCard, kConduitDbType});
         progress.SetStage(name);
+        const std::size_t errorsBefore = SyncSessionErrors().size();
         const std::int32_t result = conduit.Open(ShowProgress, properties);
+        const bool erred = ShowErrorsSince(errorsBefore);
         if (result == 0) {
-            ReportToUserAndLog(name + ": OK");
-            return true;
+            ReportToUserAndLog(name + (erred ? ": completed with errors" : ": OK"));
+            return erred ? name + " completed with errors (named in the HotSync log)" : "";
         }
         ReportToUserAndLog(name + ": failed with " + ResultText(result));
+        return name + " failed with " + ResultText(result);
     } catch (const CHotSyncFailure& failure) {
         ReportToUserAndLog(failure.what());
+        return failure.what();
     }
-    return false;
 }
 
 bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::string>& conduits,
-                             std::int32_t action) const {
+                             std::int32_t action) {
     CProgressLine progress(!m_request.quiet && CProgressLine::StandardOutputIsTerminal());
     const CActivityObserverGuard observer(
         [&](const CSyncActivity& activity) { progress.Show(activity); });
@@ -150,37 +165,38 @@ bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::s
                 kLogActivityText, 1);
     std::string queue;
     if (GetInstallQueueFolder(m_user.id, queue) >= 0) {
-        // Held, so that the device's folder is read once for all the files queued.
-        CHandheldDevice handheld = OpenDeviceOrFail(device);
-        handheld.HoldForHotSync();
-        CQueueInstaller(queue, handheld).Run();
+        CQueueInstaller(queue, *SyncSessionDevice()).Run();
     }
-    bool allDone = true;
     for (const std::string& path : conduits) {
-        allDone = RunConduit(path, action, progress) && allDone;
+        if (std::string problem = RunConduit(path, action, progress); !problem.empty()) {
+            m_failures.push_back(std::move(problem));
+        }
     }
-    LogAddEntry(allDone ? "HotSync completed" : "HotSync completed with errors", kLogActivityText,
-                1);
-    std::string failure;
-    if (!session.End(failure)) {
+    // Before the last log entry, so that it tells the outcome.
+    for (const std::string& problem : FinishSyncSession()) {
         CProgressLine::ClearShown();
-        std::printf("The handheld could not be written: %s\n",
-                    failure.empty()
-                        ? "databases left open could not be written back; see the HotSync log"
-                        : failure.c_str());
-        allDone = false;
+        std::printf("%s\n", Sentence(problem).c_str());
+        m_failures.push_back(problem);
     }
-    return allDone;
+    LogAddEntry(m_failures.empty() ? "HotSync completed" : "HotSync completed with errors",
+                kLogActivityText, 1);
+    return m_failures.empty();
 }
 
-void CHotSyncRun::RemoveStaleSaves(const std::string& device) const {
-    // Under the HotSync lock no other HotSync writes the device.
-    RemoveStaleTemporaryFiles(device);
-    RemoveStaleTemporaryFiles(OpenDeviceOrFail(device).Ram().Folder());
-    // The user data folder is the desktop program's too: only while none runs.
+void CHotSyncRun::RemoveStaleUserDataSaves() const {
+    // Under the HotSync lock no other HotSync writes there; the desktop program does too, so
+    // only while none runs.
     if (!CNamedMutex::IsHeld(kDesktopMutexName)) {
         RemoveStaleTemporaryFiles(UserDataFolderIn(m_user.folderPath));
     }
+}
+
+std::string CHotSyncRun::FailureText() const {
+    std::string text;
+    for (const std::string& failure : m_failures) {
+        text += (text.empty() ? "" : "; ") + failure;
+    }
+    return text;
 }
 
 int CHotSyncRun::Run() {
@@ -190,7 +206,8 @@ int CHotSyncRun::Run() {
     if (!lock.IsHeld()) {
         throw CHotSyncFailure(lock.HolderText() + "; try again when it has ended");
     }
-    RemoveStaleSaves(device);
+    const CDeviceHold held(device); // also clears what a killed HotSync left in the device
+    RemoveStaleUserDataSaves();
     ClaimDevice(device);
     const std::int32_t action = m_request.action.value_or(m_settings.NextAction());
     const bool allDone = RunSession(device, conduits, action);

@@ -1,15 +1,17 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/CHandheldConnection.h"
 #include "handheld/dlp/CSocketStream.h"
 #include "handheld/dlp/HandheldSideTransport.h"
 #include "handheld/dlpserver/CDeviceDlpServer.h"
+#include "handheld/hotsync/CDeviceHold.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
-#include "handheld/hotsync/DeviceAccess.h"
 #include "handheld/hotsync/HotSyncCommands.h"
 #include "handheld/hotsync/NetAddress.h"
 #include "palm/EscapedText.h"
@@ -49,10 +51,29 @@ int ConnectWithin(const SNetAddress& address, std::chrono::milliseconds wait) {
     }
 }
 
+// A desktop's log entry may hold several lines ("OK Memo Pad\n"), each shown as one.
+std::vector<std::string> LogEntryLines(const std::string& entry) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < entry.size()) {
+        std::size_t end = entry.find('\n', start);
+        end = end == std::string::npos ? entry.size() : end;
+        std::string line = entry.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
 void Connect(const SConnectOptions& options) {
     const SNetAddress address =
         SNetAddress::Parse(options.address, CHandheldConnection::kNetSyncPort);
-    const CHandheldDevice device = OpenDeviceOrFail(options.folder);
+    // Also clears what a killed connection's writes left in the device.
+    const CDeviceHold held(options.folder);
+    const CHandheldDevice& device = held.Device();
     CSocketStream stream(ConnectWithin(address, Milliseconds(options.waitSeconds)));
     const std::unique_ptr<ITransport> transport = MakeHandheldSideTransport(
         options.serialOverTcp ? EConnectionForm::Serial : EConnectionForm::NetSync, stream,
@@ -68,7 +89,9 @@ void Connect(const SConnectOptions& options) {
                               "; nothing received in part was kept");
     }
     for (const std::string& entry : server.SyncLog()) {
-        std::printf("log: %s\n", TerminalName(entry).c_str());
+        for (const std::string& line : LogEntryLines(entry)) {
+            std::printf("log: %s\n", TerminalName(line).c_str());
+        }
     }
     std::printf("HotSync complete\n");
 }

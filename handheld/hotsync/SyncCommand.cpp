@@ -33,9 +33,10 @@ void AddSyncCommand(CLI::App& app) {
         if (!options->action.empty()) {
             options->request.action = SyncActionWords::Parse(options->action);
         }
-        const int code = CHotSyncRun(options->request).Run();
+        CHotSyncRun run(options->request);
+        const int code = run.Run();
         if (code != 0) {
-            throw CHotSyncFailure("a conduit failed", code);
+            throw CHotSyncFailure(run.FailureText(), code);
         }
     });
 }

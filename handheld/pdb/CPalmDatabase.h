@@ -32,6 +32,8 @@ constexpr std::uint8_t kCategoryMask = 0x0F;
 
 // Longest database name: the 32-byte header field keeps room for its terminating NUL.
 constexpr std::size_t kPalmDbNameMax = 31;
+// The most records (or resources) a database holds: its header counts them in 16 bits.
+constexpr std::size_t kPalmEntryMax = 65535;
 // Unique ids of records are 24-bit numbers; 0 is never given out.
 constexpr std::uint32_t kPalmUniqueIdMax = 0xFFFFFF;
 

@@ -29,8 +29,8 @@ void CPalmDatabaseWriter::Validate() const {
                                        ? "a resource database cannot hold records"
                                        : "a record database cannot hold resources");
     }
-    if (m_db.EntryCount() > std::numeric_limits<std::uint16_t>::max()) {
-        throw CPalmFileError(name, "more than 65535 entries");
+    if (m_db.EntryCount() > kPalmEntryMax) {
+        throw CPalmFileError(name, "more than " + std::to_string(kPalmEntryMax) + " entries");
     }
     for (const CPalmRecord& record : m_db.m_records) {
         if (record.m_dwUniqueId > kPalmUniqueIdMax) {

@@ -1,8 +1,11 @@
 #include "handheld/syncmgr/CSyncSession.h"
 
 #include <span>
+#include <utility>
 
 #include "handheld/app/AppDatabases.h"
+#include "handheld/pdb/CPalmDatabase.h"
+#include "palm/CPalmFileError.h"
 
 CSyncSession::CSyncSession(const std::string& deviceFolder, const std::string& logPath)
     : m_device(CHandheldDevice::Open(deviceFolder)), m_app(m_device), m_databases(m_device.Ram()),
@@ -64,6 +67,7 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     for (const std::string& note : result.m_notes) {
         m_log.Add(note, kLogActivityText, false);
     }
+    NoteLeftOut(result.m_leftOut);
     if (result.m_bWriteFailed) {
         NoteDeviceFailure(result.m_strMessage);
     }
@@ -85,9 +89,42 @@ SyncResult CSyncSession::Find(std::uint8_t optionFlags, std::uint8_t searchFlags
     return m_search.Next(found);
 }
 
-bool CSyncSession::Finish() {
-    const bool written = WriteBackApp() == kSyncOk;
-    return Noted(m_databases.CloseAll()) == kSyncOk && written && m_strDeviceFailure.empty();
+void CSyncSession::NoteLeftOut(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        if (m_leftOut.insert(file).second) {
+            m_log.Add("Left out of the file catalog, which holds at most " +
+                          std::to_string(kPalmEntryMax) + " files: " + file,
+                      kLogActivityText, false);
+        }
+    }
+}
+
+std::vector<std::string> CSyncSession::Finish() {
+    if (!std::exchange(m_bFinished, true)) {
+        const bool written = WriteBackApp() == kSyncOk;
+        m_bAllWrittenBack = Noted(m_databases.CloseAll()) == kSyncOk && written;
+        try {
+            m_device.FlushWrites(); // what the databases closed last wrote
+        } catch (const CPalmFileError& error) {
+            m_log.Add(error.what(), kLogActivityText, false);
+            NoteDeviceFailure(error.what());
+        }
+    }
+    std::vector<std::string> problems;
+    if (!m_strDeviceFailure.empty() || !m_bAllWrittenBack) {
+        problems.push_back("the handheld could not be written: " +
+                           (m_strDeviceFailure.empty() ? std::string("databases left open could "
+                                                                     "not be written back; see "
+                                                                     "the HotSync log")
+                                                       : m_strDeviceFailure));
+    }
+    if (!m_leftOut.empty()) {
+        problems.push_back(
+            "the handheld's file catalog is full: " + std::to_string(m_leftOut.size()) +
+            (m_leftOut.size() == 1 ? " file is" : " files are") +
+            " left out of it (named in the HotSync log)");
+    }
+    return problems;
 }
 
 CDatabaseTable& CSyncSession::Databases() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "handheld/app/CHandheldApp.h"
 #include "handheld/device/CHandheldDevice.h"
@@ -30,13 +31,13 @@ public:
     SyncResult CallRemote(const SyncRemoteCallBlock& block);
     SyncResult Find(std::uint8_t optionFlags, std::uint8_t searchFlags, std::uint32_t type,
                     std::uint32_t creator, SyncFoundDb& found);
-    const CHotSyncLog& Log() const { return m_log; }
+    CHotSyncLog& Log() { return m_log; }
+    const CHandheldDevice& Device() const { return m_device; }
 
-    // Writes back what is still open; false when some database could not be written, now or
-    // earlier in the session (DeviceFailure says which).
-    bool Finish();
-    // The first write to the device that failed in this session; empty when none did.
-    const std::string& DeviceFailure() const { return m_strDeviceFailure; }
+    // Writes back what is still open (once) and answers what went wrong with the handheld in
+    // the session, one phrase each: the first write to the device that failed, the files its
+    // catalog had no room for. Empty when nothing did.
+    std::vector<std::string> Finish();
 
     // A failed call worth telling the user of goes into the HotSync log.
     SyncResult Noted(SyncResult result);
@@ -55,8 +56,14 @@ private:
     CDatabaseSearch m_search;
     CHotSyncLog m_log;
     void NoteDeviceFailure(const std::string& why);
+    // Files the handheld application's catalog OrvaneDB had no room for: each is named in the
+    // HotSync log once.
+    void NoteLeftOut(const std::vector<std::string>& files);
 
     std::string m_strDeviceFailure;
+    std::set<std::string> m_leftOut;
+    bool m_bFinished = false;
+    bool m_bAllWrittenBack = true; // by Finish
     std::set<std::uint32_t> m_conduits;
     std::uint32_t m_dwNextConduit = 1;
     CSyncActivity m_activity;

@@ -36,18 +36,24 @@ void BeginSyncSession(const std::string& deviceFolder, const std::string& logPat
     Session()->SetObserver(Observer());
 }
 
-bool EndSyncSession(std::string* failure) {
-    if (!Session()) {
-        return true;
-    }
-    const bool finished = Session()->Finish();
-    if (failure != nullptr) {
-        *failure = Session()->DeviceFailure();
-    }
+std::vector<std::string> FinishSyncSession() {
+    return Session() ? Session()->Finish() : std::vector<std::string>{};
+}
+
+bool EndSyncSession() {
+    const bool finished = FinishSyncSession().empty();
     Session().reset();
     return finished;
 }
 
 bool IsSyncSessionOpen() {
     return Session() != nullptr;
+}
+
+std::vector<std::string> SyncSessionErrors() {
+    return Session() ? Session()->Log().Errors() : std::vector<std::string>();
+}
+
+const CHandheldDevice* SyncSessionDevice() {
+    return Session() ? &Session()->Device() : nullptr;
 }

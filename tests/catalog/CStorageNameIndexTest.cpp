@@ -57,13 +57,22 @@ TEST(CStorageNameIndexTest, AnswersAsTheCatalogDoes) {
     };
     expectSame("as loaded");
 
-    // Moves kept in step by NoteMoved give what a fresh index (and the catalog) give.
+    // Moves kept in step by NoteMoved give what a fresh index (and the catalog) give, also
+    // for a pending install that takes another name with its new place.
     CStorageNameIndex kept(catalog);
-    const std::pair<std::size_t, std::uint16_t> moves[] = {{2, 0}, {1, 2}, {3, 1}};
-    for (const auto& [which, to] : moves) {
-        const std::uint16_t from = entries[which]->m_wStorage;
-        entries[which]->m_wStorage = to;
-        kept.NoteMoved(*entries[which], from);
+    struct SMove {
+        std::size_t which;
+        std::uint16_t to;
+        const char* name; // afterwards; null: unchanged
+    };
+    const SMove moves[] = {{2, 0, nullptr}, {1, 2, nullptr}, {3, 1, nullptr}, {4, 1, "Game.prc"}};
+    for (const SMove& move : moves) {
+        const CFileEntry before = *entries[move.which];
+        entries[move.which]->m_wStorage = move.to;
+        if (move.name != nullptr) {
+            entries[move.which]->m_strName = move.name;
+        }
+        kept.NoteMoved(before, *entries[move.which]);
     }
     expectSame("after the moves");
     for (const SQuery& query : queries) {

@@ -8,6 +8,7 @@
 #include "desktop/storage/CEntryDeleter.h"
 #include "desktop/storage/CPendingInstallQueue.h"
 #include "desktop/storage/CStorageMover.h"
+#include "handheld/device/CHandheldDevice.h"
 #include "tests/e2e/HotSyncFixture.h"
 
 namespace {
@@ -131,5 +132,69 @@ TEST_F(PendingInstallMoveTest, RamInstallMovedToACardEndsUpOnTheCardOnly) {
     EXPECT_EQ(ListedFile("Game"), nullptr) << Listing();
     EXPECT_FALSE(InCatalog("Game"));
 }
+
+} // namespace
+
+namespace {
+
+// Moves queued one after another that bring a file back to where it is: the HotSync finds the
+// file where it was, and it stays listed in its folder.
+struct RoundTrip {
+    const char* label;
+    const char* entry; // as orvane takes it
+    const char* name;  // as the catalog and the handheld name it
+    std::uint16_t storage;
+    std::vector<std::string> moves; // --to of each move, in order
+};
+
+void PrintTo(const RoundTrip& trip, std::ostream* out) {
+    *out << trip.label;
+}
+
+class StorageRoundTripTest : public HotSyncFixture,
+                             public ::testing::WithParamInterface<RoundTrip> {
+protected:
+    void SetUp() override {
+        CHandheldDevice device = CHandheldDevice::Open(Device());
+        CDeviceSettings settings = device.Settings();
+        settings.m_cards[1] = {CardKind::kSd, 8192, {}};
+        settings.FillCardPaths();
+        device.ChangeSettings(settings);
+        SyncOk();
+    }
+};
+
+TEST_P(StorageRoundTripTest, TheFileStaysListedInItsFolder) {
+    const RoundTrip& trip = GetParam();
+    const CFileEntry before = CatalogEntry(trip.name, trip.storage);
+    ASSERT_NE(before.m_dwFolderId, 0u);
+    for (const std::string& to : trip.moves) {
+        const CommandResult moved =
+            RunCommand(ORVANE_ORVANE_PATH, {"move", "--user", kUser, "--to", to, trip.entry});
+        ASSERT_EQ(moved.exitCode, 0) << moved.err << moved.out;
+    }
+    const std::string storageWord = trip.storage == 0 ? "RAM" : "card1";
+    for (int sync = 0; sync < 2; ++sync) { // and a later HotSync keeps it
+        SyncOk();
+        ASSERT_TRUE(InCatalog(trip.name, trip.storage)) << "HotSync " << sync << "\n"
+                                                        << HotSyncLog();
+        const CFileEntry after = CatalogEntry(trip.name, trip.storage);
+        EXPECT_EQ(after.m_dwDeviceId, before.m_dwDeviceId);
+        EXPECT_EQ(after.m_dwFolderId, before.m_dwFolderId);
+        EXPECT_EQ(after.m_dwFlags, 0u);
+        const nlohmann::json listed = ListedFile(trip.name, storageWord);
+        ASSERT_NE(listed, nullptr) << Listing();
+        EXPECT_EQ(listed["folder"], before.m_dwFolderId);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, StorageRoundTripTest,
+    ::testing::Values(
+        RoundTrip{"RamToCard1AndBack", "Budget", "Budget", 0, {"card1", "ram"}},
+        RoundTrip{
+            "Card1ToCard2AndBack", "/PALM/Launcher/Atlas.pdb", "Atlas.pdb", 1, {"card2", "card1"}},
+        RoundTrip{"RamToCard1ToCard2AndBack", "Budget", "Budget", 0, {"card1", "card2", "ram"}}),
+    [](const ::testing::TestParamInfo<RoundTrip>& info) { return info.param.label; });
 
 } // namespace

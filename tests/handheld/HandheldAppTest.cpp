@@ -118,6 +118,12 @@ TEST_F(HandheldAppTest, MoveBetweenRamAndCardKeepsTheRecord) {
     EXPECT_EQ(Catalog()[id].second.m_wStorage, 0);
     EXPECT_EQ(Catalog()[id].second.m_dwFolderId, 5u);
 
+    // A move to where the file is, in its own folder, changes nothing but is reported too.
+    Housekeeping(AppDatabases::kCatalog);
+    Call(RemoteAction::kMoveFile, CFileRequestBlock{id, 0, 5, ""}.Build());
+    EXPECT_EQ(Catalog()[id].first, PalmRecAttr::kDirty);
+    EXPECT_EQ(Catalog()[id].second.m_wStorage, 0);
+
     // A refused move leaves the file in place, filed as asked, and its record marked modified
     // so that the desktop, which dropped its entry on sending, reads it back.
     Housekeeping(AppDatabases::kCatalog);

@@ -20,6 +20,7 @@ struct SMoveCase {
     std::uint16_t storage; // of the entry afterwards
     std::uint32_t flags;
     std::vector<std::string> installCalls;
+    const char* nameAfter = nullptr; // a pending install's new name; null: unchanged
 };
 
 SEntrySpec Card(const std::string& name, std::uint16_t card, const std::string& path,
@@ -98,7 +99,7 @@ const SMoveCase kMoveCases[] = {
      0,
      0x0042,
      {}},
-    {"pending card install joins the RAM queue",
+    {"pending card install joins the RAM queue under its RAM name",
      Card("Game.prc", 1, "/home/ann/Game.prc", "DATA", 0x0011),
      {},
      0,
@@ -106,7 +107,29 @@ const SMoveCase kMoveCases[] = {
      {},
      0,
      0x0021,
-     {"retarget Game.prc from 1 to 0"}},
+     {"retarget Game.prc from 1 to 0"},
+     "Game"},
+    {"pending card install from a folder with a dot in its name",
+     Card("Folded.prc", 1, "/home/ann/v1.2/Folded.prc", "DATA", 0x0011),
+     {},
+     0,
+     {},
+     {},
+     0,
+     0x0021,
+     {"retarget Folded.prc from 1 to 0"},
+     "Folded"},
+    {"pending card install whose file name another RAM install holds in the queue",
+     Card("Twin.prc", 1, "/home/ann/b/Twin.prc", "DATA", 0x0011),
+     {SEntrySpec{"Twin", 0, "DATA", "/home/ann/a/Twin.prc", 0x0021}},
+     0,
+     {},
+     {"/home/ann/b/Twin.prc cannot be moved into RAM now: /home/ann/a/Twin.prc waits in the "
+      "install queue under the same file name, and the queue holds one file of a name. Install "
+      "it after the next HotSync, or rename it."},
+     1,
+     0x0011,
+     {}},
     // Onto a card.
     {"card 1 file stays", Card("Atlas.pdb", 1, "/PALM/Atlas.pdb"), {}, 1, {}, {}, 1, 0, {}},
     {"converted install refused by name",
@@ -173,15 +196,26 @@ const SMoveCase kMoveCases[] = {
      1,
      0x0082,
      {}},
-    {"pending RAM install leaves the RAM queue",
-     Ram("Game", "DATA", 0x0021),
+    {"pending RAM install leaves the RAM queue under its file name",
+     SEntrySpec{"Game", 0, "DATA", "/home/ann/Game.prc", 0x0021},
      {},
      2,
      {},
      {},
      2,
      0x0011,
-     {"retarget Game from 0 to 2"}},
+     {"retarget Game from 0 to 2"},
+     "Game.prc"},
+    {"pending RAM install whose file name a card cannot hold",
+     SEntrySpec{"Odd", 0, "DATA", "/home/ann/Odd\\Game.prc", 0x0021},
+     {},
+     1,
+     {},
+     {"/home/ann/Odd\\Game.prc cannot be moved onto a card: its name holds the character \\, "
+      "which a card's file names cannot hold. Rename the file and install it again."},
+     0,
+     0x0021,
+     {}},
     {"entry sent this HotSync keeps its flags",
      Ram("Sent", "DATA", 0x1000),
      {},
@@ -219,9 +253,15 @@ TEST_P(MoveRulesTest, RuleAndOutcome) {
     const bool moved = test.storage == test.target && test.entry.storage != test.target;
     EXPECT_EQ(batch.nDone, moved ? 1 : 0);
     EXPECT_EQ(batch.NotDone(), test.messages.empty() || moved ? 0 : 1);
+    const std::string nameAfter = test.nameAfter != nullptr ? test.nameAfter : test.entry.name;
+    EXPECT_EQ(entry->m_strName, nameAfter);
+    using CRenames = std::vector<std::pair<std::string, std::string>>;
+    const CRenames renamed =
+        test.nameAfter != nullptr ? CRenames{{test.entry.name, nameAfter}} : CRenames{};
+    EXPECT_EQ(batch.renamed, renamed);
     if (moved) {
         // The batch is on the disk at once, and the free figures follow it.
-        const auto saved = SavedEntry(test.entry.name);
+        const auto saved = SavedEntry(nameAfter);
         ASSERT_TRUE(saved.has_value());
         EXPECT_EQ(saved->m_wStorage, test.storage);
         EXPECT_EQ(saved->m_dwFlags, test.flags);
@@ -276,6 +316,18 @@ TEST_F(StorageMoverTest, LaterFilesOfABatchSeeTheEarlierMoves) {
     EXPECT_EQ(batch.nDone, 1);
     EXPECT_EQ(batch.nDeclined, 1);
     EXPECT_EQ(other->m_wStorage, 2);
+}
+
+TEST_F(StorageMoverTest, AQueueNameFreedByAMoveCanBeTakenByTheNext) {
+    CFileEntry* first = Add(SEntrySpec{"Twin", 0, "DATA", "/a/Twin.prc", 0x0021});
+    CFileEntry* second = Add(Card("Twin.prc", 1, "/b/Twin.prc", "DATA", 0x0011));
+    CStorageMover mover(m_catalog, m_installs, {});
+    EXPECT_EQ(mover.MoveToRam({second}).nRefused, 1);
+    EXPECT_EQ(mover.MoveToCard({first}, 2).nDone, 1);
+    EXPECT_EQ(mover.MoveToRam({second}).nDone, 1);
+    EXPECT_EQ(second->m_strName, "Twin");
+    EXPECT_EQ(mover.MoveToRam({first}).nRefused, 1);
+    EXPECT_EQ(m_messages->Texts().size(), 2u);
 }
 
 TEST_F(StorageMoverTest, FolderMoveToCardTakesTheSelectedNodesCategoryOnly) {
