@@ -41,7 +41,7 @@ private:
         std::uint64_t m_qwReplaced = 0; // the bytes of the card's file the data replaces
         std::uint64_t m_qwCardFree = 0; // the card's free bytes when the file was opened
         // Dates set while the file waits to be written, set on it when it is (by kind of date).
-        std::map<std::uint16_t, std::uint32_t> m_dates;
+        std::map<std::uint16_t, std::uint32_t> m_dates = {};
     };
     using DirEntries = std::vector<std::pair<std::uint32_t, std::string>>;
     struct SOpenDirectory {

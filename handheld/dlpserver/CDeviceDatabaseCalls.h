@@ -23,7 +23,7 @@ public:
     // A database open in this session, as the desktop has changed it so far.
     struct SOpenDatabase {
         CPalmDatabase m_db;
-        std::string m_strStoredName; // the name RAM keeps it under; empty for a new database
+        std::string m_strStoredName;    // the name RAM keeps it under; empty for a new database
         bool m_bChanged = false;        // to be saved at the close
         std::uint64_t m_qwBytes = 0;    // the size of its file as it is now
         std::uint64_t m_qwReplaced = 0; // the size of the stored database it replaces
