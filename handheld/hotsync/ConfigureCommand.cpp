@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "handheld/app/AppDatabases.h"
+#include "handheld-interface/OrvaneApp.h"
 #include "handheld/hotsync/CConduitConfigRecord.h"
 #include "handheld/hotsync/CConduitModule.h"
 #include "handheld/hotsync/CHotSyncFailure.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "handheld/app/AppDatabases.h"
+#include "handheld-interface/OrvaneApp.h"
 #include "handheld/app/CFileScanner.h"
 #include "handheld/app/CHandheldApp.h"
 #include "handheld/app/CHandheldFolders.h"

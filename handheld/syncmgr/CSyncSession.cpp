@@ -3,7 +3,7 @@
 #include <span>
 #include <utility>
 
-#include "handheld/app/AppDatabases.h"
+#include "handheld-interface/OrvaneApp.h"
 #include "handheld/pdb/CPalmDatabase.h"
 #include "palm/CPalmFileError.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "handheld/app/AppDatabases.h"
+#include "handheld-interface/OrvaneApp.h"
 #include "handheld/device/CStockContent.h"
 #include "handheld/syncmgr/SyncSession.h"
 
