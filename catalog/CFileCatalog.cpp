@@ -72,6 +72,9 @@ CFileEntry* CFileCatalog::NextFromCursor() {
     while (m_cursorGroup < m_groups.GroupCount()) {
         CFolderGroups::Group& group = m_groups.GroupAt(m_cursorGroup);
         if (m_cursorIndex < group.size()) {
+            if (m_work != nullptr) {
+                ++m_work->entriesWalked;
+            }
             return group[m_cursorIndex++].get();
         }
         ++m_cursorGroup;
@@ -117,6 +120,9 @@ bool CFileCatalog::IsNameOnStorage(const std::string& name, int storage) {
             found = EqualsNoCase(name, ComparedNameOn(entry, storage));
         }
     });
+    if (m_work != nullptr) {
+        m_work->entriesWalked += m_groups.EntryCount();
+    }
     return found;
 }
 
@@ -145,9 +151,7 @@ CFileEntry* CFileCatalog::AddInstalledEntry(std::uint16_t storage, std::uint32_t
     entry->m_strName = name;
     entry->m_strPath = path;
     entry->m_dwFlags = OV_ENTRY_NEW | (storage != 0 ? OV_ENTRY_TO_CARD : OV_ENTRY_TO_RAM);
-    CFileEntry* added = File(std::move(entry));
-    Save();
-    return added;
+    return File(std::move(entry));
 }
 
 const std::unordered_multiset<std::uint32_t>& CFileCatalog::TakenEntryIds() {

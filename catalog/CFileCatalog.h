@@ -60,8 +60,9 @@ public:
     // its name in RAM, the file name of its path on a card.
     bool IsNameOnStorage(const std::string& name, int storage);
 
-    // A new entry for a file installed on the PC, filed and saved; none when no id is left. The
-    // ids taken are gathered once and kept, so a batch of installs costs each one its own work.
+    // A new entry for a file installed on the PC, filed (the caller saves it, once for a batch);
+    // none when no id is left. The ids taken are gathered once and kept, so a batch of installs
+    // costs each one its own work.
     CFileEntry* AddInstalledEntry(std::uint16_t storage, std::uint32_t folderId, std::uint32_t date,
                                   std::uint32_t size, std::uint32_t creator, std::uint32_t type,
                                   std::uint16_t attributes, std::uint32_t aux, std::uint16_t aux16,

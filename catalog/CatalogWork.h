@@ -9,6 +9,8 @@ struct SCatalogWork {
     std::uint64_t deviceIdVisits = 0;
     // Entry ids AddInstalledEntry gathered.
     std::uint64_t entryIdVisits = 0;
+    // Entries handed out by GetFirst and GetNext, and looked at by IsFileInCatalog.
+    std::uint64_t entriesWalked = 0;
     // Names compared to find the places of entries inserted into their groups.
     std::uint64_t insertComparisons = 0;
 };

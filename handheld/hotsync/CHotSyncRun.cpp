@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "handheld/app/AppDatabases.h"
+#include "handheld-interface/OrvaneApp.h"
 #include "handheld/hotsync/CDeviceHold.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/CQueueInstaller.h"
@@ -29,8 +29,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // What the HotSync Manager tells each conduit about itself: OVSync's creator and data type.
-constexpr std::uint32_t kConduitCreator = AppDatabases::kAppCreator;
-constexpr std::uint32_t kConduitDbType = AppDatabases::kDataType;
+constexpr std::uint32_t kConduitCreator = OrvaneApp::kCreator;
+constexpr std::uint32_t kConduitDbType = OrvaneApp::kDatabaseType;
 constexpr std::uint16_t kConduitCard = 0;
 
 void ShowProgress(const char* text) {
@@ -165,10 +165,7 @@ bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::s
                 kLogActivityText, 1);
     std::string queue;
     if (GetInstallQueueFolder(m_user.id, queue) >= 0) {
-        // Held, so that the device's folder is read once for all the files queued.
-        CHandheldDevice handheld = OpenDeviceOrFail(device);
-        handheld.HoldForHotSync();
-        CQueueInstaller(queue, handheld).Run();
+        CQueueInstaller(queue, *SyncSessionDevice()).Run();
     }
     for (const std::string& path : conduits) {
         if (std::string problem = RunConduit(path, action, progress); !problem.empty()) {

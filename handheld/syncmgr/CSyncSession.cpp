@@ -3,8 +3,9 @@
 #include <span>
 #include <utility>
 
-#include "handheld/app/AppDatabases.h"
+#include "handheld-interface/OrvaneApp.h"
 #include "handheld/pdb/CPalmDatabase.h"
+#include "palm/CPalmFileError.h"
 
 CSyncSession::CSyncSession(const std::string& deviceFolder, const std::string& logPath)
     : m_device(CHandheldDevice::Open(deviceFolder)), m_app(m_device), m_databases(m_device.Ram()),
@@ -42,7 +43,7 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     if (block.paramSize > 0 && block.params == nullptr) {
         return kSyncErrBadArgument;
     }
-    if (block.creator != AppDatabases::kAppCreator || block.type != AppDatabases::kAppType) {
+    if (block.creator != OrvaneApp::kCreator || block.type != OrvaneApp::kType) {
         return kSyncErrNotFound; // no other application on the handheld takes remote calls
     }
     // The application works on the files in ram/ itself.
@@ -51,7 +52,7 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     }
     ++m_activity.m_nRemoteCalls;
     m_activity.m_wLastAction = block.actionCode;
-    if (block.actionCode == RemoteAction::kCardInstallChunk) {
+    if (block.actionCode == AppAction::kInstallCardFilesVfs) {
         m_activity.m_qwCardBytesSent += block.paramSize;
     }
     if (m_observer) {
@@ -102,6 +103,12 @@ std::vector<std::string> CSyncSession::Finish() {
     if (!std::exchange(m_bFinished, true)) {
         const bool written = WriteBackApp() == kSyncOk;
         m_bAllWrittenBack = Noted(m_databases.CloseAll()) == kSyncOk && written;
+        try {
+            m_device.FlushWrites(); // what the databases closed last wrote
+        } catch (const CPalmFileError& error) {
+            m_log.Add(error.what(), kLogActivityText, false);
+            NoteDeviceFailure(error.what());
+        }
     }
     std::vector<std::string> problems;
     if (!m_strDeviceFailure.empty() || !m_bAllWrittenBack) {

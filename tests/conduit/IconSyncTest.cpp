@@ -11,6 +11,7 @@
 #include "conduit/stages/SyncStageTable.h"
 #include "handheld/syncmgr/ConduitInterface.h"
 #include "palm/FourCharCode.h"
+#include "platform/files/AtomicFile.h"
 #include "tests/conduit/ConduitFixture.h"
 #include "tests/conduit/IconRecords.h"
 
@@ -97,6 +98,18 @@ TEST_F(IconSyncTest, FetchesAndConvertsTheIconsOfApplicationsThatHaveNone) {
     EXPECT_EQ(m_handheld.OpenHandles(), 0);
 }
 
+// The icon files are flushed to disk together before iconList.dat names them, not one by one.
+TEST_F(IconSyncTest, TheIconsOfAStageAreFlushedOnce) {
+    for (std::uint32_t i = 0; i < 8; ++i) {
+        AddApplication("App" + std::to_string(i), PalmCode("Ap00") + i);
+    }
+    const std::uint64_t before = FileFlushesMade();
+    ASSERT_EQ(RunStage(kSyncActionSynchronize), kSyncOk);
+    EXPECT_EQ(IconListCreators().size(), 8u);
+    // The icons once, iconList.dat and its folder; 34 before.
+    EXPECT_LE(FileFlushesMade() - before, 3u);
+}
+
 TEST_F(IconSyncTest, TempDatabaseIsDeletedBeforeTheRequestsAndAfterTheRead) {
     AddApplication("Datebook", kDate);
     // Left over from a HotSync that was cut short: not converted.
@@ -170,6 +183,13 @@ TEST_F(IconSyncTest, NameThatCannotBeAFileNameFailsWithoutWritingOutsideTheFolde
     EXPECT_FALSE(std::filesystem::exists(m_folder + "../date_L.bmp"));
     EXPECT_TRUE(
         LogHas("Icon of creator 0x64617465 refused: its name cannot be used as a file name"));
+
+    // The handheld's line ends become the desktop's before the name is judged and recorded.
+    AddApplication("Memo Pad", kMemo);
+    m_handheld.iconExports[kMemo] = ApplicationIconRecords(kMemo, "Memo\nPad");
+    EXPECT_EQ(RunStage(kSyncActionSynchronize), CIconSync::kIconUnusable);
+    ASSERT_NE(CIconList(m_folder).Find(kMemo), nullptr);
+    EXPECT_EQ(CIconList(m_folder).Find(kMemo)->m_strName, "Memo\r\nPad");
 }
 
 TEST_F(IconSyncTest, DirectColourOnlyAndShortRecordsWriteNothingAndDoNotFail) {

@@ -32,6 +32,33 @@ TEST(HandheldDeviceTest, SettingsRoundTripAndOpen) {
     EXPECT_EQ(opened.Card(3), nullptr);
 }
 
+// A slot emptied in code has no folder; given a kind again it takes the default one, both in
+// the settings file (which must load again) and for the card store.
+TEST(HandheldDeviceTest, CardGivenAKindAgainGetsItsDefaultFolder) {
+    CDeviceFixture fixture;
+    CHandheldDevice& device = fixture.Device();
+    CDeviceSettings settings = device.Settings();
+    settings.m_cards[0] = CCardSlot{};
+    device.ChangeSettings(settings);
+    settings.m_cards[0].m_wKind = CardKind::kMemoryStick;
+    settings.m_cards[0].m_dwSizeKb = 4096;
+    device.ChangeSettings(settings);
+
+    ASSERT_NE(device.Card(1), nullptr);
+    EXPECT_EQ(device.Card(1)->RootFolder(), device.Folder() + "/card1");
+    const CHandheldDevice opened = CHandheldDevice::Open(device.Folder());
+    EXPECT_EQ(opened.Settings().m_cards[0].m_wKind, CardKind::kMemoryStick);
+    EXPECT_EQ(opened.Settings().m_cards[0].m_strPath, "card1");
+    EXPECT_EQ(opened.Settings().m_cards[1].m_wKind, CardKind::kNone);
+
+    // Saved straight from code, without its folder filled in.
+    CDeviceSettings unfilled;
+    unfilled.m_cards[1].m_wKind = CardKind::kSd;
+    const std::string path = fixture.Dir().File("other.conf");
+    unfilled.Save(path);
+    EXPECT_EQ(CDeviceSettings::Load(path).m_cards[1].m_strPath, "card2");
+}
+
 TEST(HandheldDeviceTest, BadSettingsAreNamedWithTheLine) {
     // The offending line is quoted short and with its control bytes shown, so a huge line does
     // not flood the message and a NUL does not hide what follows it.
@@ -162,18 +189,28 @@ TEST(HandheldDeviceTest, ScanLineCodecRoundTrip) {
     EXPECT_EQ(ScanLineDecompress(packed, 10, 2), rows);
 }
 
+// As on a device a HotSync holds, which resolves the card's folder once.
 TEST(HandheldDeviceTest, CardPathsStayInsideTheCard) {
-    CDeviceFixture fixture;
-    const CCardStore& card = *fixture.Device().Card(1);
-    for (const char* bad : {"", "/", "PALM/x", "/../x", "/PALM/../../x", "/a//b", "/a/./b", "/a\\b",
-                            "/a/", "/.ovrq-install.part"}) {
-        EXPECT_FALSE(card.HostPath(bad).has_value()) << bad;
+    for (const bool held : {false, true}) {
+        CDeviceFixture fixture;
+        if (held) {
+            fixture.Device().HoldForHotSync();
+        }
+        const CCardStore& card = *fixture.Device().Card(1);
+        for (const char* bad : {"", "/", "PALM/x", "/../x", "/PALM/../../x", "/a//b", "/a/./b",
+                                "/a\\b", "/a/", "/.ovrq-install.part"}) {
+            EXPECT_FALSE(card.HostPath(bad).has_value()) << bad;
+        }
+        // A link inside the card that leads out is refused too, one that stays inside is not.
+        std::filesystem::create_symlink(fixture.Dir().Path(), card.RootFolder() + "/out");
+        std::filesystem::create_directories(card.RootFolder() + "/PALM/Launcher");
+        std::filesystem::create_symlink(card.RootFolder() + "/PALM", card.RootFolder() + "/in");
+        EXPECT_FALSE(card.HostPath("/out/device/device.conf").has_value()) << held;
+        EXPECT_FALSE(card.HostPath("/out/missing/file").has_value()) << held;
+        EXPECT_THROW(card.Write("/out/evil", {}), CPalmFileError);
+        EXPECT_TRUE(card.HostPath("/in/Launcher/x.prc").has_value()) << held;
+        EXPECT_TRUE(card.HostPath("/PALM/Launcher/New File.prc").has_value());
     }
-    // A link inside the card that leads out is refused too.
-    std::filesystem::create_symlink(fixture.Dir().Path(), card.RootFolder() + "/out");
-    EXPECT_FALSE(card.HostPath("/out/device/device.conf").has_value());
-    EXPECT_THROW(card.Write("/out/evil", {}), CPalmFileError);
-    EXPECT_TRUE(card.HostPath("/PALM/Launcher/New File.prc").has_value());
 }
 
 // Card file names may be as long as the card's folder allows (255 bytes).
