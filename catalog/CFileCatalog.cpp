@@ -327,6 +327,47 @@ void CFileCatalog::Update(CFileEntry& entry, const CFileEntry& from) {
     entry.CopyFrom(from);
 }
 
+void CFileCatalog::DiscardAll(const std::vector<const CFileEntry*>& entries) {
+    for (const CHeldEntry& taken : m_groups.TakeAll(entries)) {
+        m_deviceIds.Remove(*taken);
+        NoteEntryIdGone(taken->m_dwEntryId);
+    }
+    const std::unordered_set<const CFileEntry*> wanted(entries.begin(), entries.end());
+    std::erase_if(m_deleteList, [&](const CHeldEntry& deleted) {
+        if (!wanted.contains(deleted.get())) {
+            return false;
+        }
+        NoteEntryIdGone(deleted->m_dwEntryId);
+        return true;
+    });
+}
+
+std::vector<CFileEntry*>
+CFileCatalog::PutBackAll(std::vector<std::pair<SEntryPlace, CFileEntry>> entries) {
+    std::vector<std::pair<CFolderGroups::SPlace, CHeldEntry>> filed;
+    std::vector<CFileEntry*> held;
+    for (auto& [where, fields] : entries) {
+        if (m_entryIds) {
+            m_entryIds->insert(fields.m_dwEntryId);
+        }
+        CHeldEntry entry = CEntryArena::MakeSingle(std::move(fields));
+        if (!where.bDeleted) {
+            filed.emplace_back(where.place, std::move(entry));
+            continue;
+        }
+        const std::size_t index = std::min<std::size_t>(where.place.dwIndex, m_deleteList.size());
+        held.push_back(entry.get());
+        m_deleteList.insert(m_deleteList.begin() + static_cast<std::ptrdiff_t>(index),
+                            std::move(entry));
+    }
+    std::vector<CFileEntry*> put = m_groups.PutAll(std::move(filed));
+    for (CFileEntry* entry : put) {
+        m_deviceIds.Add(*entry);
+    }
+    put.insert(put.end(), held.begin(), held.end());
+    return put;
+}
+
 void CFileCatalog::FreeDeleteList() {
     for (const auto& entry : m_deleteList) {
         NoteEntryIdGone(entry->m_dwEntryId);

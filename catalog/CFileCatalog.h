@@ -98,6 +98,32 @@ public:
     // A filed entry takes the fields of another, which must be in the same folder.
     void Update(CFileEntry& entry, const CFileEntry& from);
 
+    // Where an entry stands in files.dat: filed, at its place in the groups, or in the delete
+    // list, which follows every group, at the index (place.dwIndex).
+    struct SEntryPlace {
+        bool bDeleted = false;
+        CFolderGroups::SPlace place;
+        auto operator<=>(const SEntryPlace&) const = default;
+    };
+    // Calls visit(entry, place) for every entry: the filed ones group by group, then the
+    // delete list.
+    template <typename Visit>
+    void ForEachPlaced(Visit&& visit) {
+        m_groups.ForEachPlaced([&](CFileEntry& entry, const CFolderGroups::SPlace& place) {
+            visit(entry, SEntryPlace{false, place});
+        });
+        for (std::size_t index = 0; index < m_deleteList.size(); ++index) {
+            visit(*m_deleteList[index], SEntryPlace{true, {0, static_cast<std::uint32_t>(index)}});
+        }
+    }
+    // Takes the entries (found by identity, filed or in the delete list) out of the catalog and
+    // destroys them, with one pass over each group that holds one and over the delete list.
+    void DiscardAll(const std::vector<const CFileEntry*>& entries);
+    // Puts entries with these fields back where they stood, as CFolderGroups::PutAll does; a
+    // deleted one at its index of the delete list. The places in ascending order; the entries
+    // as held, in that order.
+    std::vector<CFileEntry*> PutBackAll(std::vector<std::pair<SEntryPlace, CFileEntry>> entries);
+
     std::size_t DeleteListCount() const { return m_deleteList.size(); }
     CFileEntry* DeleteListAt(std::size_t index);
     void FreeDeleteList();

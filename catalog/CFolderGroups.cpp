@@ -46,6 +46,10 @@ void CFolderGroups::Remove(std::uint32_t folderId) {
     m_outOfOrder.erase(folderId);
     m_appendStates.clear();
     m_lastAppendIndex = SIZE_MAX;
+    Reindex();
+}
+
+void CFolderGroups::Reindex() {
     for (std::size_t i = 0; i < m_order.size(); ++i) {
         m_indexById[m_order[i].first] = i;
     }
@@ -141,4 +145,82 @@ std::size_t CFolderGroups::EntryCount() const {
         count += group->size();
     }
     return count;
+}
+
+std::vector<CHeldEntry> CFolderGroups::TakeAll(const std::vector<const CFileEntry*>& entries) {
+    std::unordered_set<const CFileEntry*> wanted(entries.begin(), entries.end());
+    std::unordered_set<std::uint32_t> folders;
+    for (const CFileEntry* entry : entries) {
+        folders.insert(entry->m_dwFolderId);
+    }
+    std::vector<CHeldEntry> taken;
+    for (const std::uint32_t folderId : folders) {
+        Group* group = Find(folderId);
+        if (group == nullptr) {
+            continue;
+        }
+        Group kept;
+        kept.reserve(group->size());
+        for (CHeldEntry& entry : *group) {
+            (wanted.contains(entry.get()) ? taken : kept).push_back(std::move(entry));
+        }
+        *group = std::move(kept);
+    }
+    return taken;
+}
+
+CFolderGroups::Group& CFolderGroups::FindOrMakeAtRank(std::uint32_t folderId, std::uint32_t rank) {
+    if (Group* group = Find(folderId)) {
+        return *group;
+    }
+    std::size_t position = 0;
+    for (std::uint32_t holding = 0; position < m_order.size(); ++position) {
+        if (!m_order[position].second->empty() && holding++ == rank) {
+            break;
+        }
+    }
+    m_order.emplace(m_order.begin() + static_cast<std::ptrdiff_t>(position), folderId,
+                    std::make_unique<Group>());
+    m_appendStates.clear();
+    m_lastAppendIndex = SIZE_MAX;
+    Reindex();
+    return *m_order[position].second;
+}
+
+std::vector<CFileEntry*> CFolderGroups::PutAll(std::vector<std::pair<SPlace, CHeldEntry>> entries) {
+    std::vector<CFileEntry*> filed;
+    filed.reserve(entries.size());
+    for (std::size_t first = 0; first < entries.size();) {
+        // The run of entries for one group, merged into it in one pass.
+        const std::uint32_t folderId = entries[first].second->m_dwFolderId;
+        std::size_t end = first;
+        while (end < entries.size() && entries[end].second->m_dwFolderId == folderId &&
+               entries[end].first.dwRank == entries[first].first.dwRank) {
+            ++end;
+        }
+        Group& group = FindOrMakeAtRank(folderId, entries[first].first.dwRank);
+        Group merged;
+        merged.reserve(group.size() + (end - first));
+        std::size_t held = 0;
+        for (std::size_t next = first; next < end; ++next) {
+            while (merged.size() < entries[next].first.dwIndex && held < group.size()) {
+                merged.push_back(std::move(group[held++]));
+            }
+            filed.push_back(entries[next].second.get());
+            merged.push_back(std::move(entries[next].second));
+        }
+        while (held < group.size()) {
+            merged.push_back(std::move(group[held++]));
+        }
+        group = std::move(merged);
+        const bool inOrder =
+            std::is_sorted(group.begin(), group.end(), [](const auto& a, const auto& b) {
+                return CompareNoCase(a->m_strName, b->m_strName) < 0;
+            });
+        if (!inOrder) {
+            MarkOutOfOrder(folderId);
+        }
+        first = end;
+    }
+    return filed;
 }

@@ -44,6 +44,33 @@ public:
     // Takes the entry (found by identity) out of its group; none when it is not filed.
     CHeldEntry Take(const CFileEntry* entry);
 
+    // Where an entry stands in the order groups are visited in: the rank of its group among the
+    // groups that hold entries, and its index in the group.
+    struct SPlace {
+        std::uint32_t dwRank = 0;
+        std::uint32_t dwIndex = 0;
+        auto operator<=>(const SPlace&) const = default;
+    };
+    // Calls visit(entry, place) for every filed entry, group by group.
+    template <typename Visit>
+    void ForEachPlaced(Visit&& visit) {
+        std::uint32_t rank = 0;
+        for (const auto& [id, group] : m_order) {
+            for (std::size_t index = 0; index < group->size(); ++index) {
+                visit(*(*group)[index], SPlace{rank, static_cast<std::uint32_t>(index)});
+            }
+            rank += group->empty() ? 0 : 1;
+        }
+    }
+    // Takes the filed entries (found by identity) out of their groups, one pass over each group
+    // that holds any of them; the entries not filed are passed over.
+    std::vector<CHeldEntry> TakeAll(const std::vector<const CFileEntry*>& entries);
+    // Puts entries back where they stood, in ascending order of their places: each into the group
+    // of its folder id at its index (at the end when the group is shorter now). A group that is
+    // not there is made where `dwRank` groups that hold entries come before it. A group kept in
+    // name order in which a place breaks that order is marked out of order. The entries filed.
+    std::vector<CFileEntry*> PutAll(std::vector<std::pair<SPlace, CHeldEntry>> entries);
+
     std::size_t GroupCount() const { return m_order.size(); }
     Group& GroupAt(std::size_t index) { return *m_order[index].second; }
     const Group& GroupAt(std::size_t index) const { return *m_order[index].second; }
@@ -61,6 +88,11 @@ public:
 
 private:
     std::size_t IndexOf(std::uint32_t folderId);
+    // The group of the folder id, made where `rank` groups that hold entries come before it
+    // when there is none.
+    Group& FindOrMakeAtRank(std::uint32_t folderId, std::uint32_t rank);
+    // Reindexes m_indexById from m_order.
+    void Reindex();
 
     std::unordered_map<std::uint32_t, std::size_t> m_indexById; // folder id -> m_order index
     std::vector<std::pair<std::uint32_t, std::unique_ptr<Group>>> m_order;

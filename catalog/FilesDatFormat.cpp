@@ -45,19 +45,23 @@ CFilesDatWriter::CFilesDatWriter(std::uint32_t count) {
     m_archive.WriteDword(count);
 }
 
+void WriteFilesDatRecord(CArchiveWriter& out, const CFileEntry& entry) {
+    out.WriteDword(entry.m_dwDeviceId);
+    out.WriteWord(entry.m_wStorage);
+    out.WriteDword(entry.m_dwEntryId);
+    out.WriteDword(entry.m_dwFolderId);
+    out.WriteDword(entry.m_dwDate);
+    out.WriteDword(entry.m_dwSize);
+    out.WriteDword(entry.m_dwCreator);
+    out.WriteDword(entry.m_dwType);
+    out.WriteWord(entry.m_wAttributes);
+    out.WriteDword(entry.m_dwAux);
+    out.WriteWord(entry.m_wAux);
+    out.WriteString(entry.m_strName);
+    out.WriteString(entry.m_strPath);
+    out.WriteDword(entry.m_dwFlags);
+}
+
 void CFilesDatWriter::Write(const CFileEntry& entry) {
-    m_archive.WriteDword(entry.m_dwDeviceId);
-    m_archive.WriteWord(entry.m_wStorage);
-    m_archive.WriteDword(entry.m_dwEntryId);
-    m_archive.WriteDword(entry.m_dwFolderId);
-    m_archive.WriteDword(entry.m_dwDate);
-    m_archive.WriteDword(entry.m_dwSize);
-    m_archive.WriteDword(entry.m_dwCreator);
-    m_archive.WriteDword(entry.m_dwType);
-    m_archive.WriteWord(entry.m_wAttributes);
-    m_archive.WriteDword(entry.m_dwAux);
-    m_archive.WriteWord(entry.m_wAux);
-    m_archive.WriteString(entry.m_strName);
-    m_archive.WriteString(entry.m_strPath);
-    m_archive.WriteDword(entry.m_dwFlags);
+    WriteFilesDatRecord(m_archive, entry);
 }

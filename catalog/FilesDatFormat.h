@@ -29,6 +29,8 @@ inline constexpr const char* kFilesDatSignature = "files.dat";
 FilesDatHeader ReadFilesDatHeader(CArchiveReader& in);
 // Reads the next record into the entry.
 void ReadFilesDatRecord(CArchiveReader& in, CFileEntry& entry);
+// Writes the entry as a record.
+void WriteFilesDatRecord(CArchiveWriter& out, const CFileEntry& entry);
 
 // Calls take(std::unique_ptr<CFileEntry>) for each record in file order; throws
 // CArchiveException naming the file when the data runs out or a length cannot be right.

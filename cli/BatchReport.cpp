@@ -5,27 +5,23 @@
 #include "cli/CUserDataSession.h"
 #include "cli/CommandFailure.h"
 
-namespace {
-
-std::string Files(int count) {
+std::string FilesText(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " file" : " files");
 }
-
-} // namespace
 
 void ReportBatch(const SBatchResult& batch, const std::string& done,
                  const CUserDataSession& session) {
     session.CheckSaved(batch.bSaved);
-    std::string line = Files(batch.nDone) + " " + done;
+    std::string line = FilesText(static_cast<std::size_t>(batch.nDone)) + " " + done;
     if (batch.dwBytes >= 1024) {
         line += " (" + std::to_string(batch.dwBytes / 1024) + " KB)";
     }
     if (batch.nUnchanged > 0) {
-        line += "; " + Files(batch.nUnchanged) + " left as they were";
+        line += "; " + FilesText(static_cast<std::size_t>(batch.nUnchanged)) + " left as they were";
     }
     std::printf("%s\n", line.c_str());
     if (batch.NotDone() > 0) {
-        throw CCommandFailure(Files(batch.NotDone()) +
+        throw CCommandFailure(FilesText(static_cast<std::size_t>(batch.NotDone())) +
                               " refused or declined (see the messages above)");
     }
 }

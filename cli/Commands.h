@@ -15,7 +15,8 @@ void AddPluginCommand(CLI::App& app);
 void AddLinkCommands(CLI::App& app);
 void AddExportCsvCommand(CLI::App& app);
 void AddShowCommand(CLI::App& app);
-// Commands that change a user's data: move, move-folder, delete.
+// Commands that change a user's data: move, move-folder, delete, install, cancel.
 void AddMoveCommands(CLI::App& app);
 void AddDeleteCommand(CLI::App& app);
 void AddInstallCommand(CLI::App& app);
+void AddCancelCommand(CLI::App& app);

@@ -33,11 +33,15 @@ bool IsNamed(const CFileEntry& entry, const std::string& word) {
            (!entry.IsInRam() && EqualsNoCase(entry.m_strPath, word));
 }
 
-// The one entry among the candidates of a word.
-CFileEntry* OnlyCandidate(const std::string& word, const std::vector<CFileEntry*>& found) {
+constexpr const char* kInTheCatalog = "in the catalog";
+constexpr const char* kListed = "orvane list shows them";
+
+// The one entry among the candidates of a word; `among` and `listed` say where none was found.
+CFileEntry* OnlyCandidate(const std::string& word, const std::vector<CFileEntry*>& found,
+                          const char* among = kInTheCatalog, const char* listed = kListed) {
     if (found.empty()) {
-        throw CCommandFailure("no file in the catalog is named or numbered \"" +
-                                  TerminalName(word) + "\" (orvane list shows them)",
+        throw CCommandFailure("no file " + std::string(among) + " is named or numbered \"" +
+                                  TerminalName(word) + "\" (" + listed + ")",
                               kBadWord);
     }
     if (found.size() > 1) {
@@ -70,27 +74,37 @@ CFileEntry* EntryOfWord(CFileCatalog& catalog, const std::string& word) {
     return OnlyCandidate(word, byId.empty() ? byName : byId);
 }
 
-// The filed entries by entry id and by name (and card path), found in one pass: for many words.
+// Entries by entry id and by name (and card path), found in one pass: for many words.
 class CEntryLookup {
 public:
     explicit CEntryLookup(CFileCatalog& catalog) {
         for (CFileEntry* entry = catalog.GetFirst(); entry != nullptr; entry = catalog.GetNext()) {
-            if (entry->m_dwEntryId != 0) {
-                m_byId[entry->m_dwEntryId].push_back(entry);
-            }
-            m_byName[FoldedNoCase(entry->m_strName)].push_back(entry);
-            if (!entry->IsInRam() && !EqualsNoCase(entry->m_strPath, entry->m_strName)) {
-                m_byName[FoldedNoCase(entry->m_strPath)].push_back(entry);
-            }
+            Add(entry);
+        }
+    }
+    explicit CEntryLookup(const std::vector<CFileEntry*>& entries) {
+        for (CFileEntry* entry : entries) {
+            Add(entry);
         }
     }
 
     // The one entry the word names.
-    CFileEntry* EntryOf(const std::string& word) const {
-        return OnlyCandidate(word, Candidates(word));
+    CFileEntry* EntryOf(const std::string& word, const char* among = kInTheCatalog,
+                        const char* listed = kListed) const {
+        return OnlyCandidate(word, Candidates(word), among, listed);
     }
 
 private:
+    void Add(CFileEntry* entry) {
+        if (entry->m_dwEntryId != 0) {
+            m_byId[entry->m_dwEntryId].push_back(entry);
+        }
+        m_byName[FoldedNoCase(entry->m_strName)].push_back(entry);
+        if (!entry->IsInRam() && !EqualsNoCase(entry->m_strPath, entry->m_strName)) {
+            m_byName[FoldedNoCase(entry->m_strPath)].push_back(entry);
+        }
+    }
+
     std::vector<CFileEntry*> Candidates(const std::string& word) const {
         std::uint32_t id = 0;
         if (IsEntryId(word, id)) {
@@ -123,4 +137,25 @@ std::vector<CFileEntry*> EntriesOfWords(CFileCatalog& catalog,
         }
     }
     return entries;
+}
+
+std::vector<std::size_t> ChoicesOfWords(std::vector<CFileEntry>& choices,
+                                        const std::vector<std::string>& words, const char* among,
+                                        const char* listed) {
+    std::vector<CFileEntry*> entries;
+    std::unordered_map<const CFileEntry*, std::size_t> indexes;
+    for (CFileEntry& choice : choices) {
+        indexes.emplace(&choice, entries.size());
+        entries.push_back(&choice);
+    }
+    const CEntryLookup lookup(entries);
+    std::vector<std::size_t> chosen;
+    std::unordered_set<std::size_t> taken;
+    for (const std::string& word : words) {
+        const std::size_t index = indexes.at(lookup.EntryOf(word, among, listed));
+        if (taken.insert(index).second) {
+            chosen.push_back(index);
+        }
+    }
+    return chosen;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,3 +14,9 @@ class CFileEntry;
 // that names no entry or more than one.
 std::vector<CFileEntry*> EntriesOfWords(CFileCatalog& catalog,
                                         const std::vector<std::string>& words);
+// The same among other entries' fields: the indexes of the ones the words name, each once, in
+// the order of the words. For a word that names none, the message says "no file AMONG is named
+// or numbered ... (LISTED)".
+std::vector<std::size_t> ChoicesOfWords(std::vector<CFileEntry>& choices,
+                                        const std::vector<std::string>& words, const char* among,
+                                        const char* listed);

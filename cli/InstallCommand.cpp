@@ -6,6 +6,7 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
+#include "cli/BatchReport.h"
 #include "cli/ChangeOptions.h"
 #include "cli/CommandFailure.h"
 #include "cli/Commands.h"
@@ -25,10 +26,6 @@ struct SInstallOptions {
     std::vector<std::string> files;
 };
 
-std::string Files(int count) {
-    return std::to_string(count) + (count == 1 ? " file" : " files");
-}
-
 // The conduit reads the PC file at the next HotSync, from wherever that runs: the record keeps
 // the full path.
 std::string FullPath(const std::string& path) {
@@ -47,18 +44,16 @@ void RunInstall(const SInstallOptions& options) {
     CConverterRegistry registry(nullptr, EAssocPersistence::ReadOnly);
     // The destination given with --to, RAM otherwise (the dialog's first line).
     CFixedInstallAnswers dialogs(options.destination);
-    const std::unique_ptr<CFileInstaller> installer =
-        session.Session().Installer(dialogs, &registry);
-    int installed = 0;
-    int skipped = 0;
-    int failed = 0;
+    std::size_t installed = 0;
+    std::size_t skipped = 0;
+    std::size_t failed = 0;
     bool saved = true;
-    {
+    session.Session().Install(dialogs, &registry, [&](CFileInstaller& installer) {
         CPcLinkMap::CDeferredSave deferred(session.Session().Links());
-        CFileInstaller::CBatch batch(*installer);
+        CFileInstaller::CBatch batch(installer);
         for (const std::string& file : options.files) {
             const std::size_t before = session.Catalog().FiledCount();
-            const int result = installer->InstallFile(options.folderId, FullPath(file));
+            const int result = installer.InstallFile(options.folderId, FullPath(file));
             if (session.Catalog().FiledCount() > before) {
                 ++installed;
             } else if (result == 1) {
@@ -68,15 +63,16 @@ void RunInstall(const SInstallOptions& options) {
             }
         }
         saved = batch.End();
-    }
+        return static_cast<int>(installed);
+    });
     session.CheckSaved(saved);
-    std::string line = Files(installed) + " installed (" + destination + ", at the next HotSync)";
+    std::string line = FilesText(installed) + " installed (" + destination + ", at the next HotSync)";
     if (skipped > 0) {
-        line += "; " + Files(skipped) + " skipped";
+        line += "; " + FilesText(skipped) + " skipped";
     }
     std::printf("%s\n", line.c_str());
     if (failed > 0) {
-        throw CCommandFailure(Files(failed) + " not installed (see the messages above)");
+        throw CCommandFailure(FilesText(failed) + " not installed (see the messages above)");
     }
 }
 

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     AddExportCsvCommand(app);
     AddMoveCommands(app);
     AddDeleteCommand(app);
+    AddCancelCommand(app);
     AddInstallCommand(app);
     AddShowCommand(app);
     try {

@@ -40,6 +40,10 @@ constexpr std::array kCommands{
     SCommandInfo{ID_FILE_PROPERTIES, "Display properties for the selected file", Always},
     SCommandInfo{ID_LAUNCH_PC_FILE, "", Always},
     SCommandInfo{ID_FILE_TYPES, "", Always},
+    SCommandInfo{ID_EDIT_UNDO, "Take back the last queued change\nUndo", UndoAvailable},
+    SCommandInfo{ID_CANCEL_PENDING_CHANGE,
+                 "Take back the pending changes of the selected files\nCancel Pending Change",
+                 ListPendingRows},
     SCommandInfo{ID_APP_ABOUT, "", Always},
     SCommandInfo{ID_APP_EXIT, "", Always},
     SCommandInfo{ID_VIEW_TOOLBAR, "", Always},
@@ -89,6 +93,10 @@ bool CCommandTable::IsEnabled(int id, const SCommandContext& context) {
         return ListHasRows(context);
     case ListRowsOrTreeFolder:
         return ListHasRows(context) || TreeHasFolder(context);
+    case UndoAvailable:
+        return context.bUndoAvailable;
+    case ListPendingRows:
+        return ListHasRows(context) && context.bListPendingSelected;
     }
     return false;
 }

@@ -15,6 +15,10 @@ struct SCommandContext {
     int nListSelectedRows = 0;
     bool bCard1Present = false;
     bool bCard2Present = false;
+    // Whether a batch of queued changes can be taken back, and a selected row of the list has
+    // a change to take back.
+    bool bUndoAvailable = false;
+    bool bListPendingSelected = false;
 };
 
 // When a command is enabled.
@@ -27,6 +31,8 @@ enum class EEnableRule {
     TreeFolder,           // routed to the tree: a folder selected
     ListRows,             // routed to the list: at least one row selected
     ListRowsOrTreeFolder, // handled by both panes: rows in the list, or a folder in the tree
+    UndoAvailable,        // a batch of queued changes can be taken back
+    ListPendingRows,      // routed to the list: a selected row has a change to take back
 };
 
 struct SCommandInfo {

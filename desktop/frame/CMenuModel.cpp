@@ -31,6 +31,8 @@ std::vector<SMenuItem> CMenuModel::MainMenu() {
         Popup("&File", {Command(ID_INSTALL_FILE, "Install File..."), Separator(),
                         Command(ID_CHANGE_USER, "Change User..."), Separator(),
                         Command(ID_APP_EXIT, "E&xit")}),
+        Popup("&Edit", {Command(ID_EDIT_UNDO, "&Undo"),
+                        Command(ID_CANCEL_PENDING_CHANGE, "Cancel Pending Change")}),
         Popup("F&olders", {Command(ID_FOLDER_NEW, "New"), Command(ID_FOLDER_RENAME, "Rename"),
                            Command(ID_FOLDER_DELETE, "Delete..."), Separator(),
                            Command(ID_FOLDER_EXPAND_ALL, "Expand All"),
@@ -63,11 +65,11 @@ std::vector<SMenuItem> CMenuModel::MoveToCardMenu(bool withCard2) {
 
 std::vector<SMenuShortcut> CMenuModel::Shortcuts() {
     return {
-        {ID_APP_EXIT, "Ctrl+Q"},         {ID_FOLDER_NEW, "Ctrl+Shift+N"},
-        {ID_FOLDER_RENAME, "F2"},        {ID_FOLDER_DELETE, "Del", true},
-        {ID_VIEW_LARGE_ICONS, "Ctrl+1"}, {ID_VIEW_SMALL_ICONS, "Ctrl+2"},
-        {ID_VIEW_LIST, "Ctrl+3"},        {ID_VIEW_DETAILS, "Ctrl+4"},
-        {ID_SHOW_HIDDEN, "Ctrl+H"},
+        {ID_APP_EXIT, "Ctrl+Q"},         {ID_EDIT_UNDO, "Ctrl+Z"},
+        {ID_FOLDER_NEW, "Ctrl+Shift+N"}, {ID_FOLDER_RENAME, "F2"},
+        {ID_FOLDER_DELETE, "Del", true}, {ID_VIEW_LARGE_ICONS, "Ctrl+1"},
+        {ID_VIEW_SMALL_ICONS, "Ctrl+2"}, {ID_VIEW_LIST, "Ctrl+3"},
+        {ID_VIEW_DETAILS, "Ctrl+4"},     {ID_SHOW_HIDDEN, "Ctrl+H"},
     };
 }
 

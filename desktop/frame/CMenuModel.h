@@ -36,11 +36,11 @@ struct SMenuShortcut {
 // The menus and the toolbar of the main window as data; the widgets build their menus from it.
 class CMenuModel {
 public:
-    // Menu 102: the menu bar's pop-ups in order: File, Folders, View, Tools, Help. The File menu
-    // starts with Install File, which the toolbar has too.
+    // Menu 102: the menu bar's pop-ups in order: File, Edit, Folders, View, Tools, Help. The File
+    // menu starts with Install File, which the toolbar has too.
     static std::vector<SMenuItem> MainMenu();
     // The View pop-up's index in the menu bar.
-    static constexpr int kViewMenuIndex = 2;
+    static constexpr int kViewMenuIndex = 3;
     // Menus 137 ("Card 1") and 138 ("Card 1", "Card 2") of the Move To Card button's arrow.
     static std::vector<SMenuItem> MoveToCardMenu(bool withCard2);
     // The keys of the menu bar's items, as Linux programs have them.

@@ -3,13 +3,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "desktop/session/CChangeJournal.h"
+#include "desktop/session/CChangeTakeBack.h"
 #include "desktop/storage/CPendingInstallQueue.h"
 #include "desktop/storage/DeleteChoice.h"
 #include "desktop/storage/SBatchResult.h"
 
+class CBatchRecorder;
 class CConverterRegistry;
 class CFileCatalog;
 class CFileEntry;
@@ -30,6 +35,11 @@ class IInstallDialogs;
 // The catalog, the folder tree and the link map are the process-wide stores (GetFileCatalog,
 // GetFolderTree, GetPcLinkMap): the session opens them for its folder and releases them when it
 // ends. One session at a time; user-interface thread only.
+//
+// Every batch of queued changes (an install, a move, a deletion, the move of a folder's files)
+// is kept in the user's journal (CChangeJournal, ovundo.dat) until the next HotSync, so that it
+// can be taken back: Undo takes back the newest batch, Cancel the changes of the entries named,
+// each to exactly what files.dat, the install queue, the links and the free figures were.
 class CDesktopSession {
 public:
     // What the end of the session does with the catalog and the folder tree.
@@ -92,10 +102,11 @@ public:
                                  CListFilter& filter);
     SBatchResult Delete(const std::vector<CFileEntry*>& entries, EDeleteChoice choice);
 
-    // The installer of one command or drop, for the open catalog, the settings record's cards,
-    // the queue and the link map; the registry may be absent.
-    std::unique_ptr<CFileInstaller> Installer(IInstallDialogs& dialogs,
-                                              CConverterRegistry* registry);
+    // Runs install(installer) as one batch: the installer of a command or a drop, for the open
+    // catalog, the settings record's cards, the queue and the link map; the registry may be
+    // absent. Its result.
+    int Install(IInstallDialogs& dialogs, CConverterRegistry* registry,
+                const std::function<int(CFileInstaller&)>& install);
 
     // Deletes the folder and its sub-folders (folder.dat is saved) and files their entries
     // under Unassigned, which the next save of the catalog writes. The ids removed; none when
@@ -104,11 +115,33 @@ public:
     // Files entries dragged from the list into the folder; files.dat is saved once.
     void FileEntries(std::uint32_t folderId, const std::vector<CFileEntry*>& entries);
 
+    // Taking changes back. The entries' changes that can still be taken back, newest first.
+    const std::vector<SPendingChain>& PendingChanges();
+    // What Undo would take back ("Move To SD Card"); none when nothing can be taken back.
+    std::optional<std::string> UndoLabel();
+    // Whether the entry has a change that can be taken back.
+    bool HasPendingChange(const CFileEntry* entry);
+    // Takes back what the newest batch that can still be taken back did.
+    STakeBackResult Undo();
+    // Takes back every pending change of the entries, or of the chains (PendingChanges).
+    STakeBackResult Cancel(const std::vector<CFileEntry*>& entries);
+    STakeBackResult Cancel(const std::vector<SPendingChain>& chains);
+    // Entry pointers taken before any of these changes must not be used afterwards.
+
 private:
-    // Runs batch(CStorageMover&) on the open catalog; the links follow the renamed installs.
+    // Runs batch(CStorageMover&) on the open catalog, kept in the journal under the label; the
+    // links follow the renamed installs.
     template <typename Batch>
-    SBatchResult RunMoves(Batch&& batch);
+    SBatchResult RunMoves(const std::vector<CFileEntry*>& entries, std::uint16_t storage,
+                          Batch&& batch);
     void AdjustFreeSpace(std::uint32_t bytes, bool toRam, int card);
+    // Keeps what the recorder saw the batch do in the journal, which is saved (with files.dat
+    // as the batch left it).
+    void Keep(const CBatchRecorder& recorder, std::string label, bool toRam = false, int card = 0);
+    // Saves the journal with files.dat as it is now; the chains are found anew when asked for.
+    void SaveJournal();
+    STakeBackResult TakeBack(const std::vector<SChangeRef>& changes);
+    std::string PlaceName(std::uint16_t storage) const;
 
     std::string m_strDataFolder;
     EClose m_close;
@@ -118,4 +151,7 @@ private:
     std::unique_ptr<COVDeskConfig> m_settings;
     CPcLinkMap* m_links = nullptr;
     std::function<void(bool)> m_onFreeSpaceChanged;
+    CChangeJournal m_journal;
+    std::optional<std::vector<SPendingChain>> m_chains;     // found on the first question
+    std::unordered_set<const CFileEntry*> m_pendingEntries; // the chains' entries
 };

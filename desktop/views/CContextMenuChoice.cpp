@@ -25,7 +25,8 @@ int CCardSlots::MenuVariant() const {
     return IsCardPresent(m_wCard2Kind) ? 2 : 1;
 }
 
-std::vector<CMenuItem> CContextMenuChoice::FilesMenu(const CCardSlots& cards) {
+std::vector<CMenuItem> CContextMenuChoice::FilesMenu(const CCardSlots& cards,
+                                                     bool pendingSelected) {
     const int variant = cards.MenuVariant();
     std::vector<CMenuItem> items;
     if (variant >= 1) {
@@ -41,6 +42,9 @@ std::vector<CMenuItem> CContextMenuChoice::FilesMenu(const CCardSlots& cards) {
     items.push_back({ID_LAUNCH_PC_FILE, "Launch PC File..."});
     items.push_back({ID_FILE_PROPERTIES, "Properties..."});
     items.push_back(kSeparator);
+    if (pendingSelected) {
+        items.push_back({ID_CANCEL_PENDING_CHANGE, "Cancel Pending Change"});
+    }
     items.push_back({ID_FILE_DELETE, "Delete..."});
     return items;
 }

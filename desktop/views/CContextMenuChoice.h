@@ -26,7 +26,8 @@ struct CCardSlots {
 // (136) and the folder tree's (135), with the "Move To " items named after the cards.
 class CContextMenuChoice {
 public:
-    static std::vector<CMenuItem> FilesMenu(const CCardSlots& cards);
+    // "Cancel Pending Change" is offered when a selected file has a change to take back.
+    static std::vector<CMenuItem> FilesMenu(const CCardSlots& cards, bool pendingSelected = false);
     // On the Device node every item but "New Folder" is greyed. "Install File..." installs into
     // the folder the menu is for.
     static std::vector<CMenuItem> FoldersMenu(const CCardSlots& cards, bool onDevice);

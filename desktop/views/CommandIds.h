@@ -38,6 +38,10 @@ enum ECommandId : int {
     ID_FILE_PROPERTIES = 32811,
     ID_LAUNCH_PC_FILE = 32812,
     ID_FILE_TYPES = 32813,
+    // Takes back the pending changes of the selected files.
+    ID_CANCEL_PENDING_CHANGE = 32814,
+    // Takes back the last batch of queued changes.
+    ID_EDIT_UNDO = 57643,
     ID_WINDOW_SPLIT = 57653,
     ID_APP_ABOUT = 57664,
     ID_APP_EXIT = 57665,

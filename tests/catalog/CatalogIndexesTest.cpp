@@ -107,8 +107,10 @@ TEST(CatalogIndexesTest, LookupsFollowEveryChangeAndFindTheFirstOfSharedIds) {
     EXPECT_EQ(catalog.FindByDeviceId(7), nullptr); // the delete list is not searched
     catalog.SetDeviceId(*catalog.DeleteListAt(0), 8);
     EXPECT_EQ(catalog.FindByDeviceId(8), nullptr);
-    catalog.InsertIntoFolder(catalog.TakeFromDeleteList(0));
-    EXPECT_EQ(catalog.FindByDeviceId(8), a);
+    // Handed out and in again, the entry is another object with the same fields.
+    CFileEntry* filedAgain = catalog.InsertIntoFolder(catalog.TakeFromDeleteList(0));
+    EXPECT_EQ(catalog.FindByDeviceId(8), filedAgain);
+    EXPECT_EQ(filedAgain->m_strName, "a");
 }
 
 TEST(CatalogIndexesTest, InstalledIdsAvoidIdsTakenAfterTheFirstInstall) {

@@ -185,3 +185,37 @@ TEST_F(ChangeCommandsTest, MoveFolderTakesTheFilteredFilesOfTheFolder) {
 }
 
 } // namespace
+
+namespace {
+
+// orvane cancel takes back what move and delete queued, each file to exactly what it was, and a
+// word that names no file with a pending change ends it before anything is taken back.
+TEST_F(ChangeCommandsTest, CancelTakesBackWhatMoveAndDeleteQueued) {
+    {
+        // files.dat as the catalog writes it, each folder's entries in name order.
+        CFileCatalog catalog(Data());
+        ASSERT_TRUE(catalog.Load());
+        ASSERT_TRUE(catalog.Save());
+        m_before = ReadBytes(DataFilePath(Data(), "files.dat"));
+    }
+    ASSERT_EQ(Orvane({"move", "--to", "card1", "Puzzle"}).exitCode, 0);
+    ASSERT_EQ(Orvane({"delete", "--yes", "Atlas"}).exitCode, 0);
+    ASSERT_FALSE(Unchanged());
+    const CommandResult unknown = Orvane({"cancel", "Puzzle", "MemoDB"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("no file with a pending change is named or numbered \"MemoDB\""),
+              std::string::npos)
+        << unknown.err;
+    EXPECT_EQ(Saved("Puzzle"), "1/130/filed");
+
+    const CommandResult cancelled = Orvane({"cancel", "puzzle", "Atlas"});
+    EXPECT_EQ(cancelled.exitCode, 0) << cancelled.err;
+    EXPECT_NE(cancelled.out.find("2 files taken back"), std::string::npos) << cancelled.out;
+    EXPECT_TRUE(Unchanged());
+    const COVDeskConfig settings(Data());
+    EXPECT_EQ(settings.m_dwRamFree, 100u);
+    EXPECT_EQ(settings.m_dwCard1Free, 50u);
+    EXPECT_EQ(Orvane({"cancel", "Puzzle"}).exitCode, 2); // nothing left to take back
+}
+
+} // namespace

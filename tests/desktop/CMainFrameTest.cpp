@@ -471,3 +471,61 @@ TEST_F(CMainFrameTest, MovesFromTheToolbarAndItsDropDownGoToTheFocusedPane) {
     frame->RunCommand(ID_MOVE_TO_RAM);
     EXPECT_TRUE(m_fixture.Boxes().Texts().empty());
 }
+
+// Edit > Undo and Ctrl+Z take back the last queued batch; Cancel Pending Change, offered in the
+// list's menu for a file with a pending change, takes back that file's. Each time files.dat and
+// the free figures are what they were.
+TEST_F(CMainFrameTest, UndoAndCancelPendingChangeTakeBackQueuedChanges) {
+    SetUpAlice(kCardKindSd, kCardKindNone);
+    m_fixture.WriteCatalog("Alice", 3);
+    const std::string data = m_fixture.DataFolder("Alice");
+    const std::vector<std::uint8_t> filesDat = ReadBytes(data + "files.dat");
+    const std::uint32_t ramFree = COVDeskConfig(data).m_dwRamFree;
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    ShowActive(*frame);
+    CFilesView& files = *frame->FilesPane();
+    frame->FoldersPane()->SelectNodeOfKind(kNodeApplications);
+    QAbstractItemView* list = files.CurrentItemView();
+    list->setFocus();
+    const auto select = [&](std::vector<int> rows) {
+        list->selectionModel()->clearSelection();
+        for (int row : rows) {
+            list->selectionModel()->select(list->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    };
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_EDIT_UNDO));
+    EXPECT_EQ(frame->CommandText(ID_EDIT_UNDO), "&Undo");
+
+    select({0, 1});
+    frame->RunCommand(ID_MOVE_TO_CARD);
+    EXPECT_NE(ReadBytes(data + "files.dat"), filesDat);
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_EDIT_UNDO));
+    EXPECT_EQ(frame->CommandText(ID_EDIT_UNDO), "&Undo Move To SD Card");
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ReadBytes(data + "files.dat"), filesDat);
+    EXPECT_EQ(COVDeskConfig(data).m_dwRamFree, ramFree);
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_EDIT_UNDO));
+
+    select({1});
+    frame->RunCommand(ID_MOVE_TO_CARD);
+    select({2});
+    EXPECT_FALSE(files.CommandState(ID_CANCEL_PENDING_CHANGE).value_or(true));
+    select({0, 2});
+    const auto offersCancel = [&] {
+        const std::vector<CMenuItem> items = files.ContextMenuItems();
+        return std::any_of(items.begin(), items.end(), [](const CMenuItem& item) {
+            return item.m_strText == "Cancel Pending Change";
+        });
+    };
+    EXPECT_FALSE(offersCancel());
+    select({1});
+    EXPECT_TRUE(offersCancel());
+    ASSERT_TRUE(frame->IsCommandEnabled(ID_CANCEL_PENDING_CHANGE));
+    frame->RunCommand(ID_CANCEL_PENDING_CHANGE);
+    EXPECT_EQ(ReadBytes(data + "files.dat"), filesDat);
+    EXPECT_EQ(COVDeskConfig(data).m_dwRamFree, ramFree);
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_EDIT_UNDO));
+    EXPECT_TRUE(m_fixture.Boxes().Texts().empty());
+}

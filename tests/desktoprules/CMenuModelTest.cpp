@@ -16,21 +16,23 @@ std::vector<int> Ids(const std::vector<SMenuItem>& items) {
 
 } // namespace
 
-TEST(CMenuModelTest, MenuBarHasItsPopupsWithTheViewMenuThird) {
+TEST(CMenuModelTest, MenuBarHasItsPopupsWithTheViewMenuFourth) {
     const auto menu = CMenuModel::MainMenu();
-    ASSERT_EQ(menu.size(), 5u);
+    ASSERT_EQ(menu.size(), 6u);
     EXPECT_EQ(menu[0].strText, "&File");
-    EXPECT_EQ(menu[1].strText, "F&olders");
+    EXPECT_EQ(menu[1].strText, "&Edit");
+    EXPECT_EQ(menu[2].strText, "F&olders");
     EXPECT_EQ(menu[CMenuModel::kViewMenuIndex].strText, "&View");
-    EXPECT_EQ(menu[3].strText, "&Tools");
-    EXPECT_EQ(menu[4].strText, "&Help");
+    EXPECT_EQ(menu[4].strText, "&Tools");
+    EXPECT_EQ(menu[5].strText, "&Help");
     EXPECT_EQ(Ids(menu[0].children),
               (std::vector<int>{ID_INSTALL_FILE, 0, ID_CHANGE_USER, 0, ID_APP_EXIT}));
     EXPECT_EQ(menu[0].children[0].strText, "Install File...");
-    EXPECT_EQ(Ids(menu[1].children),
+    EXPECT_EQ(Ids(menu[1].children), (std::vector<int>{ID_EDIT_UNDO, ID_CANCEL_PENDING_CHANGE}));
+    EXPECT_EQ(Ids(menu[2].children),
               (std::vector<int>{ID_FOLDER_NEW, ID_FOLDER_RENAME, ID_FOLDER_DELETE, 0,
                                 ID_FOLDER_EXPAND_ALL, ID_FOLDER_COLLAPSE_ALL}));
-    EXPECT_EQ(Ids(menu[3].children), (std::vector<int>{ID_FILE_TYPES, 0, ID_EXPORT_CSV}));
+    EXPECT_EQ(Ids(menu[4].children), (std::vector<int>{ID_FILE_TYPES, 0, ID_EXPORT_CSV}));
 }
 
 TEST(CMenuModelTest, ViewMenuHasItsRadioGroupsAndCheckMark) {

@@ -87,7 +87,11 @@ protected:
         {
             const auto session = OpenSession();
             CFixedInstallAnswers dialogs(to == "ram" ? 0 : 1);
-            EXPECT_EQ(session->Installer(dialogs, nullptr)->InstallFile(folderId, path), 1);
+            EXPECT_EQ(session->Install(dialogs, nullptr,
+                                       [&](CFileInstaller& installer) {
+                                           return installer.InstallFile(folderId, path);
+                                       }),
+                      1);
         }
         CMessageBoxService::Instance().InstallBackend(nullptr);
     }

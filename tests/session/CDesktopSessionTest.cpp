@@ -144,8 +144,12 @@ TEST_F(CDesktopSessionTest, CardsComeFromTheRecordRead) {
     EXPECT_EQ(m_session->CardName(1), "SD Card");
     EXPECT_EQ(m_session->CardName(0), "No Card");
     CFixedInstallAnswers answers(1);
-    EXPECT_EQ(m_session->Installer(answers, nullptr)->MemoryLines(),
-              (std::vector<SMemoryLine>{{"RAM", 0}, {"SD Card", 1}, {"CompactFlash", 2}}));
+    std::vector<SMemoryLine> lines;
+    m_session->Install(answers, nullptr, [&](CFileInstaller& installer) {
+        lines = installer.MemoryLines();
+        return 0;
+    });
+    EXPECT_EQ(lines, (std::vector<SMemoryLine>{{"RAM", 0}, {"SD Card", 1}, {"CompactFlash", 2}}));
 }
 
 TEST_F(CDesktopSessionTest, FreeFiguresFollowEachBatchAndNeverWrap) {
@@ -187,7 +191,10 @@ TEST_F(CDesktopSessionTest, APendingInstallMovedOntoACardLeavesTheQueueWithItsLi
     WriteBytes(pcFile, {1, 2, 3});
     CDesktopSession& session = Open();
     CFixedInstallAnswers toRam(0);
-    EXPECT_EQ(session.Installer(toRam, nullptr)->InstallFile(m_work, pcFile), 1);
+    EXPECT_EQ(session.Install(
+                  toRam, nullptr,
+                  [&](CFileInstaller& installer) { return installer.InstallFile(m_work, pcFile); }),
+              1);
     EXPECT_EQ(Queued(), std::vector<std::string>{"Game.prc"});
 
     EXPECT_EQ(session.MoveToCard({Entry("Game")}, 1).nDone, 1);

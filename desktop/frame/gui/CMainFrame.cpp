@@ -317,6 +317,9 @@ bool CMainFrame::RunFrameCommand(int id) {
     case ID_FILE_TYPES:
         ShowFileTypes();
         return true;
+    case ID_EDIT_UNDO:
+        UndoLastChange();
+        return true;
     case ID_WINDOW_SPLIT:
         // The divider moves with the mouse; there is no keyboard mode for it.
         return true;
@@ -408,6 +411,10 @@ SCommandContext CMainFrame::CommandContext() const {
         context.bCard1Present = m_state.HasCard1();
         context.bCard2Present = m_state.HasCard2();
     }
+    if (m_session) {
+        context.bUndoAvailable = m_session->UndoLabel().has_value();
+    }
+    context.bListPendingSelected = m_files != nullptr && m_files->HasPendingSelected();
     return context;
 }
 
@@ -415,6 +422,20 @@ void CMainFrame::UpdateCommandStates() {
     const SCommandContext context = CommandContext();
     for (const int id : m_actions->Ids()) {
         m_actions->SetEnabled(id, CCommandTable::IsEnabled(id, context));
+    }
+    if (QAction* undo = m_actions->MenuAction(ID_EDIT_UNDO)) {
+        const std::optional<std::string> label = m_session ? m_session->UndoLabel() : std::nullopt;
+        undo->setText(TextFromBytes(label ? "&Undo " + *label : "&Undo"));
+    }
+}
+
+void CMainFrame::UndoLastChange() {
+    const int topRow = m_files->TopRow();
+    const STakeBackResult result = m_session->Undo();
+    m_files->RebuildListing();
+    m_files->RestoreTopRow(topRow);
+    for (const std::string& refusal : result.refusals) {
+        ShowMessageBox(refusal);
     }
 }
 

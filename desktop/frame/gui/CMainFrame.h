@@ -115,6 +115,9 @@ private:
     void FocusOtherPane();
     void FillMoveToCardMenu();
     void ExportFileListCsv();
+    // Edit > Undo: takes back the last batch of queued changes the session can take back; the
+    // list shows the result, from the row it showed at its top.
+    void UndoLastChange();
     // "Extension Associations" on the converter registry; not shown with
     // ORVANE_NONINTERACTIVE=1.
     void ShowFileTypes();

@@ -325,8 +325,25 @@ std::optional<bool> CFilesView::CommandState(int id) const {
     case ID_FILE_PROPERTIES:
     case ID_LAUNCH_PC_FILE:
         return true;
+    case ID_CANCEL_PENDING_CHANGE:
+        return HasPendingSelected();
     default:
         return std::nullopt;
+    }
+}
+
+bool CFilesView::HasPendingSelected() const {
+    const std::vector<CFileEntry*> entries = SelectedEntries();
+    return std::any_of(entries.begin(), entries.end(), [this](const CFileEntry* entry) {
+        return m_host.Session().HasPendingChange(entry);
+    });
+}
+
+void CFilesView::CancelPendingChanges() {
+    STakeBackResult result;
+    KeepingTopRow([&] { result = m_host.Session().Cancel(SelectedEntries()); });
+    for (const std::string& refusal : result.refusals) {
+        ShowMessageBox(refusal);
     }
 }
 
@@ -344,6 +361,9 @@ bool CFilesView::RunCommand(int id) {
         return true;
     case ID_FILE_DELETE:
         DeleteSelected();
+        return true;
+    case ID_CANCEL_PENDING_CHANGE:
+        CancelPendingChanges();
         return true;
     case ID_FILE_PROPERTIES:
         if (const CFileEntry* entry = FirstSelectedFileEntry()) {
@@ -364,7 +384,7 @@ std::vector<CMenuItem> CFilesView::ContextMenuItems() const {
     if (SelectedRows().empty()) {
         return {};
     }
-    return CContextMenuChoice::FilesMenu(CCardSlots::Of(m_host.Session()));
+    return CContextMenuChoice::FilesMenu(CCardSlots::Of(m_host.Session()), HasPendingSelected());
 }
 
 int CFilesView::RowCount() const {
@@ -485,8 +505,9 @@ Qt::DropAction CFilesView::DropShellFiles(const QMimeData& data, Qt::DropActions
     if (!offered.testFlag(Qt::CopyAction)) {
         return Qt::IgnoreAction; // the source would delete the files the install needs
     }
-    MakeViewInstaller(m_host, *m_installDialogs)
-        ->InstallEach(Filter().m_dwFolderId, DroppedPaths(data));
+    InstallFromView(m_host, *m_installDialogs, [&](CFileInstaller& installer) {
+        return installer.InstallEach(Filter().m_dwFolderId, DroppedPaths(data));
+    });
     RebuildListing();
     // The files stay where they are: the install queue and the card route take copies.
     return Qt::CopyAction;

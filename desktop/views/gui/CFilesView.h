@@ -84,6 +84,11 @@ public:
     void MoveSelectedToRam();
     void MoveSelectedToCard(int card);
     void DeleteSelected();
+    // Takes back the pending changes of the selected files (CDesktopSession::Cancel), telling
+    // why a change stays; the list is rebuilt keeping its top row.
+    void CancelPendingChanges();
+    // Whether a selected file has a change that can be taken back.
+    bool HasPendingSelected() const;
     // Who answers "Confirm File Delete"; CConfirmDeleteDlg unless a test sets another.
     void SetDeleteConfirmer(std::unique_ptr<IDeleteConfirmer> confirmer);
     // Who answers the installer's questions for dropped files; the program's dialogs unless a

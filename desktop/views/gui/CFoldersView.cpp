@@ -503,7 +503,9 @@ void CFoldersView::MoveTargetFiles(QTreeWidgetItem* target, int storage) {
 void CFoldersView::InstallFiles(QTreeWidgetItem* target) {
     const auto node = NodeData(target);
     if (node && node->m_nKind == kNodeUserFolder &&
-        MakeViewInstaller(m_host, *m_installDialogs)->InstallFiles(node->m_dwId) != 0) {
+        InstallFromView(m_host, *m_installDialogs, [&](CFileInstaller& installer) {
+            return installer.InstallFiles(node->m_dwId);
+        }) != 0) {
         RefreshList();
     }
 }
@@ -756,7 +758,9 @@ Qt::DropAction CFoldersView::DropAt(const QPoint& pos, const QMimeData& data,
         }
         return Qt::MoveAction;
     case CTreeDropAction::kInstall:
-        MakeViewInstaller(m_host, *m_installDialogs)->InstallEach(node->m_dwId, DroppedPaths(data));
+        InstallFromView(m_host, *m_installDialogs, [&](CFileInstaller& installer) {
+            return installer.InstallEach(node->m_dwId, DroppedPaths(data));
+        });
         emit FolderFilesAdded(node->m_dwId);
         // The files stay where they are: the install queue and the card route take copies.
         return Qt::CopyAction;

@@ -8,8 +8,9 @@
 #include "desktop/session/CDesktopSession.h"
 #include "desktop/views/IViewHost.h"
 
-std::unique_ptr<CFileInstaller> MakeViewInstaller(IViewHost& host, IInstallDialogs& dialogs) {
-    return host.Session().Installer(dialogs, ConverterRegistry());
+int InstallFromView(IViewHost& host, IInstallDialogs& dialogs,
+                    const std::function<int(CFileInstaller&)>& install) {
+    return host.Session().Install(dialogs, ConverterRegistry(), install);
 }
 
 std::vector<std::string> DroppedPaths(const QMimeData& data) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,9 +10,10 @@ class QMimeData;
 class IInstallDialogs;
 class IViewHost;
 
-// The installer of one view command or drop: the current user's session with the process-wide
-// converter registry.
-std::unique_ptr<CFileInstaller> MakeViewInstaller(IViewHost& host, IInstallDialogs& dialogs);
+// One view command's or drop's installs, install(installer), as one batch of the current user's
+// session, with the process-wide converter registry; its result.
+int InstallFromView(IViewHost& host, IInstallDialogs& dialogs,
+                    const std::function<int(CFileInstaller&)>& install);
 
 // The paths of the shell's file list (text/uri-list) in the order it lists them. A URL that
 // names no local file is kept as its text, so that the installer refuses it by name.
