@@ -17,6 +17,10 @@ constexpr std::uint16_t kWholeEntry = 0xffff;
 // Records and resources are written with this flag, as the handheld expects of an install.
 constexpr std::uint8_t kWriteFlags = 0x80;
 constexpr std::uint32_t kFileChunk = 0x7000;
+// DeleteRecord's flag for every record of the database.
+constexpr std::uint8_t kDeleteAllRecords = 0x80;
+// FindDB by type and creator: from the first database on.
+constexpr std::uint8_t kFindNewSearch = 0x80;
 
 // The data of a record, resource or block the handheld answered with, at most 64 KB.
 const std::vector<std::uint8_t>& EntryData(std::uint8_t command, const CDlpFields& fields) {
@@ -389,6 +393,80 @@ void CDlpSession::DeleteRecord(std::uint8_t handle, std::uint32_t recordId) {
     Call(C::kDeleteRecord,
          {{DlpArg::kFirst,
            CDlpFields().SetNumber("handle", handle).SetNumber("recordId", recordId)}});
+}
+
+void CDlpSession::DeleteAllRecords(std::uint8_t handle) {
+    Call(C::kDeleteRecord,
+         {{DlpArg::kFirst,
+           CDlpFields().SetNumber("handle", handle).SetNumber("flags", kDeleteAllRecords)}});
+}
+
+std::optional<SDlpIndexedRecord> CDlpSession::ReadNextModifiedRecord(std::uint8_t handle) {
+    const SDlpResult result = TryCall(
+        C::kReadNextModifiedRec, {{DlpArg::kFirst, CDlpFields().SetNumber("handle", handle)}});
+    if (result.m_wError == DlpError::kNotFound) {
+        return std::nullopt;
+    }
+    if (result.m_wError != DlpError::kNone) {
+        throw CDlpCallError("ReadNextModifiedRec", result.m_wError);
+    }
+    const CDlpFields& fields = result.Arg(DlpArg::kFirst);
+    return SDlpIndexedRecord{RecordFromFields(fields),
+                             static_cast<std::uint16_t>(fields.Number("index"))};
+}
+
+void CDlpSession::CleanUpDatabase(std::uint8_t handle) {
+    Call(C::kCleanUpDatabase, {{DlpArg::kFirst, CDlpFields().SetNumber("handle", handle)}});
+}
+
+void CDlpSession::ResetSyncFlags(std::uint8_t handle) {
+    Call(C::kResetSyncFlags, {{DlpArg::kFirst, CDlpFields().SetNumber("handle", handle)}});
+}
+
+std::optional<SDlpDatabaseInfo> CDlpSession::FindDbByTypeCreator(bool newSearch,
+                                                                 std::uint32_t type,
+                                                                 std::uint32_t creator) {
+    const SDlpResult result =
+        TryCall(C::kFindDb, {{DlpArg::kThird, CDlpFields()
+                                                  .SetNumber("options", DlpFindOptions::kInfo)
+                                                  .SetNumber("searchFlags",
+                                                             newSearch ? kFindNewSearch : 0)
+                                                  .SetNumber("type", type)
+                                                  .SetNumber("creator", creator)}});
+    if (result.m_wError == DlpError::kNotFound) {
+        return std::nullopt;
+    }
+    if (result.m_wError != DlpError::kNone) {
+        throw CDlpCallError("FindDB", result.m_wError);
+    }
+    return DatabaseInfoFromFields(result.Arg(DlpArg::kFirst).Entries("info").at(0));
+}
+
+SDlpAppAnswer CDlpSession::CallApplication(std::uint32_t creator, std::uint32_t type,
+                                           std::uint16_t action,
+                                           std::span<const std::uint8_t> params) {
+    const std::vector<std::uint8_t> bytes(params.begin(), params.end());
+    if (m_wHandheldVersion != 0 && m_wHandheldVersion < kDlpVersion11) {
+        if (params.size() > 0xffff) {
+            throw CDlpCallError("CallApplication", DlpError::kBadParameter,
+                                "a DLP 1.0 handheld takes 65535 bytes of parameters at most");
+        }
+        const CDlpFields answer = CallFirst(C::kCallApplication, CDlpFields()
+                                                                     .SetNumber("creator", creator)
+                                                                     .SetNumber("action", action)
+                                                                     .SetBytes("params", bytes));
+        return {answer.Number("resultCode"), answer.Bytes("result")};
+    }
+    const SDlpResult result = Call(C::kCallApplication, {{DlpArg::kSecond, CDlpFields()
+                                                                               .SetNumber("creator",
+                                                                                          creator)
+                                                                               .SetNumber("type", type)
+                                                                               .SetNumber("action",
+                                                                                          action)
+                                                                               .SetBytes("params",
+                                                                                         bytes)}});
+    const CDlpFields& answer = result.Arg(DlpArg::kSecond);
+    return {answer.Number("resultCode"), answer.Bytes("result")};
 }
 
 namespace {

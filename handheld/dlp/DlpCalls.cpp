@@ -62,6 +62,9 @@ const std::vector<SDlpField> kCardInfo = {Byte("cardNo"),
                                           TextOf("cardName", "cardNameLength"),
                                           TextOf("manufacturerName", "manufacturerNameLength")};
 const std::vector<SDlpField> kRecordId = {Dword("recordId")};
+// A record as the handheld answers a read with it.
+const std::vector<SDlpField> kRecord = {Dword("recordId"), Word("index"),     Word("size"),
+                                        Byte("attributes"), Byte("category"), Rest("data")};
 const std::vector<SDlpField> kSlotRef = {Word("slotRefNum")};
 const std::vector<SDlpField> kVolumeRef = {Word("volRefNum")};
 const std::vector<SDlpField> kDirEntry = {Dword("attributes"), Text("name")};
@@ -156,14 +159,17 @@ std::vector<SDlpCallSpec> BuildCalls() {
          {Arg("block", kBlockRead)},
          {Arg("block", kBlockData)}},
         {C::kWriteSortBlock, "WriteSortBlock", {Arg("block", kBlockWrite)}, {}},
+        {C::kReadNextModifiedRec,
+         "ReadNextModifiedRec",
+         {Arg("database", kHandle)},
+         {Arg("record", kRecord)}},
         {C::kReadRecord,
          "ReadRecord",
          {Arg("byId",
               {Byte("handle"), Byte("pad"), Dword("recordId"), Word("offset"), Word("maxLength")}),
           Arg2("byIndex",
                {Byte("handle"), Byte("pad"), Word("index"), Word("offset"), Word("maxLength")})},
-         {Arg("record", {Dword("recordId"), Word("index"), Word("size"), Byte("attributes"),
-                         Byte("category"), Rest("data")})}},
+         {Arg("record", kRecord)}},
         {C::kWriteRecord,
          "WriteRecord",
          {Arg("record", {Byte("handle"), Byte("flags"), Dword("recordId"), Byte("attributes"),
@@ -189,6 +195,19 @@ std::vector<SDlpCallSpec> BuildCalls() {
          "DeleteResource",
          {Arg("resource", {Byte("handle"), Byte("flags"), Code("type"), Word("id")})},
          {}},
+        {C::kCleanUpDatabase, "CleanUpDatabase", {Arg("database", kHandle)}, {}},
+        {C::kResetSyncFlags, "ResetSyncFlags", {Arg("database", kHandle)}, {}},
+        // DLP 1.0 handhelds take the first form; later ones the second, with the type.
+        {C::kCallApplication,
+         "CallApplication",
+         {Arg("callV10", {Code("creator"), Word("action"), Word("paramSize"),
+                          BytesOf("params", "paramSize")}),
+          Arg2("call", {Code("creator"), Code("type"), Word("action"), Dword("paramSize"),
+                        Dword("reserved1"), Dword("reserved2"), BytesOf("params", "paramSize")})},
+         {Arg("resultV10", {Word("action"), Word("resultCode"), Word("resultSize"),
+                            BytesOf("result", "resultSize")}),
+          Arg2("result", {Dword("resultCode"), Dword("resultSize"), Dword("reserved1"),
+                          Dword("reserved2"), BytesOf("result", "resultSize")})}},
         {C::kAddSyncLogEntry, "AddSyncLogEntry", {Arg("entry", {Text("text")})}, {}},
         {C::kReadOpenDbInfo,
          "ReadOpenDBInfo",

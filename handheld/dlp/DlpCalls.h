@@ -23,12 +23,16 @@ constexpr std::uint8_t kReadAppBlock = 0x1b;
 constexpr std::uint8_t kWriteAppBlock = 0x1c;
 constexpr std::uint8_t kReadSortBlock = 0x1d;
 constexpr std::uint8_t kWriteSortBlock = 0x1e;
+constexpr std::uint8_t kReadNextModifiedRec = 0x1f;
 constexpr std::uint8_t kReadRecord = 0x20;
 constexpr std::uint8_t kWriteRecord = 0x21;
 constexpr std::uint8_t kDeleteRecord = 0x22;
 constexpr std::uint8_t kReadResource = 0x23;
 constexpr std::uint8_t kWriteResource = 0x24;
 constexpr std::uint8_t kDeleteResource = 0x25;
+constexpr std::uint8_t kCleanUpDatabase = 0x26;
+constexpr std::uint8_t kResetSyncFlags = 0x27;
+constexpr std::uint8_t kCallApplication = 0x28;
 constexpr std::uint8_t kAddSyncLogEntry = 0x2a;
 constexpr std::uint8_t kReadOpenDbInfo = 0x2b;
 constexpr std::uint8_t kOpenConduit = 0x2e;
@@ -74,6 +78,7 @@ struct SDlpArgSpec {
 
 // A DLP version as the handheld states it: major << 8 | minor.
 constexpr std::uint16_t kDlpVersion10 = 0x0100;
+constexpr std::uint16_t kDlpVersion11 = 0x0101;
 constexpr std::uint16_t kDlpVersion12 = 0x0102;
 // "DLP 1.2".
 std::string DlpVersionText(std::uint16_t version);
