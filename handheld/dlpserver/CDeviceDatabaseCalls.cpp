@@ -4,8 +4,8 @@
 
 #include "handheld/dlp/DlpCalls.h"
 #include "handheld/pdb/CPalmDatabaseReader.h"
-#include "handheld/pdb/PalmDatabaseFile.h"
 #include "palm/CPalmFileError.h"
+#include "palm/PalmDate.h"
 
 namespace {
 
@@ -16,6 +16,7 @@ namespace E = DlpError;
 constexpr std::size_t kListBatch = 32;
 constexpr std::uint8_t kMoreFollow = 0x80;
 constexpr std::uint8_t kDeleteAll = 0x80;
+constexpr std::uint8_t kFindNewSearch = 0x80;
 
 std::uint8_t Handle(const CDlpFields& arg) {
     return static_cast<std::uint8_t>(arg.Number("handle"));
@@ -31,19 +32,6 @@ std::vector<std::uint8_t> Slice(const std::vector<std::uint8_t>& data, std::uint
     return {data.begin() + offset, data.begin() + static_cast<long>(offset + count)};
 }
 
-// The size of the database's file, as its writer lays it out.
-std::uint32_t FileSize(const CPalmDatabase& db) {
-    std::size_t size =
-        CPalmDatabaseReader::kHeaderSize + 2 + db.m_appInfo.size() + db.m_sortInfo.size();
-    for (const CPalmRecord& record : db.m_records) {
-        size += CPalmDatabaseReader::kRecordEntrySize + record.m_data.size();
-    }
-    for (const CPalmResource& resource : db.m_resources) {
-        size += CPalmDatabaseReader::kResourceEntrySize + resource.m_data.size();
-    }
-    return static_cast<std::uint32_t>(size);
-}
-
 std::uint32_t LargestEntry(const CPalmDatabase& db) {
     std::size_t largest = 0;
     for (const CPalmRecord& record : db.m_records) {
@@ -55,47 +43,44 @@ std::uint32_t LargestEntry(const CPalmDatabase& db) {
     return static_cast<std::uint32_t>(largest);
 }
 
-CDlpFields DatabaseFields(const CPalmDatabase& db, std::uint16_t index) {
+CDlpFields DatabaseFields(const CRamDatabaseInfo& info, std::uint16_t index) {
     return CDlpFields()
-        .SetNumber("attributes", db.m_wAttributes)
-        .SetNumber("type", db.m_dwType)
-        .SetNumber("creator", db.m_dwCreator)
-        .SetNumber("version", db.m_wVersion)
-        .SetNumber("modificationNumber", db.m_dwModificationNumber)
-        .SetBytes("creationDate", PalmToDlpDate(db.m_dwCreationDate))
-        .SetBytes("modificationDate", PalmToDlpDate(db.m_dwModificationDate))
-        .SetBytes("backupDate", PalmToDlpDate(db.m_dwBackupDate))
+        .SetNumber("attributes", info.m_wAttributes)
+        .SetNumber("type", info.m_dwType)
+        .SetNumber("creator", info.m_dwCreator)
+        .SetNumber("version", info.m_wVersion)
+        .SetNumber("modificationNumber", info.m_dwModificationNumber)
+        .SetBytes("creationDate", PalmToDlpDate(info.m_dwCreationDate))
+        .SetBytes("modificationDate", PalmToDlpDate(info.m_dwModificationDate))
+        .SetBytes("backupDate", PalmToDlpDate(info.m_dwBackupDate))
         .SetNumber("index", index)
-        .SetText("name", db.m_strName);
+        .SetText("name", info.m_strName);
+}
+
+CDlpFields SizeFields(const CPalmDatabase& db) {
+    const auto total = static_cast<std::uint32_t>(CDeviceOpenDatabase::FileSize(db));
+    return CDlpFields()
+        .SetNumber("recordCount", static_cast<std::uint32_t>(db.EntryCount()))
+        .SetNumber("totalBytes", total)
+        .SetNumber("dataBytes", total - CPalmDatabaseReader::kHeaderSize)
+        .SetNumber("appBlockSize", static_cast<std::uint32_t>(db.m_appInfo.size()))
+        .SetNumber("sortBlockSize", static_cast<std::uint32_t>(db.m_sortInfo.size()))
+        .SetNumber("maxRecordSize", LargestEntry(db));
+}
+
+CDlpFields RecordFields(const CPalmRecord& record, std::size_t index, std::uint32_t offset,
+                        std::uint32_t maxLength) {
+    return CDlpFields()
+        .SetNumber("recordId", record.m_dwUniqueId)
+        .SetNumber("index", static_cast<std::uint32_t>(index))
+        .SetNumber("size", static_cast<std::uint32_t>(record.m_data.size()))
+        .SetNumber("attributes", record.m_bAttributes & ~PalmRecAttr::kCategoryMask)
+        .SetNumber("category", record.Category())
+        .SetBytes("data", Slice(record.m_data, offset, maxLength));
 }
 
 SDlpResult Done() {
     return {};
-}
-
-void RequireRecords(const CPalmDatabase& db, bool records) {
-    if (db.IsResourceDatabase() == records) {
-        FailDlpCall(E::kBadParameter);
-    }
-}
-
-// Sizes and indexes of records, resources and blocks are 16-bit in Palm OS.
-constexpr std::size_t kMaxEntryBytes = 0xffff;
-constexpr std::size_t kMaxEntries = 0xffff;
-
-const std::vector<std::uint8_t>& EntryData(const CDlpFields& write) {
-    const std::vector<std::uint8_t>& data = write.Bytes("data");
-    if (data.size() > kMaxEntryBytes) {
-        FailDlpCall(E::kLimitExceeded);
-    }
-    return data;
-}
-
-// The file size of a database after an entry of entryBytes (and its list entry, when new)
-// takes the place of oldBytes.
-std::uint64_t SizeAfter(std::uint64_t bytes, std::size_t oldBytes, std::size_t entryBytes,
-                        std::size_t newListEntry) {
-    return bytes - oldBytes + entryBytes + newListEntry;
 }
 
 } // namespace
@@ -127,10 +112,18 @@ std::optional<SDlpResult> CDeviceDatabaseCalls::Answer(std::uint8_t command,
         return ReadRecordIdList(args);
     case C::kReadRecord:
         return ReadRecord(args);
+    case C::kReadNextModifiedRec:
+        return ReadNextModifiedRecord(args);
     case C::kWriteRecord:
         return WriteRecord(args);
     case C::kDeleteRecord:
         return DeleteRecord(args);
+    case C::kCleanUpDatabase:
+        Open(RequiredArg(args, DlpArg::kFirst)).CleanUp();
+        return Done();
+    case C::kResetSyncFlags:
+        Open(RequiredArg(args, DlpArg::kFirst)).ResetSyncFlags();
+        return Done();
     case C::kReadResource:
         return ReadResource(args);
     case C::kWriteResource:
@@ -140,52 +133,36 @@ std::optional<SDlpResult> CDeviceDatabaseCalls::Answer(std::uint8_t command,
     }
 }
 
-const std::map<std::string, CPalmDatabase>& CDeviceDatabaseCalls::Databases() {
-    if (!m_databases) {
-        m_databases.emplace();
-        for (const CRamDatabaseInfo& info : m_device.Ram().List()) {
-            try {
-                m_databases->emplace(info.m_strName, LoadPalmDatabaseFile(info.m_strHostPath));
-            } catch (const CPalmFileError&) {
-                // A file the store could list but not read again: left out, as List leaves
-                // out damaged files.
-            }
+const std::vector<CRamDatabaseInfo>& CDeviceDatabaseCalls::Listing(EPlace place) {
+    // A held device's store tells when its databases changed; another is listed every time.
+    const std::uint64_t generation = m_device.Ram().Generation();
+    SListing& listing = m_listings[place];
+    if (!m_device.IsHeld() || listing.m_qwGeneration != generation) {
+        listing.m_infos = m_device.Ram().List();
+        if (place != EPlace::Both) {
+            std::erase_if(listing.m_infos, [&](const CRamDatabaseInfo& info) {
+                return info.IsReadOnly() != (place == EPlace::Rom);
+            });
         }
+        listing.m_qwGeneration = m_device.Ram().Generation();
     }
-    return *m_databases;
-}
-
-const std::vector<const CPalmDatabase*>& CDeviceDatabaseCalls::Listing(bool rom) {
-    auto found = m_listings.find(rom);
-    if (found == m_listings.end()) {
-        std::vector<const CPalmDatabase*> listing;
-        for (const auto& [name, db] : Databases()) {
-            if (db.IsReadOnly() == rom) {
-                listing.push_back(&db);
-            }
-        }
-        found = m_listings.emplace(rom, std::move(listing)).first;
-    }
-    return found->second;
-}
-
-void CDeviceDatabaseCalls::Forget() {
-    m_listings.clear();
+    return listing.m_infos;
 }
 
 std::uint16_t CDeviceDatabaseCalls::DatabaseCount(bool rom) {
-    return static_cast<std::uint16_t>(std::min<std::size_t>(Listing(rom).size(), 0xffff));
+    return static_cast<std::uint16_t>(
+        std::min<std::size_t>(Listing(rom ? EPlace::Rom : EPlace::Ram).size(), 0xffff));
 }
 
 std::uint64_t CDeviceDatabaseCalls::DatabaseBytes(bool rom) {
     std::uint64_t bytes = 0;
-    for (const CPalmDatabase* db : Listing(rom)) {
-        bytes += FileSize(*db);
+    for (const CRamDatabaseInfo& info : Listing(rom ? EPlace::Rom : EPlace::Ram)) {
+        bytes += info.m_qwSize;
     }
     return bytes;
 }
 
-CDeviceDatabaseCalls::SOpenDatabase& CDeviceDatabaseCalls::Open(const CDlpFields& arg) {
+CDeviceOpenDatabase& CDeviceDatabaseCalls::Open(const CDlpFields& arg) {
     const auto found = m_open.find(Handle(arg));
     if (found == m_open.end()) {
         FailDlpCall(E::kNotFound);
@@ -193,11 +170,16 @@ CDeviceDatabaseCalls::SOpenDatabase& CDeviceDatabaseCalls::Open(const CDlpFields
     return found->second;
 }
 
+bool CDeviceDatabaseCalls::IsOpen(const std::string& name) const {
+    return std::any_of(m_open.begin(), m_open.end(),
+                       [&](const auto& open) { return open.second.Name() == name; });
+}
+
 SDlpResult CDeviceDatabaseCalls::ReadDbList(const DlpCallArgs& args) {
     const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
     const std::uint32_t flags = query.Number("flags");
     const bool rom = (flags & DlpListFlags::kRom) != 0 && (flags & DlpListFlags::kRam) == 0;
-    const std::vector<const CPalmDatabase*>& listing = Listing(rom);
+    const std::vector<CRamDatabaseInfo>& listing = Listing(rom ? EPlace::Rom : EPlace::Ram);
     const std::size_t start = query.Number("startIndex");
     if (start >= listing.size()) {
         FailDlpCall(E::kNotFound);
@@ -206,7 +188,7 @@ SDlpResult CDeviceDatabaseCalls::ReadDbList(const DlpCallArgs& args) {
     const std::size_t end = std::min(listing.size(), start + batch);
     std::vector<CDlpFields> entries;
     for (std::size_t i = start; i < end; ++i) {
-        entries.push_back(DatabaseFields(*listing[i], static_cast<std::uint16_t>(i)));
+        entries.push_back(DatabaseFields(listing[i], static_cast<std::uint16_t>(i)));
     }
     return FirstArgAnswer(CDlpFields()
                               .SetNumber("lastIndex", static_cast<std::uint32_t>(end - 1))
@@ -227,16 +209,26 @@ std::uint8_t CDeviceDatabaseCalls::NewHandle() {
 
 SDlpResult CDeviceDatabaseCalls::OpenDb(const DlpCallArgs& args) {
     const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
-    const auto found = Databases().find(query.Text("name"));
-    if (found == Databases().end()) {
+    const std::string& name = query.Text("name");
+    const std::optional<CRamDatabaseInfo> info = m_device.Ram().Find(name);
+    if (!info) {
         FailDlpCall(E::kNotFound);
     }
-    if ((query.Number("mode") & DlpOpenMode::kWrite) != 0 && found->second.IsReadOnly()) {
+    const auto mode = static_cast<std::uint8_t>(query.Number("mode"));
+    if ((mode & DlpOpenMode::kWrite) != 0 && info->IsReadOnly()) {
         FailDlpCall(E::kReadOnly);
     }
+    std::optional<CPalmDatabase> db;
+    try {
+        db = m_device.Ram().Load(name);
+    } catch (const CPalmFileError&) {
+        FailDlpCall(E::kSystem);
+    }
+    if (!db) {
+        FailDlpCall(E::kNotFound);
+    }
     const std::uint8_t handle = NewHandle();
-    const std::uint64_t bytes = FileSize(found->second);
-    m_open[handle] = SOpenDatabase{found->second, false, bytes, bytes};
+    m_open.emplace(handle, CDeviceOpenDatabase(std::move(*db), mode, false));
     return FirstArgAnswer(CDlpFields().SetNumber("handle", handle));
 }
 
@@ -247,7 +239,7 @@ SDlpResult CDeviceDatabaseCalls::CreateDb(const DlpCallArgs& args) {
     if (db.m_strName.empty() || db.m_strName.size() > kPalmDbNameMax) {
         FailDlpCall(E::kBadParameter);
     }
-    if (Databases().contains(db.m_strName)) {
+    if (IsOpen(db.m_strName) || m_device.Ram().Find(db.m_strName)) {
         FailDlpCall(E::kAlreadyExists);
     }
     db.m_dwCreator = query.Number("creator");
@@ -256,46 +248,50 @@ SDlpResult CDeviceDatabaseCalls::CreateDb(const DlpCallArgs& args) {
                                                   ~(PalmDbAttr::kOpen | PalmDbAttr::kReadOnly));
     db.m_wVersion = static_cast<std::uint16_t>(query.Number("version"));
     const std::uint8_t handle = NewHandle();
-    const std::uint64_t bytes = FileSize(db);
-    m_open[handle] = SOpenDatabase{std::move(db), true, bytes, 0};
+    m_open.emplace(handle,
+                   CDeviceOpenDatabase(std::move(db), DlpOpenMode::kRead | DlpOpenMode::kWrite,
+                                       true));
     return FirstArgAnswer(CDlpFields().SetNumber("handle", handle));
 }
 
-void CDeviceDatabaseCalls::Resize(SOpenDatabase& open, std::uint64_t newBytes) {
-    const auto growth = [](const SOpenDatabase& db, std::uint64_t bytes) {
-        return bytes > db.m_qwReplaced ? bytes - db.m_qwReplaced : 0;
-    };
-    std::uint64_t needed = growth(open, newBytes);
-    for (const auto& [handle, other] : m_open) {
-        if (&other != &open && other.m_bChanged) {
-            needed += growth(other, other.m_qwBytes);
+CDeviceOpenDatabase::FitCheck CDeviceDatabaseCalls::RoomFor(const CDeviceOpenDatabase& db) const {
+    return [this, &db](std::uint64_t newBytes) {
+        const auto growth = [](const CDeviceOpenDatabase& open, std::uint64_t bytes) {
+            return bytes > open.StoredBytes() ? bytes - open.StoredBytes() : 0;
+        };
+        std::uint64_t needed = growth(db, newBytes);
+        for (const auto& [handle, other] : m_open) {
+            if (&other != &db && other.IsChanged()) {
+                needed += growth(other, other.Bytes());
+            }
         }
+        if (needed > m_device.RamFreeBytes()) {
+            FailDlpCall(E::kNotEnoughSpace);
+        }
+    };
+}
+
+void CDeviceDatabaseCalls::Save(CDeviceOpenDatabase& db) {
+    if (!db.IsChanged()) {
+        return;
     }
-    if (needed > m_device.RamFreeBytes()) {
-        FailDlpCall(E::kNotEnoughSpace);
+    try {
+        m_device.Ram().Save(db.Committed(PalmDateNow()));
+    } catch (const CPalmFileError& error) {
+        m_writeFailures.emplace_back(error.what());
+        FailDlpCall(E::kSystem);
     }
-    open.m_qwBytes = newBytes;
+    db.Saved();
 }
 
 void CDeviceDatabaseCalls::Close(std::uint8_t handle) {
-    SOpenDatabase& open = m_open.at(handle);
-    if (open.m_bChanged) {
-        const auto old = Databases().find(open.m_db.m_strName);
-        const std::uint64_t replaced = old == Databases().end() ? 0 : FileSize(old->second);
-        if (FileSize(open.m_db) > m_device.RamFreeBytes(replaced)) {
-            m_open.erase(handle);
-            FailDlpCall(E::kNotEnoughSpace);
-        }
-        try {
-            m_device.Ram().Save(open.m_db);
-        } catch (const CPalmFileError&) {
-            m_open.erase(handle);
-            FailDlpCall(E::kSystem);
-        }
-        (*m_databases)[open.m_db.m_strName] = std::move(open.m_db);
-        Forget();
+    const auto found = m_open.find(handle);
+    CDeviceOpenDatabase db = std::move(found->second);
+    m_open.erase(found); // closed whatever comes of saving it
+    if (db.IsChanged() && db.Bytes() > m_device.RamFreeBytes(db.StoredBytes())) {
+        FailDlpCall(E::kNotEnoughSpace);
     }
-    m_open.erase(handle);
+    Save(db);
 }
 
 SDlpResult CDeviceDatabaseCalls::CloseDb(const DlpCallArgs& args) {
@@ -313,67 +309,106 @@ SDlpResult CDeviceDatabaseCalls::CloseDb(const DlpCallArgs& args) {
     return Done();
 }
 
-SDlpResult CDeviceDatabaseCalls::DeleteDb(const DlpCallArgs& args) {
-    const std::string& name = RequiredArg(args, DlpArg::kFirst).Text("name");
-    const auto found = Databases().find(name);
-    if (found == Databases().end()) {
-        FailDlpCall(E::kNotFound);
+void CDeviceDatabaseCalls::SaveOpen() {
+    for (auto& [handle, db] : m_open) {
+        Save(db);
     }
-    if (found->second.IsReadOnly()) {
-        FailDlpCall(E::kReadOnly);
-    }
-    for (const auto& [handle, open] : m_open) {
-        if (open.m_db.m_strName == name) {
-            FailDlpCall(E::kDatabaseOpen);
+}
+
+void CDeviceDatabaseCalls::ReloadOpen() {
+    for (auto& [handle, db] : m_open) {
+        try {
+            // A database the application removed keeps its last state until it is closed.
+            if (std::optional<CPalmDatabase> now = m_device.Ram().Load(db.Name())) {
+                db.Replace(std::move(*now));
+            }
+        } catch (const CPalmFileError&) {
+            // One the application left damaged keeps its last state too.
         }
     }
+}
+
+SDlpResult CDeviceDatabaseCalls::DeleteDb(const DlpCallArgs& args) {
+    const std::string& name = RequiredArg(args, DlpArg::kFirst).Text("name");
+    const std::optional<CRamDatabaseInfo> info = m_device.Ram().Find(name);
+    if (!info) {
+        FailDlpCall(E::kNotFound);
+    }
+    if (info->IsReadOnly()) {
+        FailDlpCall(E::kReadOnly);
+    }
+    if (IsOpen(name)) {
+        FailDlpCall(E::kDatabaseOpen);
+    }
     if (!m_device.Ram().Remove(name)) {
+        m_writeFailures.push_back(info->m_strHostPath + ": cannot be deleted");
         FailDlpCall(E::kSystem);
     }
-    m_databases->erase(found);
-    Forget();
     return Done();
 }
 
+const CRamDatabaseInfo& CDeviceDatabaseCalls::FindNextByType(const CDlpFields& query) {
+    const std::vector<CRamDatabaseInfo>& all = Listing(EPlace::Both);
+    if ((query.Number("searchFlags") & kFindNewSearch) != 0) {
+        m_nextFound = 0;
+    }
+    const std::uint32_t type = query.Number("type");
+    const std::uint32_t creator = query.Number("creator");
+    for (; m_nextFound < all.size(); ++m_nextFound) {
+        const CRamDatabaseInfo& info = all[m_nextFound];
+        if ((type == 0 || info.m_dwType == type) && (creator == 0 || info.m_dwCreator == creator)) {
+            return all[m_nextFound++];
+        }
+    }
+    FailDlpCall(E::kNotFound);
+}
+
 SDlpResult CDeviceDatabaseCalls::FindDb(const DlpCallArgs& args) {
+    std::optional<CPalmDatabase> loaded;
     const CPalmDatabase* db = nullptr;
+    std::optional<CRamDatabaseInfo> info;
     std::uint32_t options = 0;
     std::uint32_t openRef = 0;
     if (const auto byHandle = args.find(DlpArg::kSecond); byHandle != args.end()) {
         options = byHandle->second.Number("options");
         openRef = Handle(byHandle->second);
-        db = &Open(byHandle->second).m_db;
+        db = &Open(byHandle->second).Database();
+        info = CRamStore::Describe(*db, {}, CDeviceOpenDatabase::FileSize(*db));
+    } else if (const auto byType = args.find(DlpArg::kThird); byType != args.end()) {
+        options = byType->second.Number("options");
+        info = FindNextByType(byType->second);
     } else {
         const CDlpFields& byName = RequiredArg(args, DlpArg::kFirst);
         options = byName.Number("options");
-        const auto found = Databases().find(byName.Text("name"));
-        if (found == Databases().end()) {
+        info = m_device.Ram().Find(byName.Text("name"));
+        if (!info) {
             FailDlpCall(E::kNotFound);
         }
-        db = &found->second;
     }
     SDlpResult result;
     if ((options & DlpFindOptions::kInfo) != 0) {
         result.m_args[DlpArg::kFirst] =
-            CDlpFields().SetNumber("openRef", openRef).SetEntries("info", {DatabaseFields(*db, 0)});
+            CDlpFields().SetNumber("openRef", openRef).SetEntries("info", {DatabaseFields(*info, 0)});
     }
     if ((options & (DlpFindOptions::kSizes | DlpFindOptions::kMaxRecordSize)) != 0) {
-        const std::uint32_t total = FileSize(*db);
-        result.m_args[DlpArg::kSecond] =
-            CDlpFields()
-                .SetNumber("recordCount", static_cast<std::uint32_t>(db->EntryCount()))
-                .SetNumber("totalBytes", total)
-                .SetNumber("dataBytes", total - CPalmDatabaseReader::kHeaderSize)
-                .SetNumber("appBlockSize", static_cast<std::uint32_t>(db->m_appInfo.size()))
-                .SetNumber("sortBlockSize", static_cast<std::uint32_t>(db->m_sortInfo.size()))
-                .SetNumber("maxRecordSize", LargestEntry(*db));
+        if (db == nullptr) {
+            try {
+                loaded = m_device.Ram().Load(info->m_strName);
+            } catch (const CPalmFileError&) {
+            }
+            if (!loaded) {
+                FailDlpCall(E::kSystem);
+            }
+            db = &*loaded;
+        }
+        result.m_args[DlpArg::kSecond] = SizeFields(*db);
     }
     return result;
 }
 
 SDlpResult CDeviceDatabaseCalls::ReadBlock(const DlpCallArgs& args, bool sortBlock) {
     const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
-    const CPalmDatabase& db = Open(query).m_db;
+    const CPalmDatabase& db = Open(query).Database();
     const std::vector<std::uint8_t>& block = sortBlock ? db.m_sortInfo : db.m_appInfo;
     if (block.empty()) {
         FailDlpCall(E::kNotFound);
@@ -386,25 +421,23 @@ SDlpResult CDeviceDatabaseCalls::ReadBlock(const DlpCallArgs& args, bool sortBlo
 
 SDlpResult CDeviceDatabaseCalls::WriteBlock(const DlpCallArgs& args, bool sortBlock) {
     const CDlpFields& write = RequiredArg(args, DlpArg::kFirst);
-    SOpenDatabase& open = Open(write);
-    const std::vector<std::uint8_t>& data = EntryData(write);
-    std::vector<std::uint8_t>& block = sortBlock ? open.m_db.m_sortInfo : open.m_db.m_appInfo;
-    Resize(open, SizeAfter(open.m_qwBytes, block.size(), data.size(), 0));
-    block = data;
-    open.m_bChanged = true;
+    CDeviceOpenDatabase& db = Open(write);
+    db.WriteBlock(sortBlock, write.Bytes("data"), RoomFor(db));
     return Done();
 }
 
 SDlpResult CDeviceDatabaseCalls::ReadOpenDbInfo(const DlpCallArgs& args) {
-    const CPalmDatabase& db = Open(RequiredArg(args, DlpArg::kFirst)).m_db;
+    const CPalmDatabase& db = Open(RequiredArg(args, DlpArg::kFirst)).Database();
     return FirstArgAnswer(
         CDlpFields().SetNumber("recordCount", static_cast<std::uint32_t>(db.EntryCount())));
 }
 
 SDlpResult CDeviceDatabaseCalls::ReadRecordIdList(const DlpCallArgs& args) {
     const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
-    const CPalmDatabase& db = Open(query).m_db;
-    RequireRecords(db, true);
+    const CPalmDatabase& db = Open(query).Database();
+    if (db.IsResourceDatabase()) {
+        FailDlpCall(E::kBadParameter);
+    }
     std::vector<CDlpFields> ids;
     for (std::size_t i = query.Number("startIndex");
          i < db.m_records.size() && ids.size() < query.Number("maxCount"); ++i) {
@@ -417,79 +450,41 @@ SDlpResult CDeviceDatabaseCalls::ReadRecord(const DlpCallArgs& args) {
     const auto byIndex = args.find(DlpArg::kSecond);
     const CDlpFields& query =
         byIndex != args.end() ? byIndex->second : RequiredArg(args, DlpArg::kFirst);
-    const CPalmDatabase& db = Open(query).m_db;
-    RequireRecords(db, true);
-    std::size_t index = 0;
+    const CDeviceOpenDatabase& open = Open(query);
+    const CPalmDatabase& db = open.Database();
+    std::size_t index = db.m_records.size();
     if (byIndex != args.end()) {
         index = query.Number("index");
-    } else {
-        const auto found =
-            std::find_if(db.m_records.begin(), db.m_records.end(), [&](const CPalmRecord& record) {
-                return record.m_dwUniqueId == query.Number("recordId");
-            });
-        index = static_cast<std::size_t>(found - db.m_records.begin());
+    } else if (const CPalmRecord* record = db.FindRecord(query.Number("recordId"))) {
+        index = static_cast<std::size_t>(record - db.m_records.data());
     }
-    if (index >= db.m_records.size()) {
-        FailDlpCall(E::kNotFound);
-    }
-    const CPalmRecord& record = db.m_records[index];
-    return FirstArgAnswer(
-        CDlpFields()
-            .SetNumber("recordId", record.m_dwUniqueId)
-            .SetNumber("index", static_cast<std::uint32_t>(index))
-            .SetNumber("size", static_cast<std::uint32_t>(record.m_data.size()))
-            .SetNumber("attributes", record.m_bAttributes & ~PalmRecAttr::kCategoryMask)
-            .SetNumber("category", record.Category())
-            .SetBytes("data",
-                      Slice(record.m_data, query.Number("offset"), query.Number("maxLength"))));
+    return FirstArgAnswer(RecordFields(open.RecordAt(index), index, query.Number("offset"),
+                                       query.Number("maxLength")));
+}
+
+SDlpResult CDeviceDatabaseCalls::ReadNextModifiedRecord(const DlpCallArgs& args) {
+    CDeviceOpenDatabase& open = Open(RequiredArg(args, DlpArg::kFirst));
+    const std::size_t index = open.ReadNextModified();
+    return FirstArgAnswer(RecordFields(open.RecordAt(index), index, 0, 0xffff));
 }
 
 SDlpResult CDeviceDatabaseCalls::WriteRecord(const DlpCallArgs& args) {
     const CDlpFields& write = RequiredArg(args, DlpArg::kFirst);
-    SOpenDatabase& open = Open(write);
-    CPalmDatabase& db = open.m_db;
-    RequireRecords(db, true);
-    const std::uint32_t id = write.Number("recordId") & kPalmUniqueIdMax;
-    CPalmRecord record;
-    record.m_bAttributes =
-        static_cast<std::uint8_t>((write.Number("attributes") & ~PalmRecAttr::kCategoryMask) |
-                                  (write.Number("category") & PalmRecAttr::kCategoryMask));
-    record.m_data = EntryData(write);
-    CPalmRecord* existing = id == 0 ? nullptr : db.FindRecord(id);
-    if (existing == nullptr && db.m_records.size() >= kMaxEntries) {
-        FailDlpCall(E::kLimitExceeded);
-    }
-    Resize(open,
-           SizeAfter(open.m_qwBytes, existing ? existing->m_data.size() : 0, record.m_data.size(),
-                     existing ? 0 : CPalmDatabaseReader::kRecordEntrySize));
-    record.m_dwUniqueId = id == 0 ? db.NewUniqueId() : id;
-    const std::uint32_t written = record.m_dwUniqueId;
-    if (existing != nullptr) {
-        *existing = std::move(record);
-    } else {
-        db.m_records.push_back(std::move(record));
-    }
-    open.m_bChanged = true;
-    return FirstArgAnswer(CDlpFields().SetNumber("recordId", written));
+    CDeviceOpenDatabase& db = Open(write);
+    const std::uint32_t id = db.WriteRecord(
+        write.Number("recordId"), static_cast<std::uint8_t>(write.Number("attributes")),
+        static_cast<std::uint8_t>(write.Number("category")), write.Bytes("data"), RoomFor(db));
+    return FirstArgAnswer(CDlpFields().SetNumber("recordId", id));
 }
 
 SDlpResult CDeviceDatabaseCalls::DeleteRecord(const DlpCallArgs& args) {
     const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
-    SOpenDatabase& open = Open(query);
-    std::vector<CPalmRecord>& records = open.m_db.m_records;
-    RequireRecords(open.m_db, true);
+    CDeviceOpenDatabase& db = Open(query);
     if ((query.Number("flags") & kDeleteAll) != 0) {
-        records.clear();
+        db.DeleteAllRecords();
     } else {
-        const auto erased = std::erase_if(records, [&](const CPalmRecord& record) {
-            return record.m_dwUniqueId == query.Number("recordId");
-        });
-        if (erased == 0) {
-            FailDlpCall(E::kNotFound);
-        }
+        db.DeleteRecord(query.Number("recordId"));
     }
-    open.m_qwBytes = FileSize(open.m_db);
-    open.m_bChanged = true;
     return Done();
 }
 
@@ -497,8 +492,10 @@ SDlpResult CDeviceDatabaseCalls::ReadResource(const DlpCallArgs& args) {
     const auto byType = args.find(DlpArg::kSecond);
     const CDlpFields& query =
         byType != args.end() ? byType->second : RequiredArg(args, DlpArg::kFirst);
-    const CPalmDatabase& db = Open(query).m_db;
-    RequireRecords(db, false);
+    const CPalmDatabase& db = Open(query).Database();
+    if (!db.IsResourceDatabase()) {
+        FailDlpCall(E::kBadParameter);
+    }
     std::size_t index = 0;
     if (byType != args.end()) {
         const auto found =
@@ -524,29 +521,11 @@ SDlpResult CDeviceDatabaseCalls::ReadResource(const DlpCallArgs& args) {
 
 SDlpResult CDeviceDatabaseCalls::WriteResource(const DlpCallArgs& args) {
     const CDlpFields& write = RequiredArg(args, DlpArg::kFirst);
-    SOpenDatabase& open = Open(write);
-    CPalmDatabase& db = open.m_db;
-    RequireRecords(db, false);
+    CDeviceOpenDatabase& db = Open(write);
     CPalmResource resource;
     resource.m_dwType = write.Number("type");
     resource.m_wId = static_cast<std::uint16_t>(write.Number("id"));
-    resource.m_data = EntryData(write);
-    const auto existing =
-        std::find_if(db.m_resources.begin(), db.m_resources.end(), [&](const CPalmResource& r) {
-            return r.m_dwType == resource.m_dwType && r.m_wId == resource.m_wId;
-        });
-    const bool replacing = existing != db.m_resources.end();
-    if (!replacing && db.m_resources.size() >= kMaxEntries) {
-        FailDlpCall(E::kLimitExceeded);
-    }
-    Resize(open, SizeAfter(open.m_qwBytes, replacing ? existing->m_data.size() : 0,
-                           resource.m_data.size(),
-                           replacing ? 0 : CPalmDatabaseReader::kResourceEntrySize));
-    if (replacing) {
-        *existing = std::move(resource);
-    } else {
-        db.m_resources.push_back(std::move(resource));
-    }
-    open.m_bChanged = true;
+    resource.m_data = write.Bytes("data");
+    db.WriteResource(std::move(resource), RoomFor(db));
     return Done();
 }

@@ -8,17 +8,20 @@
 
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/dlp/CDlpSession.h"
+#include "handheld/dlpserver/CDeviceOpenDatabase.h"
 #include "handheld/dlpserver/DlpCallArgs.h"
 
-// The simulated handheld's answers to the database calls: listing, opening, reading, creating
-// and writing the databases of its RAM store. A database created or changed over the
-// connection is kept in memory and saved when it is closed, so a connection that drops while
-// one is being written leaves no partial database behind. A write beyond what Palm OS holds (a
-// record, resource or block above 64 KB, more than 65,535 of them) or beyond the free RAM is
-// refused as it comes, so the memory held stays within the handheld's.
+// The simulated handheld's answers to the database calls: listing, finding, opening, reading,
+// creating and writing the databases of its RAM store, with the rules of CDeviceOpenDatabase.
+// A database created or changed over the connection is kept in memory and saved when it is
+// closed, so a connection that drops while one is being written leaves no partial database
+// behind. A write beyond the free RAM is refused as it comes, so the memory held stays within
+// the handheld's. A database that cannot be saved answers "system error" and its file and
+// reason are added to writeFailures, the handheld's own account.
 class CDeviceDatabaseCalls {
 public:
-    explicit CDeviceDatabaseCalls(const CHandheldDevice& device) : m_device(device) {}
+    CDeviceDatabaseCalls(const CHandheldDevice& device, std::vector<std::string>& writeFailures)
+        : m_device(device), m_writeFailures(writeFailures) {}
 
     // The answer to a database call, or nothing when command is not one.
     std::optional<SDlpResult> Answer(std::uint8_t command, const DlpCallArgs& args);
@@ -26,20 +29,26 @@ public:
     std::uint16_t DatabaseCount(bool rom);
     std::uint64_t DatabaseBytes(bool rom);
 
-private:
-    struct SOpenDatabase {
-        CPalmDatabase m_db;
-        bool m_bChanged = false;
-        std::uint64_t m_qwBytes = 0;    // the size of its file as it is now
-        std::uint64_t m_qwReplaced = 0; // the size of the stored database it replaces
-    };
+    // Around an application on the handheld, which reads and writes the store itself: before,
+    // the changes of the open databases go to the store ("system error" when one cannot be
+    // saved); after, the open databases are taken again as the store holds them.
+    bool AnyOpen() const { return !m_open.empty(); }
+    void SaveOpen();
+    void ReloadOpen();
 
-    // The databases by name, read once a session and kept up to date with its own changes.
-    const std::map<std::string, CPalmDatabase>& Databases();
-    // The databases of RAM or ROM in the order the handheld lists them.
-    const std::vector<const CPalmDatabase*>& Listing(bool rom);
-    SOpenDatabase& Open(const CDlpFields& arg);
+private:
+    // The databases of RAM, of ROM, or of both, in name order: kept while the store says
+    // nothing changed.
+    enum class EPlace { Ram, Rom, Both };
+    const std::vector<CRamDatabaseInfo>& Listing(EPlace place);
+    CDeviceOpenDatabase& Open(const CDlpFields& arg);
     std::uint8_t NewHandle();
+    bool IsOpen(const std::string& name) const;
+    // Refuses ("not enough space") a size of db that would take the databases being written
+    // past the free RAM.
+    CDeviceOpenDatabase::FitCheck RoomFor(const CDeviceOpenDatabase& db) const;
+    void Save(CDeviceOpenDatabase& db);
+    void Close(std::uint8_t handle);
 
     SDlpResult ReadDbList(const DlpCallArgs& args);
     SDlpResult OpenDb(const DlpCallArgs& args);
@@ -47,25 +56,28 @@ private:
     SDlpResult CloseDb(const DlpCallArgs& args);
     SDlpResult DeleteDb(const DlpCallArgs& args);
     SDlpResult FindDb(const DlpCallArgs& args);
+    // FindDB by type and creator: the next match from where the last search stopped.
+    const CRamDatabaseInfo& FindNextByType(const CDlpFields& query);
     SDlpResult ReadBlock(const DlpCallArgs& args, bool sortBlock);
     SDlpResult WriteBlock(const DlpCallArgs& args, bool sortBlock);
     SDlpResult ReadOpenDbInfo(const DlpCallArgs& args);
     SDlpResult ReadRecordIdList(const DlpCallArgs& args);
     SDlpResult ReadRecord(const DlpCallArgs& args);
+    SDlpResult ReadNextModifiedRecord(const DlpCallArgs& args);
     SDlpResult WriteRecord(const DlpCallArgs& args);
     SDlpResult DeleteRecord(const DlpCallArgs& args);
     SDlpResult ReadResource(const DlpCallArgs& args);
     SDlpResult WriteResource(const DlpCallArgs& args);
 
-    // Takes the database to newBytes for a write: refused ("not enough space") when the
-    // databases being written would no longer fit the free RAM.
-    void Resize(SOpenDatabase& open, std::uint64_t newBytes);
-    void Close(std::uint8_t handle);
-    void Forget();
+    struct SListing {
+        std::uint64_t m_qwGeneration = 0;
+        std::vector<CRamDatabaseInfo> m_infos;
+    };
 
     const CHandheldDevice& m_device;
-    std::optional<std::map<std::string, CPalmDatabase>> m_databases;
-    std::map<bool, std::vector<const CPalmDatabase*>> m_listings;
-    std::map<std::uint8_t, SOpenDatabase> m_open;
+    std::vector<std::string>& m_writeFailures;
+    std::map<EPlace, SListing> m_listings;
+    std::map<std::uint8_t, CDeviceOpenDatabase> m_open;
     std::uint8_t m_bNextHandle = 1;
+    std::size_t m_nextFound = 0; // in the listing of both, for FindDB by type and creator
 };

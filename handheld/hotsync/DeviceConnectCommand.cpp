@@ -9,7 +9,7 @@
 #include "handheld/dlp/CHandheldConnection.h"
 #include "handheld/dlp/CSocketStream.h"
 #include "handheld/dlp/HandheldSideTransport.h"
-#include "handheld/dlpserver/CDeviceDlpServer.h"
+#include "handheld/dlpserver/CSimulatedHandheld.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/DeviceAccess.h"
 #include "handheld/hotsync/HotSyncCommands.h"
@@ -71,12 +71,12 @@ std::vector<std::string> LogEntryLines(const std::string& entry) {
 void Connect(const SConnectOptions& options) {
     const SNetAddress address =
         SNetAddress::Parse(options.address, CHandheldConnection::kNetSyncPort);
-    const CHandheldDevice device = OpenDeviceOrFail(options.folder);
+    CSimulatedHandheld handheld(OpenDeviceOrFail(options.folder));
+    CDeviceDlpServer& server = handheld.Server();
     CSocketStream stream(ConnectWithin(address, Milliseconds(options.waitSeconds)));
     const std::unique_ptr<ITransport> transport = MakeHandheldSideTransport(
         options.serialOverTcp ? EConnectionForm::Serial : EConnectionForm::NetSync, stream,
         Milliseconds(options.timeoutSeconds));
-    CDeviceDlpServer server(device);
     try {
         transport->Open();
         std::printf("HotSync with %s:%u\n", address.m_strHost.c_str(), address.m_wPort);
@@ -90,6 +90,9 @@ void Connect(const SConnectOptions& options) {
         for (const std::string& line : LogEntryLines(entry)) {
             std::printf("log: %s\n", TerminalName(line).c_str());
         }
+    }
+    for (const std::string& problem : handheld.Problems()) {
+        std::printf("problem: %s\n", TerminalName(problem).c_str());
     }
     std::printf("HotSync complete\n");
 }
