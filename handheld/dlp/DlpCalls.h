@@ -108,6 +108,7 @@ std::string DlpErrorName(std::uint16_t code);
 namespace DlpError {
 constexpr std::uint16_t kNone = 0;
 constexpr std::uint16_t kSystem = 1;
+constexpr std::uint16_t kOutOfMemory = 3;
 constexpr std::uint16_t kBadParameter = 4;
 constexpr std::uint16_t kNotFound = 5;
 constexpr std::uint16_t kDatabaseOpen = 7;

@@ -20,6 +20,7 @@ public:
     CSimulatedHandheld& operator=(const CSimulatedHandheld&) = delete;
 
     CHandheldDevice& Device() { return m_device; }
+    const CHandheldDevice& Device() const { return m_device; }
     CDeviceDlpServer& Server() { return m_server; }
     CInMemoryTransport& DesktopTransport() { return m_transport; }
 

@@ -1,18 +1,50 @@
 #include "handheld/syncmgr/CSyncSession.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <span>
 #include <utility>
 
-#include "handheld/app/AppDatabases.h"
-#include "handheld/pdb/CPalmDatabase.h"
+namespace {
 
-CSyncSession::CSyncSession(const std::string& deviceFolder, const std::string& logPath)
-    : m_device(CHandheldDevice::Open(deviceFolder)), m_app(m_device), m_databases(m_device.Ram()),
-      m_log(logPath) {
-    m_device.HoldForHotSync();
+// The lines of a text, without their line ends; none for an empty text.
+std::vector<std::string> Lines(const std::vector<std::uint8_t>& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::uint8_t byte : text) {
+        if (byte == '\n') {
+            lines.push_back(std::exchange(line, {}));
+        } else if (byte != '\r' && byte != '\0') {
+            line += static_cast<char>(byte);
+        }
+    }
+    if (!line.empty()) {
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string Hex(std::uint32_t code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04X", code);
+    return text;
+}
+
+} // namespace
+
+CSyncSession::CSyncSession(ITransport& transport, const std::string& logPath)
+    : m_link(transport), m_databases(m_link), m_log(logPath) {
+    m_link.Dlp().ReadSysInfo();
 }
 
 SyncResult CSyncSession::Register(std::uint32_t& handle) {
+    const SyncResult result = Noted(m_link.Run("opening the conduit", [&] {
+        m_link.Dlp().OpenConduit();
+    }));
+    if (result != kSyncOk) {
+        return result;
+    }
     handle = m_dwNextConduit++;
     m_conduits.insert(handle);
     return kSyncOk;
@@ -23,11 +55,11 @@ SyncResult CSyncSession::Unregister(std::uint32_t handle) {
 }
 
 SyncResult CSyncSession::Noted(SyncResult result) {
-    if (result == kSyncErrDevice || result == kSyncErrInUse) {
-        m_log.Add(m_databases.LastError(), kLogActivityText, false);
+    if (result == kSyncErrDevice || result == kSyncErrNotConnected) {
+        m_log.Add(m_link.LastFailure(), kLogActivityText, false);
     }
     if (result == kSyncErrDevice) {
-        NoteDeviceFailure(m_databases.LastError());
+        NoteDeviceFailure(m_link.LastFailure());
     }
     return result;
 }
@@ -38,111 +70,119 @@ void CSyncSession::NoteDeviceFailure(const std::string& why) {
     }
 }
 
+void CSyncSession::AddLogEntry(const std::string& text, int activity, bool timeStamp) {
+    m_log.Add(text, activity, timeStamp);
+    if (activity != kLogActivityText) {
+        m_strHandheldLog += CHotSyncLog::FormatEntry(text, activity, {}) + '\n';
+    }
+}
+
+void CSyncSession::LogAnswer(std::uint16_t action, const SDlpAppAnswer& answer) {
+    std::vector<std::string> lines = Lines(answer.m_result);
+    if (answer.m_dwResultCode != kSyncOk) {
+        const std::string failed = "Remote call " + std::to_string(action) + ": ";
+        if (lines.empty()) {
+            lines.push_back("failed with " + Hex(answer.m_dwResultCode));
+        }
+        lines.front() = failed + lines.front();
+        if (answer.m_dwResultCode == kSyncErrDevice) {
+            NoteDeviceFailure(lines.front());
+        }
+    }
+    for (const std::string& line : lines) {
+        m_log.Add(line, kLogActivityText, false);
+    }
+}
+
 SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     if (block.paramSize > 0 && block.params == nullptr) {
         return kSyncErrBadArgument;
     }
-    if (block.creator != AppDatabases::kAppCreator || block.type != AppDatabases::kAppType) {
-        return kSyncErrNotFound; // no other application on the handheld takes remote calls
-    }
-    // The application works on the files in ram/ itself.
-    if (SyncResult written = m_databases.WriteBackAll(); written != kSyncOk) {
-        return Noted(written);
-    }
     ++m_activity.m_nRemoteCalls;
     m_activity.m_wLastAction = block.actionCode;
-    if (block.actionCode == RemoteAction::kCardInstallChunk) {
-        m_activity.m_qwCardBytesSent += block.paramSize;
-    }
     if (m_observer) {
         m_observer(m_activity);
     }
     const auto* params = static_cast<const std::uint8_t*>(block.params);
-    const CAppResult result = m_app.CallRemote(block.actionCode, {params, block.paramSize});
-    if (!result.Ok()) {
-        m_log.Add("Remote call " + std::to_string(block.actionCode) + ": " + result.m_strMessage,
-                  kLogActivityText, false);
+    SDlpAppAnswer answer;
+    const SyncResult result = Noted(m_link.Run("Remote call " + std::to_string(block.actionCode), [&] {
+        answer = m_link.Dlp().CallApplication(block.creator, block.type, block.actionCode,
+                                              {params, block.paramSize});
+    }));
+    m_databases.ForgetWhatIsKept();
+    if (result != kSyncOk) {
+        return result;
     }
-    for (const std::string& note : result.m_notes) {
-        m_log.Add(note, kLogActivityText, false);
-    }
-    NoteLeftOut(result.m_leftOut);
-    if (result.m_bWriteFailed) {
-        NoteDeviceFailure(result.m_strMessage);
-    }
-    if (m_databases.AnyOpen()) {
-        WriteBackApp(); // the open ones are read again below
-    }
-    if (SyncResult reloaded = m_databases.ReloadAll(); reloaded != kSyncOk) {
-        return Noted(reloaded);
-    }
-    return result.m_bWriteFailed ? kSyncErrDevice : result.m_dwCode;
+    LogAnswer(block.actionCode, answer);
+    return answer.m_dwResultCode;
 }
 
 SyncResult CSyncSession::Find(std::uint8_t optionFlags, std::uint8_t searchFlags,
                               std::uint32_t type, std::uint32_t creator, SyncFoundDb& found) {
-    WriteBackApp();
-    if ((searchFlags & kSyncFindNewSearch) != 0) {
-        m_search.Start(m_device.Ram(), optionFlags, type, creator);
+    bool newSearch = (searchFlags & kSyncFindNewSearch) != 0;
+    if (!newSearch && !m_bSearching) {
+        return kSyncErrNotFound;
     }
-    return m_search.Next(found);
-}
-
-void CSyncSession::NoteLeftOut(const std::vector<std::string>& files) {
-    for (const std::string& file : files) {
-        if (m_leftOut.insert(file).second) {
-            m_log.Add("Left out of the file catalog, which holds at most " +
-                          std::to_string(kPalmEntryMax) + " files: " + file,
-                      kLogActivityText, false);
-        }
+    m_bSearching = true;
+    std::optional<SDlpDatabaseInfo> info;
+    const SyncResult result = Noted(m_link.Run("finding databases", [&] {
+        // The handheld finds RAM and ROM databases alike; those of the place not asked for are
+        // passed over.
+        do {
+            info = m_link.Dlp().FindDbByTypeCreator(std::exchange(newSearch, false), type, creator);
+        } while (info && (optionFlags & ((info->m_wAttributes & PalmDbAttr::kReadOnly) != 0
+                                             ? kSyncFindRom
+                                             : kSyncFindRam)) == 0);
+    }));
+    if (result != kSyncOk || !info) {
+        m_bSearching = false;
+        return result != kSyncOk ? result : kSyncErrNotFound;
     }
+    found = SyncFoundDb{};
+    std::memcpy(found.name, info->m_strName.data(),
+                std::min(info->m_strName.size(), sizeof found.name - 1));
+    found.creator = info->m_dwCreator;
+    found.type = info->m_dwType;
+    found.attributes = info->m_wAttributes;
+    found.card = 0;
+    return kSyncOk;
 }
 
 std::vector<std::string> CSyncSession::Finish() {
     if (!std::exchange(m_bFinished, true)) {
-        const bool written = WriteBackApp() == kSyncOk;
-        m_bAllWrittenBack = Noted(m_databases.CloseAll()) == kSyncOk && written;
+        m_bAllClosed = Noted(m_databases.CloseAll()) == kSyncOk;
     }
     std::vector<std::string> problems;
-    if (!m_strDeviceFailure.empty() || !m_bAllWrittenBack) {
-        problems.push_back("the handheld could not be written: " +
-                           (m_strDeviceFailure.empty() ? std::string("databases left open could "
-                                                                     "not be written back; see "
-                                                                     "the HotSync log")
-                                                       : m_strDeviceFailure));
+    if (!m_strDeviceFailure.empty()) {
+        problems.push_back("the handheld could not be written: " + m_strDeviceFailure);
+    } else if (!m_bAllClosed && m_link.BrokenOff().empty()) {
+        problems.push_back("the handheld could not be written: databases left open could not be "
+                           "closed; see the HotSync log");
     }
-    if (!m_leftOut.empty()) {
-        problems.push_back(
-            "the handheld's file catalog is full: " + std::to_string(m_leftOut.size()) +
-            (m_leftOut.size() == 1 ? " file is" : " files are") +
-            " left out of it (named in the HotSync log)");
+    if (!m_link.BrokenOff().empty()) {
+        problems.push_back("the connection to the handheld broke off: " + m_link.BrokenOff());
     }
     return problems;
 }
 
-CDatabaseTable& CSyncSession::Databases() {
-    WriteBackApp();
-    return m_databases;
-}
-
-SyncResult CSyncSession::WriteBackApp() {
-    const CAppResult result = m_app.WriteBack();
-    if (result.Ok()) {
-        return kSyncOk;
+void CSyncSession::End() {
+    Finish();
+    if (!m_strHandheldLog.empty()) {
+        // A handheld whose log is full still ends the sync.
+        m_link.Run("the handheld's log", [&] { m_link.Dlp().AddSyncLogEntry(m_strHandheldLog); });
     }
-    m_log.Add("Handheld application: " + result.m_strMessage, kLogActivityText, false);
-    NoteDeviceFailure(result.m_strMessage);
-    return kSyncErrDevice;
+    m_link.Run("ending the sync", [&] { m_link.Dlp().EndOfSync(); });
 }
 
-void CSyncSession::NoteRecordDone(const COpenDatabase& db) {
-    if (db.Name() != m_activity.m_strDatabase) {
-        m_activity.m_strDatabase = db.Name();
+void CSyncSession::NoteRecordDone(std::uint8_t handle) {
+    const std::string& name = m_databases.Name(handle);
+    if (name != m_activity.m_strDatabase) {
+        m_activity.m_strDatabase = name;
         m_activity.m_nRecordsDone = 0;
     }
     ++m_activity.m_nRecordsDone;
-    m_activity.m_nRecordCount = db.RecordCount();
     if (m_observer) {
+        m_activity.m_nRecordCount = m_databases.RecordCount(handle);
         m_observer(m_activity);
     }
 }

@@ -8,6 +8,8 @@
 #include "handheld/app/COrvaneCatalog.h"
 #include "handheld/syncmgr/SyncManager.h"
 #include "handheld/syncmgr/SyncSession.h"
+#include "handheld/dlp/CDlpProtocolError.h"
+#include "handheld/dlp/ITransport.h"
 #include "palm/CPalmFileError.h"
 #include "palm/FourCharCode.h"
 #include "tests/syncmgr/SyncSessionFixture.h"
@@ -51,13 +53,23 @@ TEST(SyncManagerTest, EveryCallAnswersNotConnectedOutsideASession) {
     LogAddEntry("nowhere to go", kLogActivityText, 1); // harmless
 }
 
-TEST(SyncManagerTest, SessionOpensOnceAndOnlyOnADevice) {
+// A handheld that does not answer, as one gone quiet at the start of a HotSync.
+class CSilentHandheld : public ITransport {
+public:
+    void Open() override {}
+    void Send(std::span<const std::uint8_t>) override {}
+    std::vector<std::uint8_t> Receive() override { throw CDlpTimeout("no answer"); }
+};
+
+TEST(SyncManagerTest, SessionOpensOnceAndOnlyWithAHandheldThatAnswers) {
     CTempDir dir;
-    EXPECT_THROW(BeginSyncSession(dir.File("none"), dir.File("log")), CPalmFileError);
+    CSilentHandheld silent;
+    EXPECT_THROW(BeginSyncSession(silent, dir.File("log")), CDlpProtocolError);
     EXPECT_FALSE(IsSyncSessionOpen());
     CSyncSessionFixture fixture;
     EXPECT_TRUE(IsSyncSessionOpen());
-    EXPECT_THROW(BeginSyncSession(fixture.Device().Folder(), dir.File("log")), std::logic_error);
+    EXPECT_THROW(BeginSyncSession(fixture.Handheld().DesktopTransport(), dir.File("log")),
+                 std::logic_error);
 }
 
 TEST(SyncManagerTest, RegisterGivesHandlesThatUnregisterOnce) {
@@ -142,7 +154,9 @@ TEST(SyncManagerTest, WriteRefusesWhatDoesNotFitOrMayNotChange) {
     rom.m_wAttributes = PalmDbAttr::kReadOnly;
     rom.AddRecord({1}, 0);
     fixture.Device().Ram().Save(rom);
-    const std::uint8_t romHandle = fixture.Open("ROM Records");
+    std::uint8_t romHandle = 0;
+    EXPECT_EQ(SmOpenDatabase("ROM Records", 0, &romHandle, 0xE0), kSyncErrReadOnly);
+    ASSERT_EQ(SmOpenDatabase("ROM Records", 0, &romHandle, kSyncModeRead), kSyncOk);
     EXPECT_EQ(SmPurgeAllRecords(romHandle), kSyncErrReadOnly);
 
     const std::uint8_t resources = fixture.Open("Puzzle");
