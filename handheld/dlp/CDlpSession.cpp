@@ -402,8 +402,8 @@ void CDlpSession::DeleteAllRecords(std::uint8_t handle) {
 }
 
 std::optional<SDlpIndexedRecord> CDlpSession::ReadNextModifiedRecord(std::uint8_t handle) {
-    const SDlpResult result = TryCall(
-        C::kReadNextModifiedRec, {{DlpArg::kFirst, CDlpFields().SetNumber("handle", handle)}});
+    const SDlpResult result = TryCall(C::kReadNextModifiedRec,
+                                      {{DlpArg::kFirst, CDlpFields().SetNumber("handle", handle)}});
     if (result.m_wError == DlpError::kNotFound) {
         return std::nullopt;
     }
@@ -423,16 +423,14 @@ void CDlpSession::ResetSyncFlags(std::uint8_t handle) {
     Call(C::kResetSyncFlags, {{DlpArg::kFirst, CDlpFields().SetNumber("handle", handle)}});
 }
 
-std::optional<SDlpDatabaseInfo> CDlpSession::FindDbByTypeCreator(bool newSearch,
-                                                                 std::uint32_t type,
+std::optional<SDlpDatabaseInfo> CDlpSession::FindDbByTypeCreator(bool newSearch, std::uint32_t type,
                                                                  std::uint32_t creator) {
-    const SDlpResult result =
-        TryCall(C::kFindDb, {{DlpArg::kThird, CDlpFields()
-                                                  .SetNumber("options", DlpFindOptions::kInfo)
-                                                  .SetNumber("searchFlags",
-                                                             newSearch ? kFindNewSearch : 0)
-                                                  .SetNumber("type", type)
-                                                  .SetNumber("creator", creator)}});
+    const SDlpResult result = TryCall(
+        C::kFindDb, {{DlpArg::kThird, CDlpFields()
+                                          .SetNumber("options", DlpFindOptions::kInfo)
+                                          .SetNumber("searchFlags", newSearch ? kFindNewSearch : 0)
+                                          .SetNumber("type", type)
+                                          .SetNumber("creator", creator)}});
     if (result.m_wError == DlpError::kNotFound) {
         return std::nullopt;
     }
@@ -457,14 +455,12 @@ SDlpAppAnswer CDlpSession::CallApplication(std::uint32_t creator, std::uint32_t 
                                                                      .SetBytes("params", bytes));
         return {answer.Number("resultCode"), answer.Bytes("result")};
     }
-    const SDlpResult result = Call(C::kCallApplication, {{DlpArg::kSecond, CDlpFields()
-                                                                               .SetNumber("creator",
-                                                                                          creator)
-                                                                               .SetNumber("type", type)
-                                                                               .SetNumber("action",
-                                                                                          action)
-                                                                               .SetBytes("params",
-                                                                                         bytes)}});
+    const SDlpResult result =
+        Call(C::kCallApplication, {{DlpArg::kSecond, CDlpFields()
+                                                         .SetNumber("creator", creator)
+                                                         .SetNumber("type", type)
+                                                         .SetNumber("action", action)
+                                                         .SetBytes("params", bytes)}});
     const CDlpFields& answer = result.Arg(DlpArg::kSecond);
     return {answer.Number("resultCode"), answer.Bytes("result")};
 }

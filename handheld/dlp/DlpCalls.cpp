@@ -63,7 +63,7 @@ const std::vector<SDlpField> kCardInfo = {Byte("cardNo"),
                                           TextOf("manufacturerName", "manufacturerNameLength")};
 const std::vector<SDlpField> kRecordId = {Dword("recordId")};
 // A record as the handheld answers a read with it.
-const std::vector<SDlpField> kRecord = {Dword("recordId"), Word("index"),     Word("size"),
+const std::vector<SDlpField> kRecord = {Dword("recordId"),  Word("index"),    Word("size"),
                                         Byte("attributes"), Byte("category"), Rest("data")};
 const std::vector<SDlpField> kSlotRef = {Word("slotRefNum")};
 const std::vector<SDlpField> kVolumeRef = {Word("volRefNum")};
@@ -200,8 +200,8 @@ std::vector<SDlpCallSpec> BuildCalls() {
         // DLP 1.0 handhelds take the first form; later ones the second, with the type.
         {C::kCallApplication,
          "CallApplication",
-         {Arg("callV10", {Code("creator"), Word("action"), Word("paramSize"),
-                          BytesOf("params", "paramSize")}),
+         {Arg("callV10",
+              {Code("creator"), Word("action"), Word("paramSize"), BytesOf("params", "paramSize")}),
           Arg2("call", {Code("creator"), Code("type"), Word("action"), Dword("paramSize"),
                         Dword("reserved1"), Dword("reserved2"), BytesOf("params", "paramSize")})},
          {Arg("resultV10", {Word("action"), Word("resultCode"), Word("resultSize"),

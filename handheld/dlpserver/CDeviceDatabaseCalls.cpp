@@ -248,9 +248,8 @@ SDlpResult CDeviceDatabaseCalls::CreateDb(const DlpCallArgs& args) {
                                                   ~(PalmDbAttr::kOpen | PalmDbAttr::kReadOnly));
     db.m_wVersion = static_cast<std::uint16_t>(query.Number("version"));
     const std::uint8_t handle = NewHandle();
-    m_open.emplace(handle,
-                   CDeviceOpenDatabase(std::move(db), DlpOpenMode::kRead | DlpOpenMode::kWrite,
-                                       true));
+    m_open.emplace(
+        handle, CDeviceOpenDatabase(std::move(db), DlpOpenMode::kRead | DlpOpenMode::kWrite, true));
     return FirstArgAnswer(CDlpFields().SetNumber("handle", handle));
 }
 
@@ -387,8 +386,9 @@ SDlpResult CDeviceDatabaseCalls::FindDb(const DlpCallArgs& args) {
     }
     SDlpResult result;
     if ((options & DlpFindOptions::kInfo) != 0) {
-        result.m_args[DlpArg::kFirst] =
-            CDlpFields().SetNumber("openRef", openRef).SetEntries("info", {DatabaseFields(*info, 0)});
+        result.m_args[DlpArg::kFirst] = CDlpFields()
+                                            .SetNumber("openRef", openRef)
+                                            .SetEntries("info", {DatabaseFields(*info, 0)});
     }
     if ((options & (DlpFindOptions::kSizes | DlpFindOptions::kMaxRecordSize)) != 0) {
         if (db == nullptr) {

@@ -144,8 +144,7 @@ SDlpResult CDeviceDlpServer::CallApplication(const DlpCallArgs& args) {
     const bool oldForm = current == args.end();
     const CDlpFields& call = oldForm ? RequiredArg(args, DlpArg::kFirst) : current->second;
     const auto found = m_applications.find(call.Number("creator"));
-    if (found == m_applications.end() ||
-        (!oldForm && call.Number("type") != kApplicationType)) {
+    if (found == m_applications.end() || (!oldForm && call.Number("type") != kApplicationType)) {
         FailDlpCall(DlpError::kNotFound);
     }
     // The application works on the store: it sees what the desktop wrote, and the desktop sees

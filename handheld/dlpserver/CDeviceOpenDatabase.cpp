@@ -102,9 +102,8 @@ std::uint32_t CDeviceOpenDatabase::WriteRecord(std::uint32_t id, std::uint8_t at
     if (existing == nullptr && m_db.m_records.size() >= kPalmEntryMax) {
         FailDlpCall(E::kLimitExceeded);
     }
-    Grow(existing != nullptr
-             ? m_qwBytes - existing->m_data.size() + data.size()
-             : m_qwBytes + CPalmDatabaseReader::kRecordEntrySize + data.size(),
+    Grow(existing != nullptr ? m_qwBytes - existing->m_data.size() + data.size()
+                             : m_qwBytes + CPalmDatabaseReader::kRecordEntrySize + data.size(),
          fits);
     const auto kept = static_cast<std::uint8_t>((attributes & kWritableAttributes) |
                                                 (category & PalmRecAttr::kCategoryMask));

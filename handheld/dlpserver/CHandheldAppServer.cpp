@@ -2,8 +2,7 @@
 
 #include "handheld/pdb/CPalmDatabase.h"
 
-SDlpAppAnswer CHandheldAppServer::Call(std::uint16_t action,
-                                       std::span<const std::uint8_t> params) {
+SDlpAppAnswer CHandheldAppServer::Call(std::uint16_t action, std::span<const std::uint8_t> params) {
     const CAppResult result = m_app.CallRemote(action, params);
     std::string text;
     const auto line = [&text](const std::string& entry) { text += entry + '\n'; };

@@ -61,9 +61,7 @@ public:
 // Ends the Sync Manager session however the HotSync ends.
 class CSessionGuard {
 public:
-    CSessionGuard(ITransport& handheld, const std::string& log) {
-        BeginSyncSession(handheld, log);
-    }
+    CSessionGuard(ITransport& handheld, const std::string& log) { BeginSyncSession(handheld, log); }
     ~CSessionGuard() { EndSyncSession(); }
     CSessionGuard(const CSessionGuard&) = delete;
     CSessionGuard& operator=(const CSessionGuard&) = delete;

@@ -133,8 +133,7 @@ SyncResult CHandheldDatabases::Delete(const char* name, int card) {
         return result;
     }
     bool deleted = false;
-    const SyncResult result =
-        m_link.Run(dbName, [&] { deleted = m_link.Dlp().DeleteDb(dbName); });
+    const SyncResult result = m_link.Run(dbName, [&] { deleted = m_link.Dlp().DeleteDb(dbName); });
     return result == kSyncOk && !deleted ? kSyncErrNotFound : result;
 }
 

@@ -39,9 +39,8 @@ CSyncSession::CSyncSession(ITransport& transport, const std::string& logPath)
 }
 
 SyncResult CSyncSession::Register(std::uint32_t& handle) {
-    const SyncResult result = Noted(m_link.Run("opening the conduit", [&] {
-        m_link.Dlp().OpenConduit();
-    }));
+    const SyncResult result =
+        Noted(m_link.Run("opening the conduit", [&] { m_link.Dlp().OpenConduit(); }));
     if (result != kSyncOk) {
         return result;
     }
@@ -105,10 +104,11 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     }
     const auto* params = static_cast<const std::uint8_t*>(block.params);
     SDlpAppAnswer answer;
-    const SyncResult result = Noted(m_link.Run("Remote call " + std::to_string(block.actionCode), [&] {
-        answer = m_link.Dlp().CallApplication(block.creator, block.type, block.actionCode,
-                                              {params, block.paramSize});
-    }));
+    const SyncResult result =
+        Noted(m_link.Run("Remote call " + std::to_string(block.actionCode), [&] {
+            answer = m_link.Dlp().CallApplication(block.creator, block.type, block.actionCode,
+                                                  {params, block.paramSize});
+        }));
     m_databases.ForgetWhatIsKept();
     if (result != kSyncOk) {
         return result;

@@ -39,7 +39,8 @@ SyncResult OnRecord(SyncRecordBlock* block,
 
 // Runs a call on the databases of the session, noting its failures.
 SyncResult OnDatabases(const std::function<SyncResult(CHandheldDatabases&)>& call) {
-    return OnSession([&](CSyncSession& session) { return session.Noted(call(session.Databases())); });
+    return OnSession(
+        [&](CSyncSession& session) { return session.Noted(call(session.Databases())); });
 }
 
 } // namespace
@@ -76,8 +77,7 @@ SyncResult SmCloseDatabase(std::uint8_t dbHandle) {
 }
 
 SyncResult SmDeleteDatabase(const char* name, int card) {
-    return OnDatabases(
-        [&](CHandheldDatabases& databases) { return databases.Delete(name, card); });
+    return OnDatabases([&](CHandheldDatabases& databases) { return databases.Delete(name, card); });
 }
 
 SyncResult SmPurgeAllRecords(std::uint8_t dbHandle) {
@@ -107,8 +107,9 @@ SyncResult SmReadRecordByIndex(SyncRecordBlock* block) {
 }
 
 SyncResult SmWriteRecord(SyncRecordBlock* block) {
-    return OnRecord(
-        block, [](CHandheldDatabases& databases, SyncRecordBlock& b) { return databases.Write(b); });
+    return OnRecord(block, [](CHandheldDatabases& databases, SyncRecordBlock& b) {
+        return databases.Write(b);
+    });
 }
 
 SyncResult SmDeleteRecord(SyncRecordBlock* block) {

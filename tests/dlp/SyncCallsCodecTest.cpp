@@ -133,8 +133,8 @@ TEST(SyncCallsCodecTest, EachCallDecodesByNameAndEncodesAgain) {
 
 // A count the bytes do not hold is refused, naming the field, rather than read past the end.
 TEST(SyncCallsCodecTest, AnApplicationsAnswerLongerThanItsBytesIsRefused) {
-    const SDecodedDlp decoded = DecodeDlpMessage(
-        Hex("a8 01 0000 21 13 00000000 00000040 00000000 00000000 6f6b0a"), true);
+    const SDecodedDlp decoded =
+        DecodeDlpMessage(Hex("a8 01 0000 21 13 00000000 00000040 00000000 00000000 6f6b0a"), true);
     ASSERT_EQ(decoded.m_args.size(), 1u);
     EXPECT_NE(decoded.m_args[0].m_problem.find("result"), std::string::npos)
         << decoded.m_args[0].m_problem;

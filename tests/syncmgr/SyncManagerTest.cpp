@@ -6,10 +6,10 @@
 
 #include "handheld/app/CFileRequestBlock.h"
 #include "handheld/app/COrvaneCatalog.h"
-#include "handheld/syncmgr/SyncManager.h"
-#include "handheld/syncmgr/SyncSession.h"
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/ITransport.h"
+#include "handheld/syncmgr/SyncManager.h"
+#include "handheld/syncmgr/SyncSession.h"
 #include "palm/CPalmFileError.h"
 #include "palm/FourCharCode.h"
 #include "tests/syncmgr/SyncSessionFixture.h"

@@ -53,8 +53,8 @@ public:
         CDynamicLibrary conduit;
         EXPECT_TRUE(conduit.Load(ORVANE_OVSYNC_PATH)) << conduit.ErrorText();
         auto* open = conduit.Entry<OpenConduitFunction*>(kOpenConduitEntry.name);
-        std::optional<SyncPropertiesBytes> properties = EncodeSyncProperties(
-            {action, DataFolder(), PalmCode("OVRQ"), 0, PalmCode("DATA")});
+        std::optional<SyncPropertiesBytes> properties =
+            EncodeSyncProperties({action, DataFolder(), PalmCode("OVRQ"), 0, PalmCode("DATA")});
         EXPECT_EQ(open([](const char*) {}, properties->data()), 0);
         EXPECT_TRUE(EndSyncSession());
         EXPECT_EQ(handheld.Problems(), std::vector<std::string>());
