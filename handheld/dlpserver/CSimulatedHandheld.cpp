@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "handheld/app/AppDatabases.h"
+#include "palm/CPalmFileError.h"
 
 CSimulatedHandheld::CSimulatedHandheld(CHandheldDevice device)
     : m_device(std::move(device)), m_server(m_device), m_transport(m_server) {
@@ -13,8 +14,14 @@ CSimulatedHandheld::CSimulatedHandheld(CHandheldDevice device)
 
 std::vector<std::string> CSimulatedHandheld::Problems() {
     m_server.WriteBackApplications();
+    std::vector<std::string> failures = m_server.WriteFailures();
+    try {
+        m_device.FlushWrites(); // what the session wrote reaches the disk
+    } catch (const CPalmFileError& error) {
+        failures.emplace_back(error.what());
+    }
     std::vector<std::string> problems;
-    for (const std::string& failure : m_server.WriteFailures()) {
+    for (const std::string& failure : failures) {
         problems.push_back("the simulated handheld could not write " + failure);
     }
     if (const std::size_t leftOut = m_app ? m_app->LeftOutCount() : 0; leftOut > 0) {

@@ -10,8 +10,9 @@
 #include "handheld/dlp/CSocketStream.h"
 #include "handheld/dlp/HandheldSideTransport.h"
 #include "handheld/dlpserver/CSimulatedHandheld.h"
-#include "handheld/hotsync/CHotSyncFailure.h"
+#include "handheld/hotsync/CDeviceHold.h"
 #include "handheld/hotsync/DeviceAccess.h"
+#include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/HotSyncCommands.h"
 #include "handheld/hotsync/NetAddress.h"
 #include "palm/EscapedText.h"
@@ -71,6 +72,8 @@ std::vector<std::string> LogEntryLines(const std::string& entry) {
 void Connect(const SConnectOptions& options) {
     const SNetAddress address =
         SNetAddress::Parse(options.address, CHandheldConnection::kNetSyncPort);
+    // Also clears what a killed connection's writes left in the device.
+    const CDeviceHold held(options.folder);
     CSimulatedHandheld handheld(OpenDeviceOrFail(options.folder));
     CDeviceDlpServer& server = handheld.Server();
     CSocketStream stream(ConnectWithin(address, Milliseconds(options.waitSeconds)));

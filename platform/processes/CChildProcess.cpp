@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
@@ -23,14 +24,20 @@ int ExitCodeOf(int status) {
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
-int WaitForExit(pid_t pid) {
+// The wait status of the ended process, or none when it cannot be waited for.
+std::optional<int> WaitForStatus(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
-            return -1;
+            return std::nullopt;
         }
     }
-    return ExitCodeOf(status);
+    return status;
+}
+
+int WaitForExit(pid_t pid) {
+    const std::optional<int> status = WaitForStatus(pid);
+    return status ? ExitCodeOf(*status) : -1;
 }
 
 // The caller's environment with the settings laid over it.
@@ -79,9 +86,19 @@ CChildProcess CChildProcess::Start(const std::vector<std::string>& arguments, ES
             return process;
         }
     }
+    int output[2] = {-1, -1};
+    if (streams == EStreams::CaptureOutput && ::pipe2(output, O_CLOEXEC) != 0) {
+        process.m_error =
+            "cannot make a pipe for " + arguments.front() + ": " + std::strerror(errno);
+        return process;
+    }
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
-    if (streams != EStreams::Inherit) {
+    if (streams == EStreams::CaptureOutput) {
+        ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        ::posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    } else if (streams != EStreams::Inherit) {
         for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
             if (fd == STDERR_FILENO && process.m_errorFd >= 0) {
                 ::posix_spawn_file_actions_adddup2(&actions, process.m_errorFd, fd);
@@ -97,6 +114,10 @@ CChildProcess CChildProcess::Start(const std::vector<std::string>& arguments, ES
     const int error =
         ::posix_spawnp(&pid, argv.front(), &actions, nullptr, argv.data(), envp.data());
     ::posix_spawn_file_actions_destroy(&actions);
+    if (output[1] >= 0) {
+        ::close(output[1]);
+    }
+    process.m_outputFd = output[0];
     if (error != 0) {
         process.m_error = "cannot start " + arguments.front() + ": " + std::strerror(error);
         return process;
@@ -114,16 +135,17 @@ std::string CChildProcess::ErrorOutput(std::size_t limit) const {
 
 CChildProcess::CChildProcess(CChildProcess&& other) noexcept
     : m_pid(std::exchange(other.m_pid, -1)), m_errorFd(std::exchange(other.m_errorFd, -1)),
+      m_outputFd(std::exchange(other.m_outputFd, -1)), m_endingSignal(other.m_endingSignal),
       m_error(std::move(other.m_error)) {}
 
 CChildProcess& CChildProcess::operator=(CChildProcess&& other) noexcept {
     if (this != &other) {
         Detach();
-        if (m_errorFd >= 0) {
-            ::close(m_errorFd);
-        }
+        CloseFiles();
         m_pid = std::exchange(other.m_pid, -1);
         m_errorFd = std::exchange(other.m_errorFd, -1);
+        m_outputFd = std::exchange(other.m_outputFd, -1);
+        m_endingSignal = other.m_endingSignal;
         m_error = std::move(other.m_error);
     }
     return *this;
@@ -131,18 +153,44 @@ CChildProcess& CChildProcess::operator=(CChildProcess&& other) noexcept {
 
 CChildProcess::~CChildProcess() {
     Detach();
-    if (m_errorFd >= 0) {
-        ::close(m_errorFd);
+    CloseFiles();
+}
+
+void CChildProcess::CloseFiles() {
+    for (int* fd : {&m_errorFd, &m_outputFd}) {
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
     }
+}
+
+int CChildProcess::Reaped(int status) {
+    m_pid = -1;
+    if (WIFSIGNALED(status)) {
+        m_endingSignal = WTERMSIG(status);
+    }
+    return ExitCodeOf(status);
 }
 
 int CChildProcess::Wait() {
     if (m_pid <= 0) {
         return -1;
     }
-    const int code = WaitForExit(m_pid);
-    m_pid = -1;
-    return code;
+    const std::optional<int> status = WaitForStatus(m_pid);
+    if (!status) {
+        m_pid = -1;
+        return -1;
+    }
+    return Reaped(*status);
+}
+
+int CChildProcess::Kill() {
+    if (m_pid <= 0) {
+        return -1;
+    }
+    ::kill(m_pid, SIGKILL);
+    return Wait();
 }
 
 std::optional<int> CChildProcess::WaitFor(std::chrono::milliseconds limit) {
@@ -153,9 +201,12 @@ std::optional<int> CChildProcess::WaitFor(std::chrono::milliseconds limit) {
     for (;;) {
         int status = 0;
         const pid_t ended = ::waitpid(m_pid, &status, WNOHANG);
-        if (ended > 0 || (ended < 0 && errno != EINTR)) {
+        if (ended > 0) {
+            return Reaped(status);
+        }
+        if (ended < 0 && errno != EINTR) {
             m_pid = -1;
-            return ended > 0 ? ExitCodeOf(status) : -1;
+            return -1;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             return std::nullopt;

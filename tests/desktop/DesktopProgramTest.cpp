@@ -1,4 +1,5 @@
 // The ovdesktop program as a user or a script starts it.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,10 +13,13 @@
 #include "catalog/CardKind.h"
 #include "platform/hotsync/CHotSyncLock.h"
 #include "platform/ipc/CNamedMutex.h"
+#include "platform/registry/CRegistryKey.h"
 #include "tests/desktop/DesktopFixture.h"
 #include "tests/support/RunCommand.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 class DesktopProgramTest : public testing::Test {
 protected:
@@ -136,6 +140,63 @@ TEST_F(DesktopProgramTest, RefusesToStartOnAnUnsafeRuntimeFolderOrADamagedUsersL
     EXPECT_NE(damaged.err.find("The HotSync users list cannot be read: " + list + ":"),
               std::string::npos)
         << damaged.err;
+}
+
+// A registry file that cannot be parsed is named with the line at fault, as `orvane reg` names
+// it, instead of showing up as "Failed Validate user".
+TEST_F(DesktopProgramTest, RefusesToStartOnAMalformedRegistryNamingItsLine) {
+    m_fixture.AddUser("Alice", 11, true);
+    m_fixture.StoreCurrentUser("Alice", 11);
+    const std::string registry =
+        std::string(std::getenv("XDG_CONFIG_HOME")) + "/orvane/registry.reg";
+    std::ifstream before(registry);
+    const auto lines = std::count(std::istreambuf_iterator<char>(before), {}, '\n');
+    std::ofstream(registry, std::ios::app) << "[HKEY_CURRENT_USER\\Software\n";
+    const CommandResult run = Run({"--screenshot", "/dev/null"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("orvane: message: The registry cannot be read: " + registry + ":" +
+                           std::to_string(lines + 1) + ": "),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("Failed Validate user"), std::string::npos) << run.err;
+}
+
+// Converter plug-ins that crash or end the process while they load or answer, hang, or list
+// 100,000 extensions neither end the program nor keep it from starting: each is named once, and
+// the next start asks none of them again.
+TEST_F(DesktopProgramTest, StartsBesideHostilePluginsNamingEachOnce) {
+    m_fixture.AddUser("Alice", 11, true);
+    ::setenv("ORVANE_PLUGIN_TIME_LIMIT_MS", "1000", 1);
+    CTempDir modules;
+    std::vector<std::string> paths;
+    CRegistryKey key;
+    for (const char* name : {"crash-load", "hang-OV_GetExtensions", "exit-OV_IsModuleInstalled",
+                             "many-OV_GetExtensions"}) {
+        paths.push_back(modules.File(std::string(name) + ".so"));
+        std::filesystem::copy_file(ORVANE_OVHOSTILECVT_PATH, paths.back());
+        ASSERT_EQ(key.Create(std::string("Software\\Orvane\\Converters\\") + name),
+                  ERegResult::Success);
+        ASSERT_EQ(key.WriteString("FilePath", paths.back()), ERegResult::Success);
+    }
+    const auto count = [](const std::string& text, const std::string& part) {
+        std::size_t found = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos;
+             at = text.find(part, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    const CommandResult first =
+        RunCommand(ORVANE_OVDESKTOP_PROGRAM_PATH, {"--screenshot", modules.File("shot.png")}, 60s);
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    const CommandResult second =
+        RunCommand(ORVANE_OVDESKTOP_PROGRAM_PATH, {"--screenshot", modules.File("shot.png")}, 60s);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    for (const std::string& path : paths) {
+        EXPECT_EQ(count(first.err, path), 1u) << path << " in\n" << first.err;
+        EXPECT_EQ(count(second.err, path), 0u) << path << " in\n" << second.err;
+    }
+    ::unsetenv("ORVANE_PLUGIN_TIME_LIMIT_MS");
 }
 
 TEST_F(DesktopProgramTest, RefusesToStartWithoutDataOrBesideAnotherCopyOrAHotSync) {
