@@ -443,25 +443,23 @@ std::optional<SDlpDatabaseInfo> CDlpSession::FindDbByTypeCreator(bool newSearch,
 SDlpAppAnswer CDlpSession::CallApplication(std::uint32_t creator, std::uint32_t type,
                                            std::uint16_t action,
                                            std::span<const std::uint8_t> params) {
-    const std::vector<std::uint8_t> bytes(params.begin(), params.end());
-    if (m_wHandheldVersion != 0 && m_wHandheldVersion < kDlpVersion11) {
-        if (params.size() > 0xffff) {
-            throw CDlpCallError("CallApplication", DlpError::kBadParameter,
-                                "a DLP 1.0 handheld takes 65535 bytes of parameters at most");
-        }
-        const CDlpFields answer = CallFirst(C::kCallApplication, CDlpFields()
-                                                                     .SetNumber("creator", creator)
-                                                                     .SetNumber("action", action)
-                                                                     .SetBytes("params", bytes));
-        return {answer.Number("resultCode"), answer.Bytes("result")};
+    const bool oldForm = m_wHandheldVersion != 0 && m_wHandheldVersion < kDlpVersion11;
+    if (oldForm && params.size() > 0xffff) {
+        throw CDlpCallError("CallApplication", DlpError::kBadParameter,
+                            "a DLP 1.0 handheld takes 65535 bytes of parameters at most");
     }
-    const SDlpResult result =
-        Call(C::kCallApplication, {{DlpArg::kSecond, CDlpFields()
-                                                         .SetNumber("creator", creator)
-                                                         .SetNumber("type", type)
-                                                         .SetNumber("action", action)
-                                                         .SetBytes("params", bytes)}});
-    const CDlpFields& answer = result.Arg(DlpArg::kSecond);
+    CDlpFields call = CDlpFields()
+                          .SetNumber("creator", creator)
+                          .SetNumber("action", action)
+                          .SetBytes("params", {params.begin(), params.end()});
+    if (!oldForm) {
+        call.SetNumber("type", type);
+    }
+    const std::uint8_t arg = oldForm ? DlpArg::kFirst : DlpArg::kSecond;
+    std::map<std::uint8_t, CDlpFields> args;
+    args.emplace(arg, std::move(call)); // the parameters are not copied again
+    const SDlpResult result = Call(C::kCallApplication, args);
+    const CDlpFields& answer = result.Arg(arg);
     return {answer.Number("resultCode"), answer.Bytes("result")};
 }
 
