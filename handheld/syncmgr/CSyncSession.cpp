@@ -54,7 +54,9 @@ SyncResult CSyncSession::Unregister(std::uint32_t handle) {
 }
 
 SyncResult CSyncSession::Noted(SyncResult result) {
-    if (result == kSyncErrDevice || result == kSyncErrNotConnected) {
+    // A connection that broke off is told once, not for every call after it.
+    const bool firstBreak = result == kSyncErrNotConnected && !std::exchange(m_bToldBreak, true);
+    if (result == kSyncErrDevice || firstBreak) {
         m_log.Add(m_link.LastFailure(), kLogActivityText, false);
     }
     if (result == kSyncErrDevice) {

@@ -62,7 +62,8 @@ private:
     bool m_bSearching = false;    // a database search is under way
     std::string m_strDeviceFailure;
     bool m_bFinished = false;
-    bool m_bAllClosed = true; // by Finish
+    bool m_bAllClosed = true;  // by Finish
+    bool m_bToldBreak = false; // the HotSync log has the connection breaking off
     std::set<std::uint32_t> m_conduits;
     std::uint32_t m_dwNextConduit = 1;
     CSyncActivity m_activity;
