@@ -223,6 +223,18 @@ std::optional<CRamDatabaseInfo> CRamStore::Find(const std::string& name) const {
     return std::nullopt;
 }
 
+bool CRamStore::Holds(std::uint32_t type, std::uint32_t creator) const {
+    const auto matches = [&](const CRamDatabaseInfo& info) {
+        return info.m_dwType == type && info.m_dwCreator == creator;
+    };
+    if (const CDirectory* directory = Directory()) {
+        return std::any_of(directory->m_byName.begin(), directory->m_byName.end(),
+                           [&](const auto& entry) { return matches(entry.second); });
+    }
+    const std::vector<CRamDatabaseInfo> all = ReadFolder(nullptr);
+    return std::any_of(all.begin(), all.end(), matches);
+}
+
 std::optional<CPalmDatabase> CRamStore::Load(const std::string& name) const {
     if (std::optional<CReadDatabase> read = FindByFileName(name)) {
         return std::move(read->m_db);

@@ -49,6 +49,9 @@ public:
     // problems is given, described there (one message naming the file each).
     std::vector<CRamDatabaseInfo> List(std::vector<std::string>* problems = nullptr) const;
     std::optional<CRamDatabaseInfo> Find(const std::string& name) const;
+    // Whether a readable database of that type and creator is in the store; without a copy of
+    // the listing while the directory is kept.
+    bool Holds(std::uint32_t type, std::uint32_t creator) const;
     // Throws CPalmFileError when the file is damaged.
     std::optional<CPalmDatabase> Load(const std::string& name) const;
     // Creates or replaces the database of that name, crash-safely. Throws CPalmFileError.

@@ -17,10 +17,6 @@ constexpr std::uint16_t kWholeEntry = 0xffff;
 // Records and resources are written with this flag, as the handheld expects of an install.
 constexpr std::uint8_t kWriteFlags = 0x80;
 constexpr std::uint32_t kFileChunk = 0x7000;
-// DeleteRecord's flag for every record of the database.
-constexpr std::uint8_t kDeleteAllRecords = 0x80;
-// FindDB by type and creator: from the first database on.
-constexpr std::uint8_t kFindNewSearch = 0x80;
 
 // The data of a record, resource or block the handheld answered with, at most 64 KB.
 const std::vector<std::uint8_t>& EntryData(std::uint8_t command, const CDlpFields& fields) {
@@ -398,7 +394,7 @@ void CDlpSession::DeleteRecord(std::uint8_t handle, std::uint32_t recordId) {
 void CDlpSession::DeleteAllRecords(std::uint8_t handle) {
     Call(C::kDeleteRecord,
          {{DlpArg::kFirst,
-           CDlpFields().SetNumber("handle", handle).SetNumber("flags", kDeleteAllRecords)}});
+           CDlpFields().SetNumber("handle", handle).SetNumber("flags", DlpDeleteFlags::kAll)}});
 }
 
 std::optional<SDlpIndexedRecord> CDlpSession::ReadNextModifiedRecord(std::uint8_t handle) {
@@ -426,11 +422,12 @@ void CDlpSession::ResetSyncFlags(std::uint8_t handle) {
 std::optional<SDlpDatabaseInfo> CDlpSession::FindDbByTypeCreator(bool newSearch, std::uint32_t type,
                                                                  std::uint32_t creator) {
     const SDlpResult result = TryCall(
-        C::kFindDb, {{DlpArg::kThird, CDlpFields()
-                                          .SetNumber("options", DlpFindOptions::kInfo)
-                                          .SetNumber("searchFlags", newSearch ? kFindNewSearch : 0)
-                                          .SetNumber("type", type)
-                                          .SetNumber("creator", creator)}});
+        C::kFindDb,
+        {{DlpArg::kThird, CDlpFields()
+                              .SetNumber("options", DlpFindOptions::kInfo)
+                              .SetNumber("searchFlags", newSearch ? DlpFindSearch::kNewSearch : 0)
+                              .SetNumber("type", type)
+                              .SetNumber("creator", creator)}});
     if (result.m_wError == DlpError::kNotFound) {
         return std::nullopt;
     }
@@ -633,6 +630,11 @@ std::uint32_t CDlpSession::OpenFile(std::uint16_t volRefNum, const std::string& 
 
 void CDlpSession::CreateFile(std::uint16_t volRefNum, const std::string& path) {
     Call(C::kVfsFileCreate, {{DlpArg::kFirst, Volume(volRefNum).SetText("path", path)}});
+}
+
+std::uint16_t CDlpSession::CreateFolder(std::uint16_t volRefNum, const std::string& path) {
+    return TryCall(C::kVfsDirCreate, {{DlpArg::kFirst, Volume(volRefNum).SetText("path", path)}})
+        .m_wError;
 }
 
 void CDlpSession::CloseFile(std::uint32_t fileRef) {

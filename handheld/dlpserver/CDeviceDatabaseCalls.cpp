@@ -5,7 +5,6 @@
 #include "handheld/dlp/DlpCalls.h"
 #include "handheld/pdb/CPalmDatabaseReader.h"
 #include "palm/CPalmFileError.h"
-#include "palm/PalmDate.h"
 
 namespace {
 
@@ -15,8 +14,13 @@ namespace E = DlpError;
 // Databases one ReadDBList answer carries at most, as a handheld answers in batches.
 constexpr std::size_t kListBatch = 32;
 constexpr std::uint8_t kMoreFollow = 0x80;
-constexpr std::uint8_t kDeleteAll = 0x80;
-constexpr std::uint8_t kFindNewSearch = 0x80;
+// What the misc flags of a database's description say: it lives in RAM.
+constexpr std::uint8_t kRamBased = 0x40;
+// The attributes SetDBInfo may not change: they say where and what the database is.
+constexpr std::uint16_t kFixedAttributes =
+    PalmDbAttr::kOpen | PalmDbAttr::kReadOnly | PalmDbAttr::kResource;
+// SetDBInfo's version that leaves the version as it is.
+constexpr std::uint32_t kSameVersion = 0xffff;
 
 std::uint8_t Handle(const CDlpFields& arg) {
     return static_cast<std::uint8_t>(arg.Number("handle"));
@@ -43,9 +47,32 @@ std::uint32_t LargestEntry(const CPalmDatabase& db) {
     return static_cast<std::uint32_t>(largest);
 }
 
-CDlpFields DatabaseFields(const CRamDatabaseInfo& info, std::uint16_t index) {
+SDlpResult Done() {
+    return {};
+}
+
+bool Matches(std::uint32_t wanted, std::uint32_t code) {
+    return wanted == 0 || wanted == code;
+}
+
+// A date SetDBInfo gives, or nothing when it leaves the date as it is (no date, or 1904).
+std::optional<std::uint32_t> GivenDate(const CDlpFields& info, const char* field) {
+    const std::uint32_t date = DlpDateToPalm(info.Bytes(field));
+    return date == 0 ? std::nullopt : std::optional<std::uint32_t>(date);
+}
+
+CRamDatabaseInfo InfoOf(const CPalmDatabase& db) {
+    return CRamStore::Describe(db, {}, CDeviceOpenDatabase::FileSize(db));
+}
+
+} // namespace
+
+CDlpFields CDeviceDatabaseCalls::DatabaseFields(const CRamDatabaseInfo& info,
+                                                std::uint16_t index) const {
+    const bool open = IsOpen(info.m_strName);
     return CDlpFields()
-        .SetNumber("attributes", info.m_wAttributes)
+        .SetNumber("miscFlags", info.IsReadOnly() ? 0 : kRamBased)
+        .SetNumber("attributes", open ? info.m_wAttributes | PalmDbAttr::kOpen : info.m_wAttributes)
         .SetNumber("type", info.m_dwType)
         .SetNumber("creator", info.m_dwCreator)
         .SetNumber("version", info.m_wVersion)
@@ -56,34 +83,6 @@ CDlpFields DatabaseFields(const CRamDatabaseInfo& info, std::uint16_t index) {
         .SetNumber("index", index)
         .SetText("name", info.m_strName);
 }
-
-CDlpFields SizeFields(const CPalmDatabase& db) {
-    const auto total = static_cast<std::uint32_t>(CDeviceOpenDatabase::FileSize(db));
-    return CDlpFields()
-        .SetNumber("recordCount", static_cast<std::uint32_t>(db.EntryCount()))
-        .SetNumber("totalBytes", total)
-        .SetNumber("dataBytes", total - CPalmDatabaseReader::kHeaderSize)
-        .SetNumber("appBlockSize", static_cast<std::uint32_t>(db.m_appInfo.size()))
-        .SetNumber("sortBlockSize", static_cast<std::uint32_t>(db.m_sortInfo.size()))
-        .SetNumber("maxRecordSize", LargestEntry(db));
-}
-
-CDlpFields RecordFields(const CPalmRecord& record, std::size_t index, std::uint32_t offset,
-                        std::uint32_t maxLength) {
-    return CDlpFields()
-        .SetNumber("recordId", record.m_dwUniqueId)
-        .SetNumber("index", static_cast<std::uint32_t>(index))
-        .SetNumber("size", static_cast<std::uint32_t>(record.m_data.size()))
-        .SetNumber("attributes", record.m_bAttributes & ~PalmRecAttr::kCategoryMask)
-        .SetNumber("category", record.Category())
-        .SetBytes("data", Slice(record.m_data, offset, maxLength));
-}
-
-SDlpResult Done() {
-    return {};
-}
-
-} // namespace
 
 std::optional<SDlpResult> CDeviceDatabaseCalls::Answer(std::uint8_t command,
                                                        const DlpCallArgs& args) {
@@ -100,6 +99,8 @@ std::optional<SDlpResult> CDeviceDatabaseCalls::Answer(std::uint8_t command,
         return DeleteDb(args);
     case C::kFindDb:
         return FindDb(args);
+    case C::kSetDbInfo:
+        return SetDbInfo(args);
     case C::kReadAppBlock:
     case C::kReadSortBlock:
         return ReadBlock(args, command == C::kReadSortBlock);
@@ -112,18 +113,10 @@ std::optional<SDlpResult> CDeviceDatabaseCalls::Answer(std::uint8_t command,
         return ReadRecordIdList(args);
     case C::kReadRecord:
         return ReadRecord(args);
-    case C::kReadNextModifiedRec:
-        return ReadNextModifiedRecord(args);
     case C::kWriteRecord:
         return WriteRecord(args);
     case C::kDeleteRecord:
         return DeleteRecord(args);
-    case C::kCleanUpDatabase:
-        Open(RequiredArg(args, DlpArg::kFirst)).CleanUp();
-        return Done();
-    case C::kResetSyncFlags:
-        Open(RequiredArg(args, DlpArg::kFirst)).ResetSyncFlags();
-        return Done();
     case C::kReadResource:
         return ReadResource(args);
     case C::kWriteResource:
@@ -144,7 +137,7 @@ const std::vector<CRamDatabaseInfo>& CDeviceDatabaseCalls::Listing(EPlace place)
                 return info.IsReadOnly() != (place == EPlace::Rom);
             });
         }
-        listing.m_qwGeneration = m_device.Ram().Generation();
+        listing.m_qwGeneration = generation;
     }
     return listing.m_infos;
 }
@@ -162,17 +155,29 @@ std::uint64_t CDeviceDatabaseCalls::DatabaseBytes(bool rom) {
     return bytes;
 }
 
+bool CDeviceDatabaseCalls::IsOpen(const std::string& name) const {
+    return std::any_of(m_open.begin(), m_open.end(),
+                       [&](const auto& entry) { return entry.second.Name() == name; });
+}
+
+std::optional<CPalmDatabase> CDeviceDatabaseCalls::Find(const std::string& name) {
+    try {
+        return m_device.Ram().Load(name);
+    } catch (const CPalmFileError&) {
+        return std::nullopt; // damaged: left out, as the listing leaves it out
+    }
+}
+
+bool CDeviceDatabaseCalls::Holds(std::uint32_t type, std::uint32_t creator) {
+    return m_device.Ram().Holds(type, creator);
+}
+
 CDeviceOpenDatabase& CDeviceDatabaseCalls::Open(const CDlpFields& arg) {
     const auto found = m_open.find(Handle(arg));
     if (found == m_open.end()) {
         FailDlpCall(E::kNotFound);
     }
     return found->second;
-}
-
-bool CDeviceDatabaseCalls::IsOpen(const std::string& name) const {
-    return std::any_of(m_open.begin(), m_open.end(),
-                       [&](const auto& open) { return open.second.Name() == name; });
 }
 
 SDlpResult CDeviceDatabaseCalls::ReadDbList(const DlpCallArgs& args) {
@@ -209,26 +214,16 @@ std::uint8_t CDeviceDatabaseCalls::NewHandle() {
 
 SDlpResult CDeviceDatabaseCalls::OpenDb(const DlpCallArgs& args) {
     const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
-    const std::string& name = query.Text("name");
-    const std::optional<CRamDatabaseInfo> info = m_device.Ram().Find(name);
-    if (!info) {
-        FailDlpCall(E::kNotFound);
-    }
-    const auto mode = static_cast<std::uint8_t>(query.Number("mode"));
-    if ((mode & DlpOpenMode::kWrite) != 0 && info->IsReadOnly()) {
-        FailDlpCall(E::kReadOnly);
-    }
-    std::optional<CPalmDatabase> db;
-    try {
-        db = m_device.Ram().Load(name);
-    } catch (const CPalmFileError&) {
-        FailDlpCall(E::kSystem);
-    }
+    std::optional<CPalmDatabase> db = Find(query.Text("name"));
     if (!db) {
         FailDlpCall(E::kNotFound);
     }
+    const auto mode = static_cast<std::uint8_t>(query.Number("mode"));
+    if ((mode & DlpOpenMode::kWrite) != 0 && db->IsReadOnly()) {
+        FailDlpCall(E::kReadOnly);
+    }
     const std::uint8_t handle = NewHandle();
-    m_open.emplace(handle, CDeviceOpenDatabase(std::move(*db), mode, false));
+    m_open.emplace(handle, CDeviceOpenDatabase(std::move(*db), mode, false, m_clock));
     return FirstArgAnswer(CDlpFields().SetNumber("handle", handle));
 }
 
@@ -248,8 +243,9 @@ SDlpResult CDeviceDatabaseCalls::CreateDb(const DlpCallArgs& args) {
                                                   ~(PalmDbAttr::kOpen | PalmDbAttr::kReadOnly));
     db.m_wVersion = static_cast<std::uint16_t>(query.Number("version"));
     const std::uint8_t handle = NewHandle();
-    m_open.emplace(
-        handle, CDeviceOpenDatabase(std::move(db), DlpOpenMode::kRead | DlpOpenMode::kWrite, true));
+    m_open.emplace(handle,
+                   CDeviceOpenDatabase(std::move(db), DlpOpenMode::kRead | DlpOpenMode::kWrite,
+                                       true, m_clock));
     return FirstArgAnswer(CDlpFields().SetNumber("handle", handle));
 }
 
@@ -270,27 +266,56 @@ CDeviceOpenDatabase::FitCheck CDeviceDatabaseCalls::RoomFor(const CDeviceOpenDat
     };
 }
 
-void CDeviceDatabaseCalls::Save(CDeviceOpenDatabase& db) {
-    if (!db.IsChanged()) {
-        return;
+void CDeviceDatabaseCalls::Save(const CPalmDatabase& db, const std::string& replacing) {
+    const std::optional<CRamDatabaseInfo> old =
+        m_device.Ram().Find(replacing.empty() ? db.m_strName : replacing);
+    if (CDeviceOpenDatabase::FileSize(db) > m_device.RamFreeBytes(old ? old->m_qwSize : 0)) {
+        FailDlpCall(E::kNotEnoughSpace);
     }
     try {
-        m_device.Ram().Save(db.Committed(PalmDateNow()));
+        m_device.Ram().Save(db);
     } catch (const CPalmFileError& error) {
-        m_writeFailures.emplace_back(error.what());
+        NoteWriteFailure(error.what());
         FailDlpCall(E::kSystem);
     }
-    db.Saved();
+    if (!replacing.empty() && replacing != db.m_strName) {
+        m_device.Ram().Remove(replacing); // renamed by SetDBInfo
+    }
+}
+
+void CDeviceDatabaseCalls::Store(CPalmDatabase db) {
+    db.m_dwModificationDate = m_clock.Now();
+    if (db.m_dwCreationDate == 0) {
+        db.m_dwCreationDate = db.m_dwModificationDate;
+    }
+    ++db.m_dwModificationNumber;
+    Save(db, db.m_strName);
+}
+
+void CDeviceDatabaseCalls::SaveOpen() {
+    for (auto& [handle, open] : m_open) {
+        if (open.IsChanged()) {
+            Save(open.Database(), open.StoredName());
+            open.Saved();
+        }
+    }
+}
+
+void CDeviceDatabaseCalls::ReloadOpen() {
+    for (auto& [handle, open] : m_open) {
+        if (std::optional<CPalmDatabase> now = Find(open.StoredName())) {
+            open.Replace(std::move(*now));
+        }
+    }
 }
 
 void CDeviceDatabaseCalls::Close(std::uint8_t handle) {
     const auto found = m_open.find(handle);
-    CDeviceOpenDatabase db = std::move(found->second);
+    CDeviceOpenDatabase open = std::move(found->second);
     m_open.erase(found); // closed whatever comes of saving it
-    if (db.IsChanged() && db.Bytes() > m_device.RamFreeBytes(db.StoredBytes())) {
-        FailDlpCall(E::kNotEnoughSpace);
+    if (open.IsChanged()) {
+        Save(open.Database(), open.StoredName());
     }
-    Save(db);
 }
 
 SDlpResult CDeviceDatabaseCalls::CloseDb(const DlpCallArgs& args) {
@@ -308,25 +333,6 @@ SDlpResult CDeviceDatabaseCalls::CloseDb(const DlpCallArgs& args) {
     return Done();
 }
 
-void CDeviceDatabaseCalls::SaveOpen() {
-    for (auto& [handle, db] : m_open) {
-        Save(db);
-    }
-}
-
-void CDeviceDatabaseCalls::ReloadOpen() {
-    for (auto& [handle, db] : m_open) {
-        try {
-            // A database the application removed keeps its last state until it is closed.
-            if (std::optional<CPalmDatabase> now = m_device.Ram().Load(db.Name())) {
-                db.Replace(std::move(*now));
-            }
-        } catch (const CPalmFileError&) {
-            // One the application left damaged keeps its last state too.
-        }
-    }
-}
-
 SDlpResult CDeviceDatabaseCalls::DeleteDb(const DlpCallArgs& args) {
     const std::string& name = RequiredArg(args, DlpArg::kFirst).Text("name");
     const std::optional<CRamDatabaseInfo> info = m_device.Ram().Find(name);
@@ -340,26 +346,10 @@ SDlpResult CDeviceDatabaseCalls::DeleteDb(const DlpCallArgs& args) {
         FailDlpCall(E::kDatabaseOpen);
     }
     if (!m_device.Ram().Remove(name)) {
-        m_writeFailures.push_back(info->m_strHostPath + ": cannot be deleted");
+        NoteWriteFailure(info->m_strHostPath + ": cannot be deleted");
         FailDlpCall(E::kSystem);
     }
     return Done();
-}
-
-const CRamDatabaseInfo& CDeviceDatabaseCalls::FindNextByType(const CDlpFields& query) {
-    const std::vector<CRamDatabaseInfo>& all = Listing(EPlace::Both);
-    if ((query.Number("searchFlags") & kFindNewSearch) != 0) {
-        m_nextFound = 0;
-    }
-    const std::uint32_t type = query.Number("type");
-    const std::uint32_t creator = query.Number("creator");
-    for (; m_nextFound < all.size(); ++m_nextFound) {
-        const CRamDatabaseInfo& info = all[m_nextFound];
-        if ((type == 0 || info.m_dwType == type) && (creator == 0 || info.m_dwCreator == creator)) {
-            return all[m_nextFound++];
-        }
-    }
-    FailDlpCall(E::kNotFound);
 }
 
 SDlpResult CDeviceDatabaseCalls::FindDb(const DlpCallArgs& args) {
@@ -372,10 +362,10 @@ SDlpResult CDeviceDatabaseCalls::FindDb(const DlpCallArgs& args) {
         options = byHandle->second.Number("options");
         openRef = Handle(byHandle->second);
         db = &Open(byHandle->second).Database();
-        info = CRamStore::Describe(*db, {}, CDeviceOpenDatabase::FileSize(*db));
+        info = InfoOf(*db);
     } else if (const auto byType = args.find(DlpArg::kThird); byType != args.end()) {
         options = byType->second.Number("options");
-        info = FindNextByType(byType->second);
+        info = FindByTypeAndCreator(byType->second);
     } else {
         const CDlpFields& byName = RequiredArg(args, DlpArg::kFirst);
         options = byName.Number("options");
@@ -392,18 +382,87 @@ SDlpResult CDeviceDatabaseCalls::FindDb(const DlpCallArgs& args) {
     }
     if ((options & (DlpFindOptions::kSizes | DlpFindOptions::kMaxRecordSize)) != 0) {
         if (db == nullptr) {
-            try {
-                loaded = m_device.Ram().Load(info->m_strName);
-            } catch (const CPalmFileError&) {
-            }
+            loaded = Find(info->m_strName);
             if (!loaded) {
                 FailDlpCall(E::kSystem);
             }
             db = &*loaded;
         }
-        result.m_args[DlpArg::kSecond] = SizeFields(*db);
+        const auto total = static_cast<std::uint32_t>(CDeviceOpenDatabase::FileSize(*db));
+        result.m_args[DlpArg::kSecond] =
+            CDlpFields()
+                .SetNumber("recordCount", static_cast<std::uint32_t>(db->EntryCount()))
+                .SetNumber("totalBytes", total)
+                .SetNumber("dataBytes", total - CPalmDatabaseReader::kHeaderSize)
+                .SetNumber("appBlockSize", static_cast<std::uint32_t>(db->m_appInfo.size()))
+                .SetNumber("sortBlockSize", static_cast<std::uint32_t>(db->m_sortInfo.size()))
+                .SetNumber("maxRecordSize",
+                           (options & DlpFindOptions::kMaxRecordSize) != 0 ? LargestEntry(*db) : 0);
     }
     return result;
+}
+
+CRamDatabaseInfo CDeviceDatabaseCalls::FindByTypeAndCreator(const CDlpFields& query) {
+    if ((query.Number("searchFlags") & DlpFindSearch::kNewSearch) != 0) {
+        m_lastFound.reset();
+    }
+    const std::vector<CRamDatabaseInfo>& all = Listing(EPlace::Both);
+    auto it = m_lastFound
+                  ? std::upper_bound(all.begin(), all.end(), *m_lastFound,
+                                     [](const std::string& name, const CRamDatabaseInfo& info) {
+                                         return name < info.m_strName;
+                                     })
+                  : all.begin();
+    for (; it != all.end(); ++it) {
+        if (Matches(query.Number("type"), it->m_dwType) &&
+            Matches(query.Number("creator"), it->m_dwCreator)) {
+            m_lastFound = it->m_strName;
+            return *it;
+        }
+    }
+    FailDlpCall(E::kNotFound);
+}
+
+SDlpResult CDeviceDatabaseCalls::SetDbInfo(const DlpCallArgs& args) {
+    const CDlpFields& info = RequiredArg(args, DlpArg::kFirst);
+    CDeviceOpenDatabase& open = Open(info);
+    const std::string& name = info.Text("name");
+    if (!name.empty() && name != open.Name()) {
+        if (name.size() > kPalmDbNameMax) {
+            FailDlpCall(E::kBadParameter);
+        }
+        if (m_device.Ram().Find(name) || IsOpen(name)) {
+            FailDlpCall(E::kAlreadyExists);
+        }
+    }
+    open.ChangeHeader([&](CPalmDatabase& db) {
+        if (!name.empty()) {
+            db.m_strName = name;
+        }
+        const auto clear =
+            static_cast<std::uint16_t>(info.Number("clearFlags") & ~kFixedAttributes);
+        const auto set = static_cast<std::uint16_t>(info.Number("setFlags") & ~kFixedAttributes);
+        db.m_wAttributes = static_cast<std::uint16_t>((db.m_wAttributes & ~clear) | set);
+        if (info.Number("version") != kSameVersion) {
+            db.m_wVersion = static_cast<std::uint16_t>(info.Number("version"));
+        }
+        if (info.Number("type") != 0) {
+            db.m_dwType = info.Number("type");
+        }
+        if (info.Number("creator") != 0) {
+            db.m_dwCreator = info.Number("creator");
+        }
+        const std::pair<const char*, std::uint32_t CPalmDatabase::*> dates[] = {
+            {"creationDate", &CPalmDatabase::m_dwCreationDate},
+            {"modificationDate", &CPalmDatabase::m_dwModificationDate},
+            {"backupDate", &CPalmDatabase::m_dwBackupDate}};
+        for (const auto& [field, date] : dates) {
+            if (const std::optional<std::uint32_t> given = GivenDate(info, field)) {
+                db.*date = *given;
+            }
+        }
+    });
+    return Done();
 }
 
 SDlpResult CDeviceDatabaseCalls::ReadBlock(const DlpCallArgs& args, bool sortBlock) {
@@ -421,8 +480,8 @@ SDlpResult CDeviceDatabaseCalls::ReadBlock(const DlpCallArgs& args, bool sortBlo
 
 SDlpResult CDeviceDatabaseCalls::WriteBlock(const DlpCallArgs& args, bool sortBlock) {
     const CDlpFields& write = RequiredArg(args, DlpArg::kFirst);
-    CDeviceOpenDatabase& db = Open(write);
-    db.WriteBlock(sortBlock, write.Bytes("data"), RoomFor(db));
+    CDeviceOpenDatabase& open = Open(write);
+    open.WriteBlock(sortBlock, write.Bytes("data"), RoomFor(open));
     return Done();
 }
 
@@ -451,39 +510,34 @@ SDlpResult CDeviceDatabaseCalls::ReadRecord(const DlpCallArgs& args) {
     const CDlpFields& query =
         byIndex != args.end() ? byIndex->second : RequiredArg(args, DlpArg::kFirst);
     const CDeviceOpenDatabase& open = Open(query);
-    const CPalmDatabase& db = open.Database();
-    std::size_t index = db.m_records.size();
-    if (byIndex != args.end()) {
-        index = query.Number("index");
-    } else if (const CPalmRecord* record = db.FindRecord(query.Number("recordId"))) {
-        index = static_cast<std::size_t>(record - db.m_records.data());
-    }
-    return FirstArgAnswer(RecordFields(open.RecordAt(index), index, query.Number("offset"),
-                                       query.Number("maxLength")));
-}
-
-SDlpResult CDeviceDatabaseCalls::ReadNextModifiedRecord(const DlpCallArgs& args) {
-    CDeviceOpenDatabase& open = Open(RequiredArg(args, DlpArg::kFirst));
-    const std::size_t index = open.ReadNextModified();
-    return FirstArgAnswer(RecordFields(open.RecordAt(index), index, 0, 0xffff));
+    const std::size_t index =
+        byIndex != args.end() ? query.Number("index") : open.IndexOf(query.Number("recordId"));
+    const CPalmRecord& record = open.RecordAt(index);
+    return FirstArgAnswer(RecordFields(
+        record, index, Slice(record.m_data, query.Number("offset"), query.Number("maxLength"))));
 }
 
 SDlpResult CDeviceDatabaseCalls::WriteRecord(const DlpCallArgs& args) {
     const CDlpFields& write = RequiredArg(args, DlpArg::kFirst);
-    CDeviceOpenDatabase& db = Open(write);
-    const std::uint32_t id = db.WriteRecord(
+    CDeviceOpenDatabase& open = Open(write);
+    const std::uint32_t id = open.WriteRecord(
         write.Number("recordId"), static_cast<std::uint8_t>(write.Number("attributes")),
-        static_cast<std::uint8_t>(write.Number("category")), write.Bytes("data"), RoomFor(db));
+        static_cast<std::uint8_t>(write.Number("category")), write.Bytes("data"), RoomFor(open));
     return FirstArgAnswer(CDlpFields().SetNumber("recordId", id));
 }
 
 SDlpResult CDeviceDatabaseCalls::DeleteRecord(const DlpCallArgs& args) {
     const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
-    CDeviceOpenDatabase& db = Open(query);
-    if ((query.Number("flags") & kDeleteAll) != 0) {
-        db.DeleteAllRecords();
+    CDeviceOpenDatabase& open = Open(query);
+    const std::uint32_t flags = query.Number("flags");
+    if ((flags & DlpDeleteFlags::kAll) != 0) {
+        open.DeleteAllRecords();
+    } else if ((flags & DlpDeleteFlags::kCategory) != 0) {
+        // The category is the low byte of the record id's place.
+        open.DeleteCategory(
+            static_cast<std::uint8_t>(query.Number("recordId") & PalmRecAttr::kCategoryMask));
     } else {
-        db.DeleteRecord(query.Number("recordId"));
+        open.DeleteRecord(query.Number("recordId"));
     }
     return Done();
 }
@@ -521,11 +575,11 @@ SDlpResult CDeviceDatabaseCalls::ReadResource(const DlpCallArgs& args) {
 
 SDlpResult CDeviceDatabaseCalls::WriteResource(const DlpCallArgs& args) {
     const CDlpFields& write = RequiredArg(args, DlpArg::kFirst);
-    CDeviceOpenDatabase& db = Open(write);
+    CDeviceOpenDatabase& open = Open(write);
     CPalmResource resource;
     resource.m_dwType = write.Number("type");
     resource.m_wId = static_cast<std::uint16_t>(write.Number("id"));
     resource.m_data = write.Bytes("data");
-    db.WriteResource(std::move(resource), RoomFor(db));
+    open.WriteResource(std::move(resource), RoomFor(open));
     return Done();
 }

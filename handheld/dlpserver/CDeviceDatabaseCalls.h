@@ -9,19 +9,22 @@
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/dlp/CDlpSession.h"
 #include "handheld/dlpserver/CDeviceOpenDatabase.h"
+#include "handheld/dlpserver/CHandheldClock.h"
 #include "handheld/dlpserver/DlpCallArgs.h"
 
 // The simulated handheld's answers to the database calls: listing, finding, opening, reading,
 // creating and writing the databases of its RAM store, with the rules of CDeviceOpenDatabase.
-// A database created or changed over the connection is kept in memory and saved when it is
+// The databases are the store's (each read when it is opened, the listing kept while the store
+// says nothing changed), so what the handheld's own application changes is seen at once. A
+// database created or changed over the connection is kept in memory and saved when it is
 // closed, so a connection that drops while one is being written leaves no partial database
 // behind. A write beyond the free RAM is refused as it comes, so the memory held stays within
-// the handheld's. A database that cannot be saved answers "system error" and its file and
-// reason are added to writeFailures, the handheld's own account.
+// the handheld's. A database that cannot be saved answers "system error", and its file and
+// the reason go into the handheld's own account (WriteFailures).
 class CDeviceDatabaseCalls {
 public:
-    CDeviceDatabaseCalls(const CHandheldDevice& device, std::vector<std::string>& writeFailures)
-        : m_device(device), m_writeFailures(writeFailures) {}
+    CDeviceDatabaseCalls(const CHandheldDevice& device, const CHandheldClock& clock)
+        : m_device(device), m_clock(clock) {}
 
     // The answer to a database call, or nothing when command is not one.
     std::optional<SDlpResult> Answer(std::uint8_t command, const DlpCallArgs& args);
@@ -29,26 +32,39 @@ public:
     std::uint16_t DatabaseCount(bool rom);
     std::uint64_t DatabaseBytes(bool rom);
 
-    // Around an application on the handheld, which reads and writes the store itself: before,
-    // the changes of the open databases go to the store ("system error" when one cannot be
-    // saved); after, the open databases are taken again as the store holds them.
+    // The open database the argument's "handle" names; the call fails with "not found" when
+    // none is open under it.
+    CDeviceOpenDatabase& Open(const CDlpFields& arg);
     bool AnyOpen() const { return !m_open.empty(); }
+    // The database of that name as RAM keeps it, or none.
+    std::optional<CPalmDatabase> Find(const std::string& name);
+    // Creates or replaces a database that is not open, at once, modified now. The call fails
+    // when there is no room for it or it cannot be written.
+    void Store(CPalmDatabase db);
+    // Whether a database of that type and creator is on the handheld (an application, say).
+    bool Holds(std::uint32_t type, std::uint32_t creator);
+    // Before the handheld's own application works on the databases: the changes made to the
+    // open ones are saved, as a handheld has them in place ("system error" when one cannot be).
     void SaveOpen();
+    // After it: the open databases as the store holds them now; they keep their handles and
+    // cursors (one the application removed keeps its last state).
     void ReloadOpen();
 
+    // The handheld's own account of what it could not write, one message naming the file each.
+    void NoteWriteFailure(std::string why) { m_writeFailures.push_back(std::move(why)); }
+    const std::vector<std::string>& WriteFailures() const { return m_writeFailures; }
+
 private:
-    // The databases of RAM, of ROM, or of both, in name order: kept while the store says
-    // nothing changed.
+    // The databases of RAM, of ROM, or of both, in name order.
     enum class EPlace { Ram, Rom, Both };
     const std::vector<CRamDatabaseInfo>& Listing(EPlace place);
-    CDeviceOpenDatabase& Open(const CDlpFields& arg);
-    std::uint8_t NewHandle();
     bool IsOpen(const std::string& name) const;
+    // The database as ReadDBList and FindDB describe it.
+    CDlpFields DatabaseFields(const CRamDatabaseInfo& info, std::uint16_t index) const;
+    std::uint8_t NewHandle();
     // Refuses ("not enough space") a size of db that would take the databases being written
     // past the free RAM.
     CDeviceOpenDatabase::FitCheck RoomFor(const CDeviceOpenDatabase& db) const;
-    void Save(CDeviceOpenDatabase& db);
-    void Close(std::uint8_t handle);
 
     SDlpResult ReadDbList(const DlpCallArgs& args);
     SDlpResult OpenDb(const DlpCallArgs& args);
@@ -56,18 +72,24 @@ private:
     SDlpResult CloseDb(const DlpCallArgs& args);
     SDlpResult DeleteDb(const DlpCallArgs& args);
     SDlpResult FindDb(const DlpCallArgs& args);
-    // FindDB by type and creator: the next match from where the last search stopped.
-    const CRamDatabaseInfo& FindNextByType(const CDlpFields& query);
+    // The next database of the type and creator asked for (0 for any), after the one found
+    // last unless a new search begins.
+    CRamDatabaseInfo FindByTypeAndCreator(const CDlpFields& query);
+    SDlpResult SetDbInfo(const DlpCallArgs& args);
     SDlpResult ReadBlock(const DlpCallArgs& args, bool sortBlock);
     SDlpResult WriteBlock(const DlpCallArgs& args, bool sortBlock);
     SDlpResult ReadOpenDbInfo(const DlpCallArgs& args);
     SDlpResult ReadRecordIdList(const DlpCallArgs& args);
     SDlpResult ReadRecord(const DlpCallArgs& args);
-    SDlpResult ReadNextModifiedRecord(const DlpCallArgs& args);
     SDlpResult WriteRecord(const DlpCallArgs& args);
     SDlpResult DeleteRecord(const DlpCallArgs& args);
     SDlpResult ReadResource(const DlpCallArgs& args);
     SDlpResult WriteResource(const DlpCallArgs& args);
+
+    void Close(std::uint8_t handle);
+    // Saves db over the database RAM keeps as replacing (none when empty): refused ("not enough
+    // space") when it does not fit, "system error" (and noted) when it cannot be written.
+    void Save(const CPalmDatabase& db, const std::string& replacing);
 
     struct SListing {
         std::uint64_t m_qwGeneration = 0;
@@ -75,9 +97,10 @@ private:
     };
 
     const CHandheldDevice& m_device;
-    std::vector<std::string>& m_writeFailures;
+    const CHandheldClock& m_clock;
     std::map<EPlace, SListing> m_listings;
     std::map<std::uint8_t, CDeviceOpenDatabase> m_open;
     std::uint8_t m_bNextHandle = 1;
-    std::size_t m_nextFound = 0; // in the listing of both, for FindDB by type and creator
+    std::optional<std::string> m_lastFound; // FindDB by type and creator
+    std::vector<std::string> m_writeFailures;
 };

@@ -1,57 +1,51 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/dlp/DlpMessage.h"
 #include "handheld/dlp/ITransport.h"
+#include "handheld/dlpserver/CDeviceApplicationCalls.h"
 #include "handheld/dlpserver/CDeviceCardCalls.h"
 #include "handheld/dlpserver/CDeviceDatabaseCalls.h"
-#include "handheld/dlpserver/IDeviceApplication.h"
+#include "handheld/dlpserver/CDevicePreferenceCalls.h"
+#include "handheld/dlpserver/CDeviceRecordCalls.h"
+#include "handheld/dlpserver/CDeviceSystemCalls.h"
+#include "handheld/dlpserver/CHandheldClock.h"
 
 // The handheld's side of DLP for a simulated handheld: answers a desktop's requests from the
-// device's RAM databases and card folders, and runs the actions of its applications. A call it
-// does not carry out, or one whose arguments do not fit, is answered with a DLP error; the
-// session goes on.
+// device's RAM databases, card folders and settings, and runs the actions of its handheld
+// application. A call it does not carry out, or one whose arguments do not fit, is answered
+// with a DLP error; the session goes on.
 class CDeviceDlpServer {
 public:
-    explicit CDeviceDlpServer(const CHandheldDevice& device)
-        : m_device(device), m_databases(device, m_writeFailures), m_cards(device) {}
-
-    // The application of that creator (type 'appl') answers the call-application requests for
-    // it; one of any other creator is "not found". The application must outlive the server.
-    void AddApplication(std::uint32_t creator, IDeviceApplication& application);
+    explicit CDeviceDlpServer(const CHandheldDevice& device);
 
     SDlpResponse Answer(const SDlpRequest& request);
     // Answers requests over transport until the desktop ends the sync. Throws
     // CDlpProtocolError (CDlpTimeout) when the desktop breaks off or stops talking.
     void Serve(ITransport& transport);
 
-    bool SyncEnded() const { return m_bEnded; }
+    bool SyncEnded() const { return m_system.SyncEnded(); }
     // The desktop's entries for the handheld's HotSync log, in order.
-    const std::vector<std::string>& SyncLog() const { return m_syncLog; }
-    // Has the applications write back what they keep in memory (as the server does before the
-    // desktop looks at databases again and at the end of the sync).
-    void WriteBackApplications();
-    // The handheld's own account of what it could not write, a message naming the file each: a
-    // DLP answer carries only an error code.
-    const std::vector<std::string>& WriteFailures() const { return m_writeFailures; }
+    const std::vector<std::string>& SyncLog() const { return m_system.SyncLog(); }
+
+    // What went wrong on the handheld that a DLP answer, an error code, cannot tell in full:
+    // each file it could not write (a message naming it), and the files its catalog OrvaneDB
+    // has no room for. The application first writes back what it holds.
+    const std::vector<std::string>& WriteFailures();
+    std::size_t LeftOutOfCatalog() const { return m_application.LeftOutCount(); }
 
 private:
     SDlpResult Carry(std::uint8_t command, const DlpCallArgs& args);
-    SDlpResult SystemCall(std::uint8_t command, const DlpCallArgs& args);
-    SDlpResult StorageInfo(const DlpCallArgs& args);
-    SDlpResult CallApplication(const DlpCallArgs& args);
 
-    const CHandheldDevice& m_device;
-    std::vector<std::string> m_writeFailures;
+    CHandheldClock m_clock;
     CDeviceDatabaseCalls m_databases;
+    CDeviceRecordCalls m_records;
+    CDevicePreferenceCalls m_preferences;
+    CDeviceApplicationCalls m_application;
     CDeviceCardCalls m_cards;
-    std::map<std::uint32_t, IDeviceApplication*> m_applications;
-    bool m_bApplicationsPending = false; // an action ran since they last wrote back
-    std::vector<std::string> m_syncLog;
-    bool m_bEnded = false;
+    CDeviceSystemCalls m_system;
 };

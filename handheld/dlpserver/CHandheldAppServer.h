@@ -7,7 +7,7 @@
 #include <string>
 
 #include "handheld/app/CHandheldApp.h"
-#include "handheld/dlpserver/IDeviceApplication.h"
+#include "handheld/dlp/CDlpSession.h"
 
 // The handheld application 'OVRQ' of a simulated handheld answering a desktop's
 // call-application requests. The result code is the application's, in the Sync Manager's
@@ -15,12 +15,15 @@
 // the result bytes are text, one line for each thing the HotSync log should say: why the
 // request was refused, what it passed over (a damaged database), and each file the catalog
 // OrvaneDB has no room for, named once a session.
-class CHandheldAppServer : public IDeviceApplication {
+class CHandheldAppServer {
 public:
     explicit CHandheldAppServer(const CHandheldDevice& device) : m_app(device) {}
 
-    SDlpAppAnswer Call(std::uint16_t action, std::span<const std::uint8_t> params) override;
-    std::optional<std::string> WriteBack() override;
+    // The action's result code and text.
+    SDlpAppAnswer Call(std::uint16_t action, std::span<const std::uint8_t> params);
+    // Writes what the application keeps of the device's databases in memory between actions;
+    // what could not be written, naming the file; none when all was.
+    std::optional<std::string> WriteBack();
 
     // The files named so far that OrvaneDB has no room for.
     std::size_t LeftOutCount() const { return m_leftOut.size(); }

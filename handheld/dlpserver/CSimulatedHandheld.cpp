@@ -2,18 +2,14 @@
 
 #include <utility>
 
-#include "handheld/app/AppDatabases.h"
 #include "palm/CPalmFileError.h"
 
 CSimulatedHandheld::CSimulatedHandheld(CHandheldDevice device)
     : m_device(std::move(device)), m_server(m_device), m_transport(m_server) {
     m_device.HoldForHotSync();
-    m_app.emplace(m_device);
-    m_server.AddApplication(AppDatabases::kAppCreator, *m_app);
 }
 
 std::vector<std::string> CSimulatedHandheld::Problems() {
-    m_server.WriteBackApplications();
     std::vector<std::string> failures = m_server.WriteFailures();
     try {
         m_device.FlushWrites(); // what the session wrote reaches the disk
@@ -24,7 +20,7 @@ std::vector<std::string> CSimulatedHandheld::Problems() {
     for (const std::string& failure : failures) {
         problems.push_back("the simulated handheld could not write " + failure);
     }
-    if (const std::size_t leftOut = m_app ? m_app->LeftOutCount() : 0; leftOut > 0) {
+    if (const std::size_t leftOut = m_server.LeftOutOfCatalog(); leftOut > 0) {
         problems.push_back("the handheld's file catalog is full: " + std::to_string(leftOut) +
                            (leftOut == 1 ? " file is" : " files are") +
                            " left out of it (named in the HotSync log)");

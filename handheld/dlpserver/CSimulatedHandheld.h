@@ -1,17 +1,15 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/dlpserver/CDeviceDlpServer.h"
-#include "handheld/dlpserver/CHandheldAppServer.h"
 #include "handheld/dlpserver/CInMemoryTransport.h"
 
 // A simulated handheld as a HotSync meets it: the device folder, held for the whole session
-// (nothing else changes it meanwhile), its own copy of the handheld application 'OVRQ', and
-// its DLP server, reached by a desktop in the same process through DesktopTransport().
+// (nothing else changes it meanwhile), with its DLP server and the handheld application on it,
+// reached by a desktop in the same process through DesktopTransport().
 class CSimulatedHandheld {
 public:
     // Holds the device from now on.
@@ -25,13 +23,12 @@ public:
     CInMemoryTransport& DesktopTransport() { return m_transport; }
 
     // What went wrong on the handheld in the session that a DLP answer cannot tell in full, one
-    // phrase each: each file it could not write, and the files its catalog has no room for.
-    // The application first writes back what it holds. Empty when nothing did.
+    // phrase each: each file it could not write (what it wrote is flushed first), and the files
+    // its catalog has no room for. Empty when nothing did.
     std::vector<std::string> Problems();
 
 private:
     CHandheldDevice m_device;
-    std::optional<CHandheldAppServer> m_app;
     CDeviceDlpServer m_server;
     CInMemoryTransport m_transport;
 };

@@ -80,17 +80,16 @@ TEST_F(DeviceServerCallsTest, TheHandheldApplicationAnswersInEitherForm) {
         EXPECT_EQ(refused.m_dwResultCode, AppResultCode::kFailed);
         EXPECT_FALSE(refused.m_result.empty());
 
-        // Only the application the handheld has, and only as an application.
-        for (const auto& [creator, type] : {std::pair{PalmCode("memo"), PalmCode("appl")},
-                                            std::pair{PalmCode("OVRQ"), PalmCode("DATA")}}) {
-            if (dlp10 && type != PalmCode("appl")) {
-                continue; // the old form names no type
-            }
+        // Only the application the handheld has: one it does not have is not found, one that
+        // takes no calls (Memo Pad, or the application's databases) not supported.
+        const std::pair<std::uint32_t, std::uint16_t> others[] = {
+            {PalmCode("none"), DlpError::kNotFound}, {PalmCode("memo"), DlpError::kNotSupported}};
+        for (const auto& [creator, error] : others) {
             try {
-                session.CallApplication(creator, type, 60001, {});
+                session.CallApplication(creator, AppDatabases::kAppType, 60001, {});
                 ADD_FAILURE() << "answered for " << PalmCodeOrHex(creator);
-            } catch (const CDlpCallError& error) {
-                EXPECT_EQ(error.Code(), DlpError::kNotFound);
+            } catch (const CDlpCallError& refused) {
+                EXPECT_EQ(refused.Code(), error) << PalmCodeOrHex(creator);
             }
         }
         session.CloseDb(folders);

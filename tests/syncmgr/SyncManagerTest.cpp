@@ -339,7 +339,7 @@ TEST(SyncManagerTest, RemoteCallsSeeWhatIsOpenAndIsSeenAfterwards) {
     EXPECT_EQ(fixture.Remote(60005, {1, 2, 3}), kSyncErrGeneric); // malformed block
     EXPECT_NE(fixture.LogText().find("Remote call 60005"), std::string::npos);
     SyncRemoteCallBlock other;
-    other.creator = PalmCode("memo");
+    other.creator = PalmCode("none"); // no such application on the handheld
     other.type = PalmCode("appl");
     EXPECT_EQ(SyncCallRemoteModule(&other), kSyncErrNotFound);
     other.creator = PalmCode("OVRQ");
