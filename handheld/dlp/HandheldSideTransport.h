@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include "handheld/dlp/IByteStream.h"
@@ -8,6 +9,8 @@
 #include "handheld/dlp/SessionRecording.h"
 
 // The handheld's side of a connection form over a byte stream (not yet opened), for a simulated
-// handheld calling a desktop: it receives requests and sends their responses.
+// handheld calling a desktop: it receives requests and sends their responses. In the serial form
+// its CMP wakeup offers offeredBaud as its fastest rate.
 std::unique_ptr<ITransport> MakeHandheldSideTransport(EConnectionForm form, IByteStream& stream,
-                                                      std::chrono::milliseconds timeout);
+                                                      std::chrono::milliseconds timeout,
+                                                      std::uint32_t offeredBaud = 115200);
