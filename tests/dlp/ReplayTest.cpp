@@ -1,7 +1,9 @@
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
+#include "LenientReplayer.h"
 #include "RecordingReplayer.h"
 #include "handheld/dlp/CDlpSession.h"
 #include "handheld/dlp/CHandheldConnection.h"
@@ -110,7 +112,22 @@ void Cards(CDlpSession& session) {
 struct SReplayCase {
     const char* m_file;
     Script m_script;
+    // For a recording whose desktop did more than this one, or framed its messages otherwise:
+    // the recorded calls this desktop leaves out. The replay is then message by message.
+    std::optional<std::vector<std::string>> m_leftOut = std::nullopt;
 };
+
+// Where the recorded desktops did more: a block read the database's sizes showed absent.
+bool NeedlessBlockRead(const SDecodedDlp& request, const SDecodedDlp& answer) {
+    return (request.m_bCommand == DlpCommand::kReadAppBlock ||
+            request.m_bCommand == DlpCommand::kReadSortBlock) &&
+           answer.m_wError == DlpError::kNotFound;
+}
+
+// The recorded desktop named 115200 baud to handhelds that offered 230400 and sent fragments of
+// 512 bytes where they take 1 KB (card-test, read-db-test and write-db-test over serial): those
+// replays go message by message.
+const std::vector<std::string> kNothingLeftOut;
 
 const std::vector<SReplayCase> kCases = {
     {"no-op-test.net.json", [](CDlpSession&) {}},
@@ -120,22 +137,30 @@ const std::vector<SReplayCase> kCases = {
     {"list-db-test.net.json", ListDbs},
     {"create-delete-db-test.net.json", CreateDelete},
     {"card-test.net.json", Cards},
-    {"write-db-test.serial-net.json", WriteDbs},
-    {"read-db-test.serial-net.json", ReadDbs},
+    {"write-db-test.serial-net.json", WriteDbs, kNothingLeftOut},
+    {"read-db-test.serial-net.json", ReadDbs, kNothingLeftOut},
     {"create-delete-db-test.serial-net.json", CreateDelete},
     {"list-db-test.serial-net.json", ListDbs},
-    {"card-test.serial-net.json", [](CDlpSession& s) { s.EnumerateSlots(); }},
+    {"card-test.serial-net.json", [](CDlpSession& s) { s.EnumerateSlots(); }, kNothingLeftOut},
     {"read-db-test.usb.json", ReadDbs},
     {"write-db-test.usb.json", WriteDbs},
 };
 
 class ReplayTest : public testing::TestWithParam<SReplayCase> {};
 
-// The desktop side, carrying out the recording's calls, writes exactly the recorded bytes.
+// The desktop side, carrying out the recording's calls, writes exactly the recorded bytes; or,
+// where it does less than the recorded desktop, makes the recorded requests but those it leaves
+// out and takes the recorded answers.
 TEST_P(ReplayTest, DesktopWritesTheRecordedBytes) {
     const SSessionRecording recording = SSessionRecording::Load(kSessions + GetParam().m_file);
     CListeningSocket listener("127.0.0.1", 0);
-    CRecordingReplayer handheld(recording, listener.Port());
+    std::optional<CRecordingReplayer> strict;
+    std::optional<CLenientReplayer> lenient;
+    if (GetParam().m_leftOut) {
+        lenient.emplace(recording, listener.Port(), NeedlessBlockRead);
+    } else {
+        strict.emplace(recording, listener.Port());
+    }
     try {
         CHandheldConnection connection(listener, recording.Form(), std::chrono::seconds(5),
                                        std::chrono::seconds(5));
@@ -147,7 +172,12 @@ TEST_P(ReplayTest, DesktopWritesTheRecordedBytes) {
     } catch (const std::exception& error) {
         ADD_FAILURE() << error.what();
     }
-    EXPECT_EQ(handheld.Finish(), "");
+    if (lenient) {
+        EXPECT_EQ(lenient->Finish(), "");
+        EXPECT_EQ(lenient->LeftOut(), *GetParam().m_leftOut);
+    } else {
+        EXPECT_EQ(strict->Finish(), "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, ReplayTest, testing::ValuesIn(kCases),
