@@ -393,7 +393,15 @@ CDlpSession::ReadDatabase(const SDlpDatabaseInfo& info,
     const SDlpResult found = FindDbByHandle(handle, DlpFindOptions::kInfo | DlpFindOptions::kSizes);
     const CDlpFields& database = found.Arg(DlpArg::kFirst).Entries("info").at(0);
     CPalmDatabase db = EmptyDatabase(DatabaseInfoFromFields(database));
-    const std::size_t count = found.Arg(DlpArg::kSecond).Number("recordCount");
+    const CDlpFields& sizes = found.Arg(DlpArg::kSecond);
+    const std::size_t count = sizes.Number("recordCount");
+    // A block the sizes say is absent is not asked for: the answer would be "not found".
+    if (sizes.Number("appBlockSize") != 0) {
+        db.m_appInfo = ReadAppBlock(handle);
+    }
+    if (sizes.Number("sortBlockSize") != 0) {
+        db.m_sortInfo = ReadSortBlock(handle);
+    }
     if (db.IsResourceDatabase()) {
         for (std::size_t i = 0; i < count; ++i) {
             db.m_resources.push_back(ReadResourceByIndex(handle, static_cast<std::uint16_t>(i)));
@@ -402,8 +410,6 @@ CDlpSession::ReadDatabase(const SDlpDatabaseInfo& info,
             }
         }
     } else {
-        db.m_appInfo = ReadAppBlock(handle);
-        db.m_sortInfo = ReadSortBlock(handle);
         for (std::size_t i = 0; i < count; ++i) {
             db.m_records.push_back(ReadRecordByIndex(handle, static_cast<std::uint16_t>(i)));
             if (progress) {

@@ -125,9 +125,10 @@ bool NeedlessBlockRead(const SDecodedDlp& request, const SDecodedDlp& answer) {
 }
 
 // The recorded desktop named 115200 baud to handhelds that offered 230400 and sent fragments of
-// 512 bytes where they take 1 KB (card-test, read-db-test and write-db-test over serial): those
-// replays go message by message.
+// 512 bytes where they take 1 KB (card-test, read-db-test and write-db-test over serial), and read
+// sort blocks that were absent (read-db-test): those replays go message by message.
 const std::vector<std::string> kNothingLeftOut;
+const std::vector<std::string> kSortBlockLeftOut = {"ReadSortBlock"};
 
 const std::vector<SReplayCase> kCases = {
     {"no-op-test.net.json", [](CDlpSession&) {}},
@@ -138,11 +139,11 @@ const std::vector<SReplayCase> kCases = {
     {"create-delete-db-test.net.json", CreateDelete},
     {"card-test.net.json", Cards},
     {"write-db-test.serial-net.json", WriteDbs, kNothingLeftOut},
-    {"read-db-test.serial-net.json", ReadDbs, kNothingLeftOut},
+    {"read-db-test.serial-net.json", ReadDbs, kSortBlockLeftOut},
     {"create-delete-db-test.serial-net.json", CreateDelete},
     {"list-db-test.serial-net.json", ListDbs},
     {"card-test.serial-net.json", [](CDlpSession& s) { s.EnumerateSlots(); }, kNothingLeftOut},
-    {"read-db-test.usb.json", ReadDbs},
+    {"read-db-test.usb.json", ReadDbs, kSortBlockLeftOut},
     {"write-db-test.usb.json", WriteDbs},
 };
 
