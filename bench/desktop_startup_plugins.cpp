@@ -1,6 +1,9 @@
 // Start-up of the ovdesktop program, as a process from launch to its end after a screenshot,
 // with no converter plug-in registered and with ten (ten copies of the test plug-in, each its
-// own module, under ten keys). Compare the two times: the plug-ins' share of the start-up.
+// own module, under ten keys). Compare the two times: the plug-ins' share of the start-up. The
+// modules' answers are kept after the first start; with "changed" they are forgotten before
+// every start, as after an update of every module, so that each start asks all of them again in
+// child processes.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -49,6 +52,7 @@ bool PrepareHome(int plugins) {
     setenv("ORVANE_NONINTERACTIVE", "1", 1);
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CACHE_HOME");
     if (AddHotSyncUser("Bench", 1) < 0) {
         return false;
     }
@@ -102,6 +106,11 @@ int RunDesktop() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The kept answers of the modules, which an update of every module would make stale.
+void ForgetKeptChecks() {
+    fs::remove(Home() / ".cache/orvane/converter-checks");
+}
+
 void BM_DesktopStartUp(benchmark::State& state) {
     if (std::string(ORVANE_OVTESTCVT_PATH).empty() ||
         std::string(ORVANE_OVDESKTOP_PROGRAM_PATH).empty()) {
@@ -117,7 +126,13 @@ void BM_DesktopStartUp(benchmark::State& state) {
         state.SkipWithError("ovdesktop did not start");
         return;
     }
+    const bool forget = state.range(1) != 0;
     for (auto _ : state) {
+        if (forget) {
+            state.PauseTiming();
+            ForgetKeptChecks();
+            state.ResumeTiming();
+        }
         if (RunDesktop() != 0) {
             state.SkipWithError("ovdesktop failed");
             break;
@@ -128,8 +143,9 @@ void BM_DesktopStartUp(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_DesktopStartUp)
-    ->ArgName("plugins")
-    ->Arg(0)
-    ->Arg(10)
+    ->ArgNames({"plugins", "changed"})
+    ->Args({0, 0})
+    ->Args({10, 0})
+    ->Args({10, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -101,11 +101,15 @@ CFileEntry* CFileCatalog::FindNextInFolder(const CFileEntry& entry) {
 
 bool CFileCatalog::IsFileInCatalog(const std::string& nameOrPath, std::uint32_t type,
                                    int sourceStorage, int targetStorage) {
-    const std::string name = NameOnStorage(nameOrPath, type, sourceStorage, targetStorage);
+    return IsNameOnStorage(NameOnStorage(nameOrPath, type, sourceStorage, targetStorage),
+                           targetStorage);
+}
+
+bool CFileCatalog::IsNameOnStorage(const std::string& name, int storage) {
     bool found = false;
     m_groups.ForEach([&](const CFileEntry& entry) {
-        if (!found && entry.m_wStorage == targetStorage) {
-            found = EqualsNoCase(name, ComparedNameOn(entry, targetStorage));
+        if (!found && entry.m_wStorage == storage) {
+            found = EqualsNoCase(name, ComparedNameOn(entry, storage));
         }
     });
     return found;

@@ -53,6 +53,9 @@ public:
     // would get there. Source storage -1 stands for a PC file.
     bool IsFileInCatalog(const std::string& nameOrPath, std::uint32_t type, int sourceStorage,
                          int targetStorage);
+    // Whether a filed entry on the storage is compared there by this name (case-insensitive):
+    // its name in RAM, the file name of its path on a card.
+    bool IsNameOnStorage(const std::string& name, int storage);
 
     // A new entry for a file installed on the PC, filed and saved; none when no id is left. The
     // ids taken are gathered once and kept, so a batch of installs costs each one its own work.
@@ -62,8 +65,8 @@ public:
                                   const std::string& name, const std::string& path);
     bool AddEntryCopy(const CFileEntry& entry);
     // Bulk filling: copies appended one after the other are put in name order by
-    // FinishAppending, which gives what AddEntryCopy of each gives in a catalog that was empty,
-    // without its quadratic cost. The groups must not be read in between.
+    // FinishAppending, which gives what AddEntryCopy of each gives, without its quadratic
+    // cost. The groups must not be read in between.
     void AppendEntryCopy(const CFileEntry& entry);
     void FinishAppending();
     // Tells the catalog that an entry's name was changed in place, so that its group may no

@@ -28,10 +28,14 @@ Json PluginJson(const CConverterPlugin& plugin) {
             {"extensions", std::move(extensions)}};
 }
 
-// What the desktop program would load now. The associations are shown with the defaults it
-// would add, but nothing is written to the registry.
+// What the desktop program would load now, with the modules it leaves out. The associations
+// are shown with the defaults it would add, but nothing is written to the registry (the checks
+// of changed modules are kept, as the desktop program keeps them).
 Json ConvertersJson() {
     const CConverterRegistry registry(nullptr, EAssocPersistence::ReadOnly);
+    if (!registry.RegistryProblem().empty()) {
+        throw CCommandFailure(registry.RegistryProblem());
+    }
     Json installed = Json::array();
     for (std::size_t i = 0; i < registry.InstalledCount(); ++i) {
         installed.push_back(PluginJson(*registry.InstalledAt(i)));
@@ -39,6 +43,12 @@ Json ConvertersJson() {
     Json notInstalled = Json::array();
     for (std::size_t i = 0; i < registry.NotInstalledCount(); ++i) {
         notInstalled.push_back(PluginJson(*registry.NotInstalledAt(i)));
+    }
+    Json leftOut = Json::array();
+    for (const SLeftOutPlugin& plugin : registry.LeftOut()) {
+        leftOut.push_back({{"registryName", DisplayText(plugin.registryName)},
+                           {"filePath", DisplayText(plugin.filePath)},
+                           {"reason", DisplayText(plugin.reason)}});
     }
     Json associations = Json::array();
     for (std::size_t i = 0; i < registry.AssociationCount(); ++i) {
@@ -48,6 +58,7 @@ Json ConvertersJson() {
     }
     return {{"installed", std::move(installed)},
             {"notInstalled", std::move(notInstalled)},
+            {"leftOut", std::move(leftOut)},
             {"associations", std::move(associations)}};
 }
 
@@ -75,6 +86,14 @@ void PrintPlugins(const char* heading, const Json& plugins) {
 void PrintConverters(const Json& converters) {
     PrintPlugins("Installed converters:", converters["installed"]);
     PrintPlugins("Converters available for installation:", converters["notInstalled"]);
+    if (!converters["leftOut"].empty()) {
+        std::printf("Converters left out:\n");
+    }
+    for (const Json& plugin : converters["leftOut"]) {
+        std::printf("  %s: %s\n    %s\n", plugin["registryName"].get<std::string>().c_str(),
+                    plugin["filePath"].get<std::string>().c_str(),
+                    plugin["reason"].get<std::string>().c_str());
+    }
     std::printf("Extension associations:\n");
     if (converters["associations"].empty()) {
         std::printf("  (none)\n");

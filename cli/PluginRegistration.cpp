@@ -1,107 +1,59 @@
 #include "cli/PluginRegistration.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <optional>
+#include <string_view>
 
 #include "cli/CommandFailure.h"
-#include "platform/processes/CDynamicLibrary.h"
-#include "plugin-interface/OVConverterPlugin.h"
+#include "desktop/conversion/PluginChecks.h"
+#include "desktop/conversion/PluginHostRuns.h"
+#include "desktop/conversion/PluginHostVerdict.h"
+#include "platform/registry/CRegistryFile.h"
 
 namespace {
 
-// Puts the current directory back however the call ends.
-class CCurrentFolderScope {
-public:
-    explicit CCurrentFolderScope(const std::filesystem::path& folder)
-        : m_before(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
+// Runs the entry point in the plug-in host, so that a damaged module that crashes or hangs
+// while it loads or registers ends the host, not the command; throws CCommandFailure.
+void RegisterInHost(const std::string& module, const std::string& entryPoint) {
+    const SPluginHostRun run =
+        RunPluginHost(entryPoint == "DllRegisterServer" ? "register" : "unregister", {module})
+            .front();
+    if (!run.startError.empty()) {
+        throw CCommandFailure("cannot run the plug-in host: " + run.startError);
     }
-    ~CCurrentFolderScope() {
-        std::error_code ignored;
-        std::filesystem::current_path(m_before, ignored);
+    if (const std::string failure = HostRunFailure(run); !failure.empty()) {
+        throw CCommandFailure("the module is damaged: " + failure);
     }
-    CCurrentFolderScope(const CCurrentFolderScope&) = delete;
-    CCurrentFolderScope& operator=(const CCurrentFolderScope&) = delete;
-
-private:
-    std::filesystem::path m_before;
-};
-
-// Loads the module and calls the entry point in this process; throws CCommandFailure.
-void RegisterHere(const std::filesystem::path& path, const std::string& entryPoint) {
-    CDynamicLibrary library;
-    if (!library.Load(path.string())) {
-        // The loader names the file itself; the caller names it once for every failure.
-        std::string why = library.ErrorText();
-        const std::string named = path.string() + ": ";
-        if (why.starts_with(named)) {
-            why.erase(0, named.size());
-        }
-        throw CCommandFailure(why);
+    const std::vector<std::string_view> lines(run.result.begin(), run.result.end());
+    if (const std::optional<SPluginVerdict> refused = ParseVerdict(lines)) {
+        throw CCommandFailure(refused->kind == EPluginVerdict::NoEntryPoint
+                                  ? "not a converter plug-in (no " + refused->detail + ")"
+                                  : refused->detail);
     }
-    const auto entry = library.Entry<OV_RegisterFn>(entryPoint);
-    if (entry == nullptr) {
-        throw CCommandFailure("not a converter plug-in (no " + entryPoint + ")");
+    const std::string resultLine = run.result.size() == 1 ? run.result.front() : "";
+    if (!resultLine.starts_with("result ")) {
+        throw CCommandFailure("the module is damaged: its report cannot be read");
     }
-    std::int32_t result = 0;
-    {
-        const CCurrentFolderScope folder(path.parent_path());
-        result = entry();
-    }
-    if (result != 0) {
-        throw CCommandFailure(entryPoint + " failed (" + std::to_string(result) + ")");
+    if (const std::string result = resultLine.substr(7); result != "0") {
+        throw CCommandFailure(entryPoint + " failed (" + result + ")");
     }
 }
 
-// Runs RegisterHere in a child process, so that a damaged module that crashes while it loads
-// or registers ends the child, not the command. The child writes why it failed into a pipe.
-void RegisterInChild(const std::filesystem::path& path, const std::string& entryPoint) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) {
-        throw CCommandFailure(std::string("cannot make a pipe: ") + std::strerror(errno));
+// Asks the registered module what it is, as the desktop program will, and keeps the answers,
+// so that its next start asks nothing; throws CCommandFailure when it cannot be used.
+void CheckRegisteredModule(const std::string& module, const std::string& entryPoint) {
+    CRegistryTree settings;
+    try {
+        settings = CRegistryFile(RegistryFilePath()).Load();
+    } catch (const std::exception& error) {
+        throw CCommandFailure(entryPoint +
+                              " succeeded, but the registry cannot be read: " + error.what());
     }
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) {
-        throw CCommandFailure(std::string("cannot start a process: ") + std::strerror(errno));
-    }
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        std::string failure;
-        try {
-            RegisterHere(path, entryPoint);
-        } catch (const std::exception& error) {
-            failure = error.what();
-        }
-        if (!failure.empty() && ::write(pipeEnds[1], failure.data(), failure.size()) < 0) {
-            ::_exit(2);
-        }
-        ::_exit(failure.empty() ? 0 : 1);
-    }
-    ::close(pipeEnds[1]);
-    std::string failure;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
-        if (got < 0 && errno != EINTR) {
-            break;
-        }
-        failure.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-    }
-    ::close(pipeEnds[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFSIGNALED(status)) {
-        throw CCommandFailure("the module is damaged: it crashed while loading or registering (" +
-                              std::string(::strsignal(WTERMSIG(status))) + ")");
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw CCommandFailure(failure.empty() ? entryPoint + " did not finish" : failure);
+    const SModuleCheck check =
+        CheckPluginModules({module}, settings, {module}, EKeptChecks::AllModules).front();
+    if (check.verdict.kind != EPluginVerdict::Usable) {
+        throw CCommandFailure(entryPoint + " succeeded, but " + VerdictReason(check.verdict));
     }
 }
 
@@ -113,12 +65,18 @@ void RunPluginRegistration(const std::string& module, const std::string& entryPo
     if (error) {
         throw CCommandFailure(module + ": " + error.message());
     }
+    if (!std::filesystem::is_regular_file(path, error)) {
+        throw CCommandFailure(module + ": not a regular file");
+    }
+    const bool registering = entryPoint == "DllRegisterServer";
     try {
-        RegisterInChild(path, entryPoint);
+        RegisterInHost(path.string(), entryPoint);
+        if (registering) {
+            CheckRegisteredModule(path.string(), entryPoint);
+        }
     } catch (const CCommandFailure& failure) {
         throw CCommandFailure(module + ": " + failure.what());
     }
-    std::printf("%s %s: %s succeeded\n",
-                entryPoint == "DllRegisterServer" ? "registered" : "unregistered", path.c_str(),
+    std::printf("%s %s: %s succeeded\n", registering ? "registered" : "unregistered", path.c_str(),
                 entryPoint.c_str());
 }

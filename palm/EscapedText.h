@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,5 +11,10 @@
 // UTF-8, C2 80 to C2 9F), which terminals obey as escape sequences; the backslash too, so that
 // the escaped text reads back unambiguously, and with quote '"'. Every other byte stays.
 std::string EscapedText(std::string_view text, bool quote = false);
+// The same rule in the syntax of another place: each byte of a control character, and each
+// character alsoEscape picks by its byte and position, written as format gives it (a printf
+// format of one unsigned byte: "%%%02X" for the file names made from the handheld's names).
+std::string EscapeControls(std::string_view text, const char* format,
+                           const std::function<bool(char c, std::size_t i)>& alsoEscape = {});
 // A stored name for the terminal: UTF-8 as DisplayText shows it, then escaped.
 std::string TerminalName(std::string_view bytes);

@@ -16,15 +16,20 @@
  *   outside installer calls it with the library's folder as the current directory.
  *
  * Calling order in the desktop program
- *   1. The library is loaded from "FilePath" and the eight OV_ entry points are resolved by
- *      name; a library that lacks one of them is left out.
- *   2. OV_GetModuleInfo, OV_IsExpInstallSupported, OV_GetExtensions,
- *      OV_GetVendorPurchaseMessage, then OV_IsModuleInstalled, at every start of the program,
- *      whether the outside converter is installed or not.
- *   3. Later, as the user works: OV_ConvertFile once per file installed through the plug-in,
- *      OV_OpenPCFile for each launch of a linked PC file whose creator code the plug-in lists,
- *      OV_SpecialHandleDlg when the user installs the plug-in's outside converter.
- *   4. The library is released when the main window closes and before every reload of all
+ *   1. The queries, in a process of their own (the plug-in host): the library is loaded from
+ *      "FilePath", the eight OV_ entry points are resolved by name (a library that lacks one
+ *      of them is left out), then OV_GetModuleInfo, OV_IsExpInstallSupported,
+ *      OV_GetExtensions, OV_GetVendorPurchaseMessage and OV_IsModuleInstalled are called,
+ *      whether the outside converter is installed or not. The answers are kept: the queries
+ *      are asked again when the library's file or the registry has changed since (and after
+ *      OV_SpecialHandleDlg installed the converter), not at every start. A library that
+ *      crashes, hangs or ends its process there, or answers out of range, is left out.
+ *   2. As the user works, in the desktop program, which loads the library at the first of
+ *      these calls: OV_ConvertFile once per file installed through the plug-in, OV_OpenPCFile
+ *      for each launch of a linked PC file whose creator code the plug-in lists,
+ *      OV_SpecialHandleDlg when the user installs the plug-in's outside converter. A plug-in
+ *      keeps nothing in memory from its queries for these calls.
+ *   3. The library is released when the main window closes and before every reload of all
  *      plug-ins. The desktop program never calls DllRegisterServer or DllUnregisterServer.
  *
  * Threads: every entry point is called on the desktop program's user-interface thread and may
@@ -39,8 +44,9 @@
  *   8-bit text in the system code page (UTF-8 on this platform), kept as bytes.
  *
  *   A plug-in's answers must stay in range, or the desktop program leaves the plug-in out with
- *   its load-failure message: the three lists of OV_GetExtensions have the same length, and
- *   every extension is 1 to 254 bytes without '.', '/', '\' or control characters.
+ *   its load-failure message: the three lists of OV_GetExtensions have the same length, at most
+ *   1000 entries, and every extension is 1 to 254 bytes without '.', '/', '\' or control
+ *   characters; the module info and the vendor message are at most 4096 bytes each.
  *
  * Results: every entry point returns a signed 32-bit integer, as each one's comment says.
  */

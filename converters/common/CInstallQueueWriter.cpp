@@ -31,12 +31,7 @@ std::string CInstallQueueWriter::Queue(const CPalmDatabase& db, const std::strin
     const std::string path = (fs::path(scratch) / QueueFileName(db.m_strName)).string();
     try {
         SavePalmDatabaseFile(path, db);
-        const int queued = QueueFileForInstall(userName, path);
-        if (queued == kInstallAideNoUser) {
-            problem = "there is no HotSync user \"" + userName + "\"";
-        } else if (queued != 0) {
-            problem = "the install queue of \"" + userName + "\" cannot take the file";
-        }
+        QueueFileForInstall(userName, path, &problem);
     } catch (const CPalmFileError& error) {
         problem = error.what();
     }

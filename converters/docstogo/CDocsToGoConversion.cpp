@@ -20,10 +20,10 @@ CDocsToGoConversion::SOutcome CDocsToGoConversion::Convert(const std::string& pc
     const std::string extension = ExtensionAfterLastDot(FileNameOf(pcPath)).value_or("");
     const CExtensionTable::SRow* row = DocsToGo::Extensions().Find(extension);
     if (row == nullptr) {
-        return {false, pcPath + ": Documents To Go does not convert this kind of file"};
+        return {false, "Documents To Go does not convert this kind of file"};
     }
     if (userName.empty()) {
-        return {false, pcPath + ": no HotSync user to install the document for"};
+        return {false, "no HotSync user to install the document for"};
     }
     const bool text = NamesEqualNoCase(extension, "txt") || NamesEqualNoCase(extension, "csv");
     try {
@@ -32,7 +32,7 @@ CDocsToGoConversion::SOutcome CDocsToGoConversion::Convert(const std::string& pc
             text ? EConvertedContent::Text : EConvertedContent::Bytes);
         const std::string problem = CInstallQueueWriter::Queue(db, userName);
         if (!problem.empty()) {
-            return {false, pcPath + ": " + problem};
+            return {false, problem};
         }
         return {true, "Converted " + pcPath + " to \"" + db.m_strName + "\" for " + userName};
     } catch (const std::runtime_error& error) {

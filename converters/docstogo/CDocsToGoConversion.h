@@ -11,7 +11,9 @@ class CDocsToGoConversion {
 public:
     struct SOutcome {
         bool m_bOk = false;
-        std::string m_strText; // what happened, for the program's window and its terminal
+        // What happened, for the program's window and its terminal; for a failure, why (the PC
+        // file is not named).
+        std::string m_strText;
     };
 
     static SOutcome Convert(const std::string& pcPath, const std::string& userName);

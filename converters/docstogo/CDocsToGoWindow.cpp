@@ -5,7 +5,6 @@
 
 #include <cstdio>
 
-#include "converters/docstogo/CDocsToGoConversion.h"
 #include "platform/processes/CommandLineWords.h"
 #include "plugins/dtg/DocsToGoFormats.h"
 
@@ -20,23 +19,27 @@ CDocsToGoWindow::CDocsToGoWindow(std::string defaultUser)
     };
     m_registration = std::make_unique<CWindowRegistration>(
         DocsToGo::kWindowClass, "Documents To Go", [this] { close(); }, onGuiThread);
-    m_registration->SetDataHandler([this](const std::string& data) { TakeData(data); });
+    m_registration->SetDataHandler([this](const std::string& data) { return TakeData(data); });
 }
 
 CDocsToGoWindow::~CDocsToGoWindow() = default;
 
-bool CDocsToGoWindow::ConvertFile(const std::string& pcPath, const std::string& userName) {
-    const CDocsToGoConversion::SOutcome outcome =
+CDocsToGoConversion::SOutcome CDocsToGoWindow::ConvertFile(const std::string& pcPath,
+                                                           const std::string& userName) {
+    CDocsToGoConversion::SOutcome outcome =
         CDocsToGoConversion::Convert(pcPath, userName.empty() ? m_strDefaultUser : userName);
-    std::fprintf(outcome.m_bOk ? stdout : stderr, "DocsToGo.exe: %s\n", outcome.m_strText.c_str());
+    const std::string line = outcome.m_bOk ? outcome.m_strText : pcPath + ": " + outcome.m_strText;
+    std::fprintf(outcome.m_bOk ? stdout : stderr, "DocsToGo.exe: %s\n", line.c_str());
     std::fflush(outcome.m_bOk ? stdout : stderr);
-    m_pLog->addItem(QString::fromStdString(outcome.m_strText));
-    return outcome.m_bOk;
+    m_pLog->addItem(QString::fromStdString(line));
+    return outcome;
 }
 
-void CDocsToGoWindow::TakeData(const std::string& data) {
+std::string CDocsToGoWindow::TakeData(const std::string& data) {
     const std::optional<std::vector<std::string>> words = SplitCommandLine(data);
-    if (words && words->size() == 2) {
-        ConvertFile((*words)[1], (*words)[0]);
+    if (!words || words->size() != 2) {
+        return "a file to convert comes as a user name and a PC path";
     }
+    const CDocsToGoConversion::SOutcome outcome = ConvertFile((*words)[1], (*words)[0]);
+    return outcome.m_bOk ? std::string() : outcome.m_strText;
 }

@@ -1,8 +1,11 @@
 // DocsToGo.exe: the stand-in of the Documents To Go desktop program. It converts the PC file on
 // its command line into a Palm database and queues it for the HotSync user's handheld. One
-// instance runs at a time: a second start hands its file to the running one and ends.
+// instance runs at a time: a second start hands its file to the running one and ends once that
+// has converted it, with exit status 0, or 1 and the reason on standard error.
 //
-//   DocsToGo.exe [--user NAME] [FILE]   convert FILE (also: just start the program)
+//   DocsToGo.exe [--user NAME] [FILE]   convert FILE (also: just start the program) for the
+//                                       user NAME, else the one in ORVANE_HOTSYNC_USER (as the
+//                                       plug-in starts it), else the current one
 //   DocsToGo.exe --register             record this program where the plug-in looks for it
 //   DocsToGo.exe --unregister           remove that record
 #include <CLI/CLI.hpp>
@@ -52,9 +55,13 @@ int HandOver(const CWindowList& windows, const CWindowHandle& running, const std
     if (file.empty()) {
         return 0;
     }
-    if (windows.SendData(running, JoinCommandLine({user, file})) != WindowCloseResult::Closed) {
-        std::fprintf(stderr, "DocsToGo.exe: the running Documents To Go did not take %s\n",
-                     file.c_str());
+    std::string problem;
+    if (windows.SendData(running, JoinCommandLine({user, file}), &problem) !=
+        WindowCloseResult::Closed) {
+        problem = "the running Documents To Go did not take " + file;
+    }
+    if (!problem.empty()) {
+        std::fprintf(stderr, "DocsToGo.exe: %s\n", problem.c_str());
         return 1;
     }
     return 0;
@@ -78,6 +85,10 @@ int main(int argc, char** argv) {
     }
     if (!file.empty()) {
         file = fs::absolute(file).string();
+    }
+    if (const char* given = std::getenv(DocsToGo::kUserVariable);
+        user.empty() && given != nullptr) {
+        user = given;
     }
     if (user.empty()) {
         user = CurrentHotSyncUserName();

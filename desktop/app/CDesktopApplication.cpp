@@ -18,13 +18,15 @@
 #include "platform/hotsync/HotSyncUserData.h"
 #include "platform/ipc/XdgPaths.h"
 #include "platform/messagebox/CMessageBoxService.h"
+#include "platform/registry/CRegistryFile.h"
 
 namespace {
 
 // What keeps the program from starting at all, in words naming the folder or file at fault:
 // a runtime folder that is not private to this user (another user could then take the
-// program's locks and windows), or a users list that cannot be read (which would look like a
-// PC without users).
+// program's locks and windows), a users list that cannot be read (which would look like a
+// PC without users), or a registry file that cannot be read (which would look like a user
+// that was never chosen and no converters).
 std::optional<std::string> StartupProblem() {
     try {
         OrvaneRuntimeFolder();
@@ -34,6 +36,9 @@ std::optional<std::string> StartupProblem() {
     std::string error;
     if (CheckHotSyncUserList(&error) != 0) {
         return "The HotSync users list cannot be read: " + error;
+    }
+    if (const std::optional<std::string> registry = RegistryReadProblem()) {
+        return "The registry cannot be read: " + *registry;
     }
     return std::nullopt;
 }
@@ -63,6 +68,7 @@ int CDesktopApplication::Run(const std::optional<std::string>& screenshotFile) {
     };
     switch (gate.Check(listWindow)) {
     case EStartupRefusal::AlreadyRunning:
+        ShowMessageBox(kMsgAlreadyRunning);
         return 1;
     case EStartupRefusal::HotSyncInProgress:
         m_listing.reset();

@@ -16,7 +16,7 @@ public:
     ~CDesktopApplication();
 
     // The process's exit code: 0 after a normal end, 1 when the program refused to start or
-    // could not build its window (the user has been told, except for a second copy).
+    // could not build its window (the user has been told).
     int Run(const std::optional<std::string>& screenshotFile);
 
 private:

@@ -9,7 +9,7 @@
 // Why the program must not start.
 enum class EStartupRefusal {
     None,
-    AlreadyRunning,    // another copy holds the "OVPROAPP" mutex: end silently
+    AlreadyRunning,    // another copy holds the "OVPROAPP" mutex: say so (kMsgAlreadyRunning), end
     HotSyncInProgress, // tell the user (kMsgHotSyncRunning) and end
 };
 

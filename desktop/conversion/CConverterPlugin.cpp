@@ -4,7 +4,7 @@
 
 #include "desktop/conversion/DesktopShellOpen.h"
 #include "desktop/conversion/IConvertWaitBox.h"
-#include "desktop/conversion/PluginBuffers.h"
+#include "desktop/pluginhost/PluginBuffers.h"
 #include "platform/messagebox/CMessageBoxService.h"
 #include "platform/registry/NameCompare.h"
 
@@ -37,69 +37,30 @@ private:
 
 } // namespace
 
-CConverterPlugin::CConverterPlugin(IConvertWaitBox* waitBox) : m_pWaitBox(waitBox) {}
+CConverterPlugin::CConverterPlugin(std::string registryName, std::string path,
+                                   SModuleIdentity identity, SPluginAnswers answers,
+                                   IConvertWaitBox* waitBox)
+    : m_strRegistryName(std::move(registryName)), m_strFilePath(std::move(path)),
+      m_identity(identity), m_answers(std::move(answers)), m_pWaitBox(waitBox) {}
 
-bool CConverterPlugin::Load(const std::string& path, const std::string& registryName,
-                            bool& bInstalled) {
-    m_strFilePath = path;
-    if (!m_library.Load(path)) {
-        return Fail("Failed load library of Plug-In " + path);
+bool CConverterPlugin::EnsureLoaded() {
+    if (m_library.IsLoaded()) {
+        return true;
     }
-    m_strRegistryName = registryName;
-    if (!ResolveEntryPoints()) {
-        return Fail("Failed to get function pts for Plug-In " + path + ", could not load");
+    if (ModuleIdentity(m_strFilePath) != m_identity) {
+        return Fail("Failed load library of Plug-In " + m_strFilePath +
+                    ": the file has changed since it was checked; start the program again");
     }
-    if (!QueryTables()) {
-        return Fail("Failed load library of Plug-In " + path);
+    if (!m_library.Load(m_strFilePath)) {
+        return Fail("Failed load library of Plug-In " + m_strFilePath);
     }
-    m_bInstalled = m_pfnIsModuleInstalled() != 0;
-    bInstalled = m_bInstalled;
-    return true;
-}
-
-bool CConverterPlugin::ResolveEntryPoints() {
-    m_pfnIsModuleInstalled = m_library.Entry<OV_IsModuleInstalledFn>("OV_IsModuleInstalled");
-    if (m_pfnIsModuleInstalled == nullptr) {
-        return false;
-    }
-    m_pfnGetVendorPurchaseMessage =
-        m_library.Entry<OV_GetVendorPurchaseMessageFn>("OV_GetVendorPurchaseMessage");
-    m_pfnGetModuleInfo = m_library.Entry<OV_GetModuleInfoFn>("OV_GetModuleInfo");
-    m_pfnGetExtensions = m_library.Entry<OV_GetExtensionsFn>("OV_GetExtensions");
-    m_pfnIsExpInstallSupported =
-        m_library.Entry<OV_IsExpInstallSupportedFn>("OV_IsExpInstallSupported");
     m_pfnConvertFile = m_library.Entry<OV_ConvertFileFn>("OV_ConvertFile");
     m_pfnOpenPcFile = m_library.Entry<OV_OpenPCFileFn>("OV_OpenPCFile");
     m_pfnSpecialHandleDlg = m_library.Entry<OV_SpecialHandleDlgFn>("OV_SpecialHandleDlg");
-    return m_pfnGetVendorPurchaseMessage != nullptr && m_pfnGetModuleInfo != nullptr &&
-           m_pfnGetExtensions != nullptr && m_pfnIsExpInstallSupported != nullptr &&
-           m_pfnConvertFile != nullptr && m_pfnOpenPcFile != nullptr &&
-           m_pfnSpecialHandleDlg != nullptr;
-}
-
-bool CConverterPlugin::QueryTables() {
-    CPluginString info;
-    m_pfnGetModuleInfo(info.Object());
-    m_strModuleInfo = info.Text();
-    m_nExpInstall = m_pfnIsExpInstallSupported();
-
-    CPluginStringList extensions;
-    CPluginCodeList creators;
-    CPluginCodeList types;
-    m_pfnGetExtensions(extensions.Object(), creators.Object(), types.Object());
-    m_extensions = std::move(extensions.Items());
-    m_creators = std::move(creators.Items());
-    m_types = std::move(types.Items());
-    // An extension names a registry key and a file filter: a table that is out of range would
-    // make either go wrong, so the plug-in is not used at all.
-    if (m_creators.size() != m_extensions.size() || m_types.size() != m_extensions.size() ||
-        !std::all_of(m_extensions.begin(), m_extensions.end(), IsValidExtension)) {
-        return false;
+    if (m_pfnConvertFile == nullptr || m_pfnOpenPcFile == nullptr ||
+        m_pfnSpecialHandleDlg == nullptr) {
+        return Fail("Failed to get function pts for Plug-In " + m_strFilePath + ", could not load");
     }
-
-    CPluginString message;
-    m_pfnGetVendorPurchaseMessage(message.Object());
-    m_strVendorMessage = message.Text();
     return true;
 }
 
@@ -110,35 +71,22 @@ bool CConverterPlugin::Fail(const std::string& message) {
 }
 
 void CConverterPlugin::Release() {
-    m_pfnIsModuleInstalled = nullptr;
-    m_pfnGetVendorPurchaseMessage = nullptr;
-    m_pfnGetModuleInfo = nullptr;
-    m_pfnGetExtensions = nullptr;
-    m_pfnIsExpInstallSupported = nullptr;
     m_pfnConvertFile = nullptr;
     m_pfnOpenPcFile = nullptr;
     m_pfnSpecialHandleDlg = nullptr;
     m_library.Release();
 }
 
-bool CConverterPlugin::IsValidExtension(std::string_view extension) {
-    return !extension.empty() && extension.size() <= kMaxExtensionLength &&
-           std::none_of(extension.begin(), extension.end(), [](char c) {
-               const auto byte = static_cast<unsigned char>(c);
-               return c == '.' || c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F;
-           });
-}
-
 bool CConverterPlugin::Supports(std::string_view extension) const {
-    return std::any_of(m_extensions.begin(), m_extensions.end(),
+    return std::any_of(Extensions().begin(), Extensions().end(),
                        [&](const std::string& own) { return NamesEqualNoCase(own, extension); });
 }
 
 std::uint32_t CConverterPlugin::CodeFor(std::string_view extension,
                                         const std::vector<std::uint32_t>& codes) const {
-    const std::size_t count = std::min(codes.size(), m_extensions.size());
+    const std::size_t count = std::min(codes.size(), Extensions().size());
     for (std::size_t i = 0; i < count; ++i) {
-        if (NamesEqualNoCase(m_extensions[i], extension)) {
+        if (NamesEqualNoCase(Extensions()[i], extension)) {
             return codes[i];
         }
     }
@@ -146,32 +94,36 @@ std::uint32_t CConverterPlugin::CodeFor(std::string_view extension,
 }
 
 std::uint32_t CConverterPlugin::CreatorFor(std::string_view extension) const {
-    return CodeFor(extension, m_creators);
+    return CodeFor(extension, Creators());
 }
 
 std::uint32_t CConverterPlugin::TypeFor(std::string_view extension) const {
-    return CodeFor(extension, m_types);
+    return CodeFor(extension, Types());
 }
 
 bool CConverterPlugin::HasCreator(std::uint32_t creator) const {
-    return std::find(m_creators.begin(), m_creators.end(), creator) != m_creators.end();
+    return std::find(Creators().begin(), Creators().end(), creator) != Creators().end();
 }
 
 int CConverterPlugin::RunConversion(const std::string& path, const std::string& userName,
                                     int destination, std::string& installedName) {
+    installedName.clear();
+    if (!EnsureLoaded()) {
+        return 0;
+    }
     CPluginString name;
     std::int32_t result = 0;
     {
-        const CWaitBoxShown shown(m_pWaitBox, FileNameOf(path), m_strModuleInfo);
+        const CWaitBoxShown shown(m_pWaitBox, FileNameOf(path), ModuleInfo());
         result = m_pfnConvertFile(path.c_str(), userName.c_str(),
-                                  m_nExpInstall != 0 ? destination : OV_DEST_RAM, name.Object());
+                                  ExpInstallFlag() != 0 ? destination : OV_DEST_RAM, name.Object());
     }
     installedName = name.Text();
     return result;
 }
 
 int CConverterPlugin::OpenPcFile(const std::string& path, bool* shellFailed) {
-    const std::int32_t result = m_pfnOpenPcFile(path.c_str());
+    const std::int32_t result = EnsureLoaded() ? m_pfnOpenPcFile(path.c_str()) : 0;
     const bool opened = result != 0 || ShellOpenOrTell(path);
     if (shellFailed != nullptr) {
         *shellFailed = !opened;
@@ -180,5 +132,5 @@ int CConverterPlugin::OpenPcFile(const std::string& path, bool* shellFailed) {
 }
 
 int CConverterPlugin::SpecialHandleDlg() {
-    return m_pfnSpecialHandleDlg();
+    return EnsureLoaded() ? m_pfnSpecialHandleDlg() : 0;
 }

@@ -4,8 +4,10 @@
 #include <map>
 #include <optional>
 
+#include "desktop/conversion/PluginChecks.h"
+#include "desktop/conversion/PluginHostVerdict.h"
+#include "platform/messagebox/CMessageBoxService.h"
 #include "platform/registry/CRegistryFile.h"
-#include "platform/registry/CRegistryKey.h"
 #include "platform/registry/NameCompare.h"
 #include "platform/registry/RegistryNames.h"
 
@@ -23,11 +25,15 @@ std::string SubkeyPath(const char* key, const std::string& name) {
 }
 
 // The registry as it stands, from one reading of its file; empty when the file cannot be read
-// or parsed (then there are no converters and no associations, as when the keys are missing).
-CRegistryTree ReadRegistry() {
+// or parsed (then there are no converters and no associations, as when the keys are missing),
+// with the reason in `problem` when given ("FILE:LINE: what is wrong").
+CRegistryTree ReadRegistry(std::string* problem = nullptr) {
     try {
         return CRegistryFile(RegistryFilePath()).Load();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        if (problem != nullptr) {
+            *problem = error.what();
+        }
         return {};
     }
 }
@@ -56,16 +62,37 @@ std::optional<std::string> SubkeyString(const CRegistryTree& tree, const char* k
     return std::get<std::string>(value->data);
 }
 
-bool WriteAssociationKey(const std::string& extension, const std::string& registryName) {
-    CRegistryKey key;
-    return key.Create(SubkeyPath(CConverterRegistry::kAssocKey, extension)) ==
-               ERegResult::Success &&
-           key.WriteString(kConverterValue, registryName) == ERegResult::Success;
-}
-
 // Extension to "Converter" value for every association key, compared as the registry compares
 // key names.
 using CAssocKeys = std::map<std::string, std::string, CNameLessNoCase>;
+
+// Deletes the association keys of `removed`, then makes one for each of `written`, in one update
+// of the registry file however many there are; the association key itself is made when missing.
+// A registry that cannot be written keeps what it had.
+void UpdateAssociationKeys(const CAssocKeys& removed, const CAssocKeys& written) {
+    const CRegistryTree::KeyPath assoc = KeyPathOf(CConverterRegistry::kAssocKey);
+    const auto keyOf = [&](const std::string& extension) {
+        CRegistryTree::KeyPath path = assoc;
+        path.push_back(extension);
+        return path;
+    };
+    try {
+        CRegistryFile(RegistryFilePath()).Update([&](CRegistryTree& tree) {
+            bool changed = tree.CreateKey(assoc);
+            for (const auto& entry : removed) {
+                changed = tree.DeleteKey(keyOf(entry.first)) || changed;
+            }
+            for (const auto& [extension, converter] : written) {
+                tree.CreateKey(keyOf(extension));
+                tree.SetValue(keyOf(extension), {kConverterValue, converter});
+                changed = true;
+            }
+            return changed;
+        });
+    } catch (const std::exception&) {
+        // Written at the next save.
+    }
+}
 
 CAssocKeys ReadAssociationKeys() {
     const CRegistryTree tree = ReadRegistry();
@@ -102,27 +129,36 @@ CConverterRegistry::~CConverterRegistry() {
 }
 
 void CConverterRegistry::LoadConverters() {
-    const CRegistryTree tree = ReadRegistry();
+    m_strRegistryProblem.clear();
+    const CRegistryTree tree = ReadRegistry(&m_strRegistryProblem);
+    std::vector<std::string> names;
+    std::vector<std::string> paths;
     for (const std::string& name : SubkeyNames(tree, kConvertersKey)) {
-        const std::optional<std::string> path =
-            SubkeyString(tree, kConvertersKey, name, kFilePathValue, kMaxLibraryPathLength);
-        if (!path) {
+        if (std::optional<std::string> path =
+                SubkeyString(tree, kConvertersKey, name, kFilePathValue, kMaxLibraryPathLength)) {
+            names.push_back(name);
+            paths.push_back(std::move(*path));
+        }
+    }
+    const std::vector<SModuleCheck> checks =
+        CheckPluginModules(paths, tree, m_recheck, EKeptChecks::OnlyTheseModules);
+    m_recheck.clear();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const SPluginVerdict& verdict = checks[i].verdict;
+        if (verdict.kind != EPluginVerdict::Usable) {
+            if (checks[i].bNews) {
+                ShowMessageBox(LeftOutMessage(paths[i], verdict));
+            }
+            m_leftOut.push_back({names[i], paths[i], VerdictReason(verdict)});
             continue;
         }
-        auto plugin = std::make_unique<CConverterPlugin>(m_pWaitBox);
-        bool installed = false;
-        if (plugin->Load(*path, name, installed)) {
-            (installed ? m_installed : m_notInstalled).push_back(std::move(plugin));
-        }
+        auto plugin = std::make_unique<CConverterPlugin>(names[i], paths[i], checks[i].identity,
+                                                         verdict.answers, m_pWaitBox);
+        (plugin->IsInstalled() ? m_installed : m_notInstalled).push_back(std::move(plugin));
     }
 }
 
 void CConverterRegistry::LoadAssociations() {
-    const bool persist = m_ePersistence == EAssocPersistence::ReadWrite;
-    CRegistryKey assocKey;
-    if (persist && !assocKey.KeyExists(kAssocKey)) {
-        assocKey.Create(kAssocKey);
-    }
     // The keys as they stand; the defaults made below join them, so that an extension that a
     // later plug-in lists as well keeps its first plug-in.
     CAssocKeys keys = ReadAssociationKeys();
@@ -134,17 +170,19 @@ void CConverterRegistry::LoadAssociations() {
             }
         }
     }
+    CAssocKeys defaults;
     for (const auto& plugin : m_installed) {
         for (const std::string& extension : plugin->Extensions()) {
             if (keys.contains(extension)) {
                 continue;
             }
-            if (persist) {
-                WriteAssociationKey(extension, plugin->RegistryName());
-            }
             keys[extension] = plugin->RegistryName();
+            defaults[extension] = plugin->RegistryName();
             m_associations.push_back({extension, plugin.get()});
         }
+    }
+    if (m_ePersistence == EAssocPersistence::ReadWrite) {
+        UpdateAssociationKeys({}, defaults);
     }
 }
 
@@ -163,13 +201,7 @@ void CConverterRegistry::SaveAssociations() {
     if (std::equal(stored.begin(), stored.end(), wanted.begin(), wanted.end(), sameKeys)) {
         return;
     }
-    CRegistryKey key;
-    for (const auto& entry : stored) {
-        key.DeleteKey(SubkeyPath(kAssocKey, entry.first));
-    }
-    for (const CExtensionAssoc& association : m_associations) {
-        WriteAssociationKey(association.m_strExtension, association.m_pPlugin->RegistryName());
-    }
+    UpdateAssociationKeys(stored, wanted);
 }
 
 void CConverterRegistry::UnloadAll() {
@@ -179,6 +211,7 @@ void CConverterRegistry::UnloadAll() {
         }
         list->clear();
     }
+    m_leftOut.clear();
     m_associations.clear();
 }
 
@@ -187,7 +220,9 @@ int CConverterRegistry::InstallConverter(CConverterPlugin& plugin) {
     if (result == 0) {
         return 0;
     }
-    // `plugin` is gone after the unload.
+    // Installing the outside converter may change its answers without a change of the module
+    // or the registry (a program found in PATH). `plugin` is gone after the unload.
+    m_recheck.insert(plugin.FilePath());
     SaveAssociations();
     UnloadAll();
     LoadConverters();

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,14 @@
 #include "desktop/conversion/CExtensionAssoc.h"
 
 class IConvertWaitBox;
+
+// A module named under the converters key that is not used, and why ("the module is damaged:
+// it crashed in OV_GetExtensions (Aborted)").
+struct SLeftOutPlugin {
+    std::string registryName;
+    std::string filePath;
+    std::string reason;
+};
 
 // Whether the registry writes its associations back: the desktop program's registry does, a
 // read-only view (the orvane command's listing) keeps every change in memory.
@@ -38,8 +47,10 @@ public:
     CConverterRegistry(const CConverterRegistry&) = delete;
     CConverterRegistry& operator=(const CConverterRegistry&) = delete;
 
-    // Loads every plug-in named under the converters key, in key order; a plug-in that fails
-    // to load has told the user why and is left out.
+    // Takes every plug-in named under the converters key, in key order, with the answers of its
+    // module's check (PluginChecks.h): kept ones when the module and the settings are as they
+    // were, else asked in a child process. A module that cannot be used is left out, and told
+    // to the user when that is news.
     void LoadConverters();
     // Reads the associations that name an installed plug-in (exactly, case-sensitive), then
     // gives every extension of an installed plug-in that has no key yet a default association
@@ -52,7 +63,8 @@ public:
     void UnloadAll();
 
     // The plug-in's OV_SpecialHandleDlg; when it installed the converter (non-zero), the
-    // associations are saved and every plug-in is loaded again. Returns the dialog's result.
+    // associations are saved and every plug-in is loaded again, that one's module checked
+    // anew. Returns the dialog's result.
     int InstallConverter(CConverterPlugin& plugin);
 
     // The installed plug-in associated with the extension (case-insensitive), or none.
@@ -61,6 +73,13 @@ public:
     CConverterPlugin* FindByCreator(std::uint32_t creator) const;
     // The first not-installed plug-in that lists the extension (case-insensitive), or none.
     CConverterPlugin* FindUninstalledFor(std::string_view extension) const;
+
+    // Why the registry file could not be read at the last LoadConverters ("FILE:LINE: what is
+    // wrong"), empty when it could; the lists are empty then.
+    const std::string& RegistryProblem() const { return m_strRegistryProblem; }
+
+    // The modules left out at the last LoadConverters, in key order.
+    const std::vector<SLeftOutPlugin>& LeftOut() const { return m_leftOut; }
 
     std::size_t NotInstalledCount() const { return m_notInstalled.size(); }
     std::size_t InstalledCount() const { return m_installed.size(); }
@@ -82,6 +101,9 @@ private:
     std::vector<std::unique_ptr<CConverterPlugin>> m_notInstalled;
     std::vector<std::unique_ptr<CConverterPlugin>> m_installed;
     std::vector<CExtensionAssoc> m_associations;
+    std::vector<SLeftOutPlugin> m_leftOut;
+    std::set<std::string> m_recheck; // modules the next LoadConverters asks again
+    std::string m_strRegistryProblem;
 };
 
 // The process-wide registry that the main window owns: made when the window is constructed

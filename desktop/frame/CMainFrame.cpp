@@ -3,8 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -18,6 +16,7 @@
 #include "desktop/conversion/CPcLinkMap.h"
 #include "desktop/conversion/gui/CConvertWaitDlg.h"
 #include "desktop/conversion/gui/CExtAssocDlg.h"
+#include "desktop/conversion/gui/PcFileDialogs.h"
 #include "desktop/frame/CAboutDlg.h"
 #include "desktop/frame/CCommandActions.h"
 #include "desktop/frame/CCsvExportCommand.h"
@@ -365,13 +364,7 @@ void CMainFrame::ExportFileListCsv() {
         if (IsNonInteractive()) {
             return std::nullopt;
         }
-        // Qt's save dialog asks before an existing file is replaced.
-        const QString path =
-            QFileDialog::getSaveFileName(this, QString(), QString(), kCsvFileFilter);
-        if (path.isEmpty()) {
-            return std::nullopt;
-        }
-        return QFile::encodeName(path).toStdString();
+        return ChooseFileToSave(this, kCsvFileFilter);
     };
     CCsvExportCommand(m_state.CardName(1), m_state.CardName(2)).Run(chooseFile);
 }

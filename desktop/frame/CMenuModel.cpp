@@ -28,7 +28,8 @@ SMenuItem Popup(std::string text, std::vector<SMenuItem> children) {
 
 std::vector<SMenuItem> CMenuModel::MainMenu() {
     return {
-        Popup("&File", {Command(ID_CHANGE_USER, "Change User..."), Separator(),
+        Popup("&File", {Command(ID_INSTALL_FILE, "Install File..."), Separator(),
+                        Command(ID_CHANGE_USER, "Change User..."), Separator(),
                         Command(ID_APP_EXIT, "E&xit")}),
         Popup("F&olders", {Command(ID_FOLDER_NEW, "New"), Command(ID_FOLDER_RENAME, "Rename"),
                            Command(ID_FOLDER_DELETE, "Delete..."), Separator(),

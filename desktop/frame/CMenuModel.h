@@ -36,7 +36,8 @@ struct SMenuShortcut {
 // The menus and the toolbar of the main window as data; the widgets build their menus from it.
 class CMenuModel {
 public:
-    // Menu 102: the menu bar's pop-ups in order: File, Folders, View, Tools, Help.
+    // Menu 102: the menu bar's pop-ups in order: File, Folders, View, Tools, Help. The File menu
+    // starts with Install File, which the toolbar has too.
     static std::vector<SMenuItem> MainMenu();
     // The View pop-up's index in the menu bar.
     static constexpr int kViewMenuIndex = 2;

@@ -32,9 +32,10 @@ COVDeskConfigFields ReadSettings(const std::string& userDataFolder) {
 
 } // namespace
 
-std::string InstalledEntryName(const std::string& path, int destination, std::string name) {
+std::string InstalledEntryName(const std::string& path, int destination, bool queued,
+                               std::string name) {
     if (name.empty()) {
-        name = PendingInstallName(path, destination);
+        name = PendingInstallName(path, destination, queued);
     }
     if (destination != 0) {
         // A converter's name for a card file cannot lead out of the card's install folder.
@@ -129,7 +130,7 @@ int CFileInstaller::Convert(CConverterPlugin& converter, const std::string& path
     int destination = 0;
     if (converter.ExpInstallFlag() != 0) {
         // Cancelling the choice converts for RAM.
-        destination = SelectDestination(path).value_or(0);
+        destination = SelectDestination(path, 0).value_or(0);
     }
     if (!ConfirmReinstall(path, destination)) {
         return kHandled;
@@ -150,7 +151,7 @@ int CFileInstaller::InstallDirect(const std::string& path) {
     if (m_strUserName.empty()) {
         return kNoUser;
     }
-    const std::optional<int> destination = SelectDestination(path);
+    const std::optional<int> destination = SelectDestination(path, DirectDestinationFor(path));
     if (!destination) {
         return kNothingDone;
     }
@@ -168,7 +169,8 @@ int CFileInstaller::InstallDirect(const std::string& path) {
             ShowMessageBox(kMsgNotForRam);
             return kNothingDone;
         }
-        if (QueueFileForInstall(m_strUserName, path) != 0) {
+        if (std::string why; QueueFileForInstall(m_strUserName, path, &why) != 0) {
+            ShowMessageBox(NotInstalledMessage(path, why));
             return kNothingDone;
         }
     }
@@ -185,9 +187,10 @@ CFileEntry* CFileInstaller::RecordInstall(const std::string& path, int destinati
     if (catalog == nullptr) {
         return nullptr;
     }
+    const auto storage = static_cast<std::uint16_t>(destination);
     CFileEntry* record = catalog->AddInstalledEntry(
-        static_cast<std::uint16_t>(destination), m_dwFolderId, 0, 0, creator, type, 0, 0, 0,
-        InstalledEntryName(path, destination, name), path);
+        storage, m_dwFolderId, 0, 0, creator, type, 0, 0, 0,
+        InstalledEntryName(path, destination, m_queue.TakesRamRoute(storage), name), path);
     if (record != nullptr && m_pLinks != nullptr) {
         m_pLinks->SetLink(record->m_strName, path);
     }
@@ -196,11 +199,19 @@ CFileEntry* CFileInstaller::RecordInstall(const std::string& path, int destinati
 
 bool CFileInstaller::ConfirmReinstall(const std::string& path, int destination) {
     CFileCatalog* catalog = FileCatalog();
-    if (catalog == nullptr || !catalog->IsFileInCatalog(path, 0, -1, destination)) {
+    if (catalog == nullptr) {
         return true;
     }
-    std::string name = PcFileName(path);
-    if (const std::size_t dot = name.rfind('.'); destination == 0 && dot != std::string::npos) {
+    // A database goes into RAM under its own name: that is the name to compare.
+    const std::optional<std::string> database =
+        destination == 0 ? QueuedDatabaseName(path, 0, true) : std::nullopt;
+    if (database ? !catalog->IsNameOnStorage(*database, 0)
+                 : !catalog->IsFileInCatalog(path, 0, -1, destination)) {
+        return true;
+    }
+    std::string name = database.value_or(PcFileName(path));
+    if (const std::size_t dot = name.rfind('.');
+        !database && destination == 0 && dot != std::string::npos) {
         name.erase(dot);
     }
     return AskYesNo(ReinstallQuestion(name, destination));
@@ -233,9 +244,21 @@ std::vector<SMemoryLine> CFileInstaller::MemoryLines() const {
     return lines;
 }
 
-std::optional<int> CFileInstaller::SelectDestination(const std::string& path) {
+int CFileInstaller::DirectDestinationFor(const std::string& path) const {
+    if (IsPalmFilePath(path)) {
+        return 0;
+    }
+    for (const SMemoryLine& line : MemoryLines()) {
+        if (!m_queue.TakesRamRoute(static_cast<std::uint16_t>(line.m_nMemory))) {
+            return line.m_nMemory;
+        }
+    }
+    return 0;
+}
+
+std::optional<int> CFileInstaller::SelectDestination(const std::string& path, int preselected) {
     if (m_config.m_wCard1Kind == kCardKindNone) {
         return 0;
     }
-    return m_dialogs.SelectMemory(MemoryLines(), path);
+    return m_dialogs.SelectMemory(MemoryLines(), path, preselected);
 }

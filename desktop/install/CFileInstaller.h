@@ -47,7 +47,8 @@ public:
     int InstallDirect(const std::string& path);
 
     // A new catalog record for the installed file in the installer's folder, linked to the PC
-    // path; an empty name is made from the path. None without an open catalog.
+    // path; an empty name is the database's for a Palm file bound for RAM (when its header
+    // tells), else made from the path. None without an open catalog.
     CFileEntry* RecordInstall(const std::string& path, int destination, std::uint32_t creator,
                               std::uint32_t type, const std::string& name);
     // False when a file of that name is already on the destination and the user said No.
@@ -61,8 +62,12 @@ public:
     std::vector<SMemoryLine> MemoryLines() const;
 
 private:
-    // "Select Destination Memory": 0 without asking when the handheld has no card 1.
-    std::optional<int> SelectDestination(const std::string& path);
+    // "Select Destination Memory", starting on the preselected memory: 0 without asking when
+    // the handheld has no card 1.
+    std::optional<int> SelectDestination(const std::string& path, int preselected);
+    // Where a direct install of the file starts: the first memory that can take it (a card
+    // for a file that RAM refuses), RAM when none can.
+    int DirectDestinationFor(const std::string& path) const;
     // The converter for the extension, after offering to install one; none for the direct
     // route. `handled` is set when the user cancelled the install altogether.
     CConverterPlugin* ConverterFor(const std::string& extension, bool& handled);
@@ -80,6 +85,8 @@ private:
     std::optional<CPendingInstallRoutes> m_routes;
 };
 
-// The name a record of an installed file gets when the converter gave none: PendingInstallName.
-// A name for a card is a plain file name in any case: no "/" and no NUL.
-std::string InstalledEntryName(const std::string& path, int destination, std::string name);
+// The name a record of an installed file gets when the converter gave none: PendingInstallName
+// (`queued`: the destination takes the install aide's queue). A name for a card is a plain file
+// name in any case: no "/" and no NUL.
+std::string InstalledEntryName(const std::string& path, int destination, bool queued,
+                               std::string name);

@@ -6,7 +6,7 @@ CFixedInstallAnswers::PickFiles(const std::vector<SFileTypeFilter>&) {
 }
 
 std::optional<int> CFixedInstallAnswers::SelectMemory(const std::vector<SMemoryLine>&,
-                                                      const std::string&) {
+                                                      const std::string&, int) {
     return m_nDestination;
 }
 

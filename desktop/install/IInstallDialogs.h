@@ -41,10 +41,11 @@ public:
     // dialog's order, or none when the user cancelled.
     virtual std::optional<std::vector<std::string>>
     PickFiles(const std::vector<SFileTypeFilter>& filters) = 0;
-    // "Select Destination Memory" for the PC path: the memory number of the chosen line (0
-    // with none chosen), or none when the user cancelled. "RAM" is the first line.
+    // "Select Destination Memory" for the PC path, starting on the line of the preselected
+    // memory: the memory number of the chosen line (0 with none chosen), or none when the user
+    // cancelled. "RAM" is the first line.
     virtual std::optional<int> SelectMemory(const std::vector<SMemoryLine>& lines,
-                                            const std::string& path) = 0;
+                                            const std::string& path, int preselected) = 0;
     // "File Installation": a converter that is not installed could take the file.
     virtual EFileInstallChoice AskFileInstall() = 0;
     // "Install File Type Converter" for the extension: the not-installed plug-in chosen, or

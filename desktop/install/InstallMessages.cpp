@@ -13,6 +13,6 @@ std::string FolderNotInstalledMessage(const std::string& path) {
     return path + " is a folder and cannot be installed; only files can.";
 }
 
-std::string UnreadableFileMessage(const std::string& path, const std::string& reason) {
+std::string NotInstalledMessage(const std::string& path, const std::string& reason) {
     return path + " cannot be installed: " + reason + ".";
 }

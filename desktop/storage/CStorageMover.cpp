@@ -200,7 +200,8 @@ void CStorageMover::Accept(CFileEntry& entry, std::uint16_t storage, SBatchResul
 }
 
 void CStorageMover::RenameForPlace(CFileEntry& entry, SBatchResult& batch) {
-    std::string name = PendingInstallName(entry.m_strPath, entry.m_wStorage);
+    std::string name = PendingInstallName(entry.m_strPath, entry.m_wStorage,
+                                          m_installs.TakesRamRoute(entry.m_wStorage));
     if (name.empty() || name == entry.m_strName) {
         return; // without a PC file name the entry keeps the one it has
     }

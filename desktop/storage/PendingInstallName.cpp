@@ -1,5 +1,8 @@
 #include "desktop/storage/PendingInstallName.h"
 
+#include "catalog/CFileEntry.h"
+#include "desktop/storage/PalmFileHeader.h"
+
 namespace {
 
 bool IsControlCharacter(char c) {
@@ -12,7 +15,23 @@ std::string PcFileName(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
 }
 
-std::string PendingInstallName(const std::string& path, int destination) {
+std::optional<std::string> QueuedDatabaseName(const std::string& path, int destination,
+                                              bool queued) {
+    const std::string fileName = PcFileName(path);
+    if (!queued || !IsRamCompatibleName(fileName)) {
+        return std::nullopt;
+    }
+    std::optional<std::string> name = PalmDatabaseNameIn(path);
+    if (name && destination != 0) {
+        *name += fileName.substr(fileName.rfind('.'));
+    }
+    return name;
+}
+
+std::string PendingInstallName(const std::string& path, int destination, bool queued) {
+    if (std::optional<std::string> database = QueuedDatabaseName(path, destination, queued)) {
+        return std::move(*database);
+    }
     std::string name = PcFileName(path);
     const std::size_t dot = name.find('.');
     if (destination == 0 && dot != std::string::npos && dot != 0) {

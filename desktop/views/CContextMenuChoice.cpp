@@ -52,6 +52,8 @@ std::vector<CMenuItem> CContextMenuChoice::FoldersMenu(const CCardSlots& cards, 
         {ID_FOLDER_NEW, "New Folder"},
         {ID_FOLDER_RENAME, "Rename", folderOnly},
         {ID_FOLDER_DELETE, "Delete", folderOnly},
+        kSeparator,
+        {ID_INSTALL_FILE, "Install File...", folderOnly},
     };
     if (variant >= 1) {
         items.push_back(kSeparator);

@@ -26,6 +26,7 @@ struct CCardSlots {
 class CContextMenuChoice {
 public:
     static std::vector<CMenuItem> FilesMenu(const CCardSlots& cards);
-    // On the Device node every item but "New Folder" is greyed.
+    // On the Device node every item but "New Folder" is greyed. "Install File..." installs into
+    // the folder the menu is for.
     static std::vector<CMenuItem> FoldersMenu(const CCardSlots& cards, bool onDevice);
 };

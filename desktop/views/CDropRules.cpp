@@ -10,6 +10,11 @@ const std::string kDropRules =
     "and then drag & drop files to the main list.\nor\n2. Drag files over any non-filter Folder "
     "in the Folder Tree and drop the files.";
 
+// Shell files alone, from a source that would delete them once they were installed.
+bool IsUninstallable(const CDragOffer& offer) {
+    return offer.m_bFileList && !offer.m_bFiles && !offer.m_bFolder && !offer.m_bCopyAllowed;
+}
+
 } // namespace
 
 std::string CDropRules::ListFilterMessage() {
@@ -24,11 +29,14 @@ std::string CDropRules::SubfolderMessage() {
     return "Cannot move folder: The destination folder is a subfolder of the source folder.";
 }
 
-DropEffect CDropRules::ListFeedback(int filterKind, bool hasFileList) {
+DropEffect CDropRules::ListFeedback(int filterKind, bool hasFileList, bool copyAllowed) {
     if (!hasFileList) {
         return DropEffect::kNone;
     }
-    return filterKind == kNodeUserFolder ? DropEffect::kCopy : DropEffect::kMove;
+    if (filterKind != kNodeUserFolder) {
+        return DropEffect::kMove;
+    }
+    return copyAllowed ? DropEffect::kCopy : DropEffect::kNone;
 }
 
 CTreeFeedback CDropRules::TreeFeedback(bool hasItem, int itemKind, const CDragOffer& offer) {
@@ -36,7 +44,7 @@ CTreeFeedback CDropRules::TreeFeedback(bool hasItem, int itemKind, const CDragOf
         return {};
     }
     if (itemKind == kNodeUserFolder) {
-        return {DropEffect::kCopy, true};
+        return IsUninstallable(offer) ? CTreeFeedback{} : CTreeFeedback{DropEffect::kCopy, true};
     }
     if (offer.m_bFolder) {
         return itemKind == kNodeDevice ? CTreeFeedback{DropEffect::kMove, true} : CTreeFeedback{};
@@ -63,7 +71,7 @@ CTreeDropAction CDropRules::TreeDrop(int itemKind, std::uint32_t itemId, const C
         }
         return {CTreeDropAction::kMoveFolder, {}};
     }
-    if (offer.m_bFileList) {
+    if (offer.m_bFileList && !IsUninstallable(offer)) {
         return {CTreeDropAction::kInstall, {}};
     }
     return {CTreeDropAction::kRefuse, {}};

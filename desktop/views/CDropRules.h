@@ -13,6 +13,9 @@ struct CDragOffer {
     bool m_bFiles = false;    // entries dragged from the file list
     bool m_bFolder = false;   // a folder dragged inside the tree
     bool m_bFileList = false; // files from the desktop shell
+    // The source lets its files be copied. An install needs the PC file to stay where it is,
+    // so shell files that could only be moved away are refused.
+    bool m_bCopyAllowed = true;
 };
 
 // How the tree answers a drag over one of its items.
@@ -41,8 +44,9 @@ public:
     static std::string TreeFilterMessage();
     static std::string SubfolderMessage();
 
-    // Over the file list: shell files only; copy while a user folder is listed, move otherwise.
-    static DropEffect ListFeedback(int filterKind, bool hasFileList);
+    // Over the file list: shell files only; copy while a user folder is listed (none when the
+    // source does not allow copying), move otherwise, so that the drop shows the rules.
+    static DropEffect ListFeedback(int filterKind, bool hasFileList, bool copyAllowed = true);
     // A drop on the file list installs only while a user folder is listed.
     static bool ListInstalls(int filterKind) { return filterKind == 0; }
 

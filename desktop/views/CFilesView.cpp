@@ -74,18 +74,21 @@ bool CFilesView::OpenCatalog() {
 }
 
 void CFilesView::BuildPresentations() {
-    m_hooks->m_rightPress = [this](const QPoint& pos, bool hadSelection) {
-        OnRightPress(pos, hadSelection);
-    };
+    m_hooks->m_rightPress = [this](const QPoint& pos) { ShowContextMenu(pos); };
+    m_hooks->m_menuKey = [this] { OnMenuKey(); };
     m_hooks->m_deleteKey = [this] { OnDeleteKey(); };
     m_hooks->m_enterKey = [this](int row) { OpenRow(row); };
+    m_hooks->m_altEnterKey = [this] { RunCommand(ID_FILE_PROPERTIES); };
     m_hooks->m_backspaceKey = [this] { emit ParentFolderOpened(); };
     m_hooks->m_startDrag = [this] { StartDragOut(); };
-    m_hooks->m_dragOver = [this](const QMimeData& data, Qt::DropAction& action) {
-        action = ShellDragEffect(data);
+    m_hooks->m_dragOver = [this](const QMimeData& data, Qt::DropActions offered,
+                                 Qt::DropAction& action) {
+        action = ShellDragEffect(data, offered);
         return action != Qt::IgnoreAction;
     };
-    m_hooks->m_drop = [this](const QMimeData& data) { DropShellFiles(data); };
+    m_hooks->m_drop = [this](const QMimeData& data, Qt::DropActions offered) {
+        return DropShellFiles(data, offered);
+    };
 
     auto* listView = new CHookedItemView<QListView>(*m_hooks);
     listView->setModel(m_model);
@@ -165,6 +168,19 @@ void CFilesView::FollowFolderTree() {
 void CFilesView::FollowFolderFiles(std::uint32_t folderId) {
     if (Filter().m_nKind == kNodeUserFolder && Filter().m_dwFolderId == folderId) {
         RebuildListing();
+    }
+}
+
+void CFilesView::SelectFolderRow(std::uint32_t folderId) {
+    for (int row = 0; row < m_rows->FolderRowCount(); ++row) {
+        if (m_rows->FolderIdAt(row) == folderId) {
+            // The two presentations share one selection model, the current row with it.
+            const QModelIndex index = m_model->index(row, 0);
+            m_listView->selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            CurrentItemView()->scrollTo(index);
+            return;
+        }
     }
 }
 
@@ -433,10 +449,7 @@ void CFilesView::ShowProperties(const CFileEntry& entry) {
     CFilePropertiesDlg(this).DoModal(entry, PcLinkMap(), m_host.UserDataFolder());
 }
 
-void CFilesView::OnRightPress(const QPoint& globalPos, bool hadSelection) {
-    if (!hadSelection) {
-        return;
-    }
+void CFilesView::ShowContextMenu(const QPoint& globalPos) {
     const std::vector<CMenuItem> items = ContextMenuItems();
     if (items.empty()) {
         return;
@@ -446,6 +459,16 @@ void CFilesView::OnRightPress(const QPoint& globalPos, bool hadSelection) {
     if (QAction* chosen = menu.exec(globalPos)) {
         RunCommand(chosen->data().toInt());
     }
+}
+
+void CFilesView::OnMenuKey() {
+    const QAbstractItemView* view = CurrentItemView();
+    const QModelIndex current = view->currentIndex();
+    if (current.isValid() && !view->selectionModel()->isRowSelected(current.row())) {
+        view->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect |
+                                                    QItemSelectionModel::Rows);
+    }
+    ShowContextMenu(MenuPointAt(*view, current));
 }
 
 void CFilesView::OnDeleteKey() {
@@ -470,19 +493,25 @@ void CFilesView::StartDragOut() {
     RestoreTopRow(topRow);
 }
 
-Qt::DropAction CFilesView::ShellDragEffect(const QMimeData& data) const {
-    return ToDropAction(CDropRules::ListFeedback(Filter().m_nKind, data.hasUrls()));
+Qt::DropAction CFilesView::ShellDragEffect(const QMimeData& data, Qt::DropActions offered) const {
+    return ToDropAction(CDropRules::ListFeedback(Filter().m_nKind, data.hasUrls(),
+                                                 offered.testFlag(Qt::CopyAction)));
 }
 
-void CFilesView::DropShellFiles(const QMimeData& data) {
+Qt::DropAction CFilesView::DropShellFiles(const QMimeData& data, Qt::DropActions offered) {
     if (!data.hasUrls()) {
-        return;
+        return Qt::IgnoreAction;
     }
     if (!CDropRules::ListInstalls(Filter().m_nKind)) {
         ShowMessageBox(CDropRules::ListFilterMessage());
-        return;
+        return Qt::IgnoreAction;
+    }
+    if (!offered.testFlag(Qt::CopyAction)) {
+        return Qt::IgnoreAction; // the source would delete the files the install needs
     }
     MakeViewInstaller(m_host, *m_installDialogs)
         .InstallEach(Filter().m_dwFolderId, DroppedPaths(data));
     RebuildListing();
+    // The files stay where they are: the install queue and the card route take copies.
+    return Qt::CopyAction;
 }

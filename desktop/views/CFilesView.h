@@ -57,6 +57,8 @@ public:
     void FollowFolderTree();
     // Files were added to the folder: a list that shows that folder rebuilds its listing.
     void FollowFolderFiles(std::uint32_t folderId);
+    // Makes the folder's row, when the list shows one, the selected and current row.
+    void SelectFolderRow(std::uint32_t folderId);
 
     void SetViewMode(int mode);
     // Switches the presentation only; the rows stay as they are.
@@ -98,10 +100,13 @@ public:
     // which means that no menu opens.
     std::vector<CMenuItem> ContextMenuItems() const;
 
-    // Shell files dragged over the list: the effect shown (IgnoreAction: refused); and their
-    // drop. The drag events come here.
-    Qt::DropAction ShellDragEffect(const QMimeData& data) const;
-    void DropShellFiles(const QMimeData& data);
+    // Shell files dragged over the list, from a source that offers these actions: the effect
+    // shown (IgnoreAction: refused); and their drop, with its outcome for the source:
+    // CopyAction when they went to the installer, IgnoreAction when the drop was refused. The
+    // drag events come here.
+    Qt::DropAction ShellDragEffect(const QMimeData& data,
+                                   Qt::DropActions offered = Qt::CopyAction) const;
+    Qt::DropAction DropShellFiles(const QMimeData& data, Qt::DropActions offered = Qt::CopyAction);
 
     // The lowest-numbered selected row that is not a folder row; none without one.
     CFileEntry* FirstSelectedFileEntry() const;
@@ -132,7 +137,10 @@ private:
     void AfterRebuild();
     // A double click or Enter on a row: a folder row opens the folder in the tree.
     void OpenRow(int row);
-    void OnRightPress(const QPoint& globalPos, bool hadSelection);
+    // The context menu for the selected rows at the point; none without a selection.
+    void ShowContextMenu(const QPoint& globalPos);
+    // The Menu key: the current row's menu, selecting it first when it is not selected.
+    void OnMenuKey();
     void StartDragOut();
     void OnDeleteKey();
     void RunMoves(

@@ -3,6 +3,7 @@
 #include <array>
 #include <unordered_map>
 
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -88,9 +89,10 @@ std::string LabelBytes(const QTreeWidgetItem* item) {
     return item->text(0).toStdString();
 }
 
-CDragOffer OfferOf(const QMimeData& data) {
+CDragOffer OfferOf(const QMimeData& data, Qt::DropActions offered) {
     return {data.hasFormat(CDragPayload::kFilesMimeType),
-            data.hasFormat(CDragPayload::kFolderMimeType), data.hasUrls()};
+            data.hasFormat(CDragPayload::kFolderMimeType), data.hasUrls(),
+            offered.testFlag(Qt::CopyAction)};
 }
 
 // The expanded items of the subtrees below the item.
@@ -136,6 +138,7 @@ CFoldersView::CFoldersView(IViewHost& host, QWidget* parent)
         emit CommandStatesChanged();
     });
     connect(this, &QTreeWidget::itemChanged, this, &CFoldersView::OnItemChanged);
+    connect(this, &QTreeWidget::itemCollapsed, this, &CFoldersView::SelectVisibleAncestor);
 }
 
 CFoldersView::~CFoldersView() {
@@ -326,6 +329,22 @@ void CFoldersView::SelectNodeOfKind(int kind) {
     }
 }
 
+void CFoldersView::SelectVisibleAncestor() {
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    if (selected.isEmpty()) {
+        return;
+    }
+    QTreeWidgetItem* shown = selected.front();
+    for (QTreeWidgetItem* parent = shown->parent(); parent != nullptr; parent = parent->parent()) {
+        if (!parent->isExpanded()) {
+            shown = parent;
+        }
+    }
+    if (shown != selected.front()) {
+        setCurrentItem(shown);
+    }
+}
+
 void CFoldersView::OpenChildFolder(std::uint32_t folderId) {
     QTreeWidgetItem* selected = currentItem();
     if (selected == nullptr) {
@@ -347,6 +366,7 @@ void CFoldersView::OpenParentFolder() {
     const auto node = NodeData(selected);
     if (node && node->m_nKind == kNodeUserFolder && selected->parent() != nullptr) {
         setCurrentItem(selected->parent());
+        emit ParentFolderEntered(node->m_dwId);
     }
 }
 
@@ -384,7 +404,8 @@ bool CFoldersView::RunCommand(int id) {
         return true;
     }
     if (id == ID_FOLDER_COLLAPSE_ALL) {
-        collapseAll();
+        collapseAll(); // reports no single item collapsed
+        SelectVisibleAncestor();
         return true;
     }
     const QList<QTreeWidgetItem*> selected = selectedItems();
@@ -609,7 +630,10 @@ void CFoldersView::mousePressEvent(QMouseEvent* event) {
         QTreeWidget::mousePressEvent(event);
         return;
     }
-    QTreeWidgetItem* target = itemAt(event->position().toPoint());
+    ShowContextMenu(itemAt(event->position().toPoint()), event->globalPosition().toPoint());
+}
+
+void CFoldersView::ShowContextMenu(QTreeWidgetItem* target, const QPoint& globalPos) {
     const std::vector<CMenuItem> items = ContextMenuItems(target);
     if (items.empty()) {
         return;
@@ -618,7 +642,7 @@ void CFoldersView::mousePressEvent(QMouseEvent* event) {
     SetDropHighlight(node->m_nKind == kNodeUserFolder ? target : nullptr);
     QMenu menu(this);
     AddMenuItems(menu, items);
-    QAction* chosen = menu.exec(event->globalPosition().toPoint());
+    QAction* chosen = menu.exec(globalPos);
     SetDropHighlight(nullptr);
     if (chosen != nullptr) {
         RunOnTarget(chosen->data().toInt(), target);
@@ -626,11 +650,27 @@ void CFoldersView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CFoldersView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Backspace && state() != QAbstractItemView::EditingState) {
-        OpenParentFolder();
-        return;
+    if (state() != QAbstractItemView::EditingState) {
+        if (event->key() == Qt::Key_Backspace) {
+            OpenParentFolder();
+            return;
+        }
+        if (IsContextMenuKey(*event)) {
+            ShowContextMenu(currentItem(), MenuPointAt(*this, currentIndex()));
+            return;
+        }
     }
     QTreeWidget::keyPressEvent(event);
+}
+
+void CFoldersView::contextMenuEvent(QContextMenuEvent* event) {
+    // The Menu key's press opened the menu already; the event the window system makes of it
+    // goes no further.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::contextMenuEvent(event);
 }
 
 void CFoldersView::keyReleaseEvent(QKeyEvent* event) {
@@ -656,17 +696,19 @@ void CFoldersView::startDrag(Qt::DropActions) {
     drag->exec(Qt::MoveAction, Qt::MoveAction);
 }
 
-Qt::DropAction CFoldersView::DragEffectAt(const QPoint& pos, const QMimeData& data) {
+Qt::DropAction CFoldersView::DragEffectAt(const QPoint& pos, const QMimeData& data,
+                                          Qt::DropActions offered) {
     QTreeWidgetItem* item = itemAt(pos);
     const auto node = NodeData(item);
-    const CTreeFeedback feedback =
-        CDropRules::TreeFeedback(node.has_value(), node ? node->m_nKind : 0, OfferOf(data));
+    const CTreeFeedback feedback = CDropRules::TreeFeedback(
+        node.has_value(), node ? node->m_nKind : 0, OfferOf(data, offered));
     SetDropHighlight(feedback.m_bHighlight ? item : nullptr);
     return ToDropAction(feedback.m_effect);
 }
 
 void CFoldersView::ShowFeedback(QDragMoveEvent* event) {
-    const Qt::DropAction action = DragEffectAt(event->position().toPoint(), *event->mimeData());
+    const Qt::DropAction action =
+        DragEffectAt(event->position().toPoint(), *event->mimeData(), event->possibleActions());
     if (action == Qt::IgnoreAction) {
         event->ignore();
         return;
@@ -690,25 +732,25 @@ void CFoldersView::dragLeaveEvent(QDragLeaveEvent*) {
 }
 
 void CFoldersView::dropEvent(QDropEvent* event) {
-    DropAt(event->position().toPoint(), *event->mimeData());
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
+    FinishDrop(*event,
+               DropAt(event->position().toPoint(), *event->mimeData(), event->possibleActions()));
 }
 
-void CFoldersView::DropAt(const QPoint& pos, const QMimeData& data) {
+Qt::DropAction CFoldersView::DropAt(const QPoint& pos, const QMimeData& data,
+                                    Qt::DropActions offered) {
     const auto node = NodeData(itemAt(pos));
     CFolderTree* tree = FolderTree();
     SetDropHighlight(nullptr);
     if (!node || tree == nullptr) {
-        return;
+        return Qt::IgnoreAction;
     }
-    const CDragOffer offer = OfferOf(data);
+    const CDragOffer offer = OfferOf(data, offered);
     std::uint32_t draggedFolder = 0;
     if (offer.m_bFolder) {
         const auto decoded =
             CDragPayload::DecodeFolder(data.data(CDragPayload::kFolderMimeType).toStdString());
         if (!decoded) {
-            return; // another process's folder id means nothing here
+            return Qt::IgnoreAction; // another process's folder id means nothing here
         }
         draggedFolder = *decoded;
     }
@@ -719,7 +761,7 @@ void CFoldersView::DropAt(const QPoint& pos, const QMimeData& data) {
         if (!action.m_strMessage.empty()) {
             ShowMessageBox(action.m_strMessage);
         }
-        break;
+        return Qt::IgnoreAction;
     case CTreeDropAction::kFileEntries:
         if (CFileCatalog* catalog = FileCatalog()) {
             const auto entries = CDragPayload::DecodeFiles(
@@ -728,9 +770,12 @@ void CFoldersView::DropAt(const QPoint& pos, const QMimeData& data) {
                 catalog->MoveToFolder(node->m_dwId, entry);
             }
         }
-        break;
+        return Qt::MoveAction;
     case CTreeDropAction::kMoveFolder:
-        if (tree->MoveFolder(draggedFolder, node->m_nKind == kNodeDevice ? 0 : node->m_dwId)) {
+        if (!tree->MoveFolder(draggedFolder, node->m_nKind == kNodeDevice ? 0 : node->m_dwId)) {
+            return Qt::IgnoreAction;
+        }
+        {
             // The tree is made anew; the user stays on the node they were on, which lists the
             // folders as they are now.
             const std::optional<CTreeNodeData> selected = GetSelectedNode();
@@ -740,12 +785,14 @@ void CFoldersView::DropAt(const QPoint& pos, const QMimeData& data) {
             }
             setUpdatesEnabled(true);
         }
-        break;
+        return Qt::MoveAction;
     case CTreeDropAction::kInstall:
         MakeViewInstaller(m_host, *m_installDialogs).InstallEach(node->m_dwId, DroppedPaths(data));
         emit FolderFilesAdded(node->m_dwId);
-        break;
+        // The files stay where they are: the install queue and the card route take copies.
+        return Qt::CopyAction;
     case CTreeDropAction::kSameFolder:
         break;
     }
+    return Qt::IgnoreAction;
 }

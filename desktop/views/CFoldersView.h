@@ -88,9 +88,14 @@ public:
     static std::optional<CTreeNodeData> NodeData(const QTreeWidgetItem* item);
 
     // What a drag over the point (in viewport coordinates) shows, setting the drop-target
-    // highlight; and the drop there. The drag events come here.
-    Qt::DropAction DragEffectAt(const QPoint& pos, const QMimeData& data);
-    void DropAt(const QPoint& pos, const QMimeData& data);
+    // highlight; and the drop there, with its outcome for the source: CopyAction for installed
+    // shell files, MoveAction for refiled entries and a moved folder, IgnoreAction when
+    // nothing was done. The drag events come here.
+    // The source offers these actions.
+    Qt::DropAction DragEffectAt(const QPoint& pos, const QMimeData& data,
+                                Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction);
+    Qt::DropAction DropAt(const QPoint& pos, const QMimeData& data,
+                          Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction);
 
 signals:
     // The filter for the selected node, for the file list to show (CFilesView::SetFilter).
@@ -102,6 +107,9 @@ signals:
     void FolderFilesAdded(std::uint32_t folderId);
     // Folders were created or renamed (CFilesView::FollowFolderTree).
     void FolderTreeChanged();
+    // The parent of a folder was selected (OpenParentFolder): the file list marks the folder
+    // just left among its rows.
+    void ParentFolderEntered(std::uint32_t leftFolderId);
     // The selection changed: the frame re-reads CommandState.
     void CommandStatesChanged();
 
@@ -109,6 +117,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -132,6 +141,11 @@ private:
     void RunOnTarget(int id, QTreeWidgetItem* target);
     void OnItemChanged(QTreeWidgetItem* item, int column);
     void ResortRenameParent();
+    // The context menu of the item at the point, which its command then acts on.
+    void ShowContextMenu(QTreeWidgetItem* target, const QPoint& globalPos);
+    // Moves a selection that collapsed parents hide up to the highest of them, which is in
+    // sight.
+    void SelectVisibleAncestor();
     void SetDropHighlight(QTreeWidgetItem* item);
     void ShowFeedback(QDragMoveEvent* event);
 

@@ -1,5 +1,6 @@
 #include "desktop/views/IconBackground.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -57,4 +58,44 @@ CDib WithClearBackground(const CDib& icon) {
         }
     }
     return CDib(icon.Width(), icon.Height(), std::move(pixels));
+}
+
+CDib WithDrawingCentred(const CDib& icon) {
+    const int width = icon.Width();
+    const int height = icon.Height();
+    const std::vector<std::uint32_t>& pixels = icon.Pixels();
+    const auto at = [&](int x, int y) {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    };
+    int left = width;
+    int right = -1;
+    int top = height;
+    int bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if ((at(x, y) >> 24) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) {
+        return icon; // nothing drawn
+    }
+    const int dx = (width - (right - left + 1)) / 2 - left;
+    const int dy = (height - (bottom - top + 1)) / 2 - top;
+    if (dx == 0 && dy == 0) {
+        return icon;
+    }
+    std::vector<std::uint32_t> moved(pixels.size(), kClear);
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            moved[static_cast<std::size_t>(y + dy) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x + dx)] = at(x, y);
+        }
+    }
+    return CDib(width, height, std::move(moved));
 }

@@ -14,4 +14,6 @@ void ConnectPanes(CFoldersView& folders, CFilesView& files) {
                      &CFoldersView::OpenChildFolder);
     QObject::connect(&files, &CFilesView::ParentFolderOpened, &folders,
                      &CFoldersView::OpenParentFolder);
+    QObject::connect(&folders, &CFoldersView::ParentFolderEntered, &files,
+                     &CFilesView::SelectFolderRow);
 }

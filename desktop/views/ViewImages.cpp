@@ -168,7 +168,7 @@ QImage ImageFromDib(const CDib& icon, int size) {
     if (icon.IsEmpty()) {
         return {};
     }
-    const CDib dib = WithClearBackground(icon);
+    const CDib dib = WithDrawingCentred(WithClearBackground(icon));
     QImage image(dib.Width(), dib.Height(), QImage::Format_ARGB32);
     for (int y = 0; y < dib.Height(); ++y) {
         std::memcpy(image.scanLine(y),

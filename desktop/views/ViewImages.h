@@ -12,5 +12,6 @@ QImage TreeNodeImage(int iconId, int size);
 QImage ListImage(int bitmapId, int size);
 
 // A handheld icon's bitmap as an image of the given square size (scaled when it differs), its
-// white background transparent (IconBackground.h); a null image for an empty bitmap.
+// white background transparent and its drawing in the middle (IconBackground.h); a null image
+// for an empty bitmap.
 QImage ImageFromDib(const CDib& icon, int size);

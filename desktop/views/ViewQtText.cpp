@@ -1,6 +1,14 @@
 #include "desktop/views/ViewQtText.h"
 
+#include <QAbstractItemView>
+#include <QDropEvent>
+#include <QKeyEvent>
 #include <QMenu>
+
+void FinishDrop(QDropEvent& event, Qt::DropAction outcome) {
+    event.setDropAction(outcome);
+    event.setAccepted(outcome != Qt::IgnoreAction);
+}
 
 void AddMenuItems(QMenu& menu, const std::vector<CMenuItem>& items) {
     for (const CMenuItem& item : items) {
@@ -23,4 +31,17 @@ Qt::DropAction ToDropAction(DropEffect effect) {
     default:
         return Qt::IgnoreAction;
     }
+}
+
+bool IsContextMenuKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
+QPoint MenuPointAt(const QAbstractItemView& view, const QModelIndex& index) {
+    const QWidget* viewport = view.viewport();
+    const QRect item =
+        index.isValid() ? view.visualRect(index).intersected(viewport->rect()) : QRect();
+    return viewport->mapToGlobal(item.isEmpty() ? QPoint(0, 0) : item.center());
 }

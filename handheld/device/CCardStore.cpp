@@ -9,6 +9,7 @@
 #include "handheld/pdb/FileIo.h"
 #include "palm/CPalmFileError.h"
 #include "palm/PalmDate.h"
+#include "platform/files/TemporaryFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -166,6 +167,16 @@ bool CCardStore::Remove(const std::string& cardPath) const {
     const bool removed = file && fs::remove(file->m_strHostPath, ec);
     if (removed && m_usedBytes) {
         *m_usedBytes -= std::min(*m_usedBytes, file->m_qwSize);
+    }
+    return removed;
+}
+
+std::size_t CCardStore::RemoveStaleWrites() const {
+    std::error_code ec;
+    const bool partial = fs::remove(fs::path(m_strRoot) / kPartialInstallName, ec);
+    const std::size_t removed = RemoveStaleTemporaryFilesBelow(m_strRoot) + (partial ? 1 : 0);
+    if (removed > 0) {
+        ForgetUsage();
     }
     return removed;
 }

@@ -56,6 +56,9 @@ public:
     // that HostPath refuses.
     void Write(const std::string& cardPath, std::span<const std::uint8_t> bytes) const;
     bool Remove(const std::string& cardPath) const;
+    // Removes the temporary files of writes that a kill cut short anywhere on the card, and a
+    // card install's partial file; how many files went. Only while nothing writes the card.
+    std::size_t RemoveStaleWrites() const;
 
 private:
     std::string m_strRoot;

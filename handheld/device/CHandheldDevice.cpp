@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "palm/CPalmFileError.h"
+#include "platform/files/TemporaryFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +73,17 @@ void CHandheldDevice::ChangeSettings(const CDeviceSettings& settings) {
     settings.Save(SettingsPath(m_strFolder));
     m_settings = settings;
     MakeCardStores();
+}
+
+std::size_t CHandheldDevice::RemoveStaleWrites() const {
+    std::size_t removed =
+        RemoveStaleTemporaryFiles(m_strFolder) + RemoveStaleTemporaryFiles(m_ram.Folder());
+    for (const auto& card : m_cards) {
+        if (card) {
+            removed += card->RemoveStaleWrites();
+        }
+    }
+    return removed;
 }
 
 const CCardStore* CHandheldDevice::Card(std::uint16_t slot) const {

@@ -28,6 +28,12 @@ public:
     void HoldForHotSync();
     bool IsHeld() const { return m_bHeld; }
 
+    // Removes what writes that a kill cut short left in the device: the temporary files of
+    // crash-safe saves in the device folder, ram/ and the cards' folders (and every folder
+    // below them), and a card install's partial file. Only for a holder of the device (a
+    // HotSync), so that no write in progress loses its file; how many files went.
+    std::size_t RemoveStaleWrites() const;
+
     const CRamStore& Ram() const { return m_ram; }
     // Card in slot 1 or 2; nothing when the slot is empty or the number is not a slot.
     const CCardStore* Card(std::uint16_t slot) const;

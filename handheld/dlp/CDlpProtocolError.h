@@ -17,16 +17,26 @@ public:
     using CDlpProtocolError::CDlpProtocolError;
 };
 
+// An answer beyond what a handheld can hold (a record above 64 KB, a database larger than any
+// handheld's memory): refused before it takes more memory or disk. The connection itself is
+// still in step, so the sync can end in order.
+class CDlpLimitError : public CDlpProtocolError {
+public:
+    using CDlpProtocolError::CDlpProtocolError;
+};
+
 // A peer's address names no host: unlike a refused call, waiting will not change it.
 class CDlpAddressError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// The handheld carried out a DLP call and answered with an error code.
+// The handheld carried out a DLP call and answered with an error code (or would have).
 class CDlpCallError : public std::runtime_error {
 public:
     CDlpCallError(const std::string& call, std::uint16_t code);
+    // A call the desktop did not send, knowing the handheld would refuse it: why, in words.
+    CDlpCallError(const std::string& call, std::uint16_t code, const std::string& why);
 
     std::uint16_t Code() const { return m_wCode; }
 

@@ -18,6 +18,17 @@ constexpr std::uint16_t kWholeEntry = 0xffff;
 constexpr std::uint8_t kWriteFlags = 0x80;
 constexpr std::uint32_t kFileChunk = 0x7000;
 
+// The data of a record, resource or block the handheld answered with, at most 64 KB.
+const std::vector<std::uint8_t>& EntryData(std::uint8_t command, const CDlpFields& fields) {
+    const std::vector<std::uint8_t>& data = fields.Bytes("data");
+    if (data.size() > SDlpLimits::kEntryBytes) {
+        throw CDlpLimitError(DlpCallName(command) + " answered " + std::to_string(data.size()) +
+                             " bytes; a record, resource or block holds at most " +
+                             std::to_string(SDlpLimits::kEntryBytes));
+    }
+    return data;
+}
+
 } // namespace
 
 const CDlpFields& SDlpResult::Arg(std::uint8_t id) const {
@@ -84,6 +95,11 @@ SDlpResult CDlpSession::TryCall(std::uint8_t command,
     if (call == nullptr) {
         throw CDlpProtocolError(DlpCallName(command));
     }
+    if (m_wHandheldVersion != 0 && call->m_wSinceVersion > m_wHandheldVersion) {
+        throw CDlpCallError(call->m_pszName, DlpError::kNotSupported,
+                            "it needs " + DlpVersionText(call->m_wSinceVersion) +
+                                ", the handheld speaks " + DlpVersionText(m_wHandheldVersion));
+    }
     SDlpRequest request;
     request.m_bCommand = command;
     for (const auto& [id, fields] : args) {
@@ -128,8 +144,17 @@ CDlpFields CDlpSession::CallFirst(std::uint8_t command, const CDlpFields& reques
 
 CDlpFields CDlpSession::ReadSysInfo() {
     // The desktop speaks DLP 1.4.
-    return CallFirst(C::kReadSysInfo,
-                     CDlpFields().SetNumber("dlpMajor", 1).SetNumber("dlpMinor", 4));
+    const SDlpResult result =
+        Call(C::kReadSysInfo,
+             {{DlpArg::kFirst, CDlpFields().SetNumber("dlpMajor", 1).SetNumber("dlpMinor", 4)}});
+    // A handheld that does not say its version is taken for the oldest.
+    m_wHandheldVersion = kDlpVersion10;
+    if (const auto version = result.m_args.find(DlpArg::kSecond); version != result.m_args.end()) {
+        m_wHandheldVersion = static_cast<std::uint16_t>(
+            (std::min<std::uint32_t>(version->second.Number("dlpMajor"), 0xff) << 8) |
+            std::min<std::uint32_t>(version->second.Number("dlpMinor"), 0xff));
+    }
+    return result.Arg(DlpArg::kFirst);
 }
 
 CDlpFields CDlpSession::ReadUserInfo() {
@@ -256,7 +281,7 @@ std::vector<std::uint8_t> CDlpSession::ReadBlock(std::uint8_t command, std::uint
     if (result.m_wError != DlpError::kNone) {
         throw CDlpCallError(DlpCallName(command), result.m_wError);
     }
-    return result.Arg(DlpArg::kFirst).Bytes("data");
+    return EntryData(command, result.Arg(DlpArg::kFirst));
 }
 
 std::vector<std::uint8_t> CDlpSession::ReadAppBlock(std::uint8_t handle) {
@@ -303,7 +328,7 @@ CPalmRecord RecordFromFields(const CDlpFields& fields) {
     record.m_bAttributes =
         static_cast<std::uint8_t>((fields.Number("attributes") & ~PalmRecAttr::kCategoryMask) |
                                   (fields.Number("category") & PalmRecAttr::kCategoryMask));
-    record.m_data = fields.Bytes("data");
+    record.m_data = EntryData(C::kReadRecord, fields);
     return record;
 }
 
@@ -333,7 +358,7 @@ CPalmResource CDlpSession::ReadResourceByIndex(std::uint8_t handle, std::uint16_
     CPalmResource resource;
     resource.m_dwType = fields.Number("type");
     resource.m_wId = static_cast<std::uint16_t>(fields.Number("id"));
-    resource.m_data = fields.Bytes("data");
+    resource.m_data = EntryData(C::kReadResource, fields);
     return resource;
 }
 
@@ -386,36 +411,71 @@ CPalmDatabase EmptyDatabase(const SDlpDatabaseInfo& info) {
 
 } // namespace
 
+void CDlpSession::CountRead(const char* call, const CPalmDatabase& db, std::size_t bytes,
+                            std::uint64_t& databaseBytes) {
+    databaseBytes += bytes;
+    m_qwSessionBytes += bytes;
+    if (databaseBytes > m_limits.m_qwDatabaseBytes) {
+        throw CDlpLimitError(std::string(call) + ": " + db.m_strName + " passes " +
+                             std::to_string(m_limits.m_qwDatabaseBytes) +
+                             " bytes, more than a handheld's memory holds");
+    }
+    if (m_qwSessionBytes > m_limits.m_qwSessionBytes) {
+        throw CDlpLimitError(std::string(call) + ": the databases read pass " +
+                             std::to_string(m_limits.m_qwSessionBytes) +
+                             " bytes, more than a handheld's memory holds");
+    }
+}
+
+void CDlpSession::ReadEntries(std::uint8_t handle, CPalmDatabase& db, const CDlpFields& sizes,
+                              const std::function<void(std::size_t, std::size_t)>& progress) {
+    std::uint64_t bytes = 0;
+    // A block the sizes say is absent is not asked for: the answer would be "not found".
+    if (sizes.Number("appBlockSize") != 0) {
+        db.m_appInfo = ReadAppBlock(handle);
+        CountRead("ReadAppBlock", db, db.m_appInfo.size(), bytes);
+    }
+    if (sizes.Number("sortBlockSize") != 0) {
+        db.m_sortInfo = ReadSortBlock(handle);
+        CountRead("ReadSortBlock", db, db.m_sortInfo.size(), bytes);
+    }
+    const std::size_t count = sizes.Number("recordCount");
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto index = static_cast<std::uint16_t>(i);
+        if (db.IsResourceDatabase()) {
+            db.m_resources.push_back(ReadResourceByIndex(handle, index));
+            CountRead("ReadResource", db, db.m_resources.back().m_data.size(), bytes);
+        } else {
+            db.m_records.push_back(ReadRecordByIndex(handle, index));
+            CountRead("ReadRecord", db, db.m_records.back().m_data.size(), bytes);
+        }
+        if (progress) {
+            progress(i + 1, count);
+        }
+    }
+}
+
 CPalmDatabase
 CDlpSession::ReadDatabase(const SDlpDatabaseInfo& info,
                           const std::function<void(std::size_t, std::size_t)>& progress) {
     const std::uint8_t handle = OpenDb(info.m_strName, DlpOpenMode::kRead | DlpOpenMode::kSecret);
-    const SDlpResult found = FindDbByHandle(handle, DlpFindOptions::kInfo | DlpFindOptions::kSizes);
-    const CDlpFields& database = found.Arg(DlpArg::kFirst).Entries("info").at(0);
-    CPalmDatabase db = EmptyDatabase(DatabaseInfoFromFields(database));
-    const CDlpFields& sizes = found.Arg(DlpArg::kSecond);
-    const std::size_t count = sizes.Number("recordCount");
-    // A block the sizes say is absent is not asked for: the answer would be "not found".
-    if (sizes.Number("appBlockSize") != 0) {
-        db.m_appInfo = ReadAppBlock(handle);
-    }
-    if (sizes.Number("sortBlockSize") != 0) {
-        db.m_sortInfo = ReadSortBlock(handle);
-    }
-    if (db.IsResourceDatabase()) {
-        for (std::size_t i = 0; i < count; ++i) {
-            db.m_resources.push_back(ReadResourceByIndex(handle, static_cast<std::uint16_t>(i)));
-            if (progress) {
-                progress(i + 1, count);
-            }
+    CPalmDatabase db;
+    try {
+        const SDlpResult found =
+            FindDbByHandle(handle, DlpFindOptions::kInfo | DlpFindOptions::kSizes);
+        const CDlpFields& database = found.Arg(DlpArg::kFirst).Entries("info").at(0);
+        db = EmptyDatabase(DatabaseInfoFromFields(database));
+        const CDlpFields& sizes = found.Arg(DlpArg::kSecond);
+        const std::size_t count = sizes.Number("recordCount");
+        if (count > SDlpLimits::kEntries) {
+            throw CDlpLimitError("FindDB: " + db.m_strName + " has " + std::to_string(count) +
+                                 " entries; a database holds at most " +
+                                 std::to_string(SDlpLimits::kEntries));
         }
-    } else {
-        for (std::size_t i = 0; i < count; ++i) {
-            db.m_records.push_back(ReadRecordByIndex(handle, static_cast<std::uint16_t>(i)));
-            if (progress) {
-                progress(i + 1, count);
-            }
-        }
+        ReadEntries(handle, db, sizes, progress);
+    } catch (const CDlpLimitError&) {
+        CloseDb(handle);
+        throw;
     }
     CloseDb(handle);
     // DLP does not carry the unique id seed; the file keeps the highest id given out, where
@@ -561,6 +621,10 @@ CDlpSession::ListDirectory(std::uint32_t dirRef) {
                                                     .SetNumber("bufferSize", 0x1000));
         for (const CDlpFields& entry : batch.Entries("entries")) {
             entries.emplace_back(entry.Number("attributes"), entry.Text("name"));
+        }
+        if (entries.size() > m_limits.m_directoryEntries) {
+            throw CDlpLimitError("VFSDirEntryEnumerate: a folder of more than " +
+                                 std::to_string(m_limits.m_directoryEntries) + " entries");
         }
         const std::uint32_t next = batch.Number("iterator");
         if (batch.Entries("entries").empty() || next == iterator) {

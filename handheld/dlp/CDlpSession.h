@@ -53,6 +53,22 @@ constexpr std::uint8_t kSizes = 0x40;
 constexpr std::uint8_t kMaxRecordSize = 0x20;
 } // namespace DlpFindOptions
 
+// What the desktop takes from a handheld at most, as Palm OS allows it: beyond, a call's answer
+// is refused with CDlpLimitError naming the call.
+struct SDlpLimits {
+    // A record, resource or application or sort block (their sizes are 16-bit).
+    static constexpr std::uint32_t kEntryBytes = 0xffff;
+    // Records or resources of a database (their indexes are 16-bit).
+    static constexpr std::uint32_t kEntries = 0xffff;
+
+    // One database: more than the memory of any handheld holds.
+    std::uint64_t m_qwDatabaseBytes = 128ull << 20;
+    // All databases read in one session.
+    std::uint64_t m_qwSessionBytes = 1ull << 30;
+    // The entries of one card folder (as many as a FAT folder holds).
+    std::size_t m_directoryEntries = 65536;
+};
+
 // The answer to a call: its error code and its arguments by id, decoded with the call's layout.
 struct SDlpResult {
     std::uint16_t m_wError = 0;
@@ -67,14 +83,19 @@ struct SDlpResult {
 // the handheld answers with an error, CDlpProtocolError when the answer is malformed.
 class CDlpSession {
 public:
-    explicit CDlpSession(ITransport& transport) : m_transport(transport) {}
+    explicit CDlpSession(ITransport& transport, SDlpLimits limits = {})
+        : m_transport(transport), m_limits(limits) {}
 
     // Any call: the request's arguments by id, laid out as the call's table says.
     SDlpResult Call(std::uint8_t command, const std::map<std::uint8_t, CDlpFields>& args);
     // The same, but an error answer is returned rather than thrown.
     SDlpResult TryCall(std::uint8_t command, const std::map<std::uint8_t, CDlpFields>& args);
 
+    // Also learns the handheld's DLP version: from then on a call the handheld's version does
+    // not have is not sent but refused at once (CDlpCallError, "not supported").
     CDlpFields ReadSysInfo();
+    // The handheld's DLP version; 0 before ReadSysInfo.
+    std::uint16_t HandheldVersion() const { return m_wHandheldVersion; }
     CDlpFields ReadUserInfo();
     void WriteUserInfo(const CDlpFields& userInfo);
     CDlpFields GetSysDateTime();
@@ -112,7 +133,8 @@ public:
 
     // The whole database named as the handheld listed it, in the form Palm database files
     // hold. progress (when set) hears each record or resource read: (done, total). These two
-    // leave OpenConduit to the caller, once before all of a conduit's databases.
+    // leave OpenConduit to the caller, once before all of a conduit's databases. A database
+    // beyond the limits throws CDlpLimitError once closed again, so the session can go on.
     CPalmDatabase ReadDatabase(const SDlpDatabaseInfo& info,
                                const std::function<void(std::size_t, std::size_t)>& progress = {});
     // Installs db over any database of the same name.
@@ -141,10 +163,19 @@ public:
 private:
     CDlpFields CallFirst(std::uint8_t command, const CDlpFields& request);
     std::vector<std::uint8_t> ReadBlock(std::uint8_t command, std::uint8_t handle);
+    // The blocks and entries FindDB's sizes name.
+    void ReadEntries(std::uint8_t handle, CPalmDatabase& db, const CDlpFields& sizes,
+                     const std::function<void(std::size_t, std::size_t)>& progress);
+    // Counts an entry's bytes against the database's and the session's limits.
+    void CountRead(const char* call, const CPalmDatabase& db, std::size_t bytes,
+                   std::uint64_t& databaseBytes);
     void WriteBlock(std::uint8_t command, std::uint8_t handle,
                     const std::vector<std::uint8_t>& block);
 
     ITransport& m_transport;
+    SDlpLimits m_limits;
+    std::uint64_t m_qwSessionBytes = 0;
+    std::uint16_t m_wHandheldVersion = 0;
 };
 
 // The DLP date's 8 bytes as a Palm date (seconds since 1904), and back; year 0 is 0.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "handheld/dlp/CSocketStream.h"
@@ -19,10 +20,15 @@ public:
     // The port handhelds call for network HotSync.
     static constexpr std::uint16_t kNetSyncPort = 14238;
 
-    // Throws CDlpTimeout when no handheld connects within acceptTimeout, CDlpProtocolError
-    // when the opening fails.
+    // Whether a connection just accepted may go on; a refused one is closed and the wait goes
+    // on.
+    using Admission = std::function<bool(int fd)>;
+
+    // Throws CDlpTimeout when no handheld (that admit lets in) connects within acceptTimeout,
+    // CDlpProtocolError when the opening fails.
     CHandheldConnection(CListeningSocket& listener, EConnectionForm form,
-                        std::chrono::milliseconds acceptTimeout, std::chrono::milliseconds timeout);
+                        std::chrono::milliseconds acceptTimeout, std::chrono::milliseconds timeout,
+                        const Admission& admit = {});
 
     ITransport& Transport() { return *m_transport; }
 

@@ -28,55 +28,45 @@ std::string SideName(bool fromHandheld) {
     return fromHandheld ? "handheld" : "desktop";
 }
 
-// Puts a side's PADP fragments together into messages; a fragment of a message already
-// complete is a repeat.
+// Puts a side's PADP fragments together into messages. A sender sends a fragment again until
+// it sees the acknowledgement and sends nothing new before, so a repeat is the data fragment
+// just before over again. Transaction ids come round after 255 messages: an id and bytes seen
+// earlier in the session say nothing.
 class CPadpAssembler {
 public:
     // The message this fragment completes, if it does.
     std::optional<std::vector<std::uint8_t>> Take(std::uint8_t xid, const SPadpFragment& fragment,
                                                   std::string& note) {
-        SMessage& message = m_byXid[xid];
-        // Transaction ids come round again after 255 messages: a first fragment that differs
-        // from the one before on its id begins a new message.
-        if (fragment.IsFirst() && message.m_first != fragment.m_data) {
-            message = SMessage{};
-        }
-        if (message.m_bComplete || (fragment.IsFirst() && message.m_bStarted) ||
-            (!fragment.IsFirst() && fragment.m_dwSize < message.m_bytes.size())) {
+        if (m_last && m_last->first == xid && m_last->second == fragment) {
             note = ", repeat";
             return std::nullopt;
         }
+        m_last.emplace(xid, fragment);
         if (fragment.IsFirst()) {
-            message = SMessage{};
-            message.m_bStarted = true;
-            message.m_size = fragment.m_dwSize;
-            message.m_first = fragment.m_data;
-        } else if (!message.m_bStarted || fragment.m_dwSize != message.m_bytes.size()) {
+            m_bytes.clear();
+            m_size = fragment.m_dwSize;
+            m_bStarted = true;
+        } else if (!m_bStarted || fragment.m_dwSize != m_bytes.size()) {
             throw CDlpProtocolError("PADP fragment at offset " + std::to_string(fragment.m_dwSize) +
                                     " does not follow on");
         }
-        message.m_bytes.insert(message.m_bytes.end(), fragment.m_data.begin(),
-                               fragment.m_data.end());
+        m_bytes.insert(m_bytes.end(), fragment.m_data.begin(), fragment.m_data.end());
         if (!fragment.IsLast()) {
             return std::nullopt;
         }
-        if (message.m_bytes.size() != message.m_size) {
-            throw CDlpProtocolError("PADP message of " + std::to_string(message.m_size) +
-                                    " bytes ends after " + std::to_string(message.m_bytes.size()));
+        m_bStarted = false;
+        if (m_bytes.size() != m_size) {
+            throw CDlpProtocolError("PADP message of " + std::to_string(m_size) +
+                                    " bytes ends after " + std::to_string(m_bytes.size()));
         }
-        message.m_bComplete = true;
-        return message.m_bytes;
+        return std::move(m_bytes);
     }
 
 private:
-    struct SMessage {
-        bool m_bStarted = false;
-        bool m_bComplete = false;
-        std::uint32_t m_size = 0;
-        std::vector<std::uint8_t> m_first;
-        std::vector<std::uint8_t> m_bytes;
-    };
-    std::map<std::uint8_t, SMessage> m_byXid;
+    std::optional<std::pair<std::uint8_t, SPadpFragment>> m_last;
+    bool m_bStarted = false;
+    std::uint32_t m_size = 0;
+    std::vector<std::uint8_t> m_bytes;
 };
 
 std::string DescribeFragment(std::uint8_t xid, const SPadpFragment& fragment) {
@@ -188,6 +178,33 @@ void CSessionDecoder::DecodeSide(bool fromHandheld, SDecodedSession& session) co
     }
 }
 
+void CSessionDecoder::PairCalls(SDecodedSession& session) {
+    // The desktop waits for each answer before its next request.
+    const SDecodedPacket* pending = nullptr;
+    const auto problem = [&](const SDecodedPacket& packet, const char* what) {
+        session.m_problems.push_back(packet.m_dlp->m_name + what + " (chunk " +
+                                     std::to_string(packet.m_chunk) + ")");
+    };
+    for (const SDecodedPacket& packet : session.m_packets) {
+        if (!packet.m_dlp) {
+            continue;
+        }
+        if (!packet.m_dlp->m_bResponse) {
+            if (pending != nullptr) {
+                problem(*pending, " request has no response");
+            }
+            pending = &packet;
+        } else if (pending == nullptr || pending->m_dlp->m_bCommand != packet.m_dlp->m_bCommand) {
+            problem(packet, " response answers no request");
+        } else {
+            pending = nullptr;
+        }
+    }
+    if (pending != nullptr) {
+        problem(*pending, " request has no response");
+    }
+}
+
 SDecodedSession CSessionDecoder::Decode() const {
     SDecodedSession session;
     session.m_form = m_recording.Form();
@@ -196,5 +213,8 @@ SDecodedSession CSessionDecoder::Decode() const {
     std::stable_sort(
         session.m_packets.begin(), session.m_packets.end(),
         [](const SDecodedPacket& a, const SDecodedPacket& b) { return a.m_chunk < b.m_chunk; });
+    if (session.m_problems.empty()) {
+        PairCalls(session);
+    }
     return session;
 }

@@ -35,6 +35,9 @@ public:
 
 private:
     void DecodeSide(bool fromHandheld, SDecodedSession& session) const;
+    // Each request is answered before the next, by a response to the same call: a message
+    // lost (or one taken for a repeat) is a problem.
+    static void PairCalls(SDecodedSession& session);
     std::size_t ChunkAt(bool fromHandheld, std::size_t offset) const;
 
     const SSessionRecording& m_recording;

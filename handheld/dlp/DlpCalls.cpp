@@ -304,6 +304,10 @@ const SDlpCallSpec* FindDlpCall(std::uint8_t command) {
     static const std::map<std::uint8_t, SDlpCallSpec> calls = [] {
         std::map<std::uint8_t, SDlpCallSpec> byCommand;
         for (SDlpCallSpec& call : BuildCalls()) {
+            // The expansion slot and VFS calls came with DLP 1.2 (Palm OS 4).
+            if (call.m_bCommand >= DlpCommand::kExpSlotEnumerate) {
+                call.m_wSinceVersion = kDlpVersion12;
+            }
             byCommand.emplace(call.m_bCommand, std::move(call));
         }
         return byCommand;
@@ -319,6 +323,10 @@ std::string DlpCallName(std::uint8_t command) {
     char text[32];
     std::snprintf(text, sizeof text, "unknown call 0x%02X", command);
     return text;
+}
+
+std::string DlpVersionText(std::uint16_t version) {
+    return "DLP " + std::to_string(version >> 8) + "." + std::to_string(version & 0xff);
 }
 
 std::string DlpErrorName(std::uint16_t code) {

@@ -72,12 +72,20 @@ struct SDlpArgSpec {
     std::vector<SDlpField> m_fields;
 };
 
+// A DLP version as the handheld states it: major << 8 | minor.
+constexpr std::uint16_t kDlpVersion10 = 0x0100;
+constexpr std::uint16_t kDlpVersion12 = 0x0102;
+// "DLP 1.2".
+std::string DlpVersionText(std::uint16_t version);
+
 // A call's name and the arguments of its request and its response.
 struct SDlpCallSpec {
     std::uint8_t m_bCommand;
     const char* m_pszName;
     std::vector<SDlpArgSpec> m_request;
     std::vector<SDlpArgSpec> m_response;
+    // The first DLP version a handheld carries the call out in.
+    std::uint16_t m_wSinceVersion = kDlpVersion10;
 
     const SDlpArgSpec* RequestArg(std::uint8_t id) const;
     const SDlpArgSpec* ResponseArg(std::uint8_t id) const;
@@ -103,5 +111,6 @@ constexpr std::uint16_t kAlreadyExists = 9;
 constexpr std::uint16_t kNotSupported = 13;
 constexpr std::uint16_t kReadOnly = 15;
 constexpr std::uint16_t kNotEnoughSpace = 16;
+constexpr std::uint16_t kLimitExceeded = 17;
 constexpr std::uint16_t kArgumentMissing = 20;
 } // namespace DlpError

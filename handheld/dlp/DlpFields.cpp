@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "palm/BigEndian.h"
@@ -181,8 +182,27 @@ void EncodeOne(CBigEndianWriter& writer, const SDlpField& field, const SDlpValue
     }
 }
 
+// A field the layout does not have would be dropped and its place sent as zero: a misspelt
+// name in the code, refused loudly rather than sent.
+void RequireLayoutNames(const std::vector<SDlpField>& layout, const CDlpFields& fields) {
+    for (const SDlpValue& value : fields.m_values) {
+        const bool known = std::any_of(layout.begin(), layout.end(), [&](const SDlpField& field) {
+            return value.m_name == field.m_pszName;
+        });
+        if (!known) {
+            std::string names;
+            for (const SDlpField& field : layout) {
+                names += (names.empty() ? "" : ", ") + std::string(field.m_pszName);
+            }
+            throw std::logic_error("DLP field " + value.m_name + " is not in this layout (" +
+                                   names + ")");
+        }
+    }
+}
+
 void EncodeInto(CBigEndianWriter& writer, const std::vector<SDlpField>& layout,
                 const CDlpFields& fields) {
+    RequireLayoutNames(layout, fields);
     for (const SDlpField& field : layout) {
         const SDlpValue* value = fields.Find(field.m_pszName);
         const std::uint32_t number =

@@ -74,7 +74,8 @@ private:
 CDlpFields DecodeDlpFields(const std::vector<SDlpField>& layout,
                            std::span<const std::uint8_t> bytes, std::size_t& consumed);
 // Writes fields in the layout; an absent field is written as zero (a length field as the
-// length of the text or bytes that name it), so callers set only what they mean.
+// length of the text or bytes that name it), so callers set only what they mean. A field the
+// layout does not have is a fault in the caller: std::logic_error naming it.
 std::vector<std::uint8_t> EncodeDlpFields(const std::vector<SDlpField>& layout,
                                           const CDlpFields& fields);
 // A date field as "YYYY-MM-DD hh:mm:ss", or "none" for year 0.

@@ -25,6 +25,7 @@ struct SPadpFragment {
     std::uint32_t m_dwSize = 0;
     std::vector<std::uint8_t> m_data;
 
+    bool operator==(const SPadpFragment&) const = default;
     bool IsFirst() const { return (m_bFlags & kFirst) != 0; }
     bool IsLast() const { return (m_bFlags & kLast) != 0; }
 

@@ -188,6 +188,8 @@ SDlpResult CDeviceCardCalls::OpenFile(const DlpCallArgs& args) {
     }
     m_created.erase({&card, path});
     opened.m_bChanged = opened.m_bWritable && !fs::is_regular_file(status);
+    opened.m_qwReplaced = opened.m_data.size();
+    opened.m_qwCardFree = opened.m_bWritable ? card.FreeBytes() : 0;
     m_files[ref] = std::move(opened);
     return FirstArgAnswer(CDlpFields().SetNumber("fileRef", ref));
 }
@@ -198,6 +200,16 @@ CDeviceCardCalls::SOpenFile& CDeviceCardCalls::OpenedFile(const DlpCallArgs& arg
         FailDlpCall(E::kNotFound);
     }
     return found->second;
+}
+
+std::uint64_t CDeviceCardCalls::PendingBytes(const CCardStore* card) const {
+    std::uint64_t pending = 0;
+    for (const auto& [ref, file] : m_files) {
+        if (file.m_card == card && file.m_bWritable && file.m_data.size() > file.m_qwReplaced) {
+            pending += file.m_data.size() - file.m_qwReplaced;
+        }
+    }
+    return pending;
 }
 
 void CDeviceCardCalls::Save(const SOpenFile& file) const {
@@ -243,7 +255,9 @@ SDlpResult CDeviceCardCalls::WriteFile(const DlpCallArgs& args) {
         FailDlpCall(E::kReadOnly);
     }
     const std::vector<std::uint8_t>& data = RequiredArg(args, DlpArg::kFirst).Bytes("data");
-    if (file.m_position + data.size() > kMaxFileBytes) {
+    const std::size_t end = file.m_position + data.size();
+    const std::uint64_t grows = end > file.m_data.size() ? end - file.m_data.size() : 0;
+    if (end > kMaxFileBytes || PendingBytes(file.m_card) + grows > file.m_qwCardFree) {
         FailDlpCall(E::kNotEnoughSpace);
     }
     if (file.m_data.size() < file.m_position + data.size()) {

@@ -15,7 +15,8 @@
 // The simulated handheld's answers to the expansion slot and VFS calls over its card folders.
 // A volume's reference number is its slot's. A file written over the connection is kept in
 // memory and written to the card (crash-safely) when it is closed, so a connection that drops
-// in the middle leaves no partial file on the card.
+// in the middle leaves no partial file on the card; a write that would not fit the card's free
+// space then is refused as it comes, so the memory held stays within the card's room.
 class CDeviceCardCalls {
 public:
     explicit CDeviceCardCalls(const CHandheldDevice& device) : m_device(device) {}
@@ -33,6 +34,8 @@ private:
         std::size_t m_position = 0;
         bool m_bWritable = false;
         bool m_bChanged = false;
+        std::uint64_t m_qwReplaced = 0; // the bytes of the card's file the data replaces
+        std::uint64_t m_qwCardFree = 0; // the card's free bytes when the file was opened
     };
     using DirEntries = std::vector<std::pair<std::uint32_t, std::string>>;
 
@@ -57,6 +60,8 @@ private:
     SDlpResult EnumerateDirectory(const DlpCallArgs& args);
 
     SOpenFile& OpenedFile(const DlpCallArgs& args);
+    // What the files open for writing on the card would add to it once saved.
+    std::uint64_t PendingBytes(const CCardStore* card) const;
     void Save(const SOpenFile& file) const;
 
     const CHandheldDevice& m_device;

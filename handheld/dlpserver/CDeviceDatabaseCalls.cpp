@@ -79,6 +79,25 @@ void RequireRecords(const CPalmDatabase& db, bool records) {
     }
 }
 
+// Sizes and indexes of records, resources and blocks are 16-bit in Palm OS.
+constexpr std::size_t kMaxEntryBytes = 0xffff;
+constexpr std::size_t kMaxEntries = 0xffff;
+
+const std::vector<std::uint8_t>& EntryData(const CDlpFields& write) {
+    const std::vector<std::uint8_t>& data = write.Bytes("data");
+    if (data.size() > kMaxEntryBytes) {
+        FailDlpCall(E::kLimitExceeded);
+    }
+    return data;
+}
+
+// The file size of a database after an entry of entryBytes (and its list entry, when new)
+// takes the place of oldBytes.
+std::uint64_t SizeAfter(std::uint64_t bytes, std::size_t oldBytes, std::size_t entryBytes,
+                        std::size_t newListEntry) {
+    return bytes - oldBytes + entryBytes + newListEntry;
+}
+
 } // namespace
 
 std::optional<SDlpResult> CDeviceDatabaseCalls::Answer(std::uint8_t command,
@@ -216,7 +235,8 @@ SDlpResult CDeviceDatabaseCalls::OpenDb(const DlpCallArgs& args) {
         FailDlpCall(E::kReadOnly);
     }
     const std::uint8_t handle = NewHandle();
-    m_open[handle] = SOpenDatabase{found->second, false};
+    const std::uint64_t bytes = FileSize(found->second);
+    m_open[handle] = SOpenDatabase{found->second, false, bytes, bytes};
     return FirstArgAnswer(CDlpFields().SetNumber("handle", handle));
 }
 
@@ -236,8 +256,25 @@ SDlpResult CDeviceDatabaseCalls::CreateDb(const DlpCallArgs& args) {
                                                   ~(PalmDbAttr::kOpen | PalmDbAttr::kReadOnly));
     db.m_wVersion = static_cast<std::uint16_t>(query.Number("version"));
     const std::uint8_t handle = NewHandle();
-    m_open[handle] = SOpenDatabase{std::move(db), true};
+    const std::uint64_t bytes = FileSize(db);
+    m_open[handle] = SOpenDatabase{std::move(db), true, bytes, 0};
     return FirstArgAnswer(CDlpFields().SetNumber("handle", handle));
+}
+
+void CDeviceDatabaseCalls::Resize(SOpenDatabase& open, std::uint64_t newBytes) {
+    const auto growth = [](const SOpenDatabase& db, std::uint64_t bytes) {
+        return bytes > db.m_qwReplaced ? bytes - db.m_qwReplaced : 0;
+    };
+    std::uint64_t needed = growth(open, newBytes);
+    for (const auto& [handle, other] : m_open) {
+        if (&other != &open && other.m_bChanged) {
+            needed += growth(other, other.m_qwBytes);
+        }
+    }
+    if (needed > m_device.RamFreeBytes()) {
+        FailDlpCall(E::kNotEnoughSpace);
+    }
+    open.m_qwBytes = newBytes;
 }
 
 void CDeviceDatabaseCalls::Close(std::uint8_t handle) {
@@ -350,7 +387,10 @@ SDlpResult CDeviceDatabaseCalls::ReadBlock(const DlpCallArgs& args, bool sortBlo
 SDlpResult CDeviceDatabaseCalls::WriteBlock(const DlpCallArgs& args, bool sortBlock) {
     const CDlpFields& write = RequiredArg(args, DlpArg::kFirst);
     SOpenDatabase& open = Open(write);
-    (sortBlock ? open.m_db.m_sortInfo : open.m_db.m_appInfo) = write.Bytes("data");
+    const std::vector<std::uint8_t>& data = EntryData(write);
+    std::vector<std::uint8_t>& block = sortBlock ? open.m_db.m_sortInfo : open.m_db.m_appInfo;
+    Resize(open, SizeAfter(open.m_qwBytes, block.size(), data.size(), 0));
+    block = data;
     open.m_bChanged = true;
     return Done();
 }
@@ -414,10 +454,17 @@ SDlpResult CDeviceDatabaseCalls::WriteRecord(const DlpCallArgs& args) {
     record.m_bAttributes =
         static_cast<std::uint8_t>((write.Number("attributes") & ~PalmRecAttr::kCategoryMask) |
                                   (write.Number("category") & PalmRecAttr::kCategoryMask));
-    record.m_data = write.Bytes("data");
+    record.m_data = EntryData(write);
+    CPalmRecord* existing = id == 0 ? nullptr : db.FindRecord(id);
+    if (existing == nullptr && db.m_records.size() >= kMaxEntries) {
+        FailDlpCall(E::kLimitExceeded);
+    }
+    Resize(open,
+           SizeAfter(open.m_qwBytes, existing ? existing->m_data.size() : 0, record.m_data.size(),
+                     existing ? 0 : CPalmDatabaseReader::kRecordEntrySize));
     record.m_dwUniqueId = id == 0 ? db.NewUniqueId() : id;
     const std::uint32_t written = record.m_dwUniqueId;
-    if (CPalmRecord* existing = db.FindRecord(written)) {
+    if (existing != nullptr) {
         *existing = std::move(record);
     } else {
         db.m_records.push_back(std::move(record));
@@ -441,6 +488,7 @@ SDlpResult CDeviceDatabaseCalls::DeleteRecord(const DlpCallArgs& args) {
             FailDlpCall(E::kNotFound);
         }
     }
+    open.m_qwBytes = FileSize(open.m_db);
     open.m_bChanged = true;
     return Done();
 }
@@ -482,12 +530,19 @@ SDlpResult CDeviceDatabaseCalls::WriteResource(const DlpCallArgs& args) {
     CPalmResource resource;
     resource.m_dwType = write.Number("type");
     resource.m_wId = static_cast<std::uint16_t>(write.Number("id"));
-    resource.m_data = write.Bytes("data");
+    resource.m_data = EntryData(write);
     const auto existing =
         std::find_if(db.m_resources.begin(), db.m_resources.end(), [&](const CPalmResource& r) {
             return r.m_dwType == resource.m_dwType && r.m_wId == resource.m_wId;
         });
-    if (existing != db.m_resources.end()) {
+    const bool replacing = existing != db.m_resources.end();
+    if (!replacing && db.m_resources.size() >= kMaxEntries) {
+        FailDlpCall(E::kLimitExceeded);
+    }
+    Resize(open, SizeAfter(open.m_qwBytes, replacing ? existing->m_data.size() : 0,
+                           resource.m_data.size(),
+                           replacing ? 0 : CPalmDatabaseReader::kResourceEntrySize));
+    if (replacing) {
         *existing = std::move(resource);
     } else {
         db.m_resources.push_back(std::move(resource));

@@ -13,7 +13,9 @@
 // The simulated handheld's answers to the database calls: listing, opening, reading, creating
 // and writing the databases of its RAM store. A database created or changed over the
 // connection is kept in memory and saved when it is closed, so a connection that drops while
-// one is being written leaves no partial database behind.
+// one is being written leaves no partial database behind. A write beyond what Palm OS holds (a
+// record, resource or block above 64 KB, more than 65,535 of them) or beyond the free RAM is
+// refused as it comes, so the memory held stays within the handheld's.
 class CDeviceDatabaseCalls {
 public:
     explicit CDeviceDatabaseCalls(const CHandheldDevice& device) : m_device(device) {}
@@ -28,6 +30,8 @@ private:
     struct SOpenDatabase {
         CPalmDatabase m_db;
         bool m_bChanged = false;
+        std::uint64_t m_qwBytes = 0;    // the size of its file as it is now
+        std::uint64_t m_qwReplaced = 0; // the size of the stored database it replaces
     };
 
     // The databases by name, read once a session and kept up to date with its own changes.
@@ -53,6 +57,9 @@ private:
     SDlpResult ReadResource(const DlpCallArgs& args);
     SDlpResult WriteResource(const DlpCallArgs& args);
 
+    // Takes the database to newBytes for a write: refused ("not enough space") when the
+    // databases being written would no longer fit the free RAM.
+    void Resize(SOpenDatabase& open, std::uint64_t newBytes);
     void Close(std::uint8_t handle);
     void Forget();
 

@@ -1,11 +1,14 @@
 #include "handheld/hotsync/CNetHotSync.h"
 
+#include <arpa/inet.h>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/CHandheldConnection.h"
 #include "handheld/dlp/CSocketStream.h"
+#include "handheld/dlp/LoopbackPeer.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 
 namespace {
@@ -17,6 +20,29 @@ std::chrono::milliseconds Milliseconds(double seconds) {
 // DLP end-of-sync status of a sync that did not do all it set out to.
 constexpr std::uint16_t kSyncFailed = 1;
 
+bool IsLoopbackAddress(const std::string& ipv4) {
+    in_addr address{};
+    return ::inet_pton(AF_INET, ipv4.c_str(), &address) == 1 &&
+           (ntohl(address.s_addr) >> 24) == 127;
+}
+
+// NetSync has no password: a caller on this machine must be a process of this user. One from
+// the loopback address that the kernel does not list is refused as well; one from another host
+// (only when listening beyond loopback, on purpose) is let in.
+bool IsOwnCaller(int fd) {
+    const STcpEnd remote = ConnectionEnds(fd).second;
+    const std::optional<uid_t> owner = PeerOwner(fd);
+    if (owner ? *owner == ::geteuid() : !remote.IsLoopback()) {
+        return true;
+    }
+    std::fprintf(stderr, "Refused a connection from %s: %s\n", remote.Text().c_str(),
+                 owner ? ("its process belongs to user " + std::to_string(*owner) +
+                          ", and only this user's may take part in a HotSync")
+                             .c_str()
+                       : "no process of this machine could be found for it");
+    return false;
+}
+
 } // namespace
 
 void CNetHotSync::Run(const Job& job) {
@@ -27,6 +53,12 @@ void CNetHotSync::Run(const Job& job) {
         throw CHotSyncFailure(std::string(error.what()) +
                               " (another HotSync may be listening there; --port picks another)");
     }
+    if (!IsLoopbackAddress(m_options.m_strListen)) {
+        std::fprintf(stderr,
+                     "Listening on %s: any host that reaches it may connect (NetSync has no "
+                     "password)\n",
+                     m_options.m_strListen.c_str());
+    }
     std::fprintf(stderr, "Waiting up to %g s for a handheld on %s:%u (%s)...\n",
                  m_options.m_waitSeconds, m_options.m_strListen.c_str(), listener->Port(),
                  m_options.m_bSerialOverTcp ? "serial over TCP" : "NetSync");
@@ -35,7 +67,8 @@ void CNetHotSync::Run(const Job& job) {
         connection = std::make_unique<CHandheldConnection>(
             *listener,
             m_options.m_bSerialOverTcp ? EConnectionForm::Serial : EConnectionForm::NetSync,
-            Milliseconds(m_options.m_waitSeconds), Milliseconds(m_options.m_timeoutSeconds));
+            Milliseconds(m_options.m_waitSeconds), Milliseconds(m_options.m_timeoutSeconds),
+            IsOwnCaller);
     } catch (const CDlpProtocolError& error) {
         throw CHotSyncFailure(error.what());
     }
@@ -58,10 +91,18 @@ void CNetHotSync::Serve(CDlpSession& session, const Job& job) {
         logLine = job(session, identity);
     } catch (const CDlpCallError& error) {
         failure = error.what();
+    } catch (const CDlpLimitError& error) {
+        failure = error.what();
     } catch (const CHotSyncFailure& error) {
         failure = error.what();
     }
-    session.AddSyncLogEntry(failure.empty() ? logLine : "HotSync failed: " + failure);
+    // A handheld that refuses the log entry (its log full, say) still hears the end of the
+    // sync: without it the handheld shows the sync as broken off.
+    try {
+        session.AddSyncLogEntry(failure.empty() ? logLine : "HotSync failed: " + failure);
+    } catch (const CDlpCallError& error) {
+        std::fprintf(stderr, "The HotSync log entry was not written: %s\n", error.what());
+    }
     session.EndOfSync(failure.empty() ? 0 : kSyncFailed);
     if (!failure.empty()) {
         throw CHotSyncFailure(failure);

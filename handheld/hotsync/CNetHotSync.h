@@ -30,8 +30,9 @@ struct SHandheldIdentity {
 // second handheld calling meanwhile is refused rather than left waiting.
 class CNetHotSync {
 public:
-    // The job returns the line for the handheld's log. A failure of the job (a DLP error or
-    // a CHotSyncFailure) still ends the sync, with the failure in the log, and is thrown on.
+    // The job returns the line for the handheld's log. A failure of the job (a DLP error, an
+    // answer beyond the limits or a CHotSyncFailure) still ends the sync, with the failure in
+    // the log, and is thrown on.
     using Job = std::function<std::string(CDlpSession&, const SHandheldIdentity&)>;
 
     explicit CNetHotSync(SNetSyncOptions options) : m_options(std::move(options)) {}

@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/CHandheldConnection.h"
@@ -12,8 +14,8 @@
 #include "handheld/dlp/CSocketStream.h"
 #include "handheld/dlp/HandheldSideTransport.h"
 #include "handheld/dlpserver/CDeviceDlpServer.h"
+#include "handheld/hotsync/CDeviceHold.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
-#include "handheld/hotsync/DeviceAccess.h"
 #include "handheld/hotsync/HotSyncCommands.h"
 #include "handheld/hotsync/NetAddress.h"
 #include "handheld/link/CCountingTransport.h"
@@ -56,6 +58,23 @@ int ConnectWithin(const SNetAddress& address, std::chrono::milliseconds wait) {
     }
 }
 
+// A desktop's log entry may hold several lines ("OK Memo Pad\n"), each shown as one.
+std::vector<std::string> LogEntryLines(const std::string& entry) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < entry.size()) {
+        std::size_t end = entry.find('\n', start);
+        end = end == std::string::npos ? entry.size() : end;
+        std::string line = entry.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
 // What the link carried and what of it was DLP, for --link.
 void PrintLinkReport(const SLinkRate& rate, const SLinkCounts& counts,
                      const CCountingTransport& messages) {
@@ -85,7 +104,9 @@ void Connect(const SConnectOptions& options) {
             throw CHotSyncFailure(std::string("--link: ") + error.what());
         }
     }
-    const CHandheldDevice device = OpenDeviceOrFail(options.folder);
+    // Also clears what a killed connection's writes left in the device.
+    const CDeviceHold held(options.folder);
+    const CHandheldDevice& device = held.Device();
     const int socket = ConnectWithin(address, Milliseconds(options.waitSeconds));
     std::unique_ptr<CLinkedConnection> link;
     std::unique_ptr<CSocketStream> direct;
@@ -113,7 +134,9 @@ void Connect(const SConnectOptions& options) {
                               "; nothing received in part was kept");
     }
     for (const std::string& entry : server.SyncLog()) {
-        std::printf("log: %s\n", TerminalName(entry).c_str());
+        for (const std::string& line : LogEntryLines(entry)) {
+            std::printf("log: %s\n", TerminalName(line).c_str());
+        }
     }
     std::printf("HotSync complete\n");
     if (link) {

@@ -10,28 +10,15 @@
 
 namespace {
 
-std::string InstallAideProblem(int result) {
-    switch (result) {
-    case kInstallAideNoUser:
-        return "no such HotSync user";
-    case kInstallAideBadFile:
-        return "the file cannot be read or its name cannot be queued";
-    default:
-        return "the install queue cannot be written";
-    }
-}
-
 void QueueFiles(const std::string& user, const std::vector<std::string>& files) {
     FindUserOrFail(user);
     int failed = 0;
     for (const std::string& file : files) {
-        const int result = QueueFileForInstall(user, file);
-        if (result == 0) {
-            std::printf("Queued %s for the next HotSync\n", file.c_str());
-        } else {
-            std::fprintf(stderr, "hotsync: cannot queue %s: %s\n", file.c_str(),
-                         InstallAideProblem(result).c_str());
+        if (std::string why; QueueFileForInstall(user, file, &why) != 0) {
+            std::fprintf(stderr, "hotsync: cannot queue %s: %s\n", file.c_str(), why.c_str());
             ++failed;
+        } else {
+            std::printf("Queued %s for the next HotSync\n", file.c_str());
         }
     }
     if (failed > 0) {

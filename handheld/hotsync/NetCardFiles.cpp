@@ -64,7 +64,13 @@ std::vector<SNetCardFile> ListCardFiles(CDlpSession& session, std::uint16_t volR
 std::vector<std::uint8_t> ReadCardFile(CDlpSession& session, std::uint16_t volRefNum,
                                        const std::string& path) {
     const std::uint32_t fileRef = session.OpenFile(volRefNum, path, VfsOpenMode::kRead);
-    const std::vector<std::uint8_t> bytes = session.ReadFile(fileRef, session.FileSize(fileRef));
+    const std::uint32_t size = session.FileSize(fileRef);
+    if (size > kMaxCardFileBytes) {
+        session.CloseFile(fileRef);
+        throw CDlpLimitError("VFSFileSize: " + std::to_string(size) + " bytes, more than the " +
+                             std::to_string(kMaxCardFileBytes) + " a card file is read for");
+    }
+    const std::vector<std::uint8_t> bytes = session.ReadFile(fileRef, size);
     session.CloseFile(fileRef);
     return bytes;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "handheld/dlp/CDlpSession.h"
+#include "handheld/pdb/FileIo.h"
 
 // A card volume of a handheld, numbered from 1 in the order the handheld lists its volumes.
 struct SNetVolume {
@@ -26,6 +27,10 @@ std::vector<SNetVolume> ListVolumes(CDlpSession& session);
 // is not followed, and described in skipped (as the terminal shows it).
 std::vector<SNetCardFile> ListCardFiles(CDlpSession& session, std::uint16_t volRefNum,
                                         std::vector<std::string>& skipped);
+// A card file is read whole into memory before it is saved, so one larger than this is
+// refused (CDlpLimitError), as the simulated handheld's own files are.
+constexpr std::uint64_t kMaxCardFileBytes = kMaxFileBytes;
+
 std::vector<std::uint8_t> ReadCardFile(CDlpSession& session, std::uint16_t volRefNum,
                                        const std::string& path);
 // Creates or replaces the file at path.

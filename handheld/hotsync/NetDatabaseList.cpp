@@ -6,6 +6,7 @@
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/DlpCalls.h"
 #include "handheld/pdb/CPalmDatabase.h"
+#include "palm/DisplayText.h"
 #include "palm/EscapedText.h"
 #include "palm/FourCharCode.h"
 #include "palm/PalmDate.h"
@@ -98,7 +99,7 @@ nlohmann::json DatabasesJson(const std::vector<SNetDatabase>& databases) {
     nlohmann::json list = nlohmann::json::array();
     for (const SNetDatabase& db : databases) {
         const SDlpDatabaseInfo& info = db.m_info;
-        list.push_back({{"name", info.m_strName},
+        list.push_back({{"name", DisplayText(info.m_strName)},
                         {"storage", db.m_bRom ? "rom" : "ram"},
                         {"type", PalmCodeOrHex(info.m_dwType)},
                         {"creator", PalmCodeOrHex(info.m_dwCreator)},
@@ -129,4 +130,8 @@ void PrintDatabases(const std::vector<SNetDatabase>& databases) {
                     DateText(db.m_info.m_dwModificationDate).c_str(), db.m_dwEntries, db.m_dwBytes,
                     attributes.c_str());
     }
+}
+
+bool IsNameTyped(const std::string& handheldName, const std::string& typed) {
+    return DisplayText(handheldName) == DisplayText(typed) || TerminalName(handheldName) == typed;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "handheld/dlp/CDlpSession.h"
@@ -19,6 +20,11 @@ std::vector<SNetDatabase> ListNetDatabases(CDlpSession& session, bool rom);
 // The databases of RAM and ROM, as listed.
 std::vector<SDlpDatabaseInfo> ListAllDatabases(CDlpSession& session);
 
+// Whether the user typed the handheld's name: as the list shows it (UTF-8, or with the
+// terminal's escapes), or in the handheld's own bytes.
+bool IsNameTyped(const std::string& handheldName, const std::string& typed);
+
+// Names as UTF-8 (DisplayText).
 nlohmann::json DatabasesJson(const std::vector<SNetDatabase>& databases);
 // One line a database, with a heading.
 void PrintDatabases(const std::vector<SNetDatabase>& databases);

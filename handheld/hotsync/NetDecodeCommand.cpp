@@ -7,6 +7,7 @@
 #include "handheld/dlp/DlpCalls.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/HotSyncCommands.h"
+#include "palm/DisplayText.h"
 #include "palm/EscapedText.h"
 #include "palm/FourCharCode.h"
 
@@ -24,9 +25,9 @@ std::string Hex(const std::vector<std::uint8_t>& bytes, std::size_t most) {
     return bytes.size() > most ? text + "..." : text;
 }
 
-// Text from the handheld shown with its control bytes escaped, so it cannot steer the terminal.
+// Text from the handheld as UTF-8 with its controls escaped, so it cannot steer the terminal.
 std::string Quoted(const std::string& text) {
-    return "\"" + EscapedText(text, true) + "\"";
+    return "\"" + EscapedText(DisplayText(text), true) + "\"";
 }
 
 Json FieldsJson(const CDlpFields& fields);
@@ -39,7 +40,7 @@ Json ValueJson(const SDlpValue& value) {
         return FormatDlpDate(value.m_bytes);
     case EDlpField::Text:
     case EDlpField::TextOfLength:
-        return value.m_text;
+        return DisplayText(value.m_text);
     case EDlpField::Bytes:
     case EDlpField::BytesOfLength:
         return Hex(value.m_bytes, value.m_bytes.size());
@@ -205,7 +206,7 @@ void AddNetDecodeCommand(CLI::App& net) {
         }
         const SDecodedSession session = CSessionDecoder(recording).Decode();
         if (*json) {
-            // Text from the handheld need not be UTF-8: invalid bytes print as U+FFFD.
+            // Texts are UTF-8 (DisplayText); the replacement only guards against one that is not.
             std::printf(
                 "%s\n",
                 SessionJson(session).dump(2, ' ', false, Json::error_handler_t::replace).c_str());

@@ -19,6 +19,7 @@
 #include "handheld/pdb/FileIo.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "palm/CPalmFileError.h"
+#include "palm/DisplayText.h"
 #include "palm/EscapedText.h"
 #include "palm/PalmDate.h"
 
@@ -47,8 +48,9 @@ void AddConnectionOptions(CLI::App& command, SNetSyncOptions& options) {
         ->check(CLI::PositiveNumber);
 }
 
+// Text from the handheld goes in as DisplayText makes it, UTF-8; the replacement of invalid
+// bytes only guards against a text that did not.
 void PrintJson(const Json& json) {
-    // Text from the handheld need not be UTF-8: invalid bytes print as U+FFFD.
     std::printf("%s\n", json.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
 }
 
@@ -69,7 +71,7 @@ std::string RomVersionText(std::uint32_t version) {
 Json InfoJson(CDlpSession& session, const SHandheldIdentity& identity) {
     const CDlpFields& user = identity.m_userInfo;
     Json info = {{"user",
-                  {{"name", user.Text("userName")},
+                  {{"name", DisplayText(user.Text("userName"))},
                    {"id", user.Number("userId")},
                    {"lastSync", FormatDlpDate(user.Bytes("lastSyncDate"))},
                    {"lastSuccessfulSync", FormatDlpDate(user.Bytes("successfulSyncDate"))}}},
@@ -80,8 +82,8 @@ Json InfoJson(CDlpSession& session, const SHandheldIdentity& identity) {
     Json memory = Json::array();
     for (const CDlpFields& card : storage.Arg(DlpArg::kFirst).Entries("cards")) {
         memory.push_back({{"card", card.Number("cardNo")},
-                          {"name", card.Text("cardName")},
-                          {"manufacturer", card.Text("manufacturerName")},
+                          {"name", DisplayText(card.Text("cardName"))},
+                          {"manufacturer", DisplayText(card.Text("manufacturerName"))},
                           {"romBytes", card.Number("romSize")},
                           {"ramBytes", card.Number("ramSize")},
                           {"freeRamBytes", card.Number("freeRam")}});
@@ -94,7 +96,7 @@ Json InfoJson(CDlpSession& session, const SHandheldIdentity& identity) {
     Json cards = Json::array();
     for (const SNetVolume& volume : ListVolumes(session)) {
         cards.push_back({{"card", volume.m_card},
-                         {"label", volume.m_strLabel},
+                         {"label", DisplayText(volume.m_strLabel)},
                          {"usedBytes", volume.m_dwUsedBytes},
                          {"totalBytes", volume.m_dwTotalBytes}});
     }
@@ -184,7 +186,7 @@ void AddList(CLI::App& net) {
                 for (const auto& [volume, list] : cardFiles) {
                     for (const SNetCardFile& file : list) {
                         files.push_back({{"card", volume.m_card},
-                                         {"path", file.m_strPath},
+                                         {"path", DisplayText(file.m_strPath)},
                                          {"size", file.m_dwSize}});
                     }
                 }
@@ -225,6 +227,8 @@ std::size_t FetchDatabases(CDlpSession& session, const std::vector<SDlpDatabaseI
             ++saved;
         } catch (const CDlpCallError& error) {
             failed.push_back(TerminalName(info.m_strName) + ": " + error.what());
+        } catch (const CDlpLimitError& error) {
+            failed.push_back(TerminalName(info.m_strName) + ": " + error.what());
         }
     }
     return saved;
@@ -247,10 +251,15 @@ std::size_t FetchCardFiles(CDlpSession& session, const CBackupFolder& folder,
         const std::vector<SNetCardFile> files = ListCardFiles(session, volume.m_wRefNum, skipped);
         CTransferProgress progress(files.size());
         for (const SNetCardFile& file : files) {
-            progress.Begin("card" + std::to_string(volume.m_card) + TerminalName(file.m_strPath));
-            folder.SaveCardFile(static_cast<std::uint16_t>(volume.m_card), file.m_strPath,
-                                ReadCardFile(session, volume.m_wRefNum, file.m_strPath));
-            ++saved;
+            const std::string name = "card" + std::to_string(volume.m_card) + file.m_strPath;
+            progress.Begin(TerminalName(name));
+            try {
+                folder.SaveCardFile(static_cast<std::uint16_t>(volume.m_card), file.m_strPath,
+                                    ReadCardFile(session, volume.m_wRefNum, file.m_strPath));
+                ++saved;
+            } catch (const CDlpLimitError& error) {
+                skipped.push_back(TerminalName(name) + ": " + error.what());
+            }
         }
     }
     return saved;
@@ -274,7 +283,7 @@ void AddFetch(CLI::App& net) {
             const std::vector<SDlpDatabaseInfo> all = ListAllDatabases(session);
             for (const std::string& name : *names) {
                 const auto found = std::find_if(all.begin(), all.end(), [&](const auto& info) {
-                    return info.m_strName == name;
+                    return IsNameTyped(info.m_strName, name);
                 });
                 if (found == all.end()) {
                     missing.push_back(name);
@@ -297,22 +306,35 @@ void AddBackup(CLI::App& net) {
     auto options = std::make_shared<SNetSyncOptions>();
     auto to = std::make_shared<std::string>();
     auto cards = std::make_shared<bool>(false);
+    auto full = std::make_shared<bool>(false);
     CLI::App* backup = net.add_subcommand(
-        "backup", "Wait for a handheld and save every RAM database (and card file with --cards)");
+        "backup", "Wait for a handheld and save every RAM database (and card file with --cards); "
+                  "a database unchanged since its file in the folder is not read again");
     AddConnectionOptions(*backup, *options);
     backup->add_option("--to", *to, "The folder to save them in")->required();
     backup->add_flag("--cards", *cards, "Save the card files as well, under cardN/");
+    backup->add_flag("--full", *full,
+                     "Read every database again, also those unchanged since the folder's copy");
     backup->callback([=] {
         const CBackupFolder folder(*to);
         std::vector<std::string> skipped;
         CNetHotSync(*options).Run([&](CDlpSession& session, const SHandheldIdentity&) {
-            const std::size_t databases =
-                FetchDatabases(session, session.ListDatabases(DlpListFlags::kRam), folder, skipped);
+            std::vector<SDlpDatabaseInfo> changed = session.ListDatabases(DlpListFlags::kRam);
+            const std::size_t listed = changed.size();
+            if (!*full) {
+                std::erase_if(changed, [&](const SDlpDatabaseInfo& info) {
+                    return folder.HoldsCopyOf(info);
+                });
+            }
+            const std::size_t unchanged = listed - changed.size();
+            const std::size_t databases = FetchDatabases(session, changed, folder, skipped);
             const std::size_t files = *cards ? FetchCardFiles(session, folder, skipped) : 0;
-            std::printf("%zu databases%s saved in %s\n", databases,
-                        *cards ? (" and " + std::to_string(files) + " card files").c_str() : "",
-                        TerminalName(*to).c_str());
-            return "Backed up by hotsync net backup: " + std::to_string(databases) + " databases" +
+            const std::string cardFiles =
+                *cards ? ", " + std::to_string(files) + " card files saved" : "";
+            std::printf("%zu databases saved, %zu unchanged%s, in %s\n", databases, unchanged,
+                        cardFiles.c_str(), TerminalName(*to).c_str());
+            return "Backed up by hotsync net backup: " + std::to_string(databases) +
+                   " databases, " + std::to_string(unchanged) + " unchanged" +
                    (*cards ? ", " + std::to_string(files) + " card files" : "");
         });
         ReportProblems(skipped);

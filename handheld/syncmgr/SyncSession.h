@@ -22,5 +22,8 @@ std::vector<std::string> FinishSyncSession();
 // Harmless without a session.
 bool EndSyncSession();
 bool IsSyncSessionOpen();
+// The texts of the error entries (kLogActivityError) added to the HotSync log of the session so
+// far, in order: the work the HotSync could not do. Empty without a session.
+std::vector<std::string> SyncSessionErrors();
 // The observer every session from now on tells of its activity; an empty one tells nobody.
 void SetSyncActivityObserver(SyncActivityObserver observer);

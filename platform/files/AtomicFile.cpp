@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -32,14 +31,6 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
     }
 }
 
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The rename itself is made durable by flushing the folder; a failure here is not fatal, the
 // new content is already in place.
 void SyncFolder(const std::string& folder) {
@@ -50,27 +41,14 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
-// What a temporary file's suffix is made of, as mkstemp makes it (ASCII, whatever the locale).
-constexpr std::string_view kSuffixLetters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-
-std::string RandomSuffix() {
-    thread_local std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, kSuffixLetters.size() - 1);
-    std::string suffix(kTemporarySuffixLength, ' ');
-    for (char& c : suffix) {
-        c = kSuffixLetters[pick(generator)];
-    }
-    return suffix;
-}
-
-// Removes the temporary file unless it was renamed into place.
+// Removes the temporary file unless it was renamed into place. Failures name the file being
+// replaced: the temporary one is ours, not the user's.
 class CPendingReplacement {
 public:
     // The file is created with `createMode` less the umask, as open() creates files.
-    CPendingReplacement(const std::string& target, mode_t createMode) {
+    CPendingReplacement(const std::string& target, mode_t createMode) : m_target(target) {
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_path = TemporaryPathFor(target, RandomSuffix());
+            m_path = NewTemporaryPathFor(target);
             m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
             if (m_fd < 0 && errno != EEXIST) {
                 break;
@@ -94,27 +72,28 @@ public:
     // An existing file's mode carries over to its new content.
     void KeepMode(mode_t mode) {
         if (::fchmod(m_fd, mode) != 0) {
-            ThrowFileError("cannot set the mode of", m_path);
+            ThrowFileError("cannot set the mode of", m_target);
         }
     }
 
-    void Commit(std::string_view bytes, const std::string& target, bool flush) {
-        WriteAll(m_fd, bytes, m_path);
+    void Commit(std::string_view bytes, bool flush) {
+        WriteAll(m_fd, bytes, m_target);
         if (flush && ::fsync(m_fd) != 0) {
-            ThrowFileError("cannot flush", m_path);
+            ThrowFileError("cannot flush", m_target);
         }
         const int fd = m_fd;
         m_fd = -1;
         if (::close(fd) != 0) {
-            ThrowFileError("cannot close", m_path);
+            ThrowFileError("cannot close", m_target);
         }
-        if (::rename(m_path.c_str(), target.c_str()) != 0) {
-            ThrowFileError("cannot replace", target);
+        if (::rename(m_path.c_str(), m_target.c_str()) != 0) {
+            ThrowFileError("cannot replace", m_target);
         }
         m_renamed = true;
     }
 
 private:
+    std::string m_target;
     std::string m_path;
     int m_fd = -1;
     bool m_renamed = false;
@@ -188,52 +167,6 @@ bool ReplaceFileIfChanged(const std::string& path, std::string_view bytes, unsig
     return true;
 }
 
-std::string TemporaryPathFor(const std::string& path, const std::string& suffix) {
-    const std::size_t nameStart = path.rfind('/') + 1; // 0 without a folder
-    if (path.size() - nameStart + 1 + suffix.size() <= NAME_MAX) {
-        return path + "." + suffix;
-    }
-    return path.substr(0, nameStart) + kShortTemporaryPrefix + suffix;
-}
-
-namespace {
-
-bool IsTemporarySuffix(std::string_view suffix) {
-    return suffix.size() == kTemporarySuffixLength &&
-           suffix.find_first_not_of(kSuffixLetters) == std::string_view::npos;
-}
-
-// Whether the file name is that of a temporary file: of `target` when given, else of any file
-// with an extension.
-bool IsTemporaryName(const std::string& name, const std::string& target) {
-    if (name.size() <= kTemporarySuffixLength + 1 ||
-        name[name.size() - kTemporarySuffixLength - 1] != '.' ||
-        !IsTemporarySuffix(std::string_view(name).substr(name.size() - kTemporarySuffixLength))) {
-        return false;
-    }
-    const std::string base = name.substr(0, name.size() - kTemporarySuffixLength - 1);
-    if (!target.empty()) {
-        return base == target;
-    }
-    return base + "." == kShortTemporaryPrefix || base.find('.', 1) != std::string::npos;
-}
-
-} // namespace
-
-std::size_t RemoveStaleTemporaryFilesOf(const std::string& path) {
-    const std::string target = path.substr(path.rfind('/') + 1);
-    return RemoveFilesWhere(FolderOf(path),
-                            [&](const std::string& name) { return IsTemporaryName(name, target); });
-}
-
-bool IsTemporaryFileName(const std::string& name) {
-    return IsTemporaryName(name, {});
-}
-
-std::size_t RemoveStaleTemporaryFiles(const std::string& folder) {
-    return RemoveFilesWhere(folder, IsTemporaryFileName);
-}
-
 namespace {
 
 void ReplaceFile(const std::string& path, std::string_view bytes, unsigned newFileMode,
@@ -244,7 +177,7 @@ void ReplaceFile(const std::string& path, std::string_view bytes, unsigned newFi
     if (exists) {
         replacement.KeepMode(existing.st_mode & 07777);
     }
-    replacement.Commit(bytes, path, flush);
+    replacement.Commit(bytes, flush);
     if (flush) {
         SyncFolder(FolderOf(path));
     }

@@ -1,6 +1,7 @@
 #include "platform/hotsync/InstallAide.h"
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -47,29 +48,42 @@ int GetInstallQueueFolder(std::uint32_t userId, std::string& folder) {
     return result;
 }
 
-int QueueFileForInstall(const std::string& userName, const std::string& pcPath) {
+int QueueFileForInstall(const std::string& userName, const std::string& pcPath, std::string* why) {
+    const auto fail = [why](int result, const std::string& reason) {
+        if (why != nullptr) {
+            *why = reason;
+        }
+        return result;
+    };
     std::string folder;
     std::string name;
     std::string bytes;
     if (QueueFolderOf(userName, folder) != 0) {
-        return kInstallAideNoUser;
+        return fail(kInstallAideNoUser, "there is no HotSync user \"" + userName + "\"");
+    }
+    if (!QueuedFileName(pcPath, name)) {
+        return fail(kInstallAideBadFile, "the install queue cannot keep a file whose name holds "
+                                         "a control character");
     }
     try {
-        if (!QueuedFileName(pcPath, name) || !IsRegularFile(pcPath) ||
-            !ReadWholeFile(pcPath, bytes)) {
-            return kInstallAideBadFile;
+        if (!IsRegularFile(pcPath)) {
+            return fail(kInstallAideBadFile, pcPath + " is not a regular file");
         }
-    } catch (const std::system_error&) {
-        return kInstallAideBadFile;
+        if (!ReadWholeFile(pcPath, bytes)) {
+            return fail(kInstallAideBadFile, pcPath + " is gone");
+        }
+    } catch (const std::system_error& error) {
+        return fail(kInstallAideBadFile, error.what());
     }
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        return kInstallAideFailed;
+        return fail(kInstallAideFailed,
+                    "cannot make the install queue " + folder + ": " + std::strerror(errno));
     }
     try {
         ReplaceFileAtomically(folder + name, bytes, kSharedFileMode);
         return 0;
-    } catch (const std::system_error&) {
-        return kInstallAideFailed;
+    } catch (const std::system_error& error) {
+        return fail(kInstallAideFailed, error.what());
     }
 }
 

@@ -16,8 +16,11 @@ inline constexpr int kInstallAideFailed = -4;    // the queue folder cannot be w
 // The folder name of a user's queue inside the user's folder.
 inline constexpr const char* kInstallQueueFolderName = "Install";
 
-// Queues the PC file for the user with that name; 0 when it is in the queue.
-int QueueFileForInstall(const std::string& userName, const std::string& pcPath);
+// Queues the PC file for the user with that name; 0 when it is in the queue. On failure `why`,
+// when given, says in words what stood in the way (naming the file or folder, with the
+// system's reason), for a message to the user.
+int QueueFileForInstall(const std::string& userName, const std::string& pcPath,
+                        std::string* why = nullptr);
 // Takes the PC file (by its file name) out of the user's queue; 0 when it was removed.
 int WithdrawFileFromInstall(const std::string& userName, const std::string& pcPath);
 // The full path of the user's queue folder, ending in '/'; for the HotSync Manager.

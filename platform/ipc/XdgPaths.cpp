@@ -38,6 +38,10 @@ std::string OrvaneConfigFolder() {
     return XdgBase("XDG_CONFIG_HOME", ".config") + "/orvane";
 }
 
+std::string OrvaneCacheFolder() {
+    return XdgBase("XDG_CACHE_HOME", ".cache") + "/orvane";
+}
+
 std::string HotSyncRootFolder() {
     return XdgBase("XDG_DATA_HOME", ".local/share") + "/hotsync";
 }

@@ -8,6 +8,9 @@
 
 // $XDG_CONFIG_HOME/orvane (default ~/.config/orvane): the registry file.
 std::string OrvaneConfigFolder();
+// $XDG_CACHE_HOME/orvane (default ~/.cache/orvane): what the programs may lose, such as the
+// kept checks of the converter plug-ins.
+std::string OrvaneCacheFolder();
 // $XDG_DATA_HOME/hotsync (default ~/.local/share/hotsync): the HotSync root folder.
 std::string HotSyncRootFolder();
 // $XDG_RUNTIME_DIR/orvane, or /tmp/orvane-<uid> without a runtime folder: locks, the window

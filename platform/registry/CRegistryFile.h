@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/ipc/CLockedFile.h"
@@ -8,6 +9,10 @@
 
 // $XDG_CONFIG_HOME/orvane/registry.reg, the current user's registry.
 std::string RegistryFilePath();
+
+// Why the current user's registry file cannot be read: "FILE:LINE: what is wrong" for a
+// malformed file, the system's reason for one that cannot be opened; nothing when it can.
+std::optional<std::string> RegistryReadProblem();
 
 // One registry file shared by several processes, read and written whole through CLockedFile:
 // no write of another process is lost and a reader never sees a half-written file.

@@ -58,15 +58,21 @@ WindowCloseResult CWindowList::SendCloseMessage(const CWindowHandle& window) con
     return Send(window, {static_cast<std::uint8_t>(WindowMessage::Close)});
 }
 
-WindowCloseResult CWindowList::SendData(const CWindowHandle& window,
-                                        const std::string& data) const {
+WindowCloseResult CWindowList::SendData(const CWindowHandle& window, const std::string& data,
+                                        std::string* answer) const {
     CFrameWriter request;
     request.Byte(static_cast<std::uint8_t>(WindowMessage::CopyData)).String(data);
-    return Send(window, request.Bytes());
+    std::string text;
+    const WindowCloseResult result = Send(window, request.Bytes(), &text);
+    if (answer != nullptr) {
+        *answer = std::move(text);
+    }
+    return result;
 }
 
 WindowCloseResult CWindowList::Send(const CWindowHandle& window,
-                                    const std::vector<std::uint8_t>& request) const {
+                                    const std::vector<std::uint8_t>& request,
+                                    std::string* answer) const {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + m_closeBound;
     auto left = [&] {
@@ -81,10 +87,13 @@ WindowCloseResult CWindowList::Send(const CWindowHandle& window,
         CLocalSocket socket =
             CLocalSocket::Connect(CWindowEntry::SocketPath(m_strFolder, window.m_strId), left());
         socket.SendFrame(request, left());
-        const auto answer = socket.ReceiveFrame(left());
-        CFrameReader reader(answer);
+        const auto frame = socket.ReceiveFrame(left());
+        CFrameReader reader(frame);
         if (static_cast<WindowAnswer>(reader.Byte()) != WindowAnswer::Handled) {
             return WindowCloseResult::Gone;
+        }
+        if (answer != nullptr) {
+            *answer = reader.String();
         }
         return WindowCloseResult::Closed;
     } catch (const CIpcError& error) {

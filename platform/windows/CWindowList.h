@@ -37,12 +37,14 @@ public:
     // close bound given at construction.
     WindowCloseResult SendCloseMessage(const CWindowHandle& window) const;
     // Hands the text to the window's data handler and waits until it has run, within the same
-    // bound; Closed then means handled. A window without a data handler answers Gone.
-    WindowCloseResult SendData(const CWindowHandle& window, const std::string& data) const;
+    // bound; Closed then means handled, and `answer`, when given, receives what the handler
+    // returned. A window without a data handler answers Gone.
+    WindowCloseResult SendData(const CWindowHandle& window, const std::string& data,
+                               std::string* answer = nullptr) const;
 
 private:
-    WindowCloseResult Send(const CWindowHandle& window,
-                           const std::vector<std::uint8_t>& request) const;
+    WindowCloseResult Send(const CWindowHandle& window, const std::vector<std::uint8_t>& request,
+                           std::string* answer = nullptr) const;
 
     std::string m_strFolder;
     std::chrono::milliseconds m_closeBound;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/ipc/CFrameReader.h"
+#include "platform/ipc/CFrameWriter.h"
 #include "platform/ipc/CIpcError.h"
 #include "platform/ipc/CLocalListener.h"
 #include "platform/ipc/CWakePipe.h"
@@ -70,15 +71,19 @@ struct CWindowRegistration::State : std::enable_shared_from_this<State> {
             auto sender = std::make_shared<CLocalSocket>(std::move(connection));
             if (message == WindowMessage::Close) {
                 reader.ExpectEnd();
-                Deliver(sender,
-                        [](const State& self) { return std::function<void()>(*self.m_handler); });
+                Deliver(sender, false, [](const State& self) {
+                    return Answering([handler = self.m_handler] {
+                        (*handler)();
+                        return std::string();
+                    });
+                });
             } else if (message == WindowMessage::CopyData) {
                 std::string data = reader.String();
                 reader.ExpectEnd();
-                Deliver(sender, [data = std::move(data)](const State& self) {
+                Deliver(sender, true, [data = std::move(data)](const State& self) {
                     const std::shared_ptr<const DataHandler> handler = self.m_dataHandler;
-                    return handler ? std::function<void()>([handler, data] { (*handler)(data); })
-                                   : std::function<void()>();
+                    return handler ? Answering([handler, data] { return (*handler)(data); })
+                                   : Answering();
                 });
             }
         } catch (const CIpcError&) {
@@ -86,12 +91,16 @@ struct CWindowRegistration::State : std::enable_shared_from_this<State> {
         }
     }
 
+    // A handler as a message runs it: what it answers goes back to the sender.
+    using Answering = std::function<std::string()>;
+
     // Runs the handler that `pick` takes from the state (under the lock, when the task runs)
-    // and then answers the sender; a window without that handler answers nothing.
-    void Deliver(std::shared_ptr<CLocalSocket> sender,
-                 std::function<std::function<void()>(const State&)> pick) {
-        auto task = [self = shared_from_this(), sender, pick = std::move(pick)] {
-            std::function<void()> handler;
+    // and then answers the sender, with the handler's text when `withText`; a window without
+    // that handler answers nothing.
+    void Deliver(std::shared_ptr<CLocalSocket> sender, bool withText,
+                 std::function<Answering(const State&)> pick) {
+        auto task = [self = shared_from_this(), sender, withText, pick = std::move(pick)] {
+            Answering handler;
             {
                 std::lock_guard lock(self->m_mutex);
                 if (self->m_bAlive) {
@@ -101,14 +110,19 @@ struct CWindowRegistration::State : std::enable_shared_from_this<State> {
             if (!handler) {
                 return;
             }
+            std::string text;
             try {
-                handler();
+                text = handler();
             } catch (...) {
                 // The sender only learns that the window has handled the message.
             }
             try {
-                const std::uint8_t answer[] = {static_cast<std::uint8_t>(WindowAnswer::Handled)};
-                sender->SendFrame(answer, kFrameTimeout);
+                CFrameWriter answer;
+                answer.Byte(static_cast<std::uint8_t>(WindowAnswer::Handled));
+                if (withText) {
+                    answer.String(text);
+                }
+                sender->SendFrame(answer.Bytes(), kFrameTimeout);
             } catch (const CIpcError&) {
             }
         };

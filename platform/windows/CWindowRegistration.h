@@ -29,8 +29,9 @@ class CWindowRegistration {
 public:
     using CloseHandler = std::function<void()>;
     using DeliveryHook = std::function<void(std::function<void()> task)>;
-    // Takes the text of a data message (CWindowList::SendData); delivered like a close.
-    using DataHandler = std::function<void(const std::string& data)>;
+    // Takes the text of a data message (CWindowList::SendData); delivered like a close. What it
+    // returns goes back to the sender (a second start learns what became of its file).
+    using DataHandler = std::function<std::string(const std::string& data)>;
 
     // Throws std::runtime_error when the runtime folder or the socket cannot be set up.
     CWindowRegistration(std::string className, std::string title, CloseHandler onClose,

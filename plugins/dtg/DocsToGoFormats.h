@@ -11,6 +11,9 @@ inline constexpr const char* kProgramName = "DocsToGo.exe";
 inline constexpr const char* kWindowClass = "DocsToGo";
 // The value of the plug-in's key that holds the converter program's full path.
 inline constexpr const char* kPathValue = "DocsToGoPath";
+// The environment variable with which the plug-in tells each start of the converter program the
+// HotSync user of the install: the program converts for that user, whoever is current.
+inline constexpr const char* kUserVariable = "ORVANE_HOTSYNC_USER";
 // The folder, beside the plug-in's library, where the converter program is installed.
 inline constexpr const char* kInstallFolderName = "Documents To Go";
 

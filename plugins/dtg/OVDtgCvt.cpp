@@ -33,16 +33,16 @@ OV_EXPORT int32_t OV_GetVendorPurchaseMessage(OV_String* message) {
     return 1;
 }
 
-// Only the PC path is used; the installed name stays empty, so the catalog names the file after
-// the PC path.
-OV_EXPORT int32_t OV_ConvertFile(const char* pcPath, const char* /*userName*/,
-                                 int32_t /*destination*/, OV_String* /*installedName*/) {
+// The PC path goes to the program on its command line, the user in its environment; the
+// installed name stays empty, so the catalog names the file after the PC path.
+OV_EXPORT int32_t OV_ConvertFile(const char* pcPath, const char* userName, int32_t /*destination*/,
+                                 OV_String* /*installedName*/) {
     const std::string path = pcPath != nullptr ? pcPath : "";
     if (!ExtensionAfterLastDot(path)) {
         return 0;
     }
     const CDocsToGoSettings settings;
-    return CDocsToGoLauncher(settings).Convert(path) ? 1 : 0;
+    return CDocsToGoLauncher(settings).Convert(path, userName != nullptr ? userName : "") ? 1 : 0;
 }
 
 OV_EXPORT int32_t OV_SpecialHandleDlg(void) {

@@ -72,8 +72,9 @@ bool CPalmDocConverter::Convert(const std::string& pcPath, const std::string& us
         ShowPluginMessage("Could not convert " + pcPath + " to a Palm DOC document: " + problem);
         return false;
     }
-    if (QueueFileForInstall(userName, pdbPath) != 0) {
-        ShowPluginMessage("Could not queue " + name + ".pdb for the HotSync user " + userName);
+    if (std::string why; QueueFileForInstall(userName, pdbPath, &why) != 0) {
+        ShowPluginMessage("Could not queue " + name + ".pdb for the HotSync user " + userName +
+                          ": " + why);
         return false;
     }
     title = name;

@@ -66,6 +66,22 @@ TEST_F(ConverterCommandsTest, RegisterAndListAConverterPlugin) {
     EXPECT_NE(Orvane({"converters", "register", m_strPcFile}).exitCode, 0);
 }
 
+// A registry file that cannot be parsed is an error naming the file and the line, as `orvane
+// reg` reports it, not an empty listing.
+TEST_F(ConverterCommandsTest, AMalformedRegistryIsNamedWithItsLine) {
+    const std::string registry = m_home.Path() + "/.config/orvane/registry.reg";
+    std::filesystem::create_directories(m_home.Path() + "/.config/orvane");
+    std::ofstream(registry) << "REGEDIT4\n\n\"loose\"=\"value\"\n";
+    const std::string where = registry + ":3: ";
+    EXPECT_NE(Orvane({"reg", "list", "Software"}).err.find(where), std::string::npos);
+    for (const auto& arguments : {Names{"converters"}, Names{"converters", "--json"}}) {
+        const CommandResult listed = Orvane(arguments);
+        EXPECT_EQ(listed.exitCode, 1) << listed.out;
+        EXPECT_EQ(listed.out, "");
+        EXPECT_EQ(listed.err.rfind("orvane: " + where, 0), 0u) << listed.err;
+    }
+}
+
 TEST_F(ConverterCommandsTest, LinkOpenAndDumpByUserOrFolder) {
     EXPECT_NE(Orvane({"open", "--user", "Jane", "Report"}).err.find("is not linked"),
               std::string::npos);

@@ -1,15 +1,20 @@
 // The converter registry against real plug-in libraries: copies of the test plug-in.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "desktop/conversion/CConverterRegistry.h"
 #include "desktop/conversion/IConvertWaitBox.h"
 #include "palm/FourCharCode.h"
+#include "platform/registry/CRegistryFile.h"
 #include "platform/registry/CRegistryKey.h"
 #include "tests/support/ConversionFixture.h"
 
@@ -74,6 +79,54 @@ TEST_F(ConverterRegistryTest, LoadsInKeyOrderQueriesInOrderAndSortsByInstalled) 
     EXPECT_EQ(registry.FindByExtension("Doc"), &alpha);
 }
 
+// The queries run once per change: the next registry uses the kept answers and asks nothing,
+// until the module's file or the settings it may read change.
+TEST_F(ConverterRegistryTest, KeptAnswersServeUntilTheModuleOrItsSettingsChange) {
+    const std::string library = AddPlugin("Kept", {{"Extensions", "doc"}});
+    const auto load = [] {
+        const CConverterRegistry registry; // writes the default association of "doc"
+        EXPECT_EQ(registry.InstalledCount(), 1u);
+        return registry.InstalledCount() == 1 ? registry.InstalledAt(0)->ModuleInfo() : "";
+    };
+    EXPECT_EQ(load(), "Test Converter");
+    const std::size_t asked = Calls("Kept").size();
+    EXPECT_EQ(asked, 5u);
+    EXPECT_EQ(load(), "Test Converter");
+    EXPECT_EQ(Calls("Kept").size(), asked) << "an association or the current user is no setting";
+
+    CRegistryKey key;
+    ASSERT_EQ(key.Open("Software\\Orvane\\Converters\\Kept"), ERegResult::Success);
+    ASSERT_EQ(key.WriteString("ModuleInfo", "Renamed"), ERegResult::Success);
+    EXPECT_EQ(load(), "Renamed");
+    EXPECT_EQ(Calls("Kept").size(), 2 * asked);
+
+    std::filesystem::last_write_time(library, std::filesystem::last_write_time(library) -
+                                                  std::chrono::hours(1));
+    EXPECT_EQ(load(), "Renamed");
+    EXPECT_EQ(Calls("Kept").size(), 3 * asked);
+    EXPECT_TRUE(Messages().empty());
+}
+
+// A module is loaded into the process at its first call; a file that changed since its check
+// is not loaded, as nobody has asked it what it is.
+TEST_F(ConverterRegistryTest, AModuleIsLoadedWhenFirstCalledAndOnlyAsChecked) {
+    const std::string library = AddPlugin("Late", {{"OpenResult", 1u}});
+    CConverterRegistry registry(nullptr, EAssocPersistence::ReadOnly);
+    ASSERT_EQ(registry.InstalledCount(), 1u);
+    EXPECT_EQ(registry.InstalledAt(0)->OpenPcFile("/home/u/a.tst"), 1);
+    std::string name;
+    EXPECT_EQ(registry.InstalledAt(0)->RunConversion("/home/u/a.tst", "Jane", 0, name), 1);
+
+    const CConverterRegistry later(nullptr, EAssocPersistence::ReadOnly);
+    std::filesystem::last_write_time(library, std::filesystem::last_write_time(library) -
+                                                  std::chrono::hours(1));
+    EXPECT_EQ(later.InstalledAt(0)->RunConversion("/home/u/a.tst", "Jane", 0, name), 0);
+    EXPECT_EQ(Messages(), (Names{"Failed load library of Plug-In " + library +
+                                 ": the file has changed since it was checked; start the "
+                                 "program again"}));
+    EXPECT_EQ(Calls("Late").back(), "OV_ConvertFile\t/home/u/a.tst\tJane\t0\t");
+}
+
 TEST_F(ConverterRegistryTest, LibrariesThatFailAreLeftOutAndTheNextOneLoads) {
     const std::string notALibrary = m_home.Path() + "/notes.so";
     std::ofstream(notALibrary) << "not a library\n";
@@ -91,20 +144,30 @@ TEST_F(ConverterRegistryTest, LibrariesThatFailAreLeftOutAndTheNextOneLoads) {
 }
 
 TEST_F(ConverterRegistryTest, TablesOutOfRangeLeaveThePluginOut) {
-    const std::vector<std::vector<Setting>> tables{
-        {{"Extensions", "doc,txt"}, {"Creators", "DTGP"}},
-        {{"Extensions", "doc,txt"}, {"Types", "RCH1,RCH1,RCH1"}},
-        {{"Extensions", "doc,,txt"}},
-        {{"Extensions", "tar.gz"}},
-        {{"Extensions", "a/b"}},
-        {{"Extensions", "a\\b"}},
+    const std::string uneven = "its extension table's lists differ in length ";
+    const std::string invalid = " is empty, longer than 254 bytes, or holds '.', '/', '\\' or a "
+                                "control character";
+    const struct {
+        std::vector<Setting> table;
+        std::string why;
+    } cases[] = {
+        {{{"Extensions", "doc,txt"}, {"Creators", "DTGP"}},
+         uneven + "(extensions 2, creator codes 1, type codes 2)"},
+        {{{"Extensions", "doc,txt"}, {"Types", "RCH1,RCH1,RCH1"}},
+         uneven + "(extensions 2, creator codes 2, type codes 3)"},
+        {{{"Extensions", "doc,,txt"}}, "its extension 2" + invalid},
+        {{{"Extensions", "tar.gz"}}, "its extension 1" + invalid},
+        {{{"Extensions", "a/b"}}, "its extension 1" + invalid},
+        {{{"Extensions", "a\\b"}}, "its extension 1" + invalid},
+        {{{"Extensions", "txt," + std::string(255, 'x')}}, "its extension 2" + invalid},
     };
-    for (std::size_t i = 0; i < tables.size(); ++i) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
         const std::string name = "Bad" + std::to_string(i);
-        const std::string path = AddPlugin(name, tables[i]);
+        const std::string path = AddPlugin(name, cases[i].table);
         const CConverterRegistry registry;
         EXPECT_EQ(registry.InstalledCount(), 0u) << name;
-        EXPECT_EQ(Messages().back(), "Failed load library of Plug-In " + path) << name;
+        EXPECT_EQ(Messages().back(), "Failed load library of Plug-In " + path + ": " + cases[i].why)
+            << name;
         // Nothing more is asked of a plug-in once its table is out of range.
         EXPECT_EQ(Calls(name).back(), "OV_GetExtensions") << name;
         CRegistryKey().DeleteKey("Software\\Orvane\\Converters\\" + name);
@@ -142,6 +205,60 @@ TEST_F(ConverterRegistryTest, TheFirstPluginGetsASharedExtensionAndAssociationsP
         EXPECT_EQ(Associations(registry), (Names{"doc=First", "txt=First", "xls=Second"}));
     }
     EXPECT_FALSE(key.KeyExists("Software\\Orvane\\Assoc"));
+}
+
+// Counts the replacements of the registry file (each write renames a new file over it).
+class CRegistryWrites {
+public:
+    CRegistryWrites() : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        const std::string folder = std::filesystem::path(RegistryFilePath()).parent_path();
+        std::filesystem::create_directories(folder);
+        // The temporary file's move away comes between two moves into place, which the
+        // kernel would otherwise fold into one event.
+        ::inotify_add_watch(m_fd, folder.c_str(), IN_MOVED_FROM | IN_MOVED_TO);
+    }
+    ~CRegistryWrites() { ::close(m_fd); }
+    CRegistryWrites(const CRegistryWrites&) = delete;
+    CRegistryWrites& operator=(const CRegistryWrites&) = delete;
+    std::size_t Count() {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                m_count += (event->mask & IN_MOVED_TO) != 0 && event->len > 0 &&
+                           std::string(event->name) == "registry.reg";
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return m_count;
+    }
+
+private:
+    int m_fd;
+    std::size_t m_count = 0;
+};
+
+// However many extensions get a default association, and however many keys a save changes,
+// the registry file is written once.
+TEST_F(ConverterRegistryTest, AssociationsAreWrittenInOneGo) {
+    std::string many = "e0";
+    for (int i = 1; i < 1000; ++i) {
+        many += ",e" + std::to_string(i);
+    }
+    AddPlugin("Many", {{"Extensions", many}});
+    AddPlugin("Other", {{"Extensions", "e1,e2,e3"}});
+    CRegistryWrites writes;
+    {
+        CConverterRegistry registry;
+        EXPECT_EQ(registry.AssociationCount(), 1000u);
+        EXPECT_EQ(writes.Count(), 1u);
+        for (std::size_t i = 1; i <= 3; ++i) {
+            registry.AssociationAt(i)->m_pPlugin = registry.InstalledAt(1);
+        }
+    } // saved here
+    EXPECT_EQ(writes.Count(), 2u);
+    EXPECT_EQ(AssocValue("e2"), "Other");
+    EXPECT_EQ(AssocValue("e999"), "Many");
 }
 
 TEST_F(ConverterRegistryTest, SortAssociationsByEitherColumnBothWays) {

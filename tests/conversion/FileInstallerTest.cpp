@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "catalog/CFileCatalog.h"
@@ -10,6 +11,7 @@
 #include "desktop/install/InstallFileFilter.h"
 #include "palm/FourCharCode.h"
 #include "tests/conversion/InstallerFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -348,6 +350,117 @@ TEST_F(FileInstallerTest, FoldersAndUnreadableFilesAreRefusedByName) {
     EXPECT_EQ(Entries().front().m_strName, "Game");
 }
 
+const std::string kAfterQuestion =
+    "\n\nIf you want to continue to install over this this file, click Yes. If you do, it may "
+    "result in two references to the same file in Orvane.\n\nClick No to skip install.";
+
+// A Palm file with a database header: the database name field padded to 32 bytes with NULs
+// (unless `terminated` is false), then the rest of the 78-byte header.
+std::string PalmFileNamed(const std::string& path, const std::string& databaseName,
+                          bool terminated = true) {
+    std::vector<std::uint8_t> bytes(databaseName.begin(), databaseName.end());
+    bytes.resize(32, terminated ? 0 : 'X');
+    bytes.resize(80, 0);
+    WriteBytes(path, bytes);
+    return path;
+}
+
+struct SHeaderNameCase {
+    std::string label;
+    std::uint16_t card1Kind;
+    int memory;
+    std::string databaseName; // written into the file's header
+    bool terminated;
+    std::string entryName;
+};
+
+class HeaderNameTest : public CInstallerFixture,
+                       public ::testing::WithParamInterface<SHeaderNameCase> {};
+
+// The handheld knows a Palm file by the database name in its header, not by its file name: the
+// entry of a file bound for RAM is named so, and the link goes with that name. A card keeps the
+// file as it is, under its file name.
+TEST_P(HeaderNameTest, PalmFileIsNamedAfterItsDatabase) {
+    const SHeaderNameCase& test = GetParam();
+    SetCards(test.card1Kind);
+    m_dialogs.m_memories = {test.memory};
+    const std::string path =
+        PalmFileNamed(PcFile("My Data \xc3\xbc.pdb"), test.databaseName, test.terminated);
+
+    EXPECT_EQ(Installer().InstallFile(kFolder, path), 1);
+
+    const std::vector<CFileEntry> entries = Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.front().m_strName, test.entryName);
+    std::string linked;
+    EXPECT_TRUE(m_links->Lookup(test.entryName, linked));
+    EXPECT_EQ(linked, path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, HeaderNameTest,
+    ::testing::Values(
+        SHeaderNameCase{"Ram", kNone, 0, "MyDataU", true, "MyDataU"},
+        SHeaderNameCase{"RamKeepsADotInTheName", kCardKindSd, 0, "Data.2024", true, "Data.2024"},
+        SHeaderNameCase{"HsFlashCardNamedAsTheDatabaseFile", kCardKindHsFlash, 1, "MyDataU", true,
+                        "MyDataU.pdb"},
+        SHeaderNameCase{"CardKeepsTheFileName", kCardKindSd, 1, "MyDataU", true,
+                        "My Data \xc3\xbc.pdb"},
+        SHeaderNameCase{"EmptyNameFallsBackToThePath", kNone, 0, "", true, "My Data \xc3\xbc"},
+        SHeaderNameCase{"UnterminatedNameFallsBackToThePath", kNone, 0, "MyDataU", false,
+                        "My Data \xc3\xbc"}),
+    [](const auto& info) { return info.param.label; });
+
+TEST_F(FileInstallerTest, AFileTooShortForAHeaderIsNamedFromItsPath) {
+    SetCards(kNone);
+    const std::string path = PcFile("My Data.pdb"); // four bytes
+    EXPECT_EQ(Installer().InstallFile(kFolder, path), 1);
+    ASSERT_EQ(Entries().size(), 1u);
+    EXPECT_EQ(Entries().front().m_strName, "My Data");
+}
+
+// The reinstall question compares the name the entry would get: the database's.
+TEST_F(FileInstallerTest, TheReinstallQuestionKnowsTheDatabaseName) {
+    SetCards(kNone);
+    FileCatalog()->AddInstalledEntry(0, 0, 0, 0, 0, 0, 0, 0, 0, "mydatau", "/old/MyDataU.pdb");
+    const std::string path = PalmFileNamed(PcFile("My Data.pdb"), "MyDataU");
+    m_messages->QueueAnswer(false);
+
+    EXPECT_EQ(Installer().InstallFile(kFolder, path), 1);
+
+    EXPECT_EQ(Messages(), std::vector<std::string>{"A file named MyDataU is already installed in "
+                                                   "RAM" +
+                                                   kAfterQuestion});
+    EXPECT_EQ(Entries().size(), 1u);
+    EXPECT_TRUE(Queued().empty());
+}
+
+// What the install queue refused reaches the user with its reason, and nothing is recorded.
+TEST_F(FileInstallerTest, AFileTheQueueRefusesIsToldWithTheReason) {
+    SetCards(kNone);
+    const std::string newline = PcFile("Ga\nme.prc");
+    const std::string big = PcFile("Big.prc");
+    WriteBytes(big, std::vector<std::uint8_t>(5000, 'B'));
+    {
+        const CFileSizeLimit full(1000); // the queued copy cannot be written
+        EXPECT_EQ(Installer().InstallFile(kFolder, big), 0);
+    }
+    EXPECT_EQ(Installer().InstallFile(kFolder, newline), 0);
+
+    const std::vector<std::string> shown = Messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].rfind(big + " cannot be installed: cannot write " + m_strUserFolder +
+                                 "Install/Big.prc",
+                             0),
+              0u)
+        << shown[0];
+    EXPECT_NE(shown[0].find(std::strerror(EFBIG)), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[1], newline + " cannot be installed: the install queue cannot keep a file "
+                                  "whose name holds a control character.");
+    EXPECT_TRUE(Entries().empty());
+    EXPECT_TRUE(Queued().empty());
+}
+
 struct SReinstallCase {
     std::string label;
     std::string existing; // name of the entry already there
@@ -377,10 +490,6 @@ TEST_P(ReinstallTest, AskedAndAnswered) {
     EXPECT_EQ(Entries().size(), yes ? 2u : 1u);
     EXPECT_EQ(Queued().size(), yes && test.storage == 0 ? 1u : 0u);
 }
-
-const std::string kAfterQuestion =
-    "\n\nIf you want to continue to install over this this file, click Yes. If you do, it may "
-    "result in two references to the same file in Orvane.\n\nClick No to skip install.";
 
 INSTANTIATE_TEST_SUITE_P(
     Places, ReinstallTest,
@@ -460,6 +569,40 @@ TEST_F(FileInstallerTest, ThreeDroppedFilesAreAskedInTurnAndFiledTogether) {
         EXPECT_EQ(entry.m_dwFolderId, kFolder) << entry.m_strName;
     }
     EXPECT_EQ(Queued(), std::vector<std::string>{"A.prc"});
+}
+
+// "Select Destination Memory" starts on the first line that can take the file: a card for a
+// file that RAM refuses, RAM otherwise (and where no line can take it).
+TEST_F(FileInstallerTest, TheDestinationStartsWhereTheFileCanGo) {
+    struct SCase {
+        std::string file;
+        std::uint16_t card1Kind;
+        std::uint16_t card2Kind;
+        std::optional<std::vector<Setting>> converter;
+        int preselected;
+    };
+    const SCase cases[] = {
+        {"Game.prc", kCardKindSd, kNone, {}, 0},
+        {"notes.txt", kCardKindSd, kNone, {}, 1},
+        {"notes.txt", kCardKindSd, kCardKindMemoryStick, {}, 1},
+        {"notes.txt", kCardKindHsFlash, kCardKindSd, {}, 2},
+        {"notes.txt", kCardKindHsFlash, kNone, {}, 0},
+        {"Game.prc", kCardKindHsFlash, kNone, {}, 0},
+        // A converter makes a Palm file of it, which RAM takes.
+        {"Report.doc", kCardKindSd, kNone, With(kDocConverter, {"ExpInstall", 1u}), 0},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.file + " " + std::to_string(test.card1Kind) + " " +
+                     std::to_string(test.card2Kind));
+        SetCards(test.card1Kind, test.card2Kind);
+        if (test.converter) {
+            AddPlugin("Cvt", *test.converter);
+        }
+        m_dialogs.m_preselected.clear();
+        m_dialogs.m_memories = {std::nullopt};
+        Installer().InstallFile(kFolder, PcFile(test.file));
+        EXPECT_EQ(m_dialogs.m_preselected, std::vector<int>{test.preselected});
+    }
 }
 
 TEST_F(FileInstallerTest, InstallFilesOffersTheEightFiltersAndInstallsThePicked) {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
@@ -272,10 +273,15 @@ TEST_F(CMainFrameTest, EnablingFollowsTheFocusedPaneAndItsSelection) {
     EXPECT_EQ(tree.GetSelectedNode()->m_nKind, kNodeApplications);
     EXPECT_FALSE(frame->IsCommandEnabled(ID_FOLDER_NEW));
     EXPECT_FALSE(frame->IsCommandEnabled(ID_MOVE_TO_RAM));
+    // Install File is in the File menu too, first, for the folder the tree selects.
+    const QAction* install = frame->menuBar()->actions().front()->menu()->actions().front();
+    EXPECT_EQ(install->text(), "Install File...");
+    EXPECT_FALSE(install->isEnabled());
     tree.SelectNodeOfKind(kNodeDevice);
     EXPECT_TRUE(frame->IsCommandEnabled(ID_FOLDER_NEW));
     EXPECT_FALSE(frame->IsCommandEnabled(ID_FOLDER_RENAME));
     tree.SelectFolderById(folderId);
+    EXPECT_TRUE(install->isEnabled());
     EXPECT_TRUE(frame->IsCommandEnabled(ID_FOLDER_RENAME));
     EXPECT_TRUE(frame->IsCommandEnabled(ID_MOVE_TO_CARD));
     EXPECT_FALSE(frame->IsCommandEnabled(ID_FILE_DELETE));

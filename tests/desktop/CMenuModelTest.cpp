@@ -24,7 +24,9 @@ TEST(CMenuModelTest, MenuBarHasItsPopupsWithTheViewMenuThird) {
     EXPECT_EQ(menu[CMenuModel::kViewMenuIndex].strText, "&View");
     EXPECT_EQ(menu[3].strText, "&Tools");
     EXPECT_EQ(menu[4].strText, "&Help");
-    EXPECT_EQ(Ids(menu[0].children), (std::vector<int>{ID_CHANGE_USER, 0, ID_APP_EXIT}));
+    EXPECT_EQ(Ids(menu[0].children),
+              (std::vector<int>{ID_INSTALL_FILE, 0, ID_CHANGE_USER, 0, ID_APP_EXIT}));
+    EXPECT_EQ(menu[0].children[0].strText, "Install File...");
     EXPECT_EQ(Ids(menu[1].children),
               (std::vector<int>{ID_FOLDER_NEW, ID_FOLDER_RENAME, ID_FOLDER_DELETE, 0,
                                 ID_FOLDER_EXPAND_ALL, ID_FOLDER_COLLAPSE_ALL}));

@@ -1,4 +1,5 @@
 // The ovdesktop program as a user or a script starts it.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,10 +13,13 @@
 #include "catalog/CardKind.h"
 #include "platform/hotsync/CHotSyncLock.h"
 #include "platform/ipc/CNamedMutex.h"
+#include "platform/registry/CRegistryKey.h"
 #include "tests/desktop/DesktopFixture.h"
 #include "tests/support/RunCommand.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 class DesktopProgramTest : public testing::Test {
 protected:
@@ -31,7 +35,8 @@ protected:
 } // namespace
 
 // Help, version and a bad option are answered before any display server is asked for: in a
-// terminal over ssh, and with a DISPLAY that names no running server.
+// terminal over ssh, and with a DISPLAY that names no running server. Qt's own options are
+// accepted beside the program's, and listed by --help-all only.
 TEST_F(DesktopProgramTest, OptionsAreAnsweredWithoutADisplayServer) {
     struct SCase {
         const char* szDisplay; // none: unset
@@ -39,13 +44,20 @@ TEST_F(DesktopProgramTest, OptionsAreAnsweredWithoutADisplayServer) {
         int nExitCode;
         std::string strOut;
         std::string strErr;
+        std::string strNotOut = "--platform";
     };
     const SCase cases[] = {
         {nullptr, {"--help"}, 0, "--screenshot <FILE>", ""},
+        {nullptr, {"--help-all"}, 0, "--screenshot <FILE>", "", "--bogus"},
+        {nullptr, {"--help-all"}, 0, "--platform <platformName[:options]>", "", "--bogus"},
+        {nullptr, {"--help-all"}, 0, "--style <style>", "", "--bogus"},
         {nullptr, {"--version"}, 0, "1.04", ""},
+        {nullptr, {"-style", "Fusion", "-platform", "offscreen", "--version"}, 0, "1.04", ""},
+        {nullptr, {"-reverse", "-style=Fusion", "--help"}, 0, "--screenshot <FILE>", ""},
         {nullptr, {"--bogus"}, 2, "", "bogus"},
         {nullptr, {"surplus"}, 2, "", "unexpected argument 'surplus'"},
         {":4242", {"--help"}, 0, "--screenshot <FILE>", ""},
+        {":4242", {"--help-all"}, 0, "--platform <platformName[:options]>", "", "--bogus"},
         {":4242", {"--bogus"}, 2, "", "bogus"},
     };
     const std::string platform = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
@@ -63,6 +75,7 @@ TEST_F(DesktopProgramTest, OptionsAreAnsweredWithoutADisplayServer) {
         EXPECT_EQ(result.exitCode, test.nExitCode) << result.err;
         EXPECT_NE(result.out.find(test.strOut), std::string::npos) << result.out;
         EXPECT_NE(result.err.find(test.strErr), std::string::npos) << result.err;
+        EXPECT_EQ(result.out.find(test.strNotOut), std::string::npos) << result.out;
     }
     unsetenv("DISPLAY");
     if (!platform.empty()) {
@@ -76,7 +89,8 @@ TEST_F(DesktopProgramTest, ScreenshotShowsTheWindowAndSavesTheViewState) {
     m_fixture.WriteCatalog("Alice", 3);
     CTempDir out;
     const std::string png = out.File("window.png");
-    const CommandResult result = Run({"--screenshot", png});
+    // Qt's own options reach Qt.
+    const CommandResult result = Run({"-style", "Fusion", "--screenshot", png});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find(png), std::string::npos) << result.out;
     const QImage image(QString::fromStdString(png));
@@ -128,6 +142,63 @@ TEST_F(DesktopProgramTest, RefusesToStartOnAnUnsafeRuntimeFolderOrADamagedUsersL
         << damaged.err;
 }
 
+// A registry file that cannot be parsed is named with the line at fault, as `orvane reg` names
+// it, instead of showing up as "Failed Validate user".
+TEST_F(DesktopProgramTest, RefusesToStartOnAMalformedRegistryNamingItsLine) {
+    m_fixture.AddUser("Alice", 11, true);
+    m_fixture.StoreCurrentUser("Alice", 11);
+    const std::string registry =
+        std::string(std::getenv("XDG_CONFIG_HOME")) + "/orvane/registry.reg";
+    std::ifstream before(registry);
+    const auto lines = std::count(std::istreambuf_iterator<char>(before), {}, '\n');
+    std::ofstream(registry, std::ios::app) << "[HKEY_CURRENT_USER\\Software\n";
+    const CommandResult run = Run({"--screenshot", "/dev/null"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("orvane: message: The registry cannot be read: " + registry + ":" +
+                           std::to_string(lines + 1) + ": "),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("Failed Validate user"), std::string::npos) << run.err;
+}
+
+// Converter plug-ins that crash or end the process while they load or answer, hang, or list
+// 100,000 extensions neither end the program nor keep it from starting: each is named once, and
+// the next start asks none of them again.
+TEST_F(DesktopProgramTest, StartsBesideHostilePluginsNamingEachOnce) {
+    m_fixture.AddUser("Alice", 11, true);
+    ::setenv("ORVANE_PLUGIN_TIME_LIMIT_MS", "1000", 1);
+    CTempDir modules;
+    std::vector<std::string> paths;
+    CRegistryKey key;
+    for (const char* name : {"crash-load", "hang-OV_GetExtensions", "exit-OV_IsModuleInstalled",
+                             "many-OV_GetExtensions"}) {
+        paths.push_back(modules.File(std::string(name) + ".so"));
+        std::filesystem::copy_file(ORVANE_OVHOSTILECVT_PATH, paths.back());
+        ASSERT_EQ(key.Create(std::string("Software\\Orvane\\Converters\\") + name),
+                  ERegResult::Success);
+        ASSERT_EQ(key.WriteString("FilePath", paths.back()), ERegResult::Success);
+    }
+    const auto count = [](const std::string& text, const std::string& part) {
+        std::size_t found = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos;
+             at = text.find(part, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    const CommandResult first =
+        RunCommand(ORVANE_OVDESKTOP_PROGRAM_PATH, {"--screenshot", modules.File("shot.png")}, 60s);
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    const CommandResult second =
+        RunCommand(ORVANE_OVDESKTOP_PROGRAM_PATH, {"--screenshot", modules.File("shot.png")}, 60s);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    for (const std::string& path : paths) {
+        EXPECT_EQ(count(first.err, path), 1u) << path << " in\n" << first.err;
+        EXPECT_EQ(count(second.err, path), 0u) << path << " in\n" << second.err;
+    }
+    ::unsetenv("ORVANE_PLUGIN_TIME_LIMIT_MS");
+}
+
 TEST_F(DesktopProgramTest, RefusesToStartWithoutDataOrBesideAnotherCopyOrAHotSync) {
     const CommandResult noUser = Run({"--screenshot", "/dev/null"});
     EXPECT_EQ(noUser.exitCode, 1);
@@ -139,7 +210,8 @@ TEST_F(DesktopProgramTest, RefusesToStartWithoutDataOrBesideAnotherCopyOrAHotSyn
         CNamedMutex other("OVPROAPP");
         const CommandResult second = Run({"--screenshot", "/dev/null"});
         EXPECT_EQ(second.exitCode, 1);
-        EXPECT_EQ(second.err, "") << "a second copy ends silently";
+        EXPECT_EQ(second.err, "orvane: message: Orvane Pro Desktop is already running.\n")
+            << "a second copy says why it ends";
     }
     {
         CHotSyncLock hotSync;

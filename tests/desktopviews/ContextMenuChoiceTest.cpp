@@ -50,14 +50,17 @@ TEST(ContextMenuChoiceTest, FileListMenuFollowsTheCards) {
 
 TEST(ContextMenuChoiceTest, FolderMenuGreysAllButNewFolderOnDevice) {
     EXPECT_EQ(TextsOf(CContextMenuChoice::FoldersMenu(kNoCard, false)),
-              (Texts{"New Folder", "Rename", "Delete"}));
+              (Texts{"New Folder", "Rename", "Delete", "-", "Install File..."}));
     EXPECT_EQ(TextsOf(CContextMenuChoice::FoldersMenu(kOneCard, false)),
-              (Texts{"New Folder", "Rename", "Delete", "-", "Move To RAM", "Move To SD Card"}));
+              (Texts{"New Folder", "Rename", "Delete", "-", "Install File...", "-", "Move To RAM",
+                     "Move To SD Card"}));
     const auto two = CContextMenuChoice::FoldersMenu(kTwoCards, false);
-    EXPECT_EQ(TextsOf(two), (Texts{"New Folder", "Rename", "Delete", "-", "Move To RAM",
-                                   "Move To SD Card", "Move To Memory Stick"}));
-    EXPECT_EQ(two[5].m_nId, ID_TREE_MOVE_TO_CARD1);
-    EXPECT_EQ(two[6].m_nId, ID_TREE_MOVE_TO_CARD2);
+    EXPECT_EQ(TextsOf(two), (Texts{"New Folder", "Rename", "Delete", "-", "Install File...", "-",
+                                   "Move To RAM", "Move To SD Card", "Move To Memory Stick"}));
+    ASSERT_EQ(two.size(), 9u);
+    EXPECT_EQ(two[4].m_nId, ID_INSTALL_FILE);
+    EXPECT_EQ(two[7].m_nId, ID_TREE_MOVE_TO_CARD1);
+    EXPECT_EQ(two[8].m_nId, ID_TREE_MOVE_TO_CARD2);
     for (const CCardSlots& cards : {kNoCard, kOneCard, kTwoCards}) {
         EXPECT_EQ(EnabledOf(CContextMenuChoice::FoldersMenu(cards, true)), Texts{"New Folder"});
     }

@@ -14,6 +14,9 @@ namespace {
 TEST(DropRulesTest, FileListTakesShellFilesOnlyAndInstallsIntoFoldersOnly) {
     EXPECT_EQ(CDropRules::ListFeedback(kNodeUserFolder, false), DropEffect::kNone);
     EXPECT_EQ(CDropRules::ListFeedback(kNodeUserFolder, true), DropEffect::kCopy);
+    // A source that only lets its files be moved away cannot have them installed.
+    EXPECT_EQ(CDropRules::ListFeedback(kNodeUserFolder, true, false), DropEffect::kNone);
+    EXPECT_EQ(CDropRules::ListFeedback(kNodeApplications, true, false), DropEffect::kMove);
     for (int kind : {kNodeApplications, kNodeUnassigned, kNodeFilters, kNodeDevice}) {
         EXPECT_EQ(CDropRules::ListFeedback(kind, true), DropEffect::kMove);
         EXPECT_FALSE(CDropRules::ListInstalls(kind));
@@ -30,6 +33,7 @@ TEST(DropRulesTest, TreeFeedbackTable) {
     const CDragOffer files{true, false, false};
     const CDragOffer folder{false, true, false};
     const CDragOffer shell{false, false, true};
+    const CDragOffer shellMoveOnly{false, false, true, false};
     struct Case {
         bool m_bItem;
         int m_nKind;
@@ -42,6 +46,7 @@ TEST(DropRulesTest, TreeFeedbackTable) {
         {true, kNodeUserFolder, files, DropEffect::kCopy, true},
         {true, kNodeUserFolder, folder, DropEffect::kCopy, true},
         {true, kNodeUserFolder, shell, DropEffect::kCopy, true},
+        {true, kNodeUserFolder, shellMoveOnly, DropEffect::kNone, false},
         {true, kNodeApplications, files, DropEffect::kNone, false},
         {true, kNodeDevice, files, DropEffect::kNone, false},
         {true, kNodeUnassigned, shell, DropEffect::kMove, false},
@@ -62,6 +67,7 @@ TEST_F(TreeDropTest, DropsOnTreeItems) {
     const CDragOffer files{true, false, false};
     const CDragOffer folder{false, true, false};
     const CDragOffer shell{false, false, true};
+    const CDragOffer shellMoveOnly{false, false, true, false};
     struct Case {
         int m_nKind;
         std::uint32_t m_dwItem;
@@ -85,6 +91,7 @@ TEST_F(TreeDropTest, DropsOnTreeItems) {
         {kNodeUserFolder, m_work, folder, m_reports, CTreeDropAction::kMoveFolder, ""},
         {kNodeDevice, 0, folder, m_reports, CTreeDropAction::kMoveFolder, ""},
         {kNodeUserFolder, m_games, shell, 0, CTreeDropAction::kInstall, ""},
+        {kNodeUserFolder, m_games, shellMoveOnly, 0, CTreeDropAction::kRefuse, ""},
     };
     for (const Case& c : cases) {
         const CTreeDropAction action =

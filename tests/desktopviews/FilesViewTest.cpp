@@ -6,10 +6,13 @@
 #include <vector>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPixmap>
+#include <QSplitter>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -23,6 +26,7 @@
 #include "desktop/views/CommandIds.h"
 #include "palm/FourCharCode.h"
 #include "tests/desktopviews/ViewsFixture.h"
+#include "tests/support/InteractiveScope.h"
 
 namespace {
 
@@ -94,7 +98,8 @@ TEST_F(FilesViewTest, ApplicationsAreListedAtStartAndFolderRowsComeFirst) {
     EXPECT_EQ(m_files->RowCount(), 0);
 }
 
-// Enter opens the folder row under the cursor; Backspace goes up to the listed folder's parent.
+// Enter opens the folder row under the cursor; Backspace goes up to the listed folder's parent,
+// where the folder just left is the selected and current row.
 TEST_F(FilesViewTest, EnterOpensAFolderAndBackspaceGoesUp) {
     MakeViews();
     Show(m_work);
@@ -110,10 +115,14 @@ TEST_F(FilesViewTest, EnterOpensAFolderAndBackspaceGoesUp) {
     for (const auto& [kind, id] : upwards) {
         QTest::keyClick(m_files->CurrentItemView(), Qt::Key_Backspace);
         EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kind, id}));
+        // Reports in Work's list, Work in Device's.
+        EXPECT_EQ(m_files->SelectedRows(), std::vector<int>{1});
+        EXPECT_EQ(m_files->CurrentItemView()->currentIndex().row(), 1);
     }
     m_folders->SelectFolderById(m_reports);
     QTest::keyClick(m_folders, Qt::Key_Backspace); // the tree goes up too
     EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_work}));
+    EXPECT_EQ(m_files->SelectedRows(), std::vector<int>{1});
     m_folders->SelectNodeOfKind(kNodeMemos);
     QTest::keyClick(m_files->CurrentItemView(), Qt::Key_Backspace);
     EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeMemos, 0}));
@@ -209,18 +218,63 @@ TEST_F(FilesViewTest, ContextMenuNeedsASelectionAndNamesTheCards) {
     EXPECT_EQ(m_files->CommandState(ID_FOLDER_NEW), std::nullopt);
 }
 
-TEST_F(FilesViewTest, RightPressOpensTheMenuOnlyOverASelection) {
+// A right press selects the row under the pointer and opens its menu at once; with nothing
+// selected after the press there is no menu.
+TEST_F(FilesViewTest, RightPressSelectsTheRowAndOpensItsMenu) {
     MakeViews();
     m_files->SetViewMode(CFilesView::kDetails);
     Show(m_work);
     QAbstractItemView* view = m_files->CurrentItemView();
     QCoreApplication::processEvents();
+    const Names fileMenu{"Launch PC File...", "Properties...", "-", "Delete..."};
+    const QPoint below(5, view->viewport()->height() - 5);
+    EXPECT_TRUE(MenuOnRightPress(view->viewport(), below).empty());
     const QPoint onAlpha = view->visualRect(m_files->Model()->index(2, 0)).center();
-    EXPECT_TRUE(MenuOnRightPress(view->viewport(), onAlpha).empty());
-    // That press selected the row, so the next one opens the menu.
+    EXPECT_EQ(MenuOnRightPress(view->viewport(), onAlpha), fileMenu);
     EXPECT_EQ(m_files->SelectedRows(), std::vector<int>{2});
-    EXPECT_EQ(MenuOnRightPress(view->viewport(), onAlpha),
-              (Names{"Launch PC File...", "Properties...", "-", "Delete..."}));
+    const QPoint onMid = view->visualRect(m_files->Model()->index(3, 0)).center();
+    EXPECT_EQ(MenuOnRightPress(view->viewport(), onMid), fileMenu);
+    EXPECT_EQ(m_files->SelectedRows(), std::vector<int>{3});
+}
+
+// The Menu key and Shift+F10 open the same menu at the current row, selecting it when it is
+// not; Alt+Enter shows the current file's properties.
+TEST_F(FilesViewTest, KeysOpenTheMenuAtTheCurrentRowAndTheProperties) {
+    MakeViews();
+    m_splitter->resize(600, 400); // leaves room for the menu on the offscreen screen
+    Show(m_work);
+    for (const int mode : {CFilesView::kDetails, CFilesView::kLargeIcons}) {
+        m_files->SetViewMode(mode);
+        QAbstractItemView* view = m_files->CurrentItemView();
+        QCoreApplication::processEvents();
+        const QModelIndex alpha = m_files->Model()->index(2, 0);
+        view->setCurrentIndex(alpha);
+        view->selectionModel()->clearSelection();
+        const QRect alphaOnScreen(view->viewport()->mapToGlobal(view->visualRect(alpha).topLeft()),
+                                  view->visualRect(alpha).size());
+        for (const auto& [key, modifiers] :
+             {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+            SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(key));
+            QRect menuPlace;
+            EXPECT_EQ(
+                MenuOnKey(view, key, modifiers, [&](const QRect& place) { menuPlace = place; }),
+                (Names{"Launch PC File...", "Properties...", "-", "Delete..."}));
+            EXPECT_TRUE(alphaOnScreen.contains(menuPlace.topLeft()))
+                << menuPlace.x() << "," << menuPlace.y();
+            EXPECT_EQ(m_files->SelectedRows(), std::vector<int>{2});
+        }
+        const CInteractiveScope interactive;
+        std::string shown;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                shown = dialog->windowTitle().toStdString();
+                dialog->close();
+            }
+        });
+        QTest::keyClick(view, Qt::Key_Return, Qt::AltModifier);
+        EXPECT_EQ(shown, "File Properties");
+        EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_work}));
+    }
 }
 
 TEST_F(FilesViewTest, DoubleClickOnAFolderRowOpensIt) {

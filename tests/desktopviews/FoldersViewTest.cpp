@@ -69,6 +69,32 @@ TEST_F(FoldersViewTest, ExpandAllAndCollapseAllReachEveryNode) {
     EXPECT_TRUE(allExpanded(true));
 }
 
+// A selection that a collapse hides moves up to the collapsed node that is still in sight, so
+// the list and the commands never follow a node the user cannot see.
+TEST_F(FoldersViewTest, CollapsingHidesNoSelection) {
+    MakeViews();
+    m_folders->SelectFolderById(m_reports);
+    EXPECT_TRUE(m_folders->RunCommand(ID_FOLDER_COLLAPSE_ALL));
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeDevice, 0}));
+    EXPECT_EQ(m_files->Filter().m_nKind, kNodeDevice);
+    EXPECT_EQ(m_folders->CommandState(ID_FOLDER_RENAME), false);
+
+    m_folders->RunCommand(ID_FOLDER_EXPAND_ALL);
+    m_folders->SelectNodeOfKind(kNodeMemos);
+    m_folders->RunCommand(ID_FOLDER_COLLAPSE_ALL);
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeFilters, 0}));
+
+    m_folders->RunCommand(ID_FOLDER_EXPAND_ALL);
+    m_folders->SelectFolderById(m_reports);
+    Folder(m_work)->setExpanded(false); // the user closes Work
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_work}));
+    EXPECT_EQ(m_files->Filter().m_dwFolderId, m_work);
+    m_folders->SelectFolderById(m_games);
+    Folder(m_work)->setExpanded(true);
+    Folder(m_work)->setExpanded(false); // a collapse elsewhere leaves the selection alone
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_games}));
+}
+
 TEST_F(FoldersViewTest, TreeShowsDeviceFoldersAndFilters) {
     MakeViews();
     ASSERT_EQ(m_folders->topLevelItemCount(), 2);
@@ -265,12 +291,14 @@ TEST_F(FoldersViewTest, ContextMenusOnlyForFoldersAndDevice) {
     EXPECT_TRUE(m_folders->ContextMenuItems(m_folders->topLevelItem(1)).empty());
     EXPECT_TRUE(m_folders->ContextMenuItems(m_folders->topLevelItem(1)->child(0)).empty());
     const auto device = m_folders->ContextMenuItems(Device());
-    ASSERT_EQ(device.size(), 7u);
+    ASSERT_EQ(device.size(), 9u);
     EXPECT_TRUE(device[0].m_bEnabled);
     EXPECT_FALSE(device[1].m_bEnabled);
-    EXPECT_EQ(device[6].m_strText, "Move To CompactFlash");
+    EXPECT_FALSE(device[4].m_bEnabled); // Install File...
+    EXPECT_EQ(device[8].m_strText, "Move To CompactFlash");
     const auto folder = m_folders->ContextMenuItems(Folder(m_work));
-    EXPECT_TRUE(folder[6].m_bEnabled);
+    EXPECT_TRUE(folder[4].m_bEnabled);
+    EXPECT_TRUE(folder[8].m_bEnabled);
 }
 
 TEST_F(FoldersViewTest, RightPressShowsTheMenuWithTheTargetHighlighted) {
@@ -282,13 +310,38 @@ TEST_F(FoldersViewTest, RightPressShowsTheMenuWithTheTargetHighlighted) {
     };
     QTreeWidgetItem* highlighted = nullptr;
     EXPECT_EQ(pressOn(Folder(m_games), [&] { highlighted = m_folders->DropHighlightItem(); }),
-              (Names{"New Folder", "Rename", "Delete", "-", "Move To RAM", "Move To SD Card"}));
+              (Names{"New Folder", "Rename", "Delete", "-", "Install File...", "-", "Move To RAM",
+                     "Move To SD Card"}));
     EXPECT_EQ(highlighted, Folder(m_games));
     EXPECT_EQ(m_folders->DropHighlightItem(), nullptr);
     EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeApplications, 0}));
-    EXPECT_EQ(pressOn(Device(), [&] { highlighted = m_folders->DropHighlightItem(); }).size(), 6u);
+    EXPECT_EQ(pressOn(Device(), [&] { highlighted = m_folders->DropHighlightItem(); }).size(), 8u);
     EXPECT_EQ(highlighted, nullptr);
     EXPECT_TRUE(pressOn(m_folders->FindNodeItem(kNodeMemos)).empty());
+}
+
+// The Menu key and Shift+F10 open the selected node's menu beside it.
+TEST_F(FoldersViewTest, KeysOpenTheMenuOfTheSelectedNode) {
+    m_host.m_wCard1 = kCardKindSd;
+    MakeViews();
+    const Names folderMenu{"New Folder",      "Rename", "Delete",      "-",
+                           "Install File...", "-",      "Move To RAM", "Move To SD Card"};
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+        m_folders->SelectFolderById(m_games);
+        const QRect games = m_folders->visualItemRect(Folder(m_games));
+        const QRect gamesOnScreen(m_folders->viewport()->mapToGlobal(games.topLeft()),
+                                  games.size());
+        QRect menuPlace;
+        EXPECT_EQ(
+            MenuOnKey(m_folders, key, modifiers, [&](const QRect& place) { menuPlace = place; }),
+            folderMenu);
+        EXPECT_TRUE(gamesOnScreen.contains(menuPlace.topLeft()));
+        m_folders->SelectNodeOfKind(kNodeDevice);
+        EXPECT_EQ(MenuOnKey(m_folders, key, modifiers).size(), 8u);
+        m_folders->SelectNodeOfKind(kNodeMemos);
+        EXPECT_TRUE(MenuOnKey(m_folders, key, modifiers).empty());
+    }
 }
 
 TEST_F(FoldersViewTest, FolderDroppedOnItsSubfolderIsRefused) {

@@ -40,7 +40,7 @@ std::vector<std::string> Seen(const QImage& image) {
     return rows;
 }
 
-TEST(IconBackgroundTest, WhiteReachingTheEdgeIsClearAndEnclosedWhiteStays) {
+TEST(IconBackgroundTest, WhiteReachingTheEdgeIsClearEnclosedWhiteStaysAndTheDrawingIsCentred) {
     using Rows = std::vector<std::string>;
     struct SCase {
         Rows drawn;
@@ -54,6 +54,11 @@ TEST(IconBackgroundTest, WhiteReachingTheEdgeIsClearAndEnclosedWhiteStays) {
         {{"#.#", "#.#", "###"}, {"#o#", "#o#", "###"}},
         {{"..", ".."}, {"oo", "oo"}},
         {{"r#", "#r"}, {"r#", "#r"}},
+        // A drawing in a corner of its square (a Palm small icon is 15 x 9 pixels, drawn at the
+        // top of its 16-pixel square) stands in the middle of it, as the list's other images do.
+        {{"##..", "#r..", "....", "...."}, {"oooo", "o##o", "o#ro", "oooo"}},
+        {{"###..", ".....", ".....", ".....", "....."},
+         {"ooooo", "ooooo", "o###o", "ooooo", "ooooo"}},
     };
     for (const auto& test : cases) {
         const CDib icon = Drawn(test.drawn);

@@ -5,7 +5,11 @@
 
 #include <filesystem>
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -17,6 +21,7 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/COVDeskConfig.h"
+#include "desktop/conversion/CFileDialogFolder.h"
 #include "desktop/install/gui/CFileInstallDlg.h"
 #include "desktop/install/gui/CQtInstallDialogs.h"
 #include "desktop/install/gui/CSelectMemoryDlg.h"
@@ -24,13 +29,14 @@
 #include "desktop/views/CFoldersView.h"
 #include "desktop/views/CommandIds.h"
 #include "tests/desktopviews/ViewsFixture.h"
+#include "tests/support/InteractiveScope.h"
 #include "tests/support/ScriptedInstallDialogs.h"
 
 namespace {
 
 TEST(SelectMemoryDlgTest, ShowsThePathAndTheLinesAndGivesTheChosenMemory) {
     const std::vector<SMemoryLine> lines = {{"RAM", 0}, {"SD Card", 1}, {"Memory Stick", 2}};
-    CSelectMemoryDlg dialog(lines, "/home/ann/Game.prc");
+    CSelectMemoryDlg dialog(lines, "/home/ann/Game.prc", 0);
     EXPECT_EQ(dialog.windowTitle(), "Select Destination Memory");
     auto* path = dialog.findChild<QLineEdit*>("field1014");
     ASSERT_NE(path, nullptr);
@@ -46,14 +52,33 @@ TEST(SelectMemoryDlgTest, ShowsThePathAndTheLinesAndGivesTheChosenMemory) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Chosen(), 2);
 
-    CSelectMemoryDlg nothingSelected(lines, "/home/ann/Game.prc");
+    CSelectMemoryDlg nothingSelected(lines, "/home/ann/Game.prc", 0);
     nothingSelected.List()->clearSelection();
     nothingSelected.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(nothingSelected.Chosen(), 0);
 }
 
+// The keys work from the start: the choice has the focus, on the line given, and the caption
+// is not cut off.
+TEST(SelectMemoryDlgTest, StartsOnTheChoiceAtTheGivenLineAndFitsItsCaption) {
+    const std::vector<SMemoryLine> lines = {{"RAM", 0}, {"SD Card", 1}, {"Memory Stick", 2}};
+    CSelectMemoryDlg dialog(lines, "/x/notes.txt", 1);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.focusWidget(), dialog.List());
+    EXPECT_EQ(dialog.List()->currentRow(), 1);
+    QFont title = dialog.font();
+    title.setBold(true);
+    EXPECT_GE(dialog.width(), QFontMetrics(title).horizontalAdvance(dialog.windowTitle()) +
+                                  CSelectMemoryDlg::kTitleBarControlsWidth);
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Down);
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Chosen(), 2);
+}
+
 TEST(SelectMemoryDlgTest, DoubleClickChoosesAndCancelRejects) {
-    CSelectMemoryDlg dialog({{"RAM", 0}, {"SD Card", 1}}, "/x/notes.txt");
+    CSelectMemoryDlg dialog({{"RAM", 0}, {"SD Card", 1}}, "/x/notes.txt", 0);
     QListWidget* list = dialog.List();
     dialog.show();
     const QRect second = list->visualItemRect(list->item(1));
@@ -62,9 +87,38 @@ TEST(SelectMemoryDlgTest, DoubleClickChoosesAndCancelRejects) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Chosen(), 1);
 
-    CSelectMemoryDlg cancelled({{"RAM", 0}, {"SD Card", 1}}, "/x/notes.txt");
+    CSelectMemoryDlg cancelled({{"RAM", 0}, {"SD Card", 1}}, "/x/notes.txt", 0);
     cancelled.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
     EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+}
+
+// Install File's dialog opens in the folder a file was last chosen from, and remembers the
+// folder of the files chosen now.
+TEST(QtInstallDialogsTest, TheOpenDialogStartsInTheFolderLastUsed) {
+    const CTempHome home;
+    const CInteractiveScope interactive;
+    const std::string downloads = home.Path() + "/Downloads";
+    const std::string apps = home.Path() + "/Apps";
+    std::filesystem::create_directories(downloads);
+    std::filesystem::create_directories(apps);
+    WriteBytes(apps + "/Game.prc", {1});
+    CFileDialogFolder().Remember(downloads + "/Old.prc");
+    CQtInstallDialogs dialogs(nullptr);
+    std::string openedIn;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        openedIn = dialog->directory().absolutePath().toStdString();
+        dialog->setDirectory(QString::fromStdString(apps));
+        dialog->selectFile(QStringLiteral("Game.prc"));
+        static_cast<QDialog*>(dialog)->accept(); // as the Open button does
+    });
+    const auto picked = dialogs.PickFiles({{"All files (*.*)", "*.*"}});
+    EXPECT_EQ(openedIn, downloads);
+    EXPECT_EQ(picked, std::vector<std::string>{apps + "/Game.prc"});
+    EXPECT_EQ(CFileDialogFolder().Folder(), apps);
 }
 
 TEST(FileInstallDlgTest, EachButtonEndsWithItsIdentifier) {
@@ -169,6 +223,58 @@ TEST_F(InstallViewsTest, FilesDroppedOnAFolderAreInstalledIntoIt) {
     EXPECT_EQ(m_folderDialogs->m_asked, (std::vector<std::string>{"memory c.txt", "memory d.txt"}));
     EXPECT_EQ(NamesIn(m_archive), (std::vector<std::string>{"c.txt", "d.txt"}));
     EXPECT_EQ(m_folders->DropHighlightItem(), nullptr);
+}
+
+// What the drag's source hears back: a refused drop is ignored, so that a source that deletes
+// what it moved never deletes the user's file; an install is a copy, whatever was proposed, and
+// a source that would only let the file be moved is refused, since the install needs it.
+TEST_F(InstallViewsTest, ARefusedDropIsIgnoredAndAnInstallIsACopy) {
+    MakeInstallViews(2);
+    m_files->SetViewMode(CFilesView::kDetails);
+    QCoreApplication::processEvents();
+    const auto drop = [&](QWidget* viewport, const QPoint& at, const std::string& file,
+                          Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction) {
+        const auto data = UriList({PcFile(file)});
+        // Shift held: the file manager proposes a move. The drop goes where the drag was let
+        // in.
+        QDragEnterEvent enter(at, offered, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        QDropEvent event(QPointF(at), offered, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+        return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
+    };
+    QWidget* list = m_files->CurrentItemView()->viewport();
+    QWidget* tree = m_folders->viewport();
+    const auto centreOf = [&](QTreeWidgetItem* item) {
+        return m_folders->visualItemRect(item).center();
+    };
+
+    m_folders->SelectNodeOfKind(kNodeApplications);
+    EXPECT_EQ(drop(list, QPoint(5, 5), "a.txt"), Qt::IgnoreAction);
+    EXPECT_EQ(drop(tree, centreOf(m_folders->FindNodeItem(kNodeMemos)), "b.txt"), Qt::IgnoreAction);
+    EXPECT_EQ(m_messages->Texts().size(), 2u); // both told the rules
+
+    m_folders->SelectFolderById(m_archive);
+    QTreeWidgetItem* games = m_folders->FindFolderItem(m_games);
+    EXPECT_EQ(drop(list, QPoint(5, 5), "c.txt", Qt::MoveAction), Qt::IgnoreAction);
+    EXPECT_EQ(drop(tree, centreOf(games), "c.txt", Qt::MoveAction), Qt::IgnoreAction);
+    EXPECT_EQ(drop(list, QPoint(5, 5), "c.txt"), Qt::CopyAction);
+    EXPECT_EQ(drop(tree, centreOf(games), "d.txt"), Qt::CopyAction);
+    EXPECT_EQ(NamesIn(m_archive), std::vector<std::string>{"c.txt"});
+    EXPECT_EQ(NamesIn(m_games), (std::vector<std::string>{"Chess", "d.txt"}));
+    EXPECT_EQ(m_messages->Texts().size(), 2u);
+}
+
+// Install File in a folder's context menu installs into that folder, not the selected one.
+TEST_F(InstallViewsTest, InstallFileFromTheContextMenuGoesIntoThatFolder) {
+    MakeInstallViews(1);
+    m_folders->SelectFolderById(m_games);
+    m_folderDialogs->m_picked = std::vector<std::string>{PcFile("f.txt")};
+    QTreeWidgetItem* archive = m_folders->FindFolderItem(m_archive);
+    ASSERT_TRUE(ChooseOnRightPress(m_folders->viewport(),
+                                   m_folders->visualItemRect(archive).center(), "Install File..."));
+    EXPECT_EQ(NamesIn(m_archive), std::vector<std::string>{"f.txt"});
+    EXPECT_EQ(m_folders->GetSelectedNode(), (CTreeNodeData{kNodeUserFolder, m_games}));
 }
 
 TEST_F(InstallViewsTest, InstallFileInstallsThePickedFilesIntoTheSelectedFolder) {

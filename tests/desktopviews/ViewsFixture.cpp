@@ -81,8 +81,11 @@ void CViewsFixture::MakeViews() {
     m_folders->PopulateTree();
 }
 
-std::vector<std::string> MenuOnRightPress(QWidget* viewport, const QPoint& at,
-                                          const std::function<void()>& whileOpen) {
+namespace {
+
+// The texts of the menu that the gesture opens, closed without a choice.
+std::vector<std::string> MenuOnGesture(const std::function<void()>& gesture,
+                                       const std::function<void(const QRect&)>& whileOpen) {
     std::vector<std::string> texts;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -93,11 +96,50 @@ std::vector<std::string> MenuOnRightPress(QWidget* viewport, const QPoint& at,
             texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
         }
         if (whileOpen) {
-            whileOpen();
+            whileOpen(menu->geometry());
+        }
+        menu->close();
+    });
+    gesture();
+    QCoreApplication::processEvents(); // the timer, when no menu opened
+    return texts;
+}
+
+} // namespace
+
+std::vector<std::string> MenuOnRightPress(QWidget* viewport, const QPoint& at,
+                                          const std::function<void()>& whileOpen) {
+    return MenuOnGesture([&] { QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, at); },
+                         [&](const QRect&) {
+                             if (whileOpen) {
+                                 whileOpen();
+                             }
+                         });
+}
+
+bool ChooseOnRightPress(QWidget* viewport, const QPoint& at, const std::string& text) {
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        for (QAction* action : menu->actions()) {
+            if (action->text().toStdString() == text) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                chosen = true;
+                return;
+            }
         }
         menu->close();
     });
     QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, at);
-    QCoreApplication::processEvents(); // the timer, when no menu opened
-    return texts;
+    QCoreApplication::processEvents();
+    return chosen;
+}
+
+std::vector<std::string> MenuOnKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                                   const std::function<void(const QRect&)>& whileOpen) {
+    return MenuOnGesture([&] { QTest::keyClick(widget, key, modifiers); }, whileOpen);
 }

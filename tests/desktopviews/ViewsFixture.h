@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <Qt>
+
 #include <gtest/gtest.h>
 
 #include "catalog/CardKind.h"
@@ -18,6 +20,7 @@ class CFileEntry;
 class CFilesView;
 class CFoldersView;
 class QPoint;
+class QRect;
 class QSplitter;
 class QWidget;
 
@@ -26,6 +29,13 @@ class QWidget;
 // closed without a choice.
 std::vector<std::string> MenuOnRightPress(QWidget* viewport, const QPoint& at,
                                           const std::function<void()>& whileOpen = {});
+// Presses the right button at the point and chooses the menu item with that text, as the
+// keyboard does in an open menu; false when no menu or no such item opened.
+bool ChooseOnRightPress(QWidget* viewport, const QPoint& at, const std::string& text);
+// The same for a key pressed in the widget (the Menu key, Shift+F10). whileOpen is given the
+// menu's place on the screen.
+std::vector<std::string> MenuOnKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                                   const std::function<void(const QRect&)>& whileOpen = {});
 
 // The main frame as the views see it, with every answer settable by a test.
 class CFakeViewHost : public IViewHost {

@@ -17,35 +17,13 @@
 #include "handheld/dlp/HandheldSideTransport.h"
 #include "handheld/dlp/SlpPacket.h"
 #include "handheld/dlpserver/CDeviceDlpServer.h"
+#include "tests/dlp/RecordingStream.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Answer = std::function<SDlpResponse(const SDlpRequest&)>;
-
-// The desktop's side of a connection with every byte it reads and writes kept as a recording.
-class CRecordingStream : public IByteStream {
-public:
-    explicit CRecordingStream(IByteStream& inner) : m_inner(inner) {}
-
-    std::size_t ReadSome(std::span<std::uint8_t> into, std::chrono::milliseconds timeout) override {
-        const std::size_t got = m_inner.ReadSome(into, timeout);
-        if (got > 0) {
-            m_recording.m_chunks.push_back({true, {into.begin(), into.begin() + got}});
-        }
-        return got;
-    }
-    void Write(std::span<const std::uint8_t> bytes) override {
-        m_recording.m_chunks.push_back({false, {bytes.begin(), bytes.end()}});
-        m_inner.Write(bytes);
-    }
-
-    SSessionRecording m_recording;
-
-private:
-    IByteStream& m_inner;
-};
 
 // The handheld's side of a connection form answering each request until the end of sync, while
 // the desktop's session runs the given calls; what the desktop read and wrote.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sys/stat.h>
 #include <thread>
 
 #include "handheld/device/CHandheldDevice.h"
@@ -12,6 +13,8 @@
 #include "handheld/dlp/DlpCalls.h"
 #include "handheld/dlpserver/CDeviceDlpServer.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "platform/files/TemporaryFiles.h"
+#include "platform/ipc/CFolderLock.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
@@ -97,6 +100,42 @@ TEST_P(NetCommandsTest, BackupEqualsTheDeviceFilesByteForByte) {
     }
 }
 
+// A database whose modification number and date are those of its file in the folder is not
+// read again, unless --full says so.
+TEST_P(NetCommandsTest, BackupIntoAnEarlierBackupReadsOnlyWhatChanged) {
+    const std::string to = m_home.Path() + "/backup";
+    ASSERT_EQ(Net({"backup", "--to", to}).exitCode, 0);
+    std::size_t databases = 0;
+    for ([[maybe_unused]] const auto& file : fs::directory_iterator(to)) {
+        ++databases;
+    }
+    const CHandheldDevice handheld = CHandheldDevice::Open(Device());
+    CPalmDatabase memos = *handheld.Ram().Load("MemoDB");
+    memos.m_records.push_back(CPalmRecord{0, 0, {'n', 'e', 'w', 0}});
+    ++memos.m_dwModificationNumber;
+    handheld.Ram().Save(memos);
+    fs::remove(to + "/Puzzle.prc");
+    const auto inode = [](const std::string& path) {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        return st.st_ino;
+    };
+    const ino_t unchanged = inode(to + "/Travel Guide.pdb");
+    const CommandResult again = Net({"backup", "--to", to});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.out.find("2 databases saved, " + std::to_string(databases - 2) + " unchanged"),
+              std::string::npos)
+        << again.out;
+    EXPECT_EQ(ReadBytes(to + "/MemoDB.pdb"), ReadBytes(Device() + "/ram/MemoDB.pdb"));
+    EXPECT_TRUE(fs::exists(to + "/Puzzle.prc"));
+    EXPECT_EQ(inode(to + "/Travel Guide.pdb"), unchanged);
+    const CommandResult full = Net({"backup", "--to", to, "--full"});
+    ASSERT_EQ(full.exitCode, 0) << full.err;
+    EXPECT_NE(full.out.find(std::to_string(databases) + " databases saved, 0 unchanged"),
+              std::string::npos)
+        << full.out;
+}
+
 TEST_P(NetCommandsTest, ListShowsDatabasesWithSizesAndCardFiles) {
     const CommandResult list = Net({"list", "--rom", "--cards", "--json"});
     ASSERT_EQ(list.exitCode, 0) << list.err;
@@ -122,6 +161,40 @@ TEST_P(NetCommandsTest, FetchSavesWhatExistsAndNamesWhatDoesNot) {
     EXPECT_EQ(LoadPalmDatabaseFile(to + "/Memo Pad.prc").m_strName, "Memo Pad");
 }
 
+// The handheld's names are Windows-1252: shown, typed and saved as UTF-8.
+TEST_P(NetCommandsTest, Windows1252NamesAreShownMatchedAndSavedAsUtf8) {
+    CPalmDatabase db;
+    db.m_strName = "Caf\xe9 Notes \xa9";
+    db.m_dwType = 0x44415441;
+    db.m_records.push_back(CPalmRecord{0, 1, {'h', 'i'}});
+    const CHandheldDevice device = CHandheldDevice::Open(Device());
+    device.Ram().Save(db);
+    CPalmDatabase odd = db;
+    odd.m_strName = "Odd\x81"; // a byte Windows-1252 leaves unassigned: a control, escaped
+    device.Ram().Save(odd);
+    const std::string utf8 = "Caf\u00e9 Notes \u00a9";
+    const CommandResult json = Net({"list", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const nlohmann::json databases = nlohmann::json::parse(json.out)["databases"];
+    EXPECT_TRUE(std::any_of(databases.begin(), databases.end(), [&](const auto& listed) {
+        return listed["name"] == utf8;
+    })) << json.out;
+    const CommandResult list = Net({"list"});
+    EXPECT_NE(list.out.find(utf8 + " "), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("Odd\\xc2\\x81 "), std::string::npos) << list.out;
+    // Typed as the list shows them.
+    const std::string to = m_home.Path() + "/fetched";
+    const CommandResult fetch = Net({"fetch", utf8, "Odd\\xc2\\x81", "--to", to});
+    ASSERT_EQ(fetch.exitCode, 0) << fetch.out << fetch.err;
+    EXPECT_EQ(LoadPalmDatabaseFile(to + "/" + utf8 + ".pdb").m_strName, db.m_strName);
+    EXPECT_EQ(LoadPalmDatabaseFile(to + "/Odd%C2%81.pdb").m_strName, odd.m_strName);
+    device.Card(1)->Write("/Docs/Caf\xe9.txt", std::vector<std::uint8_t>{'x'});
+    const CommandResult backup = Net({"backup", "--to", m_home.Path() + "/backup", "--cards"});
+    ASSERT_EQ(backup.exitCode, 0) << backup.err;
+    EXPECT_TRUE(fs::exists(m_home.Path() + "/backup/" + utf8 + ".pdb"));
+    EXPECT_TRUE(fs::exists(m_home.Path() + "/backup/card1/Docs/Caf\u00e9.txt"));
+}
+
 TEST_P(NetCommandsTest, InstallPutsDatabasesInRamAndOtherFilesOnTheCard) {
     const std::string note = m_home.Path() + "/note.txt";
     WriteBytes(note, {'h', 'i'});
@@ -138,6 +211,37 @@ TEST_P(NetCommandsTest, InstallPutsDatabasesInRamAndOtherFilesOnTheCard) {
         handheld.Ram().Find(LoadPalmDatabaseFile(kSessions + "OnBoardHeaderV40.pdb").m_strName));
     EXPECT_EQ(ReadBytes(handheld.Card(1)->HostPath("/Docs/note.txt").value()),
               (std::vector<std::uint8_t>{'h', 'i'}));
+}
+
+// What a killed backup left in its folder and a killed connection in the device (the temporary
+// files of their saves) goes at the next run of the same commands; files that are not ours, or
+// lie where a backup never writes, stay.
+TEST_P(NetCommandsTest, TheNextRunRemovesWhatAKilledOneLeft) {
+    const std::string to = m_home.Path() + "/backup";
+    fs::create_directories(to + "/card1/PALM/Launcher");
+    fs::create_directories(to + "/mine");
+    const std::vector<std::string> left = {
+        TemporaryPathFor(to + "/MemoDB.pdb", "AbC123"),
+        TemporaryPathFor(to + "/card1/PALM/Launcher/Notes.txt", "x1Y2z3"),
+        TemporaryPathFor(Device() + "/ram/Gen 0001.pdb", "Ul3mkf")};
+    const std::vector<std::string> kept = {to + "/report.doc.backup",
+                                           TemporaryPathFor(to + "/mine/Notes.txt", "AbC123")};
+    for (const std::string& file : left) {
+        WriteBytes(file, {'h', 'a', 'l', 'f'});
+    }
+    for (const std::string& file : kept) {
+        WriteBytes(file, {'m', 'i', 'n', 'e'});
+    }
+    CommandResult device;
+    const CommandResult backup = Net({"backup", "--to", to, "--cards"}, &device);
+    ASSERT_EQ(backup.exitCode, 0) << backup.err;
+    ASSERT_EQ(device.exitCode, 0) << device.err;
+    for (const std::string& file : left) {
+        EXPECT_FALSE(fs::exists(file)) << file;
+    }
+    for (const std::string& file : kept) {
+        EXPECT_TRUE(fs::exists(file)) << file;
+    }
 }
 
 // The number before word in what a command printed, or -1.
@@ -212,6 +316,35 @@ TEST(NetCommandsArgumentsTest, BadArgumentsAreRefusedAtOnce) {
     for (const SCase& c : cases) {
         const CommandResult result = HotSync(c.args);
         EXPECT_NE(result.exitCode, 0) << c.args[1];
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+}
+
+// A device or a backup folder that another run holds is refused at once: one that went on
+// would have its writes cut short by the other's clean-up.
+TEST(NetCommandsArgumentsTest, AFolderInUseIsRefused) {
+    CTempHome home;
+    const std::string device = home.Path() + "/palm";
+    const std::string to = home.Path() + "/backup";
+    ASSERT_EQ(HotSync({"user", "add", "Jane"}).exitCode, 0);
+    ASSERT_EQ(HotSync({"device", "create", device, "--user", "Jane"}).exitCode, 0);
+    fs::create_directories(to);
+    const CFolderLock heldDevice(device);
+    const CFolderLock heldBackup(to);
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"device", "connect", device, "127.0.0.1:1", "--wait", "1"},
+         "the handheld in " + device + " is in another HotSync already"},
+        {{"sync", "--user", "Jane", "--device", device},
+         "the handheld in " + device + " is in another HotSync already"},
+        {{"net", "backup", "--to", to, "--wait", "1"},
+         to + ": another hotsync net command is saving into it"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult result = HotSync(c.args);
+        EXPECT_NE(result.exitCode, 0) << c.args[0];
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
 }

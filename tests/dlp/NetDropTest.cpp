@@ -14,6 +14,7 @@
 #include "handheld/dlpserver/CDeviceDlpServer.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "palm/PalmDate.h"
+#include "tests/dlp/ScriptedHandheld.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
@@ -32,19 +33,6 @@ CHandheldDevice MakeDevice(const std::string& folder) {
     settings.m_strUserName = "Jane";
     settings.m_cards[0] = CCardSlot{CardKind::kSd, 4096, "card1"};
     return CHandheldDevice::Create(folder, settings);
-}
-
-int ConnectSoon(std::uint16_t port) {
-    for (int attempt = 0;; ++attempt) {
-        try {
-            return CSocketStream::Connect("127.0.0.1", port, 1s);
-        } catch (const CDlpProtocolError&) {
-            if (attempt == 200) {
-                throw;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-    }
 }
 
 // The simulated handheld answering until the desktop hangs up; what it threw, if anything.

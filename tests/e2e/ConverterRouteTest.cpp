@@ -5,6 +5,7 @@
 // catalog.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "platform/windows/CWindowList.h"
 #include "tests/e2e/HotSyncFixture.h"
 #include "tests/support/ConverterPrograms.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -73,8 +75,8 @@ protected:
         return result;
     }
 
-    std::string QueuedFile(const std::string& fileName) const {
-        return m_home.Path() + "/.local/share/hotsync/" + kUser + "/Install/" + fileName;
+    std::string QueuedFile(const std::string& fileName, const std::string& user = kUser) const {
+        return m_home.Path() + "/.local/share/hotsync/" + user + "/Install/" + fileName;
     }
     // Waits (bounded) until the converter program has queued the file: it converts on its own.
     void AwaitQueued(const std::string& fileName) const {
@@ -206,4 +208,49 @@ TEST_F(ConverterRouteTest, AConverterThatCannotStartLeavesTheFileToTheDirectRout
     ASSERT_NE(onCard, nullptr) << Listing();
     EXPECT_EQ(ReadBytes(Device() + "/card1" + onCard["path"].get<std::string>()),
               ReadBytes(report));
+}
+
+// The document goes to the HotSync user of the install, whoever the current user is, and with
+// two users and no current one too.
+TEST_F(ConverterRouteTest, DocumentsToGoConvertsForTheUserOfTheInstall) {
+    InstallDocumentsToGo();
+    ASSERT_EQ(HotSync({"user", "add", "Bob"}).exitCode, 0);
+    Install({PcFile("Report.doc", "report")});
+    CRegistryKey current;
+    ASSERT_EQ(current.Create("Software\\Orvane\\User"), ERegResult::Success);
+    ASSERT_EQ(current.WriteString("CurrentUser", "Bob"), ERegResult::Success);
+    Install({PcFile("Memo.doc", "memo")});
+
+    EXPECT_TRUE(std::filesystem::exists(QueuedFile("Report.pdb")));
+    EXPECT_TRUE(std::filesystem::exists(QueuedFile("Memo.pdb")));
+    EXPECT_FALSE(std::filesystem::exists(QueuedFile("Memo.pdb", "Bob")));
+    SyncOk();
+    ExpectInRam("Report", "DTGP", "RCH1");
+    ExpectInRam("Memo", "DTGP", "RCH1");
+}
+
+// A conversion that Documents To Go could not queue (the queue's disk is full) is no install:
+// the command says what the converter said, records nothing and fails.
+TEST_F(ConverterRouteTest, AConversionThatFailsIsReportedAndNothingIsRecorded) {
+    InstallDocumentsToGo();
+    const std::string report = PcFile("Report.doc", std::string(150000, 'r'));
+    const std::string sheet = PcFile("Sheet.xls", std::string(150000, 's'));
+    CommandResult result;
+    {
+        const CFileSizeLimit full(100000);
+        result =
+            RunCommand(ORVANE_ORVANE_PATH, {"install", "--user", kUser, "--yes", report, sheet});
+    }
+
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    EXPECT_NE(result.out.find("0 files installed"), std::string::npos) << result.out;
+    for (const std::string& file : {report, sheet}) {
+        EXPECT_NE(result.err.find("Documents To Go could not convert " + file + ": "),
+                  std::string::npos)
+            << result.err;
+    }
+    EXPECT_NE(result.err.find(std::strerror(EFBIG)), std::string::npos) << result.err;
+    EXPECT_FALSE(InCatalog("Report"));
+    EXPECT_FALSE(InCatalog("Sheet"));
+    EXPECT_FALSE(std::filesystem::exists(QueuedFile("Report.pdb")));
 }

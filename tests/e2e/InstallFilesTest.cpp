@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "catalog/CardKind.h"
@@ -16,6 +17,7 @@
 #include "platform/messagebox/CMessageBoxService.h"
 #include "platform/messagebox/CScriptedMessageBox.h"
 #include "tests/e2e/HotSyncFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -36,6 +38,32 @@ protected:
         const std::string path = m_home.Path() + "/pc/Game.prc";
         std::filesystem::create_directories(m_home.Path() + "/pc");
         SavePalmDatabaseFile(path, db);
+        return path;
+    }
+    // A record database "MyDataU" in a file named as a download would name it.
+    std::string DownloadedPdb() const {
+        CPalmDatabase db;
+        db.m_strName = "MyDataU";
+        db.m_dwType = PalmCode("DATA");
+        db.m_dwCreator = PalmCode("MyDt");
+        db.m_records.push_back({0, 0x1001, {'r', 'o', 'w'}});
+        const std::string path = m_home.Path() + "/pc/My Data \xc3\xbc.pdb";
+        std::filesystem::create_directories(m_home.Path() + "/pc");
+        SavePalmDatabaseFile(path, db);
+        return path;
+    }
+    // The HotSync found the installed database in RAM and filed it, in the catalog too.
+    void ExpectFiledInRam(const std::string& name, std::uint32_t folderId) const {
+        EXPECT_EQ(HotSyncLog().find("no installed file"), std::string::npos) << HotSyncLog();
+        const nlohmann::json listed = ListedFile(name);
+        ASSERT_NE(listed, nullptr) << Listing();
+        EXPECT_EQ(listed["folder"], folderId);
+        EXPECT_EQ(CatalogEntry(name).m_dwFolderId, folderId);
+    }
+    // The PC file linked to the entry name, empty when there is no link.
+    std::string LinkOf(const std::string& name) const {
+        std::string path;
+        CPcLinkMap(DataFolder()).Lookup(name, path);
         return path;
     }
     std::string NotesTxt() const {
@@ -105,6 +133,30 @@ TEST_P(InstallFilesTest, PalmFileGoesIntoRamAndItsFolder) {
     EXPECT_EQ(entry.m_dwFolderId, games);
     EXPECT_EQ(entry.m_dwSize, game["size"].get<std::uint32_t>());
     EXPECT_NE(entry.m_dwSize, 0u);
+}
+
+// The handheld installs the file under its database's name: the entry has that name, so the
+// HotSync files it into its folder and the link still finds it afterwards.
+TEST_P(InstallFilesTest, DatabaseNamedOtherThanItsFileKeepsItsFolderAndLink) {
+    const std::uint32_t work = HandheldFolderId("Work");
+    ASSERT_NE(work, 0u);
+    const std::string pdb = DownloadedPdb();
+    Install(pdb, work, "ram");
+    SyncOk();
+
+    ExpectFiledInRam("MyDataU", work);
+    EXPECT_EQ(LinkOf("MyDataU"), pdb);
+}
+
+// A pending card install moved to RAM takes the name the handheld will know it by there.
+TEST_P(InstallFilesTest, DatabaseMovedFromTheCardToRamKeepsItsFolder) {
+    const std::uint32_t work = HandheldFolderId("Work");
+    ASSERT_NE(work, 0u);
+    Install(DownloadedPdb(), work, "card1");
+    MovePending("My Data \xc3\xbc.pdb", 0);
+    SyncOk();
+
+    ExpectFiledInRam("MyDataU", work);
 }
 
 // The card already holds a Notes.txt: the question is answered Yes and both are on the card.
@@ -181,10 +233,58 @@ TEST_P(HsFlashInstallTest, PalmFileForTheCardTakesTheInstallQueue) {
     EXPECT_TRUE(InCatalog("Game.prc", 1));
 }
 
+// The database reaches the card from RAM only when the HotSync finds it there by its name.
+TEST_P(HsFlashInstallTest, DatabaseNamedOtherThanItsFileReachesTheCard) {
+    const std::string pdb = DownloadedPdb();
+    Install(pdb, 0, "card1");
+    SyncOk();
+
+    EXPECT_EQ(ListedFile("MyDataU"), nullptr) << Listing();
+    ASSERT_NE(ListedFile("MyDataU.pdb", "card1"), nullptr) << Listing();
+    EXPECT_TRUE(InCatalog("MyDataU.pdb", 1));
+    EXPECT_EQ(LinkOf("MyDataU.pdb"), pdb);
+}
+
 INSTANTIATE_TEST_SUITE_P(FrontEnds, HsFlashInstallTest,
                          ::testing::Values(EFrontEnd::Installer, EFrontEnd::Command),
                          [](const auto& info) {
                              return info.param == EFrontEnd::Installer ? "DesktopRules" : "Orvane";
                          });
+
+// `orvane install` says why it did not install a file: the summary's "see the messages above"
+// has a message above.
+class InstallCommandTest : public HotSyncFixture {
+protected:
+    void SetUp() override { SyncOk(); }
+};
+
+TEST_F(InstallCommandTest, EveryRefusalSaysWhy) {
+    std::filesystem::create_directories(m_home.Path() + "/pc");
+    const std::string big = m_home.Path() + "/pc/Big.prc";
+    WriteBytes(big, std::vector<std::uint8_t>(150000, 'B'));
+    const std::string newline = m_home.Path() + "/pc/Ga\nme.prc";
+    WriteBytes(newline, {'P', 'C'});
+    const auto install = [&](const std::string& path) {
+        return RunCommand(ORVANE_ORVANE_PATH, {"install", "--user", kUser, path});
+    };
+    CommandResult full;
+    {
+        const CFileSizeLimit limit(100000); // the queue's disk is full
+        full = install(big);
+    }
+    const CommandResult control = install(newline);
+
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_NE(full.err.find(big + " cannot be installed: cannot write "), std::string::npos)
+        << full.err;
+    EXPECT_NE(full.err.find(std::strerror(EFBIG)), std::string::npos) << full.err;
+    EXPECT_EQ(control.exitCode, 1);
+    // The message is one line: the newline of the name is shown as a blank.
+    EXPECT_NE(control.err.find("/pc/Ga me.prc cannot be installed: the install queue cannot keep a "
+                               "file whose name holds a control character."),
+              std::string::npos)
+        << control.err;
+    EXPECT_FALSE(InCatalog("Big"));
+}
 
 } // namespace

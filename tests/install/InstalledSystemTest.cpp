@@ -146,6 +146,8 @@ TEST_F(InstalledSystemTest, DesktopEntryAndMetainfoAreValid) {
 // registered from the prefix, all three plug-ins are installed.
 TEST_F(InstalledSystemTest, ConverterPlugInsAndProgramsRegisterFromThePrefix) {
     const std::string modules = fs::path(FindInstalled("OVSync.so")).parent_path().string();
+    // The plug-in host, which asks each module what it is, lies beside them.
+    EXPECT_TRUE(fs::is_regular_file(modules + "/ovpluginhost"));
     CInstalledEnvironment environment(m_prefix.Path());
     const std::string orvane = Installed("bin/orvane");
     for (const char* module : {"OVDtgCvt.so", "OVQOCvt.so", "OVPalmDocCvt.so"}) {

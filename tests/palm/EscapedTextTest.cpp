@@ -28,6 +28,15 @@ TEST(EscapedTextTest, ControlCharactersAndBackslashesAreEscaped) {
     EXPECT_EQ(EscapedText("say \"hi\"", true), "say \\x22hi\\x22");
 }
 
+// File names escape the same characters, in their own syntax and with their own additions.
+TEST(EscapedTextTest, OtherSyntaxesEscapeTheSameControls) {
+    const std::string text = "a\x01\x7f\xc2\x81\xc2\xa0%\\";
+    EXPECT_EQ(EscapeControls(text, "%%%02X"), "a%01%7F%C2%81\xc2\xa0%\\");
+    EXPECT_EQ(
+        EscapeControls(text, "%%%02X", [](char c, std::size_t i) { return c == '%' || i == 0; }),
+        "%61%01%7F%C2%81\xc2\xa0%25\\");
+}
+
 // A stored name is shown as DisplayText shows it, then escaped: the Windows-1252 bytes that
 // have no character of their own become C1 controls and are escaped with the rest.
 TEST(EscapedTextTest, TerminalNamesAreShownThenEscaped) {

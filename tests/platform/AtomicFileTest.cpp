@@ -75,43 +75,81 @@ TEST(AtomicFileTest, NamesUpToTheLongestCanBeReplaced) {
     }
 }
 
-// Only names of the temporary files a killed save leaves are removed.
+// Only names of the temporary files a killed save leaves are removed: a user's own file (on a
+// card, in a backup folder) never looks like one, whatever its extension.
 TEST(AtomicFileTest, StaleTemporaryFilesAreTheOnlyOnesRemoved) {
     const struct {
         const char* name;
         bool temporary;
     } names[] = {
-        {"files.dat.AbC123", true},    {"registry.reg.x1Y2z3", true}, {".ovtmp.Q1w2E3", true},
-        {"OrvaneDB.pdb.zzzzzz", true}, {"files.dat", false},          {"notes.txt", false},
-        {"files.dat.AbC12", false},    {"files.dat.AbC1234", false},  {"README.AbC123", false},
-        {"files.dat.Ab-123", false},   {".hidden.AbC123", false},     {".ovtmp.AbC12", false},
+        {".files.dat.ovtmp.AbC123", true},
+        {".registry.reg.ovtmp.x1Y2z3", true},
+        {".ovtmp.Q1w2E3", true},
+        {".Gen 0001.pdb.ovtmp.zzzzzz", true},
+        {"files.dat", false},
+        {"report.doc.backup", false},
+        {"Gen 0001.pdb.Ul3mkf", false},
+        {".files.dat.ovtmp.AbC12", false},
+        {".files.dat.ovtmp.AbC1234", false},
+        {".files.dat.ovtmp.Ab-123", false},
+        {"files.dat.ovtmp.AbC123", false},
+        {".files.dat.ovtmq.AbC123", false},
+        {"..ovtmp.AbC123", false},
+        {".ovtmp.AbC12", false},
     };
     CTempDir dir;
     for (const auto& file : names) {
         ReplaceFileAtomically(dir.File(file.name), "x");
     }
-    ReplaceFileAtomically(dir.File("folder.dat.AbC123"), "x");
+    ReplaceFileAtomically(dir.File(".folder.dat.ovtmp.AbC123"), "x");
     EXPECT_EQ(RemoveStaleTemporaryFilesOf(dir.File("files.dat")), 1u);
-    EXPECT_FALSE(fs::exists(dir.File("files.dat.AbC123")));
-    EXPECT_TRUE(fs::exists(dir.File("folder.dat.AbC123")));
-    EXPECT_TRUE(fs::exists(dir.File("registry.reg.x1Y2z3")));
+    EXPECT_FALSE(fs::exists(dir.File(".files.dat.ovtmp.AbC123")));
+    EXPECT_TRUE(fs::exists(dir.File(".folder.dat.ovtmp.AbC123")));
+    EXPECT_TRUE(fs::exists(dir.File(".registry.reg.ovtmp.x1Y2z3")));
 
     RemoveStaleTemporaryFiles(dir.Path());
-    EXPECT_FALSE(fs::exists(dir.File("folder.dat.AbC123")));
+    EXPECT_FALSE(fs::exists(dir.File(".folder.dat.ovtmp.AbC123")));
     for (const auto& file : names) {
         EXPECT_EQ(fs::exists(dir.File(file.name)), !file.temporary) << file.name;
     }
 }
 
+// The names the writer makes are the ones the clean-ups take, in the folders below too (a
+// card's /PALM/Launcher/), without following a link out of the folder.
+TEST(AtomicFileTest, TemporaryNamesOfTheWriterAreRemovedBelowAFolder) {
+    CTempDir dir;
+    CTempDir outside;
+    const std::string nested = dir.File("PALM/Launcher");
+    fs::create_directories(nested);
+    const std::vector<std::string> temporary = {
+        TemporaryPathFor(nested + "/Gen 0001.pdb", "Ul3mkf"),
+        TemporaryPathFor(nested + "/" + std::string(250, 'n'), "AbC123"),
+        TemporaryPathFor(dir.File("device.conf"), "x1Y2z3")};
+    for (const std::string& path : temporary) {
+        ReplaceFileAtomically(path, "half");
+        EXPECT_TRUE(IsTemporaryFileName(fs::path(path).filename().string())) << path;
+    }
+    ReplaceFileAtomically(nested + "/Notes.txt", "mine");
+    ReplaceFileAtomically(outside.File(".Kept.pdb.ovtmp.AbC123"), "not ours to clean");
+    fs::create_directory_symlink(outside.Path(), dir.File("link"));
+
+    EXPECT_EQ(RemoveStaleTemporaryFilesBelow(dir.Path()), temporary.size());
+    for (const std::string& path : temporary) {
+        EXPECT_FALSE(fs::exists(path)) << path;
+    }
+    EXPECT_TRUE(fs::exists(nested + "/Notes.txt"));
+    EXPECT_TRUE(fs::exists(outside.File(".Kept.pdb.ovtmp.AbC123")));
+}
+
 // A writer of a locked file removes what a killed writer left, under the writers' lock.
 TEST(AtomicFileTest, ALockedFileWriteRemovesWhatAKilledWriterLeft) {
     CTempDir dir;
-    ReplaceFileAtomically(dir.File("registry.reg.AbC123"), "half");
+    ReplaceFileAtomically(TemporaryPathFor(dir.File("registry.reg"), "AbC123"), "half");
     CLockedFile(dir.File("registry.reg")).Update([](std::string& text) {
         text = "new";
         return true;
     });
-    EXPECT_FALSE(fs::exists(dir.File("registry.reg.AbC123")));
+    EXPECT_FALSE(fs::exists(TemporaryPathFor(dir.File("registry.reg"), "AbC123")));
     EXPECT_EQ(FilesIn(dir.Path()), 2u) << "the file and its lock";
 }
 

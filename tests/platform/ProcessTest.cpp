@@ -2,11 +2,13 @@
 #include "platform/processes/CDynamicLibrary.h"
 #include "platform/processes/ShellOpen.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/TempDir.h"
 
@@ -38,6 +40,53 @@ TEST(ChildProcessTest, ExitCodesAndFailuresToStart) {
     EXPECT_FALSE(missing.Started());
     EXPECT_NE(missing.ErrorText().find("/no/such/program"), std::string::npos);
     EXPECT_FALSE(CChildProcess::Start({}).Started());
+}
+
+// A captured output reaches the caller; Kill ends a child that would not end by itself, and the
+// ending signal is told apart from an exit code of the same number.
+TEST(ChildProcessTest, CapturedOutputKillAndTheEndingSignal) {
+    CChildProcess child = CChildProcess::Start({"sh", "-c", "echo hello; kill -SEGV $$"},
+                                               CChildProcess::EStreams::CaptureOutput);
+    ASSERT_TRUE(child.Started()) << child.ErrorText();
+    ASSERT_GE(child.OutputFd(), 0);
+    std::string output;
+    char buffer[64];
+    for (ssize_t got; (got = ::read(child.OutputFd(), buffer, sizeof buffer)) > 0;) {
+        output.append(buffer, static_cast<std::size_t>(got));
+    }
+    EXPECT_EQ(output, "hello\n");
+    EXPECT_EQ(child.Wait(), 128 + SIGSEGV);
+    EXPECT_EQ(child.EndingSignal(), SIGSEGV);
+
+    CChildProcess exited = CChildProcess::Start({"sh", "-c", "exit 139"});
+    EXPECT_EQ(exited.Wait(), 139);
+    EXPECT_EQ(exited.EndingSignal(), std::nullopt);
+
+    CChildProcess sleeper =
+        CChildProcess::Start({"sleep", "100"}, CChildProcess::EStreams::CaptureOutput);
+    EXPECT_EQ(sleeper.WaitFor(std::chrono::milliseconds(0)), std::nullopt);
+    EXPECT_EQ(sleeper.Kill(), 128 + SIGKILL);
+    EXPECT_EQ(sleeper.EndingSignal(), SIGKILL);
+}
+
+// A started program gets the settings on top of the caller's environment, and what it says on
+// its standard error is kept for the caller.
+TEST(ChildProcessTest, EnvironmentSettingsAndKeptErrors) {
+    ::setenv("ORVANE_TEST_KEPT", "kept", 1);
+    ::setenv("ORVANE_TEST_REPLACED", "old", 1);
+    CChildProcess child = CChildProcess::Start(
+        {"sh", "-c",
+         "echo \"$ORVANE_TEST_KEPT $ORVANE_TEST_REPLACED $ORVANE_TEST_NEW\" >&2; "
+         "echo not kept; exit 4"},
+        CChildProcess::EStreams::NullKeepingErrors,
+        {"ORVANE_TEST_REPLACED=new value", "ORVANE_TEST_NEW=x=y"});
+    ASSERT_TRUE(child.Started()) << child.ErrorText();
+    EXPECT_EQ(child.Wait(), 4);
+    EXPECT_EQ(child.ErrorOutput(), "kept new value x=y\n");
+    EXPECT_EQ(child.ErrorOutput(4), "kept");
+    ::unsetenv("ORVANE_TEST_KEPT");
+    ::unsetenv("ORVANE_TEST_REPLACED");
+    EXPECT_EQ(CChildProcess::Start({"true"}).ErrorOutput(), "");
 }
 
 TEST(ShellOpenTest, UsesTheConfiguredCommandAsAnArgumentVector) {

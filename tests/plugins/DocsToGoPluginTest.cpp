@@ -1,5 +1,6 @@
 // OVDtgCvt.so through the desktop program's loader, with a recording stand-in for the converter
 // program (a script that logs how it was started) and with the real DocsToGo.exe.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -7,6 +8,8 @@
 #include <sys/stat.h>
 
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "platform/hotsync/HotSyncUserData.h"
+#include "platform/registry/CRegistryKey.h"
 #include "platform/windows/CWindowList.h"
 #include "platform/windows/CWindowRegistration.h"
 #include "tests/plugins/PluginFixture.h"
@@ -23,6 +26,8 @@ protected:
         SetNumber(kName, "WindowWaitMs", 20);
         SetNumber(kName, "SlideWaitMs", 0);
     }
+    // A test that stopped early leaves no converter program running.
+    void TearDown() override { StopConverterPrograms(m_home.Path()); }
 
     // A program that appends how it was started to a log: "start N", then each argument on a
     // line of its own; a slow one first sleeps a while.
@@ -32,6 +37,12 @@ protected:
                                     "{ echo \"start $#\"; for a in "
                                     "\"$@\"; do printf '%s\\n' \"$a\"; done; } >> " +
                                     Log() + "\n");
+        ::chmod(path.c_str(), 0755);
+        return path;
+    }
+    // A converter program that is this shell script.
+    std::string ScriptedProgram(const std::string& script) const {
+        const std::string path = WriteFile("DocsToGo.exe", "#!/bin/sh\n" + script);
         ::chmod(path.c_str(), 0755);
         return path;
     }
@@ -121,6 +132,40 @@ TEST_F(DocsToGoPluginTest, ARunningInstanceGetsTheFileWithoutAFreshStart) {
     EXPECT_EQ(ReadLog(), (std::vector<std::string>{"start 1", "/docs/Budget.xls"}));
 }
 
+// The HotSync user of the install reaches the program in its environment, on both starts.
+TEST_F(DocsToGoPluginTest, TheProgramIsToldTheUserOfTheInstall) {
+    SetText(kName, "DocsToGoPath",
+            ScriptedProgram("echo \"$# $ORVANE_HOTSYNC_USER\" >> '" + Log() + "'\n"));
+    EXPECT_EQ(Convert("/docs/Report.doc"), 1);
+    EXPECT_EQ(Starts(2), (std::vector<std::string>{"0 Ann Example", "1 Ann Example"}));
+}
+
+// The start that hands the file over tells how the conversion went: a failure is no success,
+// and the user is told what the program said.
+TEST_F(DocsToGoPluginTest, AFailureTheProgramReportsIsNoConversion) {
+    SetNumber(kName, "HandOverWaitMs", 300);
+    const struct {
+        const char* script; // after the start without a file, which ends at once
+        const char* message;
+    } cases[] = {
+        {"echo 'DocsToGo.exe: the install queue is full' >&2; exit 1",
+         "Documents To Go could not convert /docs/Report.doc: DocsToGo.exe: the install queue is "
+         "full"},
+        {"exit 3",
+         "Documents To Go could not convert /docs/Report.doc: it ended with exit status 3"},
+        {"sleep 1",
+         "Documents To Go did not say within 300 ms whether it converted /docs/Report.doc; it is "
+         "not recorded as installed."},
+    };
+    for (const auto& c : cases) {
+        SetText(kName, "DocsToGoPath",
+                ScriptedProgram(std::string("[ $# -eq 0 ] && exit 0\n") + c.script + "\n"));
+        CPluginMessages messages;
+        EXPECT_EQ(Convert("/docs/Report.doc"), 0) << c.script;
+        EXPECT_EQ(messages.Take(), std::vector<std::string>{c.message}) << c.script;
+    }
+}
+
 // A conversion that never ran is no success: the desktop program then tries the direct route.
 TEST_F(DocsToGoPluginTest, FailsWhenThereIsNoConverterToStart) {
     {
@@ -186,4 +231,42 @@ TEST_F(DocsToGoPluginTest, TheConverterProgramQueuesItsDatabasesFromOneInstance)
                           "\"$p->{name} $p->{creator} $p->{type} \", scalar @{$p->{records}};",
                           QueuedFile("Sales.pdb")});
     EXPECT_EQ(perl.out, "Sales DTGP STG1 " + std::to_string(csv.m_records.size())) << perl.err;
+}
+
+// The program converts for the user of the install, whoever is current: also with two users
+// and no current one, where it would not know whom to convert for.
+TEST_F(DocsToGoPluginTest, TheConverterProgramConvertsForTheUserOfTheInstall) {
+    SetText(kName, "DocsToGoPath", ORVANE_DOCSTOGO_PATH);
+    SetNumber(kName, "WindowWaitMs", 200);
+    SetNumber(kName, "WindowWaitCount", 50);
+    ASSERT_EQ(AddHotSyncUser("Bob", 99), 0);
+    EXPECT_EQ(Convert(WriteFile("docs/Report.doc", "report")), 1);
+    CRegistryKey current;
+    ASSERT_EQ(current.Create("Software\\Orvane\\User"), ERegResult::Success);
+    ASSERT_EQ(current.WriteString("CurrentUser", "Bob"), ERegResult::Success);
+    EXPECT_EQ(Convert(WriteFile("docs/Memo.doc", "memo")), 1); // the running program takes it
+
+    EXPECT_EQ(StopConverterPrograms(m_home.Path()), 0u);
+    EXPECT_EQ(QueuedFiles(), (std::vector<std::string>{"Memo.pdb", "Report.pdb"}));
+    EXPECT_FALSE(std::filesystem::exists(m_home.Path() + "/.local/share/hotsync/Bob/Install"));
+}
+
+// A conversion that the program could not queue is no success, and the user is told why.
+TEST_F(DocsToGoPluginTest, TheConverterProgramsFailureReachesTheUser) {
+    SetText(kName, "DocsToGoPath", ORVANE_DOCSTOGO_PATH);
+    SetNumber(kName, "WindowWaitMs", 200);
+    SetNumber(kName, "WindowWaitCount", 50);
+    const std::string queue = m_home.Path() + "/.local/share/hotsync/" + kUser + "/Install";
+    WriteFile(queue.substr(m_home.Path().size() + 1), "not a folder");
+    const std::string report = WriteFile("docs/Report.doc", "report");
+
+    CPluginMessages messages;
+    EXPECT_EQ(Convert(report), 0);
+    const std::vector<std::string> shown = messages.Take();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Documents To Go could not convert " + report + ": ", 0), 0u)
+        << shown[0];
+    EXPECT_NE(shown[0].find(queue + "/Report.pdb"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find(std::strerror(ENOTDIR)), std::string::npos) << shown[0];
+    EXPECT_EQ(StopConverterPrograms(m_home.Path()), 0u);
 }

@@ -19,19 +19,11 @@
 #include "plugins/dtg/CQtDocsToGoSetupDialogs.h"
 #include "plugins/dtg/IFileChooser.h"
 #include "tests/plugins/PluginFixture.h"
+#include "tests/support/InteractiveScope.h"
 
 namespace {
 
 constexpr const char* kName = "DocsToGo";
-
-// Lets the plug-in's own dialogs show: ORVANE_NONINTERACTIVE=1 would cancel them unseen.
-class CInteractiveScope {
-public:
-    CInteractiveScope() { unsetenv("ORVANE_NONINTERACTIVE"); }
-    ~CInteractiveScope() { setenv("ORVANE_NONINTERACTIVE", "1", 1); }
-    CInteractiveScope(const CInteractiveScope&) = delete;
-    CInteractiveScope& operator=(const CInteractiveScope&) = delete;
-};
 
 // The user's picks in the open-file dialog, in turn; each request is kept. Once the picks are
 // used up the user cancels.

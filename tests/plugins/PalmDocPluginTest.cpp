@@ -32,6 +32,13 @@ TEST_F(PalmDocPluginTest, IsInstalledOnlyWhenTxt2PdbDocIsThere) {
     CPluginMessages messages;
     EXPECT_EQ(plugin.SpecialHandleDlg(), 0);
     EXPECT_EQ(messages.Take(), std::vector<std::string>{plugin.VendorMessage()});
+
+    // txt2pdbdoc appears where the key says, with nothing of the registry changed: installing
+    // the converter through the plug-in asks its module again.
+    std::filesystem::create_directories(m_home.Path() + "/missing");
+    std::filesystem::create_symlink("/usr/bin/txt2pdbdoc", m_home.Path() + "/missing/txt2pdbdoc");
+    EXPECT_EQ(registry->InstallConverter(plugin), 1);
+    EXPECT_TRUE(Plugin(*registry, kName).IsInstalled());
 }
 
 TEST_F(PalmDocPluginTest, QueuesAPalmDocDocumentThatTxt2PdbDocReadsBack) {

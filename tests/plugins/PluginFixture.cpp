@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "desktop/conversion/CPluginCheckCache.h"
 #include "platform/hotsync/HotSyncUserData.h"
 #include "platform/registry/CRegistryKey.h"
 
@@ -55,6 +56,10 @@ std::string CPluginFixture::Text(const std::string& plugin, const std::string& n
 
 std::unique_ptr<CConverterRegistry> CPluginFixture::Load() const {
     return std::make_unique<CConverterRegistry>(nullptr, EAssocPersistence::ReadOnly);
+}
+
+void CPluginFixture::ForgetKeptChecks() {
+    std::filesystem::remove(CPluginCheckCache::DefaultPath());
 }
 
 CConverterPlugin& CPluginFixture::Plugin(CConverterRegistry& registry, const std::string& name) {

@@ -31,6 +31,8 @@ protected:
 
     // Loads every registered plug-in as the desktop program does.
     std::unique_ptr<CConverterRegistry> Load() const;
+    // Removes the kept checks of the modules, so that the next Load asks each one again.
+    static void ForgetKeptChecks();
     // The loaded plug-in of that registry name, installed or not; fails the test when absent.
     static CConverterPlugin& Plugin(CConverterRegistry& registry, const std::string& name);
 

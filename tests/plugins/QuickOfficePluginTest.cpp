@@ -111,6 +111,9 @@ TEST_F(QuickOfficePluginTest, ListsItsTableAndIsInstalledWhenEitherProductIs) {
         if (c.published) {
             Publish();
         }
+        // What QuickOffice reports lives in its server, which no kept check watches: each case
+        // is asked afresh.
+        ForgetKeptChecks();
         auto registry = Load();
         const CConverterPlugin& plugin = Plugin(*registry, "QuickOffice");
         EXPECT_EQ(plugin.IsInstalled(), c.installed) << c.quickword << c.quicksheet << c.published;

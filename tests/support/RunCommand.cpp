@@ -1,9 +1,11 @@
 #include "tests/support/RunCommand.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "tests/support/TempDir.h"
@@ -17,9 +19,27 @@ std::string ReadText(const std::string& path) {
     return {bytes.begin(), bytes.end()};
 }
 
+int WaitForStatus(pid_t pid, std::optional<std::chrono::milliseconds> limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit.value_or(std::chrono::hours(0));
+    int status = 0;
+    for (;;) {
+        const pid_t ended = ::waitpid(pid, &status, limit ? WNOHANG : 0);
+        if (ended == pid) {
+            return status;
+        }
+        if (limit && ended == 0 && std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            limit.reset();
+        } else if (limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+}
+
 } // namespace
 
-CommandResult RunCommand(const std::string& program, const std::vector<std::string>& args) {
+CommandResult RunCommand(const std::string& program, const std::vector<std::string>& args,
+                         std::optional<std::chrono::milliseconds> limit) {
     CTempDir capture;
     const std::string outPath = capture.File("out");
     const std::string errPath = capture.File("err");
@@ -40,9 +60,7 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
     if (spawned != 0) {
         throw std::runtime_error("cannot start " + program);
     }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-    }
+    const int status = WaitForStatus(pid, limit);
     CommandResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = ReadText(outPath);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,5 +13,7 @@ struct CommandResult {
 };
 
 // Runs a program with the given arguments (no shell), standard input from /dev/null, in the
-// current environment, and waits for it.
-CommandResult RunCommand(const std::string& program, const std::vector<std::string>& args);
+// current environment, and waits for it; with a time limit, a program still running then is
+// killed (exit code 128 + SIGKILL), so that a test of a hang fails instead of hanging.
+CommandResult RunCommand(const std::string& program, const std::vector<std::string>& args,
+                         std::optional<std::chrono::milliseconds> limit = std::nullopt);

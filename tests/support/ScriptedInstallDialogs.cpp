@@ -10,9 +10,10 @@ CScriptedInstallDialogs::PickFiles(const std::vector<SFileTypeFilter>& filters) 
 }
 
 std::optional<int> CScriptedInstallDialogs::SelectMemory(const std::vector<SMemoryLine>& lines,
-                                                         const std::string& path) {
+                                                         const std::string& path, int preselected) {
     m_asked.push_back("memory " + path.substr(path.rfind('/') + 1));
     m_lines = lines;
+    m_preselected.push_back(preselected);
     if (m_memories.empty()) {
         return std::nullopt;
     }

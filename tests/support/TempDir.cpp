@@ -30,6 +30,7 @@ CTempHome::CTempHome() {
         {"HOME", m_dir.Path()},
         {"XDG_CONFIG_HOME", m_dir.Path() + "/.config"},
         {"XDG_DATA_HOME", m_dir.Path() + "/.local/share"},
+        {"XDG_CACHE_HOME", m_dir.Path() + "/.cache"},
         {"XDG_RUNTIME_DIR", m_dir.Path() + "/run"},
     };
     for (const auto& [name, value] : variables) {

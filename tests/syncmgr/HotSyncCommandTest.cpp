@@ -18,6 +18,7 @@
 #include "handheld/pdb/CPalmDatabase.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "palm/FourCharCode.h"
+#include "platform/files/TemporaryFiles.h"
 #include "platform/hotsync/CHotSyncLock.h"
 #include "platform/ipc/CNamedMutex.h"
 #include "tests/support/FileSizeLimit.h"
@@ -66,6 +67,7 @@ protected:
         ::unsetenv("ORVANE_TESTCONDUIT_CONFIG");
         ::unsetenv("ORVANE_TESTCONDUIT_RESULT");
         ::unsetenv("ORVANE_TESTCONDUIT_CRASH");
+        ::unsetenv("ORVANE_TESTCONDUIT_ERROR");
         ASSERT_EQ(HotSync({"user", "add", kUser, "--id", "4242"}).exitCode, 0);
         ASSERT_EQ(
             HotSync({"device", "create", Device(), "--user", kUser, "--card1", "sd:8192"}).exitCode,
@@ -165,15 +167,22 @@ TEST_F(HotSyncCommandTest, AFileSizeLimitIsAWriteErrorWithAMessage) {
     EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
 }
 
-// The temporary files of saves that a killed HotSync left go at the next HotSync; those of the
-// user data folder only while no desktop program runs, since it writes there too.
+// The temporary files of saves that a killed HotSync left go at the next HotSync, on the
+// cards too (a file moved there, a card install's chunks), before the handheld lists its files;
+// those of the user data folder only while no desktop program runs, since it writes there too.
 TEST_F(HotSyncCommandTest, AHotSyncRemovesTheTemporaryFilesOfKilledSaves) {
     const std::string data = UserFolder() + "/Orvane/";
+    const std::string launcher = Device() + "/card1/PALM/Launcher";
     std::filesystem::create_directories(data);
-    const std::vector<std::string> device = {Device() + "/device.conf.AbC123",
-                                             Device() + "/ram/OrvaneDB.pdb.xYz789"};
-    const std::vector<std::string> desktop = {data + "files.dat.Qw3rty",
-                                              data + "folder.dat.123456"};
+    std::filesystem::create_directories(launcher);
+    const std::vector<std::string> device = {
+        TemporaryPathFor(Device() + "/device.conf", "AbC123"),
+        TemporaryPathFor(Device() + "/ram/OrvaneDB.pdb", "xYz789"),
+        TemporaryPathFor(launcher + "/Gen 0001.pdb", "Ul3mkf"),
+        Device() + "/card1/.ovrq-install.part"};
+    std::ofstream(launcher + "/report.doc.backup") << "the user's own";
+    const std::vector<std::string> desktop = {TemporaryPathFor(data + "files.dat", "Qw3rty"),
+                                              TemporaryPathFor(data + "folder.dat", "123456")};
     const auto leave = [](const std::vector<std::string>& files) {
         for (const std::string& file : files) {
             std::ofstream(file) << "half";
@@ -193,6 +202,8 @@ TEST_F(HotSyncCommandTest, AHotSyncRemovesTheTemporaryFilesOfKilledSaves) {
         ASSERT_EQ(Sync({"--device", Device()}).exitCode, 0);
     }
     EXPECT_EQ(exist(device), 0u);
+    EXPECT_TRUE(FindFile(".Gen 0001.pdb.ovtmp.Ul3mkf", "card1").is_null());
+    EXPECT_FALSE(FindFile("report.doc.backup", "card1").is_null());
     EXPECT_EQ(exist(desktop), desktop.size()) << "a desktop program may be writing them";
     ASSERT_EQ(Sync().exitCode, 0);
     EXPECT_EQ(exist(desktop), 0u);
@@ -359,7 +370,7 @@ TEST_F(HotSyncCommandTest, SyncInstallsTheQueueThenRunsTheConduit) {
                   .exitCode,
               0);
     // A converter still writing its database into the queue: not this HotSync's to install.
-    const std::string inProgress = UserFolder() + "/Install/Report.pdb.AbC123";
+    const std::string inProgress = TemporaryPathFor(UserFolder() + "/Install/Report.pdb", "AbC123");
     std::ofstream(inProgress) << "half";
 
     const CommandResult sync = Sync({"--device", Device()});
@@ -487,6 +498,31 @@ TEST_F(HotSyncCommandTest, SyncRefusesWhatItCannotDo) {
     EXPECT_NE(failed.out.find("Test Conduit: failed with 0x4001"), std::string::npos);
     EXPECT_NE(HotSync({"log", "--user", kUser}).out.find("HotSync completed with errors"),
               std::string::npos);
+}
+
+// A conduit that answers 0 but logged work it could not do (an error entry) did not finish
+// cleanly: its verdict, the HotSync's and the exit code all say so, naming what failed.
+TEST_F(HotSyncCommandTest, ErrorEntriesOfAConduitMakeTheHotSyncCompleteWithErrors) {
+    ::setenv("ORVANE_TESTCONDUIT_ERROR", "Test Conduit: \"a.txt\" was not installed", 1);
+    const CommandResult sync = Sync({"--device", Device()});
+    EXPECT_EQ(sync.exitCode, 1) << sync.out << sync.err;
+    EXPECT_NE(sync.out.find("  Test Conduit: \"a.txt\" was not installed\n"), std::string::npos)
+        << sync.out;
+    EXPECT_NE(sync.out.find("Test Conduit: completed with errors\n"), std::string::npos)
+        << sync.out;
+    EXPECT_EQ(sync.out.find("Test Conduit: OK"), std::string::npos) << sync.out;
+    EXPECT_NE(sync.out.find("HotSync completed with errors\n"), std::string::npos) << sync.out;
+    EXPECT_NE(sync.err.find("hotsync: Test Conduit completed with errors"), std::string::npos)
+        << sync.err;
+    const std::string log = HotSync({"log", "--user", kUser}).out;
+    EXPECT_NE(log.find("Error Test Conduit: \"a.txt\" was not installed\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("HotSync completed with errors"), std::string::npos) << log;
+
+    ::unsetenv("ORVANE_TESTCONDUIT_ERROR");
+    const CommandResult clean = Sync({"--device", Device()});
+    EXPECT_EQ(clean.exitCode, 0) << clean.out;
+    EXPECT_NE(clean.out.find("Test Conduit: OK"), std::string::npos) << clean.out;
 }
 
 TEST_F(HotSyncCommandTest, ACrashedHotSyncLeavesTheDeviceWhole) {

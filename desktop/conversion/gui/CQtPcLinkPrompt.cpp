@@ -1,9 +1,7 @@
 #include "desktop/conversion/gui/CQtPcLinkPrompt.h"
 
-#include <QFile>
-#include <QFileDialog>
-
 #include "desktop/conversion/gui/CLinkPcFileDlg.h"
+#include "desktop/conversion/gui/PcFileDialogs.h"
 #include "platform/messagebox/CMessageBoxService.h"
 
 CQtPcLinkPrompt::CQtPcLinkPrompt(QWidget* parent, std::function<void()> showProperties)
@@ -27,12 +25,7 @@ std::optional<std::string> CQtPcLinkPrompt::ChoosePcFile() {
         return std::nullopt;
     }
     // "*" is every file here; "*.*" would leave out the names without a dot.
-    const QString path = QFileDialog::getOpenFileName(m_pParent, QString(), QString(),
-                                                      QStringLiteral("All Files (*)"));
-    if (path.isEmpty()) {
-        return std::nullopt;
-    }
-    return QFile::encodeName(path).toStdString();
+    return ChooseFileToOpen(m_pParent, QStringLiteral("All Files (*)"));
 }
 
 void CQtPcLinkPrompt::ShowFileProperties() {

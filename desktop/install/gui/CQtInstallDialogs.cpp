@@ -1,10 +1,10 @@
 #include "desktop/install/gui/CQtInstallDialogs.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QStringList>
 
 #include "desktop/conversion/gui/CInstallConverterDlg.h"
+#include "desktop/conversion/gui/PcFileDialogs.h"
 #include "desktop/install/gui/CFileInstallDlg.h"
 #include "desktop/install/gui/CSelectMemoryDlg.h"
 #include "platform/messagebox/CMessageBoxService.h"
@@ -30,25 +30,16 @@ CQtInstallDialogs::PickFiles(const std::vector<SFileTypeFilter>& filters) {
     for (const SFileTypeFilter& filter : filters) {
         nameFilters << QtNameFilter(filter);
     }
-    const QStringList picked = QFileDialog::getOpenFileNames(
-        m_pParent, QString(), QString(), nameFilters.join(QStringLiteral(";;")), nullptr,
-        QFileDialog::HideNameFilterDetails);
-    if (picked.isEmpty()) {
-        return std::nullopt;
-    }
-    std::vector<std::string> paths;
-    for (const QString& path : picked) {
-        paths.push_back(QFile::encodeName(path).toStdString());
-    }
-    return paths;
+    return ChooseFilesToOpen(m_pParent, nameFilters.join(QStringLiteral(";;")),
+                             QFileDialog::HideNameFilterDetails);
 }
 
 std::optional<int> CQtInstallDialogs::SelectMemory(const std::vector<SMemoryLine>& lines,
-                                                   const std::string& path) {
+                                                   const std::string& path, int preselected) {
     if (IsNonInteractive()) {
         return std::nullopt;
     }
-    CSelectMemoryDlg dialog(lines, path, m_pParent);
+    CSelectMemoryDlg dialog(lines, path, preselected, m_pParent);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -15,8 +15,8 @@ public:
 
     std::optional<std::vector<std::string>>
     PickFiles(const std::vector<SFileTypeFilter>& filters) override;
-    std::optional<int> SelectMemory(const std::vector<SMemoryLine>& lines,
-                                    const std::string& path) override;
+    std::optional<int> SelectMemory(const std::vector<SMemoryLine>& lines, const std::string& path,
+                                    int preselected) override;
     EFileInstallChoice AskFileInstall() override;
     CConverterPlugin* ChooseConverterToInstall(CConverterRegistry& registry,
                                                const std::string& extension) override;

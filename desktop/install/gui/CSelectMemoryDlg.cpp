@@ -1,7 +1,10 @@
 #include "desktop/install/gui/CSelectMemoryDlg.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,7 +13,7 @@
 #include "palm/DisplayText.h"
 
 CSelectMemoryDlg::CSelectMemoryDlg(const std::vector<SMemoryLine>& lines, const std::string& path,
-                                   QWidget* parent)
+                                   int preselected, QWidget* parent)
     : QDialog(parent), m_lines(lines) {
     setWindowTitle(QStringLiteral("Select Destination Memory"));
     setObjectName(QStringLiteral("selectMemoryDlg"));
@@ -23,7 +26,12 @@ CSelectMemoryDlg::CSelectMemoryDlg(const std::vector<SMemoryLine>& lines, const 
     for (const SMemoryLine& line : m_lines) {
         m_list->addItem(QString::fromStdString(DisplayText(line.m_strLabel)));
     }
-    m_list->setCurrentRow(0);
+    const auto start = std::find_if(lines.begin(), lines.end(), [&](const SMemoryLine& line) {
+        return line.m_nMemory == preselected;
+    });
+    m_list->setCurrentRow(start == lines.end() ? 0 : static_cast<int>(start - lines.begin()));
+    // The keys choose at once: the path field, first in the tab order, would take Up and Down.
+    m_list->setFocus();
     connect(m_list, &QListWidget::itemDoubleClicked, this, &CSelectMemoryDlg::OnOk);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CSelectMemoryDlg::OnOk);
@@ -33,6 +41,11 @@ CSelectMemoryDlg::CSelectMemoryDlg(const std::vector<SMemoryLine>& lines, const 
     layout->addWidget(pathField);
     layout->addWidget(m_list);
     layout->addWidget(buttons);
+    // The title bar shows the whole caption; its font is often bold.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) +
+                    kTitleBarControlsWidth);
 }
 
 void CSelectMemoryDlg::OnOk() {

@@ -10,8 +10,10 @@
 class QListWidget;
 
 // Dialog 1055, "Select Destination Memory": where a PC file is installed, from the lines given
-// ("RAM", then the cards). "RAM" is selected at first; OK or a double click on a line ends it
-// with Accepted, Chosen() being the selected line's memory number (0 with none selected).
+// ("RAM", then the cards). The line of the preselected memory (RAM when no line has it) is
+// selected at first and the list has the focus, so Up, Down and Enter choose; OK or a double
+// click on a line ends it with Accepted, Chosen() being the selected line's memory number (0
+// with none selected).
 class CSelectMemoryDlg : public QDialog {
     Q_OBJECT
 
@@ -20,8 +22,11 @@ public:
     static constexpr int kPathFieldId = 1014;
     static constexpr int kListId = 1005;
 
+    // Room for the title bar's icon and buttons beside the caption.
+    static constexpr int kTitleBarControlsWidth = 160;
+
     CSelectMemoryDlg(const std::vector<SMemoryLine>& lines, const std::string& path,
-                     QWidget* parent = nullptr);
+                     int preselected, QWidget* parent = nullptr);
 
     int Chosen() const { return m_nChosen; }
     QListWidget* List() const { return m_list; }

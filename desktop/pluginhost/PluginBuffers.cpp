@@ -1,4 +1,4 @@
-#include "desktop/conversion/PluginBuffers.h"
+#include "desktop/pluginhost/PluginBuffers.h"
 
 namespace {
 
