@@ -89,39 +89,54 @@ void PrintLinkReport(const SLinkRate& rate, const SLinkCounts& counts,
                                    static_cast<double>(carried));
 }
 
+std::optional<SLinkRate> LinkRate(const SConnectOptions& options, EConnectionForm form) {
+    if (options.link.empty()) {
+        return std::nullopt;
+    }
+    try {
+        return SLinkRate::Parse(options.link, form == EConnectionForm::Serial
+                                                  ? SLinkRate::kSerialBitsPerByte
+                                                  : SLinkRate::kNetworkBitsPerByte);
+    } catch (const std::invalid_argument& error) {
+        throw CHotSyncFailure(std::string("--link: ") + error.what());
+    }
+}
+
+// The connection to the desktop: the socket itself, or a line of the link's rate and delay.
+class CDesktopLine {
+public:
+    CDesktopLine(int socket, const std::optional<SLinkRate>& rate) {
+        if (rate) {
+            m_link = std::make_unique<CLinkedConnection>(socket, *rate);
+        } else {
+            m_direct = std::make_unique<CSocketStream>(socket);
+        }
+    }
+    IByteStream& Stream() { return m_link ? m_link->Stream() : *m_direct; }
+    CLinkedConnection* Link() { return m_link.get(); }
+
+private:
+    std::unique_ptr<CLinkedConnection> m_link;
+    std::unique_ptr<CSocketStream> m_direct;
+};
+
 void Connect(const SConnectOptions& options) {
     const SNetAddress address =
         SNetAddress::Parse(options.address, CHandheldConnection::kNetSyncPort);
     const EConnectionForm form =
         options.serialOverTcp ? EConnectionForm::Serial : EConnectionForm::NetSync;
-    std::optional<SLinkRate> rate;
-    if (!options.link.empty()) {
-        try {
-            rate = SLinkRate::Parse(options.link, form == EConnectionForm::Serial
-                                                      ? SLinkRate::kSerialBitsPerByte
-                                                      : SLinkRate::kNetworkBitsPerByte);
-        } catch (const std::invalid_argument& error) {
-            throw CHotSyncFailure(std::string("--link: ") + error.what());
-        }
-    }
+    const std::optional<SLinkRate> rate = LinkRate(options, form);
     // Also clears what a killed connection's writes left in the device.
     const CDeviceHold held(options.folder);
     const CHandheldDevice& device = held.Device();
-    const int socket = ConnectWithin(address, Milliseconds(options.waitSeconds));
-    std::unique_ptr<CLinkedConnection> link;
-    std::unique_ptr<CSocketStream> direct;
-    if (rate) {
-        link = std::make_unique<CLinkedConnection>(socket, *rate);
-    } else {
-        direct = std::make_unique<CSocketStream>(socket);
-    }
-    IByteStream& stream = link ? link->Stream() : *direct;
+    CDesktopLine line(ConnectWithin(address, Milliseconds(options.waitSeconds)), rate);
     // On a line of its own the handheld offers the line's rate as its fastest.
-    const std::unique_ptr<ITransport> transport = MakeHandheldSideTransport(
-        form, stream, Milliseconds(options.timeoutSeconds),
+    const std::uint32_t offeredBaud =
         rate
             ? static_cast<std::uint32_t>(std::min<std::uint64_t>(rate->m_bitsPerSecond, 0xffffffff))
-            : CSerialHandheldTransport::kMaxBaudRate);
+            : CSerialHandheldTransport::kMaxBaudRate;
+    const std::unique_ptr<ITransport> transport = MakeHandheldSideTransport(
+        form, line.Stream(), Milliseconds(options.timeoutSeconds), offeredBaud);
     CCountingTransport counted(*transport);
     CDeviceDlpServer server(device);
     try {
@@ -139,8 +154,8 @@ void Connect(const SConnectOptions& options) {
         }
     }
     std::printf("HotSync complete\n");
-    if (link) {
-        PrintLinkReport(*rate, link->Finish(), counted);
+    if (line.Link() != nullptr) {
+        PrintLinkReport(*rate, line.Link()->Finish(), counted);
     }
 }
 
