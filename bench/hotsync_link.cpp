@@ -4,7 +4,10 @@
 // stands beside the line's own limit, from the same run:
 //   time         the link's time from the first byte to the last (the iteration time)
 //   line_s       the time the line needs for the bytes of both directions one after the other
-//   payload_pct  bytes of the files saved or installed a second, of the line's bytes a second
+//   floor_s      line_s and the delay of each turnaround: the least a protocol that waits for
+//                each answer takes
+//   payload_pct  bytes of the files saved or installed (payload_kb) a second, of the line's bytes
+//                a second
 //   busy_pct     line_s of the time
 //   framing_pct  the bytes that were not DLP messages (SLP, PADP, NetSync headers, acks)
 //   requests_db  DLP requests for each database; recorded_db what the recorded desktops ask
@@ -30,6 +33,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Dated as real databases are: a backup tells an unchanged one by its modification number and
+// date.
+void Date(CPalmDatabase& db) {
+    db.m_dwCreationDate = PalmDateNow() - 86400 * 30;
+    db.m_dwModificationDate = PalmDateNow() - 86400;
+    db.m_dwModificationNumber = 7;
+}
+
 // A record database of count records, sizes cycling through the given ones.
 CPalmDatabase Records(const std::string& name, std::uint32_t type, std::uint32_t creator,
                       std::size_t count, const std::vector<std::size_t>& sizes,
@@ -39,6 +50,7 @@ CPalmDatabase Records(const std::string& name, std::uint32_t type, std::uint32_t
     db.m_dwType = type;
     db.m_dwCreator = creator;
     db.m_wAttributes = PalmDbAttr::kBackup;
+    Date(db);
     db.m_appInfo.assign(appInfo, 0x21);
     for (std::size_t i = 0; i < count; ++i) {
         db.AddRecord(
@@ -56,6 +68,7 @@ CPalmDatabase Application(const std::string& name, std::uint32_t creator,
     db.m_dwType = PalmCode("appl");
     db.m_dwCreator = creator;
     db.m_wAttributes = PalmDbAttr::kResource | PalmDbAttr::kBackup;
+    Date(db);
     const std::uint32_t types[] = {PalmCode("code"), PalmCode("tFRM"), PalmCode("Tbmp"),
                                    PalmCode("tSTR")};
     for (std::size_t i = 0; i < sizes.size(); ++i) {
@@ -140,6 +153,7 @@ const CBenchDevice& DeviceOf500() {
 // What `device connect --link` printed of the link.
 struct SLinkFigures {
     double m_bytesPerSecond = 0;
+    double m_delaySeconds = 0;
     double m_toDesktop = 0;
     double m_toHandheld = 0;
     double m_turnarounds = 0;
@@ -150,7 +164,7 @@ struct SLinkFigures {
 
     bool Read(const std::string& out) {
         std::smatch match;
-        const std::regex rate(R"(link: (\d+) bit/s \((\d+) bits a byte\))");
+        const std::regex rate(R"(link: (\d+) bit/s \((\d+) bits a byte\), ([\d.]+) ms each way)");
         const std::regex carried(
             R"(link: (\d+) bytes to the desktop, (\d+) to the handheld, (\d+) )"
             R"(turnarounds?; the bytes need ([\d.]+) s on the line, carried )"
@@ -160,6 +174,7 @@ struct SLinkFigures {
             return false;
         }
         m_bytesPerSecond = std::stod(match[1]) / std::stod(match[2]);
+        m_delaySeconds = std::stod(match[3]) / 1000;
         if (!std::regex_search(out, match, carried)) {
             return false;
         }
@@ -218,12 +233,14 @@ void Report(benchmark::State& state, const SLinkFigures& link, double databases,
             double payloadBytes, double recordedRequests = 0) {
     const double carried = link.m_toDesktop + link.m_toHandheld;
     state.counters["line_s"] = link.m_lineSeconds;
+    state.counters["floor_s"] = link.m_lineSeconds + link.m_turnarounds * link.m_delaySeconds;
     state.counters["busy_pct"] = 100 * link.m_lineSeconds / link.m_carriedSeconds;
     state.counters["framing_pct"] = 100 * (1 - link.m_messageBytes / carried);
     state.counters["requests_db"] = link.m_requests / databases;
     state.counters["turnarounds"] = link.m_turnarounds;
     state.counters["databases"] = databases;
     if (payloadBytes > 0) {
+        state.counters["payload_kb"] = payloadBytes / 1000;
         state.counters["payload_pct"] =
             100 * payloadBytes / link.m_carriedSeconds / link.m_bytesPerSecond;
     }
