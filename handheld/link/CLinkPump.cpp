@@ -6,6 +6,8 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 
+#include "handheld/dlp/CSocketStream.h"
+
 namespace {
 
 constexpr std::size_t kReadSize = 65536;
@@ -19,38 +21,6 @@ timespec ToTimespec(std::chrono::nanoseconds wait) {
     return {static_cast<time_t>(seconds.count()), static_cast<long>((wait - seconds).count())};
 }
 
-bool WaitWritable(int fd, std::chrono::milliseconds timeout) {
-    pollfd entry{fd, POLLOUT, 0};
-    int ready = 0;
-    do {
-        ready = ::poll(&entry, 1, static_cast<int>(timeout.count()));
-    } while (ready < 0 && errno == EINTR);
-    return ready > 0;
-}
-
-// All of bytes, or false when the socket is gone or takes nothing for the timeout.
-bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes, std::chrono::milliseconds timeout) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n =
-            ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!WaitWritable(fd, timeout)) {
-                return false;
-            }
-            continue;
-        }
-        if (n < 0) {
-            return false;
-        }
-        sent += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 void CLinkPump::DeliverDue() {
@@ -60,7 +30,7 @@ void CLinkPump::DeliverDue() {
             continue;
         }
         const std::vector<std::uint8_t> bytes = m_relay.Deliver(end);
-        if (!bytes.empty() && !WriteAll(Fd(end), bytes, kWriteTimeout)) {
+        if (!bytes.empty() && SendAll(Fd(end), bytes, kWriteTimeout) != ESendResult::Sent) {
             m_relay.Drop(end);
             m_gone = m_gone ? m_gone : end;
         }
