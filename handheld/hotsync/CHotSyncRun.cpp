@@ -165,10 +165,7 @@ bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::s
                 kLogActivityText, 1);
     std::string queue;
     if (GetInstallQueueFolder(m_user.id, queue) >= 0) {
-        // Held, so that the device's folder is read once for all the files queued.
-        CHandheldDevice handheld = OpenDeviceOrFail(device);
-        handheld.HoldForHotSync();
-        CQueueInstaller(queue, handheld).Run();
+        CQueueInstaller(queue, *SyncSessionDevice()).Run();
     }
     for (const std::string& path : conduits) {
         if (std::string problem = RunConduit(path, action, progress); !problem.empty()) {

@@ -53,3 +53,7 @@ bool IsSyncSessionOpen() {
 std::vector<std::string> SyncSessionErrors() {
     return Session() ? Session()->Log().Errors() : std::vector<std::string>();
 }
+
+const CHandheldDevice* SyncSessionDevice() {
+    return Session() ? &Session()->Device() : nullptr;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -31,12 +32,19 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
     }
 }
 
+std::uint64_t g_flushes = 0;
+
+int CountedFsync(int fd) {
+    ++g_flushes;
+    return ::fsync(fd);
+}
+
 // The rename itself is made durable by flushing the folder; a failure here is not fatal, the
 // new content is already in place.
 void SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);
+        CountedFsync(fd);
         ::close(fd);
     }
 }
@@ -78,21 +86,31 @@ public:
 
     void Commit(std::string_view bytes, bool flush) {
         WriteAll(m_fd, bytes, m_target);
-        if (flush && ::fsync(m_fd) != 0) {
+        if (flush && CountedFsync(m_fd) != 0) {
             ThrowFileError("cannot flush", m_target);
         }
+        Close();
+        RenameOver(m_path, m_target);
+        m_renamed = true;
+    }
+
+    // Writes the bytes and hands the file over to the caller, who renames or removes it.
+    std::string Keep(std::string_view bytes) {
+        WriteAll(m_fd, bytes, m_target);
+        Close();
+        m_renamed = true;
+        return m_path;
+    }
+
+private:
+    void Close() {
         const int fd = m_fd;
         m_fd = -1;
         if (::close(fd) != 0) {
             ThrowFileError("cannot close", m_target);
         }
-        if (::rename(m_path.c_str(), m_target.c_str()) != 0) {
-            ThrowFileError("cannot replace", m_target);
-        }
-        m_renamed = true;
     }
 
-private:
     std::string m_target;
     std::string m_path;
     int m_fd = -1;
@@ -167,17 +185,48 @@ bool ReplaceFileIfChanged(const std::string& path, std::string_view bytes, unsig
     return true;
 }
 
+void RenameOver(const std::string& from, const std::string& target) {
+    if (::rename(from.c_str(), target.c_str()) != 0) {
+        ThrowFileError("cannot replace", target);
+    }
+}
+
+void FlushFileSystemOf(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        ThrowFileError("cannot open", folder);
+    }
+    ++g_flushes;
+    const bool flushed = ::syncfs(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!flushed) {
+        throw std::system_error(error, std::generic_category(), "cannot flush " + folder);
+    }
+}
+
+std::uint64_t FileFlushesMade() {
+    return g_flushes;
+}
+
 namespace {
+
+// The temporary file of a replacement of `path`, with the mode it is to have: that of the file
+// it replaces, else `newFileMode` less the umask.
+std::unique_ptr<CPendingReplacement> ReplacementOf(const std::string& path, unsigned newFileMode) {
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    auto replacement =
+        std::make_unique<CPendingReplacement>(path, static_cast<mode_t>(newFileMode));
+    if (exists) {
+        replacement->KeepMode(existing.st_mode & 07777);
+    }
+    return replacement;
+}
 
 void ReplaceFile(const std::string& path, std::string_view bytes, unsigned newFileMode,
                  bool flush) {
-    struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
-    CPendingReplacement replacement(path, static_cast<mode_t>(newFileMode));
-    if (exists) {
-        replacement.KeepMode(existing.st_mode & 07777);
-    }
-    replacement.Commit(bytes, flush);
+    ReplacementOf(path, newFileMode)->Commit(bytes, flush);
     if (flush) {
         SyncFolder(FolderOf(path));
     }
@@ -222,6 +271,11 @@ void WriteThrough(const std::string& path, std::string_view bytes) {
 }
 
 } // namespace
+
+std::string WriteReplacementOf(const std::string& path, std::string_view bytes,
+                               unsigned newFileMode) {
+    return ReplacementOf(path, newFileMode)->Keep(bytes);
+}
 
 void SaveUserFile(const std::string& path, std::string_view bytes, unsigned newFileMode) {
     const std::string file = FollowSymlinks(path);

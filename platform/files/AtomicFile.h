@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,25 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes,
 // never sees part of a file, but after a power cut the file may be old or missing.
 void ReplaceFileUnflushed(const std::string& path, std::string_view bytes,
                           unsigned newFileMode = 0600);
+
+// The first half of ReplaceFileUnflushed, for a caller that puts many files in place together: the
+// bytes in a new temporary file beside `path` (TemporaryFiles.h), with the mode the replacement
+// would get. Answers the temporary file's path; the caller renames it over `path` or removes it.
+// Throws std::system_error naming the file; nothing is then left behind.
+std::string WriteReplacementOf(const std::string& path, std::string_view bytes,
+                               unsigned newFileMode = 0600);
+
+// Renames the file over `target`. Throws std::system_error naming the target.
+void RenameOver(const std::string& from, const std::string& target);
+
+// Flushes everything written to the file system that holds the folder (syncfs) in one go: for many
+// files written unflushed, one flush in place of one or two per file. Throws std::system_error
+// naming the folder.
+void FlushFileSystemOf(const std::string& folder);
+
+// The flushes to disk (fsync, syncfs) this process made through these helpers and
+// CDeferredFlush: the work a test counts.
+std::uint64_t FileFlushesMade();
 
 // Saves a file that the user named (an export): the name is followed as open() follows it, and
 // only a regular file is replaced. A symlink leads to its target; a regular file there, or a

@@ -76,6 +76,15 @@ bool IsTemporaryFileName(const std::string& name) {
     return name.size() == kShortNameLength || (head.size() >= 2 && head.front() == '.');
 }
 
+std::string ReplacedFileName(const std::string& temporaryName) {
+    std::string_view head;
+    if (!IsTemporaryFileName(temporaryName) || !EndsInMarkAndSuffix(temporaryName, head) ||
+        head.empty()) {
+        return {};
+    }
+    return std::string(head.substr(1));
+}
+
 std::size_t RemoveStaleTemporaryFilesOf(const std::string& path) {
     const std::string target = path.substr(path.rfind('/') + 1);
     return RemoveFilesWhere(FolderOf(path), [&](const std::string& name) {

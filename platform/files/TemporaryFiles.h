@@ -27,6 +27,9 @@ std::string NewTemporaryPathFor(const std::string& path);
 // Whether a file name is that of a temporary file: a write in progress, or one that a killed
 // process left.
 bool IsTemporaryFileName(const std::string& name);
+// The name of the file that a temporary file would replace (NAME of .NAME.ovtmp.SUFFIX); empty
+// for the short form and for a name that is no temporary one.
+std::string ReplacedFileName(const std::string& temporaryName);
 
 // The clean-ups. Call them only while holding the lock that every writer of those files holds,
 // so that no write in progress loses its file. Each returns how many files went.

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/files/CDeferredFlush.h"
 #include "platform/ipc/CLockedFile.h"
 #include "tests/support/FifoReader.h"
 #include "tests/support/TempDir.h"
@@ -151,6 +152,53 @@ TEST(AtomicFileTest, ALockedFileWriteRemovesWhatAKilledWriterLeft) {
     });
     EXPECT_FALSE(fs::exists(TemporaryPathFor(dir.File("registry.reg"), "AbC123")));
     EXPECT_EQ(FilesIn(dir.Path()), 2u) << "the file and its lock";
+}
+
+// A batch of files written with their flush put off is readable at once, and costs one flush of
+// its file system, where each file replaced on its own costs two.
+TEST(AtomicFileTest, ADeferredFlushFlushesTheBatchOnce) {
+    CTempDir dir;
+    std::uint64_t before = FileFlushesMade();
+    ReplaceFileAtomically(dir.File("alone"), "a");
+    EXPECT_EQ(FileFlushesMade() - before, 2u) << "the file and its folder";
+
+    CDeferredFlush batch;
+    before = FileFlushesMade();
+    for (int i = 0; i < 20; ++i) {
+        batch.ReplaceFile(dir.File("file" + std::to_string(i)), "b");
+    }
+    batch.Note(dir.File("alone"));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(dir.File("file7"), bytes));
+    EXPECT_EQ(bytes, "b");
+    EXPECT_EQ(FileFlushesMade(), before);
+    EXPECT_TRUE(batch.IsPending());
+    batch.Flush();
+    batch.Flush();
+    EXPECT_EQ(FileFlushesMade() - before, 1u);
+    EXPECT_FALSE(batch.IsPending());
+    EXPECT_EQ(FilesIn(dir.Path()), 21u) << "no temporary file left";
+}
+
+// A replacement written aside leaves the file as it is, with the mode the file has, until it is
+// renamed over it.
+TEST(AtomicFileTest, AReplacementWrittenAsideTakesEffectWhenRenamed) {
+    CTempDir dir;
+    ReplaceFileAtomically(dir.File("Game.prc"), "old");
+    ::chmod(dir.File("Game.prc").c_str(), 0640);
+    const std::uint64_t before = FileFlushesMade();
+    const std::string aside = WriteReplacementOf(dir.File("Game.prc"), "new", kSharedFileMode);
+    EXPECT_EQ(FileFlushesMade(), before);
+    EXPECT_TRUE(IsTemporaryFileName(fs::path(aside).filename().string()));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(dir.File("Game.prc"), bytes));
+    EXPECT_EQ(bytes, "old");
+    EXPECT_EQ(ModeOf(aside), 0640u);
+
+    RenameOver(aside, dir.File("Game.prc"));
+    ASSERT_TRUE(ReadWholeFile(dir.File("Game.prc"), bytes));
+    EXPECT_EQ(bytes, "new");
+    EXPECT_EQ(FilesIn(dir.Path()), 1u);
 }
 
 // A character device that takes any write: as root a null device made in the folder, so that a

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "platform/hotsync/CHotSyncLock.h"
 #include "platform/ipc/CNamedMutex.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FolderEvents.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TerminalControls.h"
@@ -264,6 +266,41 @@ TEST_F(HotSyncCommandTest, DeviceIsMadeInspectedAndChangedAsOnTheHandheld) {
     EXPECT_NE(escape.exitCode, 0);
 }
 
+// Many files in one call, the device read once for all of them; one that cannot be added is
+// named and the others are added.
+TEST_F(HotSyncCommandTest, DeviceAddTakesManyFilesAndReadsTheDeviceOnce) {
+    std::vector<std::string> args = {"device", "add", Device()};
+    for (const char* name : {"Lists", "Notes", "Plans"}) {
+        CPalmDatabase db;
+        db.m_strName = name;
+        db.m_dwType = PalmCode("DATA");
+        db.m_dwCreator = PalmCode("Many");
+        args.push_back(m_home.Path() + "/" + name + ".pdb");
+        SavePalmDatabaseFile(args.back(), db);
+    }
+    args.push_back(m_home.Path() + "/missing.pdb");
+    CFolderEvents ram(Device() + "/ram");
+
+    const CommandResult added = HotSync(args);
+    const std::map<std::string, int> reads = ram.Reads();
+
+    EXPECT_EQ(added.exitCode, 1);
+    EXPECT_NE(added.err.find("missing.pdb"), std::string::npos) << added.err;
+    for (const char* name : {"Lists", "Notes", "Plans"}) {
+        EXPECT_NE(added.out.find(std::string("as \"") + name + "\""), std::string::npos);
+        EXPECT_NE(FindFile(name)["id"], nullptr) << name << " is in OrvaneDB";
+    }
+    EXPECT_TRUE(reads.contains("Calculator.prc"));
+    for (const auto& [file, count] : reads) {
+        if (file != "OrvaneDB.pdb" && file != "PrefsDB.pdb") {
+            EXPECT_EQ(count, 1) << file;
+        }
+    }
+    const CommandResult twoPaths = HotSync(
+        {"device", "add", Device(), args[3], args[4], "--card", "1", "--path", "/Lists/one.pdb"});
+    EXPECT_EQ(twoPaths.exitCode, 2) << "--path names one file";
+}
+
 // Names from the handheld reach the terminal escaped, as the net commands print them.
 TEST_F(HotSyncCommandTest, HandheldNamesReachTheTerminalEscaped) {
     const std::string name = "\x1b]0;owned\x07"
@@ -420,6 +457,31 @@ TEST_F(HotSyncCommandTest, SyncInstallsTheQueueThenRunsTheConduit) {
     EXPECT_NE(Report().find("register 0"), std::string::npos);
     EXPECT_NE(HotSync({"log", "--user", kUser}).out.find("Cannot install notes.txt"),
               std::string::npos);
+}
+
+// The queue is installed through the device the Sync Manager holds for the whole HotSync, so
+// each RAM database is read once (it was read again for the conduits).
+TEST_F(HotSyncCommandTest, AHotSyncThatInstallsReadsEachDatabaseOnce) {
+    ASSERT_EQ(Sync({"--device", Device()}).exitCode, 0);
+    CPalmDatabase game;
+    game.m_strName = "Game";
+    game.m_dwType = PalmCode("DATA");
+    game.m_dwCreator = PalmCode("GaMe");
+    SavePalmDatabaseFile(m_home.Path() + "/Game.pdb", game);
+    ASSERT_EQ(HotSync({"install", "--user", kUser, m_home.Path() + "/Game.pdb"}).exitCode, 0);
+
+    CFolderEvents ram(Device() + "/ram");
+    const CommandResult sync = Sync();
+    ASSERT_EQ(sync.exitCode, 0) << sync.out;
+    const std::map<std::string, int> reads = ram.Reads();
+    EXPECT_TRUE(reads.contains("Calculator.prc"));
+    const std::set<std::string> changed = {"OrvaneDB.pdb", "PrefsDB.pdb", "FolderDB.pdb",
+                                           "TestConduitDB.pdb"};
+    for (const auto& [file, count] : reads) {
+        if (!changed.contains(file)) {
+            EXPECT_EQ(count, 1) << file;
+        }
+    }
 }
 
 TEST_F(HotSyncCommandTest, ConfigureStoresTemporaryAndPermanentActions) {
