@@ -32,7 +32,9 @@ void CLinkPump::DeliverDue() {
         const std::vector<std::uint8_t> bytes = m_relay.Deliver(end);
         if (!bytes.empty() && SendAll(Fd(end), bytes, kWriteTimeout) != ESendResult::Sent) {
             m_relay.Drop(end);
-            m_gone = m_gone ? m_gone : end;
+            if (!m_gone) {
+                m_gone = end;
+            }
         }
     }
 }
