@@ -109,8 +109,12 @@ void CFilesView::BuildPresentations() {
     for (int column = 0; column < CFileRows::kColumnCount; ++column) {
         detailsView->header()->resizeSection(column, CFilesModel::ColumnWidth(column));
     }
-    connect(detailsView->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { SortBy(column); });
+    // The State column is not a sort key of the catalog's; a click on it changes nothing.
+    connect(detailsView->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (column != CFileRows::kStateColumn) {
+            SortBy(column);
+        }
+    });
     m_detailsView = detailsView;
 
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_listView),
