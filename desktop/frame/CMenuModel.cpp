@@ -46,7 +46,8 @@ std::vector<SMenuItem> CMenuModel::MainMenu() {
                       Command(ID_SORT_BY_STORAGE, "by Storage")}),
                Separator(), Check(ID_SHOW_HIDDEN, "Show Hidden Files"), Separator(),
                Radio(ID_VIEW_RAM, "RAM"), Radio(ID_VIEW_CARD1, "No Card"),
-               Radio(ID_VIEW_CARD2, "No Card"), Radio(ID_VIEW_BOTH, "Both")}),
+               Radio(ID_VIEW_CARD2, "No Card"), Radio(ID_VIEW_BOTH, "Both"), Separator(),
+               Command(ID_VIEW_FILTER, "Filter..."), Command(ID_VIEW_RELOAD, "Reload")}),
         Popup("&Tools", {Command(ID_FILE_TYPES, "File Types..."), Separator(),
                          Command(ID_EXPORT_CSV, "Export File List To CSV...")}),
         Popup("&Help", {Command(ID_APP_ABOUT, "&About Orvane Pro...")}),
@@ -67,7 +68,8 @@ std::vector<SMenuShortcut> CMenuModel::Shortcuts() {
         {ID_FOLDER_RENAME, "F2"},        {ID_FOLDER_DELETE, "Del", true},
         {ID_VIEW_LARGE_ICONS, "Ctrl+1"}, {ID_VIEW_SMALL_ICONS, "Ctrl+2"},
         {ID_VIEW_LIST, "Ctrl+3"},        {ID_VIEW_DETAILS, "Ctrl+4"},
-        {ID_SHOW_HIDDEN, "Ctrl+H"},
+        {ID_SHOW_HIDDEN, "Ctrl+H"},      {ID_VIEW_FILTER, "Ctrl+F"},
+        {ID_VIEW_RELOAD, "F5"},
     };
 }
 

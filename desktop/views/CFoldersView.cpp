@@ -538,6 +538,13 @@ void CFoldersView::InstallFiles(QTreeWidgetItem* target) {
     }
 }
 
+void CFoldersView::InstallHandedFiles(const std::vector<std::string>& paths) {
+    const auto node = GetSelectedNode();
+    const std::uint32_t folderId = node && node->m_nKind == kNodeUserFolder ? node->m_dwId : 0;
+    MakeViewInstaller(m_host, *m_installDialogs).InstallEach(folderId, paths);
+    RefreshList();
+}
+
 void CFoldersView::SetInstallDialogs(std::unique_ptr<IInstallDialogs> dialogs) {
     m_installDialogs = std::move(dialogs);
 }

@@ -55,7 +55,7 @@ TEST_F(DesktopProgramTest, OptionsAreAnsweredWithoutADisplayServer) {
         {nullptr, {"-style", "Fusion", "-platform", "offscreen", "--version"}, 0, "1.04", ""},
         {nullptr, {"-reverse", "-style=Fusion", "--help"}, 0, "--screenshot <FILE>", ""},
         {nullptr, {"--bogus"}, 2, "", "bogus"},
-        {nullptr, {"surplus"}, 2, "", "unexpected argument 'surplus'"},
+        {nullptr, {"--help"}, 0, "[FILE...]", ""},
         {":4242", {"--help"}, 0, "--screenshot <FILE>", ""},
         {":4242", {"--help-all"}, 0, "--platform <platformName[:options]>", "", "--bogus"},
         {":4242", {"--bogus"}, 2, "", "bogus"},
