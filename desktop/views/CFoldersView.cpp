@@ -497,6 +497,9 @@ void CFoldersView::DeleteFolder(QTreeWidgetItem* target) {
         for (std::uint32_t id : removed) {
             catalog->UnfileFolder(id);
         }
+        // Saved at once, as every change of the catalog is: folder.dat no longer has the
+        // folders, and a Reload or a crash must not bring their files back into them.
+        catalog->Save();
     }
     RefreshList();
 }
