@@ -1,11 +1,12 @@
 // Whole HotSyncs as a user runs them: the built `hotsync` command with the built conduit on a
 // simulated handheld, process start, Sync Manager and the device's own work included. Devices
 // hold half their files in RAM and half on a card. First HotSyncs beside `cp -a` of the device
-// folder; HotSyncs that carry out queued deletions or installs beside one with nothing to do; a
-// HotSync with nothing changed on 5,000 files, and on 50,000 beside `rsync -a` to an up-to-date
-// copy; a card install of a 50 MB PC file set beside `cp` of the same file. The card install runs
-// inside a HotSync of a small device; UnchangedHotSync/20 is that HotSync without it, to take
-// away.
+// folder; HotSyncs that carry out queued deletions, moves or installs beside one with nothing to
+// do; a HotSync with nothing changed on 5,000 files, and on 50,000 beside `rsync -a` to an
+// up-to-date copy; 100 files added to a 50,000-file device in one `hotsync device add`; a card
+// install of a 50 MB PC file set beside `cp` of the same file. The card
+// install runs inside a HotSync of a small device; UnchangedHotSync/20 is that HotSync without
+// it, to take away.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -189,6 +190,24 @@ bool QueueDeletions(const std::string& dataFolder, int count) {
     return int(chosen.size()) == count && catalog.Save();
 }
 
+// Queues moves of range(1) of the bench's RAM databases onto card 1, as the desktop program's
+// Move To Card does.
+bool QueueMoves(const std::string& dataFolder, int count) {
+    CFileCatalog catalog(dataFolder);
+    if (!catalog.Load()) {
+        return false;
+    }
+    int queued = 0;
+    for (CFileEntry* entry = catalog.GetFirst(); entry != nullptr && queued < count;
+         entry = catalog.GetNext()) {
+        if (entry->m_dwCreator == PalmCode("BnCh") && entry->IsInRam()) {
+            entry->SetStorageCard(1);
+            ++queued;
+        }
+    }
+    return queued == count && catalog.Save();
+}
+
 // Queues the PC database files for installation into RAM, as the desktop program's installer
 // does: each goes into the install aide's queue and gets its pending catalog entry.
 bool QueueInstalls(const CBenchHome& home, const std::vector<std::string>& pcFiles) {
@@ -279,6 +298,19 @@ BENCHMARK(QueuedDeletions)
     ->UseRealTime()
     ->Iterations(3);
 
+// range(1) RAM databases moved onto the card.
+void QueuedMoves(benchmark::State& state) {
+    const CBenchHome home("moves");
+    QueuedChangesBesideUnchanged(state, home, [&] {
+        return QueueMoves(home.DataFolder(), static_cast<int>(state.range(1)));
+    });
+}
+BENCHMARK(QueuedMoves)
+    ->Args({10000, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
 // range(1) databases installed through the install queue, filed by the conduit.
 void QueuedInstalls(benchmark::State& state) {
     const CBenchHome home("installs");
@@ -324,6 +356,32 @@ BENCHMARK(UnchangedHotSyncBesideRsync)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);
+
+// range(1) database files added to a device of range(0) files in one `hotsync device add`, as a
+// person putting them on the handheld; per_file is the time for each file.
+void DeviceAddMany(benchmark::State& state) {
+    const CBenchHome home("device-add");
+    if (!MakeDeviceWithFiles(home, state)) {
+        return;
+    }
+    const std::vector<std::string> pcFiles = PcDatabases(home, static_cast<int>(state.range(1)));
+    std::vector<std::string> add = {"device", "add", home.Device()};
+    add.insert(add.end(), pcFiles.begin(), pcFiles.end());
+    for (auto _ : state) { // once: the files are then on the device
+        if (HotSync(add) != 0) {
+            state.SkipWithError("device add failed");
+            return;
+        }
+    }
+    state.counters["per_file"] = benchmark::Counter(static_cast<double>(state.range(1)),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+BENCHMARK(DeviceAddMany)
+    ->Args({50000, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 std::string PcFile(const std::string& folder) {
     const std::string path = folder + "/Big Book.pdf";

@@ -1,8 +1,12 @@
 // One drop of 100 Palm files into a folder of a 10,000-entry catalog: each file goes through
 // the destination question (answered RAM), the reinstall check, the install aide's queue, a
-// catalog record saved at once and a link (written once for the drop).
+// catalog record and a link (the queue's copies flushed together, files.dat saved every 100
+// installs and the links written once for the drop). And `orvane install` of 1,000 Palm files
+// on a 50,000-entry catalog beside `cp` of the same files into a folder followed by one flush
+// (`sync -f`); x_cp is the command's time over that of the copy.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchProcess.h"
 #include "catalog/CFileCatalog.h"
 #include "catalog/COVDeskConfig.h"
 #include "catalog/CardKind.h"
@@ -106,5 +111,57 @@ void BM_InstallDroppedFiles(benchmark::State& state) {
 }
 
 BENCHMARK(BM_InstallDroppedFiles)->Args({10000, 100})->Unit(benchmark::kMillisecond)->Iterations(5);
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsOf(const std::vector<std::string>& args) {
+    const auto start = Clock::now();
+    return RunProgram(args) == 0 ? std::chrono::duration<double>(Clock::now() - start).count() : -1;
+}
+
+void BM_InstallCommandBesideCp(benchmark::State& state) {
+    const fs::path home = fs::temp_directory_path() / "orvane-bench-install-command";
+    const std::string data = MakeUser(home);
+    ::setenv("ORVANE_NONINTERACTIVE", "1", 1);
+    const std::vector<std::string> paths =
+        MakePcFiles(home / "pc", static_cast<int>(state.range(1)));
+    std::vector<std::string> install = {ORVANE_ORVANE_PATH, "install", "--user", kUser};
+    const std::string copies = (home / "copies").string();
+    std::vector<std::string> copy = {"/bin/cp"};
+    install.insert(install.end(), paths.begin(), paths.end());
+    copy.insert(copy.end(), paths.begin(), paths.end());
+    copy.push_back(copies);
+    std::string userFolder;
+    GetHotSyncUserFolderPathByName(kUser, userFolder);
+    double installing = 0;
+    double copying = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FillCatalog(data, static_cast<int>(state.range(0)));
+        fs::remove_all(userFolder + "Install");
+        fs::remove_all(copies);
+        fs::create_directories(copies);
+        const double copied = SecondsOf(copy);
+        const double flushed = SecondsOf({"/bin/sync", "-f", copies});
+        state.ResumeTiming();
+        const double installed = SecondsOf(install);
+        if (copied < 0 || flushed < 0 || installed < 0) {
+            state.SkipWithError("a command failed");
+            break;
+        }
+        installing += installed;
+        copying += copied + flushed;
+    }
+    state.counters["x_cp"] = installing / copying;
+    FileCatalog()->SetLoaded(false);
+    ReleaseFileCatalog();
+    fs::remove_all(home);
+}
+
+BENCHMARK(BM_InstallCommandBesideCp)
+    ->Args({50000, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 } // namespace

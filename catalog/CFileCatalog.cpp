@@ -67,6 +67,7 @@ CFileEntry* CFileCatalog::NextFromCursor() {
     while (m_cursorGroup < m_groups.GroupCount()) {
         CFolderGroups::Group& group = m_groups.GroupAt(m_cursorGroup);
         if (m_cursorIndex < group.size()) {
+            ++m_entriesWalked;
             return group[m_cursorIndex++].get();
         }
         ++m_cursorGroup;
@@ -108,6 +109,7 @@ bool CFileCatalog::IsFileInCatalog(const std::string& nameOrPath, std::uint32_t 
 bool CFileCatalog::IsNameOnStorage(const std::string& name, int storage) {
     bool found = false;
     m_groups.ForEach([&](const CFileEntry& entry) {
+        ++m_entriesWalked;
         if (!found && entry.m_wStorage == storage) {
             found = EqualsNoCase(name, ComparedNameOn(entry, storage));
         }
@@ -140,9 +142,7 @@ CFileEntry* CFileCatalog::AddInstalledEntry(std::uint16_t storage, std::uint32_t
     entry->m_strName = name;
     entry->m_strPath = path;
     entry->m_dwFlags = OV_ENTRY_NEW | (storage != 0 ? OV_ENTRY_TO_CARD : OV_ENTRY_TO_RAM);
-    CFileEntry* added = File(std::move(entry));
-    Save();
-    return added;
+    return File(std::move(entry));
 }
 
 const std::unordered_multiset<std::uint32_t>& CFileCatalog::TakenEntryIds() {

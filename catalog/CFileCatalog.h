@@ -57,16 +57,17 @@ public:
     // its name in RAM, the file name of its path on a card.
     bool IsNameOnStorage(const std::string& name, int storage);
 
-    // A new entry for a file installed on the PC, filed and saved; none when no id is left. The
-    // ids taken are gathered once and kept, so a batch of installs costs each one its own work.
+    // A new entry for a file installed on the PC, filed (the caller saves it, once for a batch);
+    // none when no id is left. The ids taken are gathered once and kept, so a batch of installs
+    // costs each one its own work.
     CFileEntry* AddInstalledEntry(std::uint16_t storage, std::uint32_t folderId, std::uint32_t date,
                                   std::uint32_t size, std::uint32_t creator, std::uint32_t type,
                                   std::uint16_t attributes, std::uint32_t aux, std::uint16_t aux16,
                                   const std::string& name, const std::string& path);
     bool AddEntryCopy(const CFileEntry& entry);
     // Bulk filling: copies appended one after the other are put in name order by
-    // FinishAppending, which gives what AddEntryCopy of each gives in a catalog that was empty,
-    // without its quadratic cost. The groups must not be read in between.
+    // FinishAppending, which gives what AddEntryCopy of each gives, without its quadratic
+    // cost. The groups must not be read in between.
     void AppendEntryCopy(const CFileEntry& entry);
     void FinishAppending();
     // Tells the catalog that an entry's name was changed in place, so that its group may no
@@ -98,6 +99,9 @@ public:
     void Update(CFileEntry& entry, const CFileEntry& from);
     // Entry ids AddInstalledEntry has gathered so far: the work it cost.
     std::uint64_t EntryIdVisits() const { return m_entryIdVisits; }
+    // Entries handed out by GetFirst and GetNext, and looked at by IsFileInCatalog, so far: the
+    // work the walks of the catalog cost.
+    std::uint64_t EntriesWalked() const { return m_entriesWalked; }
 
     std::size_t DeleteListCount() const { return m_deleteList.size(); }
     CFileEntry* DeleteListAt(std::size_t index);
@@ -146,6 +150,7 @@ private:
     // Filed and deleted entries' ids, from the first install on.
     std::optional<std::unordered_multiset<std::uint32_t>> m_entryIds;
     std::uint64_t m_entryIdVisits = 0;
+    std::uint64_t m_entriesWalked = 0;
 };
 
 // The open catalog. When none is open, one is made for the folder and loaded: a file that cannot

@@ -89,6 +89,9 @@ void CFolderGroups::Append(std::unique_ptr<CFileEntry> entry) {
     }
     AppendState& state = m_appendStates[m_lastAppendIndex];
     Group& group = *m_order[m_lastAppendIndex].second;
+    if (state.lastName == nullptr && !group.empty()) {
+        state.lastName = &group.back()->m_strName; // what the group held before the batch
+    }
     if (state.lastName != nullptr && !state.outOfOrder &&
         CompareNoCase(*state.lastName, entry->m_strName) > 0) {
         state.outOfOrder = true;

@@ -35,8 +35,9 @@ public:
     // Name comparisons Insert has made so far: the work it cost.
     std::uint64_t InsertComparisons() const { return m_insertComparisons; }
     // Bulk loading: Append adds entries in the order they come, and SortAppended then orders
-    // every group they went into by name, equal names in the order they came. That is what
-    // inserting them one by one gives, without its quadratic cost.
+    // every group they went into by name, equal names in the order they came (after the
+    // entries the group held before). That is what inserting them one by one gives, without
+    // its quadratic cost.
     void Append(std::unique_ptr<CFileEntry> entry);
     void SortAppended();
     // Takes the entry (found by identity) out of its group; none when it is not filed.

@@ -13,18 +13,26 @@ CStorageNameIndex::CStorageNameIndex(CFileCatalog& catalog) {
 
 bool CStorageNameIndex::IsFileInCatalog(const std::string& nameOrPath, std::uint32_t type,
                                         int sourceStorage, int targetStorage) const {
-    if (targetStorage < 0 || targetStorage >= kPlaces) {
+    return IsNameOnStorage(NameOnStorage(nameOrPath, type, sourceStorage, targetStorage),
+                           targetStorage);
+}
+
+bool CStorageNameIndex::IsNameOnStorage(const std::string& name, int storage) const {
+    if (storage < 0 || storage >= kPlaces) {
         return false;
     }
-    const CNameCounts& names = m_names[static_cast<std::size_t>(targetStorage)];
-    const auto found =
-        names.find(FoldedNoCase(NameOnStorage(nameOrPath, type, sourceStorage, targetStorage)));
+    const CNameCounts& names = m_names[static_cast<std::size_t>(storage)];
+    const auto found = names.find(FoldedNoCase(name));
     return found != names.end() && found->second > 0;
 }
 
 void CStorageNameIndex::NoteMoved(const CFileEntry& before, const CFileEntry& after) {
     Add(before, before.m_wStorage, -1);
     Add(after, after.m_wStorage, 1);
+}
+
+void CStorageNameIndex::NoteAdded(const CFileEntry& entry) {
+    Add(entry, entry.m_wStorage, 1);
 }
 
 void CStorageNameIndex::Add(const CFileEntry& entry, std::uint16_t storage, int change) {

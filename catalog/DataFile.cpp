@@ -9,6 +9,7 @@
 
 #include "catalog/Archive.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/CDeferredFlush.h"
 
 std::string DataFilePath(const std::string& folder, const std::string& fileName) {
     if (folder.empty() || folder.back() == '/') {
@@ -73,10 +74,15 @@ std::optional<std::vector<std::uint8_t>> ReadStoreFile(const std::string& path) 
     return bytes;
 }
 
-bool WriteDataFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+bool WriteDataFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                             CDeferredFlush* deferred) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     try {
-        ReplaceFileIfChanged(
-            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        if (deferred == nullptr) {
+            ReplaceFileIfChanged(path, text);
+        } else if (!FileHoldsBytes(path, text)) {
+            deferred->ReplaceFile(path, text);
+        }
         return true;
     } catch (const std::system_error&) {
         return false;

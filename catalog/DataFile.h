@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class CDeferredFlush;
+
 // Whole-file access for the per-user data files.
 
 // The full path of a data file in a folder; adds the separator when the folder lacks one.
@@ -21,5 +23,6 @@ std::optional<std::vector<std::uint8_t>> ReadStoreFile(const std::string& path);
 // Replaces the file crash-safely: the bytes go to a temporary file in the same folder, which is
 // flushed to disk and then renamed over the old file. A file that holds these bytes already is
 // left alone (nothing is written). Returns false when any step fails; the old file is then left
-// as it was.
-bool WriteDataFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+// as it was. With `deferred`, the flush is left to it, to be made once for many files.
+bool WriteDataFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                             CDeferredFlush* deferred = nullptr);

@@ -27,7 +27,50 @@ std::string Place(const CFileEntry& entry) {
            std::to_string(entry.m_wStorage);
 }
 
-// The filed entries by entry id and by name (and card path), found in one pass.
+// Whether the entry carries the name (or card path) in the word, without regard to case.
+bool IsNamed(const CFileEntry& entry, const std::string& word) {
+    return EqualsNoCase(entry.m_strName, word) ||
+           (!entry.IsInRam() && EqualsNoCase(entry.m_strPath, word));
+}
+
+// The one entry among the candidates of a word.
+CFileEntry* OnlyCandidate(const std::string& word, const std::vector<CFileEntry*>& found) {
+    if (found.empty()) {
+        throw CCommandFailure("no file in the catalog is named or numbered \"" +
+                                  TerminalName(word) + "\" (orvane list shows them)",
+                              kBadWord);
+    }
+    if (found.size() > 1) {
+        std::string places;
+        for (const CFileEntry* entry : found) {
+            places += (places.empty() ? "" : "; ") + Place(*entry);
+        }
+        throw CCommandFailure("\"" + TerminalName(word) + "\" names " +
+                                  std::to_string(found.size()) + " files (" + places +
+                                  "); give a card file's path or an entry id",
+                              kBadWord);
+    }
+    return found.front();
+}
+
+// The entry one word names, found in one walk of the catalog: the entries with that entry id,
+// else those with that name or card path.
+CFileEntry* EntryOfWord(CFileCatalog& catalog, const std::string& word) {
+    std::uint32_t id = 0;
+    const bool numeric = IsEntryId(word, id);
+    std::vector<CFileEntry*> byId;
+    std::vector<CFileEntry*> byName;
+    for (CFileEntry* entry = catalog.GetFirst(); entry != nullptr; entry = catalog.GetNext()) {
+        if (numeric && entry->m_dwEntryId == id) {
+            byId.push_back(entry);
+        } else if (byId.empty() && IsNamed(*entry, word)) {
+            byName.push_back(entry);
+        }
+    }
+    return OnlyCandidate(word, byId.empty() ? byName : byId);
+}
+
+// The filed entries by entry id and by name (and card path), found in one pass: for many words.
 class CEntryLookup {
 public:
     explicit CEntryLookup(CFileCatalog& catalog) {
@@ -44,23 +87,7 @@ public:
 
     // The one entry the word names.
     CFileEntry* EntryOf(const std::string& word) const {
-        const std::vector<CFileEntry*> found = Candidates(word);
-        if (found.empty()) {
-            throw CCommandFailure("no file in the catalog is named or numbered \"" +
-                                      TerminalName(word) + "\" (orvane list shows them)",
-                                  kBadWord);
-        }
-        if (found.size() > 1) {
-            std::string places;
-            for (const CFileEntry* entry : found) {
-                places += (places.empty() ? "" : "; ") + Place(*entry);
-            }
-            throw CCommandFailure("\"" + TerminalName(word) + "\" names " +
-                                      std::to_string(found.size()) + " files (" + places +
-                                      "); give a card file's path or an entry id",
-                                  kBadWord);
-        }
-        return found.front();
+        return OnlyCandidate(word, Candidates(word));
     }
 
 private:
@@ -83,6 +110,9 @@ private:
 
 std::vector<CFileEntry*> EntriesOfWords(CFileCatalog& catalog,
                                         const std::vector<std::string>& words) {
+    if (words.size() == 1) {
+        return {EntryOfWord(catalog, words.front())};
+    }
     const CEntryLookup lookup(catalog);
     std::vector<CFileEntry*> entries;
     std::unordered_set<const CFileEntry*> taken;

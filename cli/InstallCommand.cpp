@@ -52,8 +52,10 @@ void RunInstall(const SInstallOptions& options) {
     int installed = 0;
     int skipped = 0;
     int failed = 0;
+    bool saved = true;
     {
         CPcLinkMap::CDeferredSave deferred(links);
+        CFileInstaller::CBatch batch(installer);
         for (const std::string& file : options.files) {
             const std::size_t before = session.Catalog().FiledCount();
             const int result = installer.InstallFile(options.folderId, FullPath(file));
@@ -65,7 +67,9 @@ void RunInstall(const SInstallOptions& options) {
                 ++failed;
             }
         }
+        saved = batch.End();
     }
+    session.CheckCatalogSaved(saved);
     std::string line = Files(installed) + " installed (" + destination + ", at the next HotSync)";
     if (skipped > 0) {
         line += "; " + Files(skipped) + " skipped";

@@ -11,6 +11,12 @@ int PrintFigures(const std::string& harness, const SHarnessFigures& figures,
     std::printf("  healing HotSyncs that failed: %d\n", figures.healingFailed);
     std::printf("  queued changes lost: %d\n", figures.lostChanges);
     std::printf("  failures not reported: %d\n", figures.unreportedFailures);
+    if (figures.referenceRuns > 0) {
+        std::printf("  healed catalogs unlike the uninterrupted run's handheld (files left behind "
+                    "or lost): %d of %d\n",
+                    figures.unlikeReference, figures.referenceRuns);
+        std::printf("  uninterrupted reference runs that failed: %d\n", figures.referenceFailed);
+    }
     if (!figures.Clean()) {
         std::printf("%s: FAILED\n", harness.c_str());
         return 1;

@@ -10,10 +10,16 @@ struct SHarnessFigures {
     int healingFailed = 0; // healing HotSyncs that did not end with exit code 0
     int lostChanges = 0;   // queued desktop changes the handheld never showed
     int unreportedFailures = 0;
+    // Trials compared with an uninterrupted run of the same changes (the reference), those
+    // whose healed catalog lists other files than the reference's handheld holds (files a
+    // killed run left behind, or lost), and those whose reference run failed.
+    int referenceRuns = 0;
+    int unlikeReference = 0;
+    int referenceFailed = 0;
 
     bool Clean() const {
         return unreadableFiles == 0 && outOfStep == 0 && healingFailed == 0 && lostChanges == 0 &&
-               unreportedFailures == 0;
+               unreportedFailures == 0 && unlikeReference == 0 && referenceFailed == 0;
     }
 };
 

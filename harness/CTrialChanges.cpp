@@ -44,16 +44,19 @@ void CTrialChanges::Make() {
 void CTrialChanges::ChangeHandheld() {
     const CHandheldDevice device = CHandheldDevice::Open(m_world.Device());
     CHandheldApp app(device);
+    std::map<std::uint32_t, std::string> files;
     std::vector<std::uint32_t> ids;
     for (const auto& [id, record] : COrvaneCatalog(device.Ram()).Live()) {
         if (record.m_wAttributes == 0 && record.m_dwCreator == PalmCode("GeNe")) {
             ids.push_back(id);
+            files.emplace(id, record.m_strName);
         }
     }
     const std::vector<std::uint32_t> folders = FolderIds(m_world.DataFolder());
     for (int i = Count(3); i > 0; --i) {
         const std::uint32_t id = Pick(m_random, ids);
         m_touched.insert(id);
+        m_touchedNames.insert(files[id]);
         if (std::bernoulli_distribution(0.5)(m_random)) {
             app.DeleteFile(id);
         } else {
@@ -157,4 +160,25 @@ std::vector<std::string> CTrialChanges::LostChanges(bool refilesAndInstallsOnly)
         }
     }
     return lost;
+}
+
+std::set<std::string> CTrialChanges::UndecidedFiles(bool refilesAndInstallsOnly) const {
+    if (!refilesAndInstallsOnly) {
+        return {};
+    }
+    std::set<std::string> names;
+    const auto add = [&](const std::string& name) {
+        names.insert(name);
+        names.insert(name + ".pdb"); // on the card
+    };
+    for (const SExpected& change : m_expected) {
+        if (change.kind == SExpected::EKind::Deleted ||
+            change.kind == SExpected::EKind::MovedToCard) {
+            add(change.name);
+        }
+    }
+    for (const std::string& name : m_touchedNames) {
+        add(name);
+    }
+    return names;
 }

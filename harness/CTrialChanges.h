@@ -23,6 +23,11 @@ public:
     // completed "desktop overwrites handheld" loses them by design (it rewrites OrvaneDB
     // without them and sends no request).
     std::vector<std::string> LostChanges(bool refilesAndInstallsOnly) const;
+    // The files whose end two runs of the changes may leave differently: none, or with
+    // refilesAndInstallsOnly (by their RAM and card names) the files of the queued deletions
+    // and moves and those the handheld changed, whose changes a completed "desktop overwrites
+    // handheld" loses while a killed one's healing HotSync may still carry them out.
+    std::set<std::string> UndecidedFiles(bool refilesAndInstallsOnly) const;
 
 private:
     struct SExpected {
@@ -37,6 +42,7 @@ private:
 
     std::mt19937& m_random;
     const CHarnessWorld& m_world;
-    std::set<std::uint32_t> m_touched; // record ids the handheld's changes touched
+    std::set<std::uint32_t> m_touched;    // record ids the handheld's changes touched
+    std::set<std::string> m_touchedNames; // and the names of their files
     std::vector<SExpected> m_expected;
 };

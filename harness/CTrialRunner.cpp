@@ -9,7 +9,8 @@
 namespace fs = std::filesystem;
 
 CTrialRunner::CTrialRunner(const std::string& root, unsigned seed)
-    : m_strRoot(root), m_pristine(root + "/pristine"), m_work(root + "/work"), m_random(seed) {}
+    : m_strRoot(root), m_pristine(root + "/pristine"), m_work(root + "/work"),
+      m_reference(root + "/reference"), m_random(seed) {}
 
 void CTrialRunner::Setup(const std::string& harness) {
     constexpr int kRamFiles = 250;
@@ -50,13 +51,13 @@ bool CTrialRunner::CheckStores(int trial) {
     return unreadable.empty();
 }
 
-void CTrialRunner::HealAndCompare(int trial, const CTrialChanges& changes,
+bool CTrialRunner::HealAndCompare(int trial, const CTrialChanges& changes,
                                   bool refilesAndInstallsOnly) {
     const SProcessOutcome healing = RunProcess(m_work.Sync());
     if (healing.exitCode != 0) {
         ++m_figures.healingFailed;
         Note(trial, "the healing HotSync failed: " + healing.output);
-        return;
+        return false;
     }
     const std::string difference = CompareWithFreshSlowSync(m_work, m_strRoot + "/check");
     if (!difference.empty()) {
@@ -66,5 +67,29 @@ void CTrialRunner::HealAndCompare(int trial, const CTrialChanges& changes,
     for (const std::string& lost : changes.LostChanges(refilesAndInstallsOnly)) {
         ++m_figures.lostChanges;
         Note(trial, "lost: " + lost);
+    }
+    return true;
+}
+
+void CTrialRunner::KeepReference() {
+    fs::remove_all(m_reference.Root());
+    CopyFolder(m_work.Root(), m_reference.Root());
+}
+
+void CTrialRunner::CompareWithReference(int trial, const SProcessSpec& target,
+                                        const std::set<std::string>& ignored) {
+    ++m_figures.referenceRuns;
+    for (const SProcessSpec& run : {target, m_reference.Sync()}) {
+        const SProcessOutcome outcome = RunProcess(run);
+        if (outcome.exitCode != 0) {
+            ++m_figures.referenceFailed;
+            Note(trial, "the uninterrupted reference run failed: " + outcome.output);
+            return;
+        }
+    }
+    const std::string difference = CompareWithReferenceDevice(m_work, m_reference, ignored);
+    if (!difference.empty()) {
+        ++m_figures.unlikeReference;
+        Note(trial, "unlike the uninterrupted run: " + difference);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <random>
+#include <set>
 #include <string>
 
 #include "harness/CHarnessFigures.h"
@@ -22,8 +23,18 @@ public:
 
     // Counts the unreadable stores of the work world; true when there are none.
     bool CheckStores(int trial);
-    // The healing HotSync and the checks after it.
-    void HealAndCompare(int trial, const CTrialChanges& changes, bool refilesAndInstallsOnly);
+    // The healing HotSync and the checks after it; false when the healing HotSync failed.
+    bool HealAndCompare(int trial, const CTrialChanges& changes, bool refilesAndInstallsOnly);
+
+    // Keeps a copy of the work world as the trial's changes left it, before the damaging run.
+    void KeepReference();
+    const CHarnessWorld& Reference() const { return m_reference; }
+    // Runs `target` to its end on the kept copy, then the healing HotSync, and checks that the
+    // healed work world lists the files the copy's handheld then holds (files named in
+    // `ignored` left out): a killed run must leave nothing behind that an uninterrupted one
+    // does not.
+    void CompareWithReference(int trial, const SProcessSpec& target,
+                              const std::set<std::string>& ignored);
 
     const CHarnessWorld& World() const { return m_work; }
     std::mt19937& Random() { return m_random; }
@@ -38,6 +49,7 @@ private:
     std::string m_strRoot;
     CHarnessWorld m_pristine;
     CHarnessWorld m_work;
+    CHarnessWorld m_reference;
     std::mt19937 m_random;
     SHarnessFigures m_figures;
     std::string m_strTrial;

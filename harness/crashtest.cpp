@@ -1,7 +1,8 @@
 // The crash harness: kills `hotsync sync` and the desktop program (while it loads and saves
 // its stores) with SIGKILL at random moments on a generated device of several hundred files,
-// then checks that every store loads and that one normal HotSync brings the catalog into exact
-// agreement with the handheld, without losing a queued change.
+// then checks that every store loads, that one normal HotSync brings the catalog into exact
+// agreement with the handheld without losing a queued change, and that the healed catalog lists
+// the files an uninterrupted run of the same changes leaves (nothing left behind by the kill).
 //
 //   crashtest [TRIALS] [--seed N] [--root DIR]
 #include <chrono>
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
             const auto index = static_cast<std::size_t>(target);
             const auto delay = std::chrono::microseconds(std::uniform_int_distribution<long>(
                 0, durations[index].count() * 11 / 10)(runner.Random()));
+            runner.KeepReference();
             const SProcessOutcome outcome = RunAndKill(TargetSpec(world, target), delay);
             const char* names[] = {"synchronize", "desktop overwrites", "desktop program"};
             runner.Describe(std::string(names[index]) +
@@ -82,7 +84,11 @@ int main(int argc, char** argv) {
             killed[index] += outcome.killed ? 1 : 0;
             runner.CountTrial();
             runner.CheckStores(trial);
-            runner.HealAndCompare(trial, changes, target == ETarget::DesktopOverwrites);
+            const bool refilesAndInstallsOnly = target == ETarget::DesktopOverwrites;
+            if (runner.HealAndCompare(trial, changes, refilesAndInstallsOnly)) {
+                runner.CompareWithReference(trial, TargetSpec(runner.Reference(), target),
+                                            changes.UndecidedFiles(refilesAndInstallsOnly));
+            }
         }
         std::filesystem::remove_all(options.root);
         char lines[512];

@@ -17,7 +17,7 @@ std::string CreatorText(std::uint32_t creator) {
 } // namespace
 
 std::int32_t CIconBitmapFile::Write(const std::string& userFolder, const CIconTempRecord& record,
-                                    ISyncLogSink& log) {
+                                    ISyncLogSink& log, CDeferredFlush* deferred) {
     const auto path =
         IconBitmapPath(userFolder, record.m_strName, record.m_bLarge ? kIconLarge : kIconSmall);
     if (!path) {
@@ -35,7 +35,7 @@ std::int32_t CIconBitmapFile::Write(const std::string& userFolder, const CIconTe
         log.AddLine("Icon " + record.m_strName + " refused: its bitmap cannot be read");
         return kIconRecordUnusable;
     }
-    if (!WriteDataFileAtomically(*path, conversion.m_bmp)) {
+    if (!WriteDataFileAtomically(*path, conversion.m_bmp, deferred)) {
         log.AddLine("Cannot write the icon file " + *path);
         return kIconRecordUnusable;
     }

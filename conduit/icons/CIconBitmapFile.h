@@ -6,6 +6,8 @@
 #include "conduit/icons/CIconTempRecord.h"
 #include "conduit/icons/ISyncLogSink.h"
 
+class CDeferredFlush;
+
 // Answers of CIconBitmapFile::Write, as the icon stage answers for the record.
 inline constexpr std::int32_t kIconRecordDone = 0;
 inline constexpr std::int32_t kIconRecordUnusable = -1;
@@ -18,7 +20,8 @@ public:
     // members and so no icon (nothing is written then). kIconRecordUnusable, with a sync-log
     // line saying why, when the icon name cannot stand in a file name (nothing is parsed or
     // written), when the family's first member does not parse, or when the file cannot be
-    // written (the old file, if any, stays). The member walk writes its own lines as well.
+    // written (the old file, if any, stays). The member walk writes its own lines as well. With
+    // `deferred`, the file's flush to disk is left to it.
     static std::int32_t Write(const std::string& userFolder, const CIconTempRecord& record,
-                              ISyncLogSink& log);
+                              ISyncLogSink& log, CDeferredFlush* deferred = nullptr);
 };

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "conduit/engine/SyncLog.h"
+#include "platform/files/CRegularFileReader.h"
 
 namespace {
 
@@ -19,45 +19,50 @@ std::string ResultText(SyncResult result) {
     return text;
 }
 
+// The install ends without the file on the card: a sync-log line says why.
+CCardInstaller::SOutcome NotInstalled(const std::string& path, const std::string& problem,
+                                      SyncResult result = kSyncOk) {
+    SyncLogLine("InstallToVFS: " + path + ": " + problem + "; not installed");
+    return {result, problem};
+}
+
 } // namespace
 
-SyncResult CCardInstaller::Install(const CFileEntry& entry) {
+CCardInstaller::SOutcome CCardInstaller::Install(const CFileEntry& entry) {
     const std::string& path = entry.m_strPath;
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
-        SyncLogLine("InstallToVFS: " + path + ": cannot be opened; not installed");
-        return kSyncOk;
+    CRegularFileReader file(path);
+    if (!file.IsOpen()) {
+        return NotInstalled(path, "it " + file.Problem());
     }
-    const std::streamoff length = file.tellg();
-    file.seekg(0);
+    const std::uint64_t length = file.Size();
     SyncLogLine("InstallToVFS: " + path + "; Len: " + std::to_string(length));
 
     const std::string name = FileNameOf(path);
     if (m_block.SetFile(entry.m_wStorage, entry.m_dwFolderId, name)) {
         SyncLogLine("InstallToVFS: " + path + ": file name cut to 255 bytes");
     }
-    std::streamoff remaining = length;
+    std::uint64_t remaining = length;
     while (remaining > 0) {
-        const bool last = remaining <= static_cast<std::streamoff>(CCardInstallBlock::kChunkSize);
-        const auto chunk = static_cast<std::streamsize>(
-            std::min<std::streamoff>(remaining, CCardInstallBlock::kChunkSize));
-        file.read(reinterpret_cast<char*>(m_block.Data().data()), chunk);
-        const std::streamsize count = file.gcount();
+        const bool last = remaining <= CCardInstallBlock::kChunkSize;
+        const auto chunk = static_cast<std::size_t>(
+            std::min<std::uint64_t>(remaining, CCardInstallBlock::kChunkSize));
+        const std::size_t count = file.Read({m_block.Data().data(), chunk});
         if (count < chunk) {
-            SyncLogLine("InstallToVFS: " + path + ": read ended after " +
-                        std::to_string(length - remaining + count) + " of " +
-                        std::to_string(length) + " bytes; transfer ended");
-            return kSyncOk;
+            const std::string why = file.Problem().empty() ? "" : " (it " + file.Problem() + ")";
+            return NotInstalled(path, "its read ended after " +
+                                          std::to_string(length - remaining + count) + " of " +
+                                          std::to_string(length) + " bytes" + why);
         }
         m_block.SetChunk(static_cast<std::uint32_t>(count), last);
         const SyncResult result = m_app.Call(CRemoteCaller::kInstallCardFilesVfs, m_block.Bytes());
         if (result != kSyncOk) {
-            SyncLogLine("InstallToVFS: " + path + ": the handheld refused the chunk at byte " +
-                        std::to_string(length - remaining) + " (" + ResultText(result) +
-                        "); not installed");
-            return result == kSyncErrDevice ? result : kSyncOk;
+            return NotInstalled(path,
+                                "the handheld refused the chunk at byte " +
+                                    std::to_string(length - remaining) + " (" + ResultText(result) +
+                                    ")",
+                                result == kSyncErrDevice ? result : kSyncOk);
         }
         remaining -= count;
     }
-    return kSyncOk;
+    return {};
 }

@@ -10,6 +10,7 @@
 #include "catalog/CardKind.h"
 #include "catalog/EntryFlags.h"
 #include "conduit/engine/CSyncStageDefinitions.h"
+#include "conduit/engine/HotSyncLogEntry.h"
 #include "conduit/engine/SyncLog.h"
 #include "handheld/syncmgr/ConduitInterface.h"
 #include "platform/messagebox/MessageText.h"
@@ -19,6 +20,7 @@ CFileSync::CFileSync(ISyncManager& manager, const CSyncProperties& properties)
 
 CFileSync::~CFileSync() {
     if (m_catalog != nullptr) {
+        ReturnHeldBack();
         ReleaseFileCatalog();
     }
 }
@@ -28,6 +30,7 @@ bool CFileSync::RequestWriteFailed() const {
 }
 
 SyncResult CFileSync::WriteBack() {
+    ReturnHeldBack();
     const std::string path = m_catalog->FilePath();
     m_catalog = nullptr;
     return StoreWritten(ReleaseFileCatalog(), path);
@@ -263,26 +266,56 @@ void CFileSync::PalmCall_DeleteFiles() {
 void CFileSync::PalmCall_InstallCardFiles() {
     CSyncLogSection section("PalmCall_InstallCardFiles");
     const bool hsFlash = DeskConfig().m_wCard1Kind == kCardKindHsFlash;
+    std::vector<std::pair<CFileEntry*, std::string>> notInstalled;
     for (CFileEntry* entry = m_catalog->GetFirst(); entry != nullptr;
          entry = m_catalog->GetNext()) {
         if ((entry->m_dwFlags & OV_ENTRY_TO_CARD) == 0) {
             continue;
         }
-        SyncResult result = kSyncOk;
+        CCardInstaller::SOutcome outcome;
         if (hsFlash) {
-            result = PalmCall_InstallCardFilesHSFlash(*entry);
+            outcome = PalmCall_InstallCardFilesHSFlash(*entry);
         } else {
             CSyncLogSection vfs("PalmCall_InstallCardFilesVFS");
-            result = m_cardInstaller.Install(*entry);
+            outcome = m_cardInstaller.Install(*entry);
         }
-        MarkSent(*entry, result);
+        if (outcome.problem.empty()) {
+            MarkSent(*entry, outcome.result);
+        } else if (outcome.result != kSyncErrDevice) { // that one stays queued as it is
+            notInstalled.emplace_back(entry, std::move(outcome.problem));
+        }
+    }
+    for (auto& [entry, problem] : notInstalled) {
+        KeepQueued(entry, problem);
     }
 }
 
-SyncResult CFileSync::PalmCall_InstallCardFilesHSFlash(const CFileEntry& entry) {
+CCardInstaller::SOutcome CFileSync::PalmCall_InstallCardFilesHSFlash(const CFileEntry& entry) {
     CSyncLogSection section("PalmCall_InstallCardFilesHSFlash");
-    return SendFileRequest(CRemoteCaller::kInstallCardFilesHsFlash,
-                           {0, entry.m_wStorage, entry.m_dwFolderId, entry.m_strName});
+    const SyncResult result =
+        SendFileRequest(CRemoteCaller::kInstallCardFilesHsFlash,
+                        {0, entry.m_wStorage, entry.m_dwFolderId, entry.m_strName});
+    if (result == kSyncOk) {
+        return {};
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04X", result);
+    return {result, std::string("the handheld refused it (") + code + ")"};
+}
+
+void CFileSync::KeepQueued(CFileEntry* entry, const std::string& problem) {
+    const std::string& file = entry->m_strPath.empty() ? entry->m_strName : entry->m_strPath;
+    LogHotSyncError(Manager(), file + " was not installed on card " +
+                                   std::to_string(entry->m_wStorage) + ": " + problem +
+                                   "; it stays queued for the next HotSync");
+    m_heldBack.push_back(m_catalog->RemoveFromFolder(entry));
+}
+
+void CFileSync::ReturnHeldBack() {
+    for (std::unique_ptr<CFileEntry>& entry : m_heldBack) {
+        m_catalog->InsertIntoFolder(std::move(entry));
+    }
+    m_heldBack.clear();
 }
 
 void CFileSync::PalmCall_UpdateInstalledFiles() {
@@ -435,7 +468,12 @@ SyncResult CFileSync::SlowSync() {
 
 SyncResult CFileSync::HandheldOverwrites() {
     m_catalog->ClearAll();
-    // The catalog is empty, so appending all and sorting once gives what inserting each gives.
+    if (!m_heldBack.empty()) {
+        // Saved with them, so that a HotSync killed from here on still has them queued.
+        ReturnHeldBack();
+        m_catalog->Save();
+    }
+    // Appending all and sorting once gives what inserting each gives.
     m_bAppending = true;
     const SyncResult result = ReadAllFromHandheld();
     m_bAppending = false;

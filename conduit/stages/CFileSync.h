@@ -14,6 +14,11 @@
 // application (deletions, card installs, filing of installed files, moves, then a rescan), and
 // reconciles the handheld's catalog database OrvaneDB with the file catalog files.dat.
 //
+// A card install that does not reach the card (its PC file cannot be read, or the handheld
+// refuses it: no card, no room) is not dropped: the HotSync log gets an error entry naming the
+// file, so the HotSync completes with errors, and the entry stays queued for the next HotSync,
+// where the user can see it and act.
+//
 // After a HotSync that did not finish (CompareAll), the handheld's marks may be gone while
 // files.dat is old, so the marked records alone cannot bring the two into step. Once the
 // handheld has rescanned, and before any queued request is sent, an entry whose record id
@@ -83,7 +88,12 @@ private:
     void PalmCall_FolderInit();
     void PalmCall_DeleteFiles();
     void PalmCall_InstallCardFiles();
-    SyncResult PalmCall_InstallCardFilesHSFlash(const CFileEntry& entry);
+    CCardInstaller::SOutcome PalmCall_InstallCardFilesHSFlash(const CFileEntry& entry);
+    // A card install that did not reach the card: an error entry in the HotSync log names its
+    // file and why, and the entry is held back, queued as it is, for the next HotSync.
+    void KeepQueued(CFileEntry* entry, const std::string& problem);
+    // The held-back entries go back into the catalog.
+    void ReturnHeldBack();
     void PalmCall_UpdateInstalledFiles();
     void PalmCall_MoveFiles();
     void DeleteFilesToSync();
@@ -106,4 +116,8 @@ private:
     bool m_bAppending = false; // HandheldOverwrites fills the emptied catalog in bulk
     CRemoteCaller m_app;
     CCardInstaller m_cardInstaller;
+    // Card installs that did not reach the card in this HotSync, out of the catalog while the
+    // passes run (the desktop pass would write OrvaneDB records for them as new files, and
+    // handheld overwrites desktop would empty them away) and back in it before it is saved.
+    std::vector<std::unique_ptr<CFileEntry>> m_heldBack;
 };

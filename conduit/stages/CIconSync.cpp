@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <system_error>
 
 #include "conduit/engine/CRecordReader.h"
 #include "conduit/engine/CSyncStageDefinitions.h"
@@ -23,6 +24,12 @@ CIconSync::~CIconSync() {
 SyncResult CIconSync::WriteBack() {
     const std::string path = m_iconList->FilePath();
     m_iconList = nullptr;
+    try {
+        m_iconFiles.Flush();
+    } catch (const std::system_error& error) {
+        ReleaseIconList();
+        return StoreWritten(false, error.what());
+    }
     return StoreWritten(ReleaseIconList(), path);
 }
 
@@ -76,7 +83,7 @@ void CIconSync::DeleteTempDatabase() {
 
 SyncResult CIconSync::AddFromHandheld(CIconTempRecord& scratch) {
     CSyncLogSink log;
-    const std::int32_t converted = CIconBitmapFile::Write(Folder(), scratch, log);
+    const std::int32_t converted = CIconBitmapFile::Write(Folder(), scratch, log, &m_iconFiles);
     // Recorded whatever the conversion gave, so that an icon that cannot be used is not asked
     // for at every HotSync.
     m_iconList->Add(scratch.m_dwCreator, scratch.m_strName);

@@ -8,12 +8,14 @@
 #include "conduit/engine/CHandheldToDesktopStage.h"
 #include "conduit/engine/CRemoteCaller.h"
 #include "conduit/icons/CIconTempRecord.h"
+#include "platform/files/CDeferredFlush.h"
 
 // The fourth sync stage: fetches the icons of the handheld's applications that have none on the
 // PC yet. It asks the handheld application to export them into the temporary database
 // OVIconTemp (one request 60008 per creator), converts each exported bitmap family into
 // "<name>_S.bmp" or "<name>_L.bmp" in the user data folder and records the application in the
-// icon list, whose iconList.dat is saved when the stage has run (a failed save fails it).
+// icon list, whose iconList.dat is saved when the stage has run (a failed save fails it), after
+// the icon files were flushed to disk in one go.
 // OVIconTemp is deleted before and after. Every sync action does the same; under action 2 a missing
 // OVIconTemp (nothing was exported) answers kSyncErrNotFound.
 //
@@ -51,4 +53,5 @@ private:
 
     CIconList* m_iconList = nullptr;
     CRemoteCaller m_app;
+    CDeferredFlush m_iconFiles; // flushed once, before iconList.dat names them
 };

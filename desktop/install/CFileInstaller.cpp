@@ -1,10 +1,14 @@
 #include "desktop/install/CFileInstaller.h"
 
+#include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "catalog/Archive.h"
 #include "catalog/CFileCatalog.h"
 #include "catalog/COVDeskConfig.h"
+#include "catalog/CStorageNameIndex.h"
 #include "catalog/EntryFlags.h"
 #include "desktop/conversion/CConverterRegistry.h"
 #include "desktop/conversion/CPcLinkMap.h"
@@ -44,12 +48,82 @@ std::string InstalledEntryName(const std::string& path, int destination, bool qu
     return name;
 }
 
+CFileInstaller::CBatch::CBatch(CFileInstaller& installer) : m_pInstaller(&installer) {
+    if (m_pInstaller->m_nBatches++ == 0) {
+        m_pInstaller->m_bSaved = true;
+    }
+}
+
+CFileInstaller::CBatch::~CBatch() {
+    End();
+}
+
+bool CFileInstaller::CBatch::End() {
+    if (m_pInstaller == nullptr) {
+        return true;
+    }
+    CFileInstaller& installer = *std::exchange(m_pInstaller, nullptr);
+    if (--installer.m_nBatches == 0) {
+        installer.m_names.reset();
+        if (installer.m_nUnsaved > 0) {
+            installer.SaveInstalls();
+        }
+    }
+    return installer.m_bSaved;
+}
+
 CFileInstaller::CFileInstaller(const std::string& userDataFolder, std::string userName,
                                IInstallDialogs& dialogs, CConverterRegistry* registry,
                                CPcLinkMap* links)
     : m_config(ReadSettings(userDataFolder)), m_strUserName(std::move(userName)),
       m_dialogs(dialogs), m_pRegistry(registry), m_pLinks(links),
-      m_queue(m_strUserName, m_config.m_wCard1Kind) {}
+      m_queue(m_strUserName, m_config.m_wCard1Kind), m_queueCopies(m_strUserName) {
+    if (!m_strUserName.empty()) {
+        m_queueCopies.FinishPublishing(SavedQueueNames());
+    }
+}
+
+CFileInstaller::~CFileInstaller() = default;
+
+std::function<bool(const std::string&)> CFileInstaller::SavedQueueNames() const {
+    // Gathered on the first question only: most queues hold no leftover to ask about.
+    auto names = std::make_shared<std::optional<std::set<std::string>>>();
+    return [this, names](const std::string& name) {
+        if (!*names) {
+            names->emplace();
+            if (CFileCatalog* catalog = FileCatalog()) {
+                for (CFileEntry* entry = catalog->GetFirst(); entry != nullptr;
+                     entry = catalog->GetNext()) {
+                    if ((entry->m_dwFlags & OV_ENTRY_NEW) != 0 &&
+                        (entry->m_dwFlags & OV_ENTRY_CONVERTED) == 0 &&
+                        m_queue.TakesRamRoute(entry->m_wStorage)) {
+                        (*names)->insert(PcFileName(entry->m_strPath));
+                    }
+                }
+            }
+        }
+        return (*names)->contains(name);
+    };
+}
+
+void CFileInstaller::NoteRecorded(bool saveNow) {
+    ++m_nUnsaved;
+    if (saveNow || m_nBatches == 0) {
+        SaveInstalls();
+    }
+}
+
+bool CFileInstaller::SaveInstalls() {
+    m_nUnsaved = 0;
+    // The copies are on the disk before files.dat refers to them, and in the queue only after.
+    bool saved = m_queueCopies.Flush() == 0;
+    if (CFileCatalog* catalog = FileCatalog()) {
+        saved = catalog->Save() && saved;
+    }
+    saved = m_queueCopies.Publish() == 0 && saved;
+    m_bSaved = m_bSaved && saved;
+    return saved;
+}
 
 int CFileInstaller::InstallFiles(std::uint32_t folderId) {
     const std::optional<std::vector<std::string>> paths =
@@ -62,6 +136,7 @@ int CFileInstaller::InstallEach(std::uint32_t folderId, const std::vector<std::s
     if (m_pLinks != nullptr) {
         deferred.emplace(*m_pLinks);
     }
+    const CBatch batch(*this);
     int kept = kNothingDone;
     for (const std::string& path : paths) {
         if (const int result = InstallFile(folderId, path); result != kNothingDone) {
@@ -142,7 +217,8 @@ int CFileInstaller::Convert(CConverterPlugin& converter, const std::string& path
     if (CFileEntry* record = RecordInstall(path, destination, converter.CreatorFor(extension),
                                            converter.TypeFor(extension), installedName)) {
         record->m_dwFlags = OV_ENTRY_NEW | OV_ENTRY_CONVERTED;
-        FileCatalog()->Save();
+        // The converter may have queued its database already: its entry is saved at once.
+        NoteRecorded(true);
     }
     return kHandled;
 }
@@ -169,7 +245,7 @@ int CFileInstaller::InstallDirect(const std::string& path) {
             ShowMessageBox(kMsgNotForRam);
             return kNothingDone;
         }
-        if (std::string why; QueueFileForInstall(m_strUserName, path, &why) != 0) {
+        if (std::string why; m_queueCopies.Queue(path, &why) != 0) {
             ShowMessageBox(NotInstalledMessage(path, why));
             return kNothingDone;
         }
@@ -177,6 +253,7 @@ int CFileInstaller::InstallDirect(const std::string& path) {
     if (RecordInstall(path, *destination, 0, 0, {}) != nullptr) {
         Routes().Note(path, -1, storage);
     }
+    NoteRecorded(false);
     return kHandled;
 }
 
@@ -191,10 +268,27 @@ CFileEntry* CFileInstaller::RecordInstall(const std::string& path, int destinati
     CFileEntry* record = catalog->AddInstalledEntry(
         storage, m_dwFolderId, 0, 0, creator, type, 0, 0, 0,
         InstalledEntryName(path, destination, m_queue.TakesRamRoute(storage), name), path);
+    if (record != nullptr && m_names) {
+        m_names->NoteAdded(*record);
+    }
     if (record != nullptr && m_pLinks != nullptr) {
         m_pLinks->SetLink(record->m_strName, path);
     }
     return record;
+}
+
+bool CFileInstaller::IsInstalledAlready(CFileCatalog& catalog, const std::string& path,
+                                        const std::optional<std::string>& database,
+                                        int destination) {
+    if (m_nBatches == 0) {
+        return database ? catalog.IsNameOnStorage(*database, 0)
+                        : catalog.IsFileInCatalog(path, 0, -1, destination);
+    }
+    if (!m_names) {
+        m_names = std::make_unique<CStorageNameIndex>(catalog);
+    }
+    return database ? m_names->IsNameOnStorage(*database, 0)
+                    : m_names->IsFileInCatalog(path, 0, -1, destination);
 }
 
 bool CFileInstaller::ConfirmReinstall(const std::string& path, int destination) {
@@ -205,8 +299,7 @@ bool CFileInstaller::ConfirmReinstall(const std::string& path, int destination) 
     // A database goes into RAM under its own name: that is the name to compare.
     const std::optional<std::string> database =
         destination == 0 ? QueuedDatabaseName(path, 0, true) : std::nullopt;
-    if (database ? !catalog->IsNameOnStorage(*database, 0)
-                 : !catalog->IsFileInCatalog(path, 0, -1, destination)) {
+    if (!IsInstalledAlready(*catalog, path, database, destination)) {
         return true;
     }
     std::string name = database.value_or(PcFileName(path));

@@ -108,6 +108,16 @@ void CHandheldApp::Reconcile(COrvaneCatalog& catalog, std::vector<std::string>* 
         NoteLeftOut(file);
     }
     m_bFilesKnown = m_device.IsHeld();
+    m_bRescanDue = false;
+}
+
+void CHandheldApp::RescanAfterAdding() {
+    if (m_device.IsHeld()) {
+        m_bRescanDue = true;
+        m_bFilesKnown = false;
+    } else {
+        Rescan();
+    }
 }
 
 void CHandheldApp::NoteLeftOut(const COrvaneRecord& file) {
@@ -125,17 +135,25 @@ void CHandheldApp::ReconcileUnlessKnown(COrvaneCatalog& catalog) {
 CAppResult CHandheldApp::WriteBack() {
     CAppResult result;
     try {
+        if (m_bRescanDue) {
+            Reconcile(Catalog());
+        }
         if (m_catalog) {
             m_catalog->Save();
+        }
+        if (m_iconTemp) {
+            m_device.Ram().Save(*std::exchange(m_iconTemp, std::nullopt));
         }
         if (std::exchange(m_bPrefsDue, false)) {
             CDevicePrefs(m_device).Update();
         }
+        m_device.FlushWrites(); // the end of a run of requests
     } catch (const CPalmFileError& error) {
         result = {AppResultCode::kFailed, error.what()};
     }
-    ForgetCatalog();       // the Sync Manager may change OrvaneDB next
-    m_bFilesKnown = false; // and a conduit the other databases
+    result.m_leftOut = std::exchange(m_leftOut, {}); // by a rescan after files were added
+    ForgetCatalog();                                 // the Sync Manager may change OrvaneDB next
+    m_bFilesKnown = false;                           // and a conduit the other databases
     return result;
 }
 
@@ -321,7 +339,18 @@ CAppResult CHandheldApp::PlaceHsFlashInstall(std::uint16_t storage, std::uint32_
 }
 
 CAppResult CHandheldApp::ExportIcons(std::uint32_t creator) {
-    return Run([&] { CIconExporter(m_device).Export(creator); });
+    return Run([&] {
+        if (!m_device.IsHeld()) {
+            m_iconTemp.reset(); // another program may have changed it
+        }
+        if (!m_iconTemp) {
+            m_iconTemp = AppDatabases::LoadOrCreate(m_device.Ram(), AppDatabases::kIconTemp);
+        }
+        CIconExporter(m_device).Export(creator, *m_iconTemp);
+        if (!m_device.IsHeld()) {
+            m_device.Ram().Save(*std::exchange(m_iconTemp, std::nullopt));
+        }
+    });
 }
 
 CAppResult CHandheldApp::CreateFolder(const std::string& name, std::uint32_t parentId,
@@ -379,7 +408,7 @@ CAppResult CHandheldApp::AddRamDatabase(const CPalmDatabase& db) {
             throw CAppRefusal(AppResultCode::kFailed, db.m_strName + " is in ROM");
         }
         m_device.Ram().Save(db);
-        Rescan();
+        RescanAfterAdding();
     });
 }
 
@@ -391,7 +420,7 @@ CAppResult CHandheldApp::AddCardFile(std::uint16_t slot, const std::string& card
             NotFound("no card in slot " + std::to_string(slot));
         }
         card->Write(cardPath, bytes);
-        Rescan();
+        RescanAfterAdding();
     });
 }
 

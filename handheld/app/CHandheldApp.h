@@ -59,7 +59,8 @@ public:
                                    const std::string& name);
     CAppResult ExportIcons(std::uint32_t creator); // 60008
 
-    // Changes made by a person on the handheld.
+    // Changes made by a person on the handheld. On a held device the files added reach
+    // OrvaneDB at WriteBack.
     CAppResult CreateFolder(const std::string& name, std::uint32_t parentId,
                             std::uint32_t* newFolderId = nullptr);
     CAppResult RenameFolder(std::uint32_t folderId, const std::string& name);
@@ -73,8 +74,9 @@ public:
     // The OrvaneDB record id of a file: by database name in RAM, by card path on a card.
     std::optional<std::uint32_t> FindFile(std::uint16_t storage, const std::string& key) const;
 
-    // Writes OrvaneDB and PrefsDB as the operations left them, when they changed, and forgets
-    // OrvaneDB, which the Sync Manager may change next.
+    // Writes OrvaneDB, PrefsDB and OVIconTemp as the operations left them, when they changed,
+    // flushes what the run of requests wrote on a held device, and forgets OrvaneDB and
+    // OVIconTemp, which the Sync Manager may change next.
     CAppResult WriteBack();
 
     // OrvaneDB records decoded by the operations so far: the work they cost.
@@ -97,6 +99,9 @@ private:
     // Brings OrvaneDB up to date with the files on the device and saves it; the RAM database
     // files that could not be read (and so are not in it), one message naming the file each.
     std::vector<std::string> Rescan();
+    // After a person added a file: Rescan, or on a held device a rescan at WriteBack, once for
+    // all the files added.
+    void RescanAfterAdding();
     // Brings the catalog up to date with the files on the device, as Rescan without saving;
     // the files it has no room for go into the request's result.
     void Reconcile(COrvaneCatalog& catalog, std::vector<std::string>* damaged = nullptr);
@@ -121,5 +126,9 @@ private:
     mutable std::uint64_t m_decodedEarlier = 0;      // by the catalogs forgotten
     bool m_bPrefsDue = false;                        // PrefsDB to be refreshed at WriteBack
     bool m_bFilesKnown = false;                      // see ReconcileUnlessKnown
-    std::vector<std::string> m_leftOut;              // see NoteLeftOut
+    bool m_bRescanDue = false;                       // see RescanAfterAdding
+    // OVIconTemp as the icon exports of a run of requests left it, on a held device: written
+    // once, at WriteBack.
+    std::optional<CPalmDatabase> m_iconTemp;
+    std::vector<std::string> m_leftOut; // see NoteLeftOut
 };

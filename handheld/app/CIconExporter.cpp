@@ -45,13 +45,12 @@ std::optional<CPalmDatabase> CIconExporter::FindApplication(std::uint32_t creato
     return std::nullopt;
 }
 
-void CIconExporter::Export(std::uint32_t creator) const {
+void CIconExporter::Export(std::uint32_t creator, CPalmDatabase& temp) const {
     const std::optional<CPalmDatabase> app = FindApplication(creator);
     if (!app) {
         throw CAppRefusal(AppResultCode::kNotFound,
                           "no application with creator " + PalmCodeText(creator));
     }
-    CPalmDatabase temp = AppDatabases::LoadOrCreate(m_device.Ram(), AppDatabases::kIconTemp);
     bool found = false;
     for (const auto& [id, size] : {std::pair{kLargeIconId, 1u}, std::pair{kSmallIconId, 0u}}) {
         const CPalmResource* icon = app->FindResource(PalmCode("tAIB"), id);
@@ -65,5 +64,4 @@ void CIconExporter::Export(std::uint32_t creator) const {
     if (!found) {
         throw CAppRefusal(AppResultCode::kNotFound, app->m_strName + " has no icon");
     }
-    m_device.Ram().Save(temp);
 }

@@ -18,9 +18,10 @@ public:
 
     explicit CIconExporter(const CHandheldDevice& device) : m_device(device) {}
 
-    // Throws CAppRefusal when no application of that creator (in RAM or in a card's .prc files)
-    // has an icon.
-    void Export(std::uint32_t creator) const;
+    // Adds the icons' records to `temp` (OVIconTemp as the caller holds it, saving it when it
+    // sees fit). Throws CAppRefusal when no application of that creator (in RAM or in a card's
+    // .prc files) has an icon; `temp` is then as it was.
+    void Export(std::uint32_t creator, CPalmDatabase& temp) const;
 
     static std::string IconNameFor(std::uint32_t creator);
 

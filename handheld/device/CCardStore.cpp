@@ -9,6 +9,7 @@
 #include "handheld/pdb/FileIo.h"
 #include "palm/CPalmFileError.h"
 #include "palm/PalmDate.h"
+#include "platform/files/TemporaryFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -69,18 +70,46 @@ bool CCardStore::IsSafeCardPath(const std::string& cardPath) {
     return cardPath.substr(cardPath.rfind('/') + 1) != kPartialInstallName;
 }
 
+std::optional<fs::path> CCardStore::ResolvedRoot() const {
+    if (m_root) {
+        return m_root;
+    }
+    ++m_rootResolutions;
+    std::error_code ec;
+    fs::path root = fs::weakly_canonical(m_strRoot, ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    if (m_pHeldFlushes != nullptr) {
+        m_root = root;
+    }
+    return root;
+}
+
 std::optional<std::string> CCardStore::HostPath(const std::string& cardPath) const {
     if (!IsSafeCardPath(cardPath)) {
         return std::nullopt;
     }
-    std::error_code ec;
-    const fs::path root = fs::weakly_canonical(m_strRoot, ec);
-    if (ec) {
+    const std::optional<fs::path> root = ResolvedRoot();
+    if (!root) {
         return std::nullopt;
     }
-    const fs::path full = fs::weakly_canonical(root / cardPath.substr(1), ec);
-    if (ec || !IsInside(root, full)) {
-        return std::nullopt;
+    // The parts are plain names, so only a link among them can lead out of the card: each part
+    // that exists is looked at, and a link is followed and must stay inside.
+    fs::path reached = *root;
+    for (const fs::path& part : fs::path(cardPath.substr(1))) {
+        reached /= part;
+        struct stat info {};
+        if (::lstat(reached.c_str(), &info) != 0) {
+            break; // the rest is still to be made, inside the part reached
+        }
+        if (S_ISLNK(info.st_mode)) {
+            std::error_code ec;
+            reached = fs::weakly_canonical(reached, ec);
+            if (ec || !IsInside(*root, reached)) {
+                return std::nullopt;
+            }
+        }
     }
     return (fs::path(m_strRoot) / cardPath.substr(1)).string();
 }
@@ -106,7 +135,7 @@ std::vector<CCardFile> CCardStore::List() const {
     std::sort(files.begin(), files.end(), [](const CCardFile& a, const CCardFile& b) {
         return a.m_strCardPath < b.m_strCardPath;
     });
-    if (m_bKeepUsage) {
+    if (m_pHeldFlushes != nullptr) {
         m_usedBytes = SizeOf(files);
     }
     return files;
@@ -131,15 +160,15 @@ std::uint64_t CCardStore::FreeBytesReplacing(const std::string& cardPath) const 
 
 std::optional<CCardFile> CCardStore::Find(const std::string& cardPath) const {
     const std::optional<std::string> host = HostPath(cardPath);
-    std::error_code ec;
-    if (!host || !fs::is_regular_file(fs::symlink_status(*host, ec))) {
+    struct stat info {};
+    if (!host || ::lstat(host->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
     CCardFile file;
     file.m_strCardPath = cardPath;
     file.m_strHostPath = *host;
-    file.m_qwSize = fs::file_size(*host, ec);
-    file.m_dwDate = PalmDateOf(*host);
+    file.m_qwSize = static_cast<std::uint64_t>(info.st_size);
+    file.m_dwDate = PalmDateFromUnix(info.st_mtime);
     return file;
 }
 
@@ -154,7 +183,7 @@ void CCardStore::Write(const std::string& cardPath, std::span<const std::uint8_t
         throw CDeviceWriteError(*host, "its folder cannot be made: " + ec.message());
     }
     const std::optional<CCardFile> replaced = m_usedBytes ? Find(cardPath) : std::nullopt;
-    WriteFileAtomically(*host, bytes);
+    WriteFileAtomically(*host, bytes, m_pHeldFlushes);
     if (m_usedBytes) {
         *m_usedBytes += bytes.size() - (replaced ? replaced->m_qwSize : 0);
     }
@@ -166,6 +195,16 @@ bool CCardStore::Remove(const std::string& cardPath) const {
     const bool removed = file && fs::remove(file->m_strHostPath, ec);
     if (removed && m_usedBytes) {
         *m_usedBytes -= std::min(*m_usedBytes, file->m_qwSize);
+    }
+    return removed;
+}
+
+std::size_t CCardStore::RemoveStaleWrites() const {
+    std::error_code ec;
+    const bool partial = fs::remove(fs::path(m_strRoot) / kPartialInstallName, ec);
+    const std::size_t removed = RemoveStaleTemporaryFilesBelow(m_strRoot) + (partial ? 1 : 0);
+    if (removed > 0) {
+        ForgetUsage();
     }
     return removed;
 }

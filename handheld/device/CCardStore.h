@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+class CDeferredFlush;
 
 // A file on an expansion card.
 struct CCardFile {
@@ -34,10 +37,12 @@ public:
     // Every regular file on the card, sorted by card path; links are not followed and the
     // partial install file is left out.
     std::vector<CCardFile> List() const;
-    // While a HotSync holds the device, the bytes in use are counted once and then kept up to
-    // date by this store's own Write and Remove and by every List; ForgetUsage makes the next
-    // question count again (after a file was placed on the card some other way).
-    void KeepUsage() { m_bKeepUsage = true; }
+    // While a HotSync holds the device nothing else changes the card: the slot's folder is
+    // resolved once, the bytes in use are counted once and then kept up to date by this store's
+    // own Write and Remove and by every List (ForgetUsage makes the next question count again,
+    // after a file was placed on the card some other way), and Write leaves the flush of what it
+    // writes to `flushes`, which the holder flushes once for a batch.
+    void HoldForHotSync(CDeferredFlush& flushes) { m_pHeldFlushes = &flushes; }
     void ForgetUsage() const { m_usedBytes.reset(); }
     std::uint64_t UsedBytes() const;
     std::uint64_t FreeBytes() const;
@@ -47,6 +52,9 @@ public:
 
     // The file's place in the slot's folder; nothing when the card path is refused.
     std::optional<std::string> HostPath(const std::string& cardPath) const;
+    // How often the slot's folder was resolved (its links followed) for HostPath: the work the
+    // checks cost. Once while the device is held.
+    std::uint64_t RootResolutions() const { return m_rootResolutions; }
     static bool IsSafeCardPath(const std::string& cardPath);
     // A single name (no separators) that can stand as the last part of a card path.
     static bool IsSafeFileName(const std::string& name);
@@ -56,11 +64,19 @@ public:
     // that HostPath refuses.
     void Write(const std::string& cardPath, std::span<const std::uint8_t> bytes) const;
     bool Remove(const std::string& cardPath) const;
+    // Removes the temporary files of writes that a kill cut short anywhere on the card, and a
+    // card install's partial file; how many files went. Only while nothing writes the card.
+    std::size_t RemoveStaleWrites() const;
 
 private:
+    // The slot's folder with its links followed; none when it cannot be resolved.
+    std::optional<std::filesystem::path> ResolvedRoot() const;
+
     std::string m_strRoot;
     std::uint16_t m_wSlot;
     std::uint64_t m_qwSize;
-    bool m_bKeepUsage = false;
-    mutable std::optional<std::uint64_t> m_usedBytes; // kept while m_bKeepUsage
+    CDeferredFlush* m_pHeldFlushes = nullptr;            // the holder's, while held
+    mutable std::optional<std::uint64_t> m_usedBytes;    // kept while held
+    mutable std::optional<std::filesystem::path> m_root; // kept while held
+    mutable std::uint64_t m_rootResolutions = 0;
 };

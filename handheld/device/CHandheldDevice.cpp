@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "handheld/pdb/CDeviceWriteError.h"
 #include "palm/CPalmFileError.h"
+#include "platform/files/TemporaryFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -37,8 +39,8 @@ void CHandheldDevice::MakeCardStores() {
             const fs::path root = fs::path(m_strFolder) / slot.m_strPath; // absolute paths win
             m_cards[i].emplace(root.string(), static_cast<std::uint16_t>(i + 1),
                                std::uint64_t{slot.m_dwSizeKb} * 1024);
-            if (m_bHeld) {
-                m_cards[i]->KeepUsage();
+            if (m_flushes) {
+                m_cards[i]->HoldForHotSync(*m_flushes);
             }
         }
     }
@@ -68,10 +70,28 @@ CHandheldDevice CHandheldDevice::Open(const std::string& folder) {
     return CHandheldDevice(folder, CDeviceSettings::Load(SettingsPath(folder)));
 }
 
+CHandheldDevice::~CHandheldDevice() {
+    try {
+        FlushWrites();
+    } catch (const CPalmFileError&) {
+    }
+}
+
 void CHandheldDevice::ChangeSettings(const CDeviceSettings& settings) {
     settings.Save(SettingsPath(m_strFolder));
     m_settings = settings;
     MakeCardStores();
+}
+
+std::size_t CHandheldDevice::RemoveStaleWrites() const {
+    std::size_t removed =
+        RemoveStaleTemporaryFiles(m_strFolder) + RemoveStaleTemporaryFiles(m_ram.Folder());
+    for (const auto& card : m_cards) {
+        if (card) {
+            removed += card->RemoveStaleWrites();
+        }
+    }
+    return removed;
 }
 
 const CCardStore* CHandheldDevice::Card(std::uint16_t slot) const {
@@ -86,12 +106,26 @@ std::uint64_t CHandheldDevice::RamSizeBytes() const {
 }
 
 void CHandheldDevice::HoldForHotSync() {
-    m_bHeld = true;
-    m_ram.KeepDirectory();
+    if (!m_flushes) {
+        m_flushes = std::make_unique<CDeferredFlush>();
+    }
+    m_ram.HoldForHotSync(*m_flushes);
     for (auto& card : m_cards) {
         if (card) {
-            card->KeepUsage();
+            card->HoldForHotSync(*m_flushes);
         }
+    }
+}
+
+void CHandheldDevice::FlushWrites() const {
+    if (!m_flushes) {
+        return;
+    }
+    try {
+        m_flushes->Flush();
+    } catch (const std::system_error& error) {
+        throw CDeviceWriteError(m_strFolder, std::string("cannot be flushed to disk: ") +
+                                                 error.code().message());
     }
 }
 

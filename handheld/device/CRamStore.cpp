@@ -106,8 +106,8 @@ std::vector<CRamDatabaseInfo> CRamStore::ReadFolder(std::vector<std::string>* pr
     return infos;
 }
 
-void CRamStore::KeepDirectory() {
-    m_bKeepDirectory = true;
+void CRamStore::HoldForHotSync(CDeferredFlush& flushes) {
+    m_pHeldFlushes = &flushes;
 }
 
 std::int64_t CRamStore::FolderStamp() const {
@@ -119,7 +119,7 @@ std::int64_t CRamStore::FolderStamp() const {
 }
 
 const CRamStore::CDirectory* CRamStore::Directory() const {
-    if (!m_bKeepDirectory) {
+    if (m_pHeldFlushes == nullptr) {
         return nullptr;
     }
     const std::int64_t stamp = FolderStamp();
@@ -230,7 +230,7 @@ void CRamStore::Save(const CPalmDatabase& db) const {
         (fs::path(m_strFolder) / FileNameFor(db.m_strName, db.IsResourceDatabase())).string();
     const std::optional<CRamDatabaseInfo> old = Find(db.m_strName);
     const bool fresh = m_directory && m_directory->m_llStamp == FolderStamp();
-    SavePalmDatabaseFile(path, db);
+    SavePalmDatabaseFile(path, db, m_pHeldFlushes);
     if (old && old->m_strHostPath != path) {
         fs::remove(old->m_strHostPath, ec);
     }

@@ -8,6 +8,8 @@
 
 #include "handheld/pdb/CPalmDatabase.h"
 
+class CDeferredFlush;
+
 // What the handheld knows of a database in its internal memory without opening it.
 struct CRamDatabaseInfo {
     std::string m_strName;
@@ -36,8 +38,9 @@ public:
     // While a HotSync holds the device nothing else changes it, so from this call on the store
     // keeps what it has read of the folder and brings it up to date with its own Save and
     // Remove: each database file is read once. Should the folder's time change all the same,
-    // the folder is read again.
-    void KeepDirectory();
+    // the folder is read again. Save leaves the flush of what it writes to `flushes`, which the
+    // holder flushes once for a batch.
+    void HoldForHotSync(CDeferredFlush& flushes);
 
     // Every readable database, sorted by name. Files that cannot be read are left out and, when
     // problems is given, described there (one message naming the file each).
@@ -80,7 +83,7 @@ private:
 
     std::vector<CRamDatabaseInfo> ReadFolder(std::vector<std::string>* problems) const;
     // The kept directory, read again when the folder changed behind the store's back; none
-    // unless KeepDirectory was called.
+    // unless the store is held.
     const CDirectory* Directory() const;
     std::int64_t FolderStamp() const;
     // Brings the kept directory up to date after this store changed a database's file.
@@ -88,6 +91,6 @@ private:
               bool wasFresh) const;
 
     std::string m_strFolder;
-    bool m_bKeepDirectory = false;
+    CDeferredFlush* m_pHeldFlushes = nullptr; // the holder's, while held
     mutable std::optional<CDirectory> m_directory;
 };

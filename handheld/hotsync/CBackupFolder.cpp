@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "handheld/device/CCardStore.h"
+#include "handheld/device/CDeviceSettings.h"
 #include "handheld/dlp/DatabaseFileName.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/pdb/CPalmDatabaseWriter.h"
@@ -28,6 +29,22 @@ CBackupFolder::CBackupFolder(std::string folder) : m_strFolder(std::move(folder)
     if (ec || !fs::is_directory(m_strFolder, ec)) {
         Fail(m_strFolder, "cannot be made as a folder" + (ec ? ": " + ec.message() : ""));
     }
+    try {
+        m_lock = std::make_unique<CFolderLock>(m_strFolder);
+    } catch (const std::system_error& error) {
+        throw CHotSyncFailure(error.what());
+    }
+    if (!m_lock->IsHeld()) {
+        Fail(m_strFolder, "another hotsync net command is saving into it");
+    }
+    RemoveStaleTemporaryFiles(m_strFolder);
+    for (std::uint16_t card = 1; card <= CDeviceSettings::kSlotCount; ++card) {
+        RemoveStaleTemporaryFilesBelow(CardFolder(card));
+    }
+}
+
+std::string CBackupFolder::CardFolder(std::uint16_t card) const {
+    return (fs::path(m_strFolder) / ("card" + std::to_string(card))).string();
 }
 
 void CBackupFolder::Write(const std::string& path, std::span<const std::uint8_t> bytes) const {
@@ -78,7 +95,7 @@ std::string CBackupFolder::SaveCardFile(std::uint16_t card, const std::string& c
     if (!CCardStore::IsSafeCardPath(cardPath)) {
         throw CHotSyncFailure("card file left out, its path is not a plain card path: " + cardPath);
     }
-    fs::path path = fs::path(m_strFolder) / ("card" + std::to_string(card));
+    fs::path path = CardFolder(card);
     for (std::size_t start = 1; start <= cardPath.size();) {
         const std::size_t slash = std::min(cardPath.find('/', start), cardPath.size());
         path /= CardFileNamePart(cardPath.substr(start, slash - start));

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
 #include "handheld/dlp/CDlpSession.h"
 #include "handheld/pdb/CPalmDatabase.h"
+#include "platform/ipc/CFolderLock.h"
 
 // The folder a network HotSync saves databases and card files into. Names come from the
 // handheld, so none can place a file outside the folder: a database is saved under
@@ -14,9 +16,14 @@
 // renamed when whole, so neither a dropped connection nor a failed write leaves a partial file. As
 // with cp, the files are not forced to disk one by one: that would cost a backup many times its
 // transfer.
+//
+// One run saves into a folder at a time (a flock on the folder): holding it, the run removes
+// the temporary files that a killed run left where runs write (the folder and its cardN/
+// folders), and nothing else.
 class CBackupFolder {
 public:
-    // Makes the folder when needed; throws CHotSyncFailure naming it.
+    // Makes the folder when needed and takes it; throws CHotSyncFailure naming it, also when
+    // another run saves into it.
     explicit CBackupFolder(std::string folder);
 
     const std::string& Folder() const { return m_strFolder; }
@@ -36,6 +43,9 @@ public:
 private:
     std::string DatabasePath(const std::string& name, bool resourceDatabase) const;
     void Write(const std::string& path, std::span<const std::uint8_t> bytes) const;
+    // Where the files of the card in that slot go.
+    std::string CardFolder(std::uint16_t card) const;
 
     std::string m_strFolder;
+    std::unique_ptr<CFolderLock> m_lock;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "handheld/app/AppDatabases.h"
+#include "handheld/hotsync/CDeviceHold.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/CQueueInstaller.h"
 #include "handheld/hotsync/ConduitLocations.h"
@@ -44,6 +45,18 @@ std::string ResultText(std::int32_t result) {
     char text[32];
     std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(result));
     return text;
+}
+
+// Prints the error entries added to the HotSync log since the first `shown` (what a conduit
+// could not do), indented as progress texts are; whether there were any.
+bool ShowErrorsSince(std::size_t shown) {
+    const std::vector<std::string> errors = SyncSessionErrors();
+    for (std::size_t i = shown; i < errors.size(); ++i) {
+        CProgressLine::ClearShown();
+        std::printf("  %s\n", TerminalName(errors[i]).c_str());
+    }
+    std::fflush(stdout);
+    return errors.size() > shown;
 }
 
 // Tells the HotSync's activity to the observer while it lives.
@@ -112,8 +125,8 @@ void CHotSyncRun::ClaimDevice(const std::string& folder) const {
     }
 }
 
-bool CHotSyncRun::RunConduit(const std::string& path, std::int32_t action,
-                             CProgressLine& progress) const {
+std::string CHotSyncRun::RunConduit(const std::string& path, std::int32_t action,
+                                    CProgressLine& progress) const {
     try {
         const CConduitModule conduit(path);
         const std::string name = conduit.Name();
@@ -127,16 +140,19 @@ bool CHotSyncRun::RunConduit(const std::string& path, std::int32_t action,
         CSyncPropertiesRecord properties(
             {action, dataFolder, kConduitCreator, kConduitCard, kConduitDbType});
         progress.SetStage(name);
+        const std::size_t errorsBefore = SyncSessionErrors().size();
         const std::int32_t result = conduit.Open(ShowProgress, properties);
+        const bool erred = ShowErrorsSince(errorsBefore);
         if (result == 0) {
-            ReportToUserAndLog(name + ": OK");
-            return true;
+            ReportToUserAndLog(name + (erred ? ": completed with errors" : ": OK"));
+            return erred ? name + " completed with errors (named in the HotSync log)" : "";
         }
         ReportToUserAndLog(name + ": failed with " + ResultText(result));
+        return name + " failed with " + ResultText(result);
     } catch (const CHotSyncFailure& failure) {
         ReportToUserAndLog(failure.what());
+        return failure.what();
     }
-    return false;
 }
 
 bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::string>& conduits,
@@ -149,17 +165,12 @@ bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::s
                 kLogActivityText, 1);
     std::string queue;
     if (GetInstallQueueFolder(m_user.id, queue) >= 0) {
-        // Held, so that the device's folder is read once for all the files queued.
-        CHandheldDevice handheld = OpenDeviceOrFail(device);
-        handheld.HoldForHotSync();
-        CQueueInstaller(queue, handheld).Run();
+        CQueueInstaller(queue, *SyncSessionDevice()).Run();
     }
-    bool conduitsDone = true;
     for (const std::string& path : conduits) {
-        conduitsDone = RunConduit(path, action, progress) && conduitsDone;
-    }
-    if (!conduitsDone) {
-        m_failures.emplace_back("a conduit failed");
+        if (std::string problem = RunConduit(path, action, progress); !problem.empty()) {
+            m_failures.push_back(std::move(problem));
+        }
     }
     // Before the last log entry, so that it tells the outcome.
     for (const std::string& problem : FinishSyncSession()) {
@@ -172,11 +183,9 @@ bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::s
     return m_failures.empty();
 }
 
-void CHotSyncRun::RemoveStaleSaves(const std::string& device) const {
-    // Under the HotSync lock no other HotSync writes the device.
-    RemoveStaleTemporaryFiles(device);
-    RemoveStaleTemporaryFiles(OpenDeviceOrFail(device).Ram().Folder());
-    // The user data folder is the desktop program's too: only while none runs.
+void CHotSyncRun::RemoveStaleUserDataSaves() const {
+    // Under the HotSync lock no other HotSync writes there; the desktop program does too, so
+    // only while none runs.
     if (!CNamedMutex::IsHeld(kDesktopMutexName)) {
         RemoveStaleTemporaryFiles(UserDataFolderIn(m_user.folderPath));
     }
@@ -197,7 +206,8 @@ int CHotSyncRun::Run() {
     if (!lock.IsHeld()) {
         throw CHotSyncFailure(lock.HolderText() + "; try again when it has ended");
     }
-    RemoveStaleSaves(device);
+    const CDeviceHold held(device); // also clears what a killed HotSync left in the device
+    RemoveStaleUserDataSaves();
     ClaimDevice(device);
     const std::int32_t action = m_request.action.value_or(m_settings.NextAction());
     const bool allDone = RunSession(device, conduits, action);

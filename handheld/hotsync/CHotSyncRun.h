@@ -30,22 +30,25 @@ public:
     // The exit code of the command: 0 when every conduit answered 0 and nothing went wrong
     // with the handheld.
     int Run();
-    // What went wrong, for the command's error line: "a conduit failed", what went wrong with
-    // the handheld; empty after a HotSync that completed.
+    // What went wrong, for the command's error line: each conduit that failed or completed with
+    // errors, what went wrong with the handheld; empty after a HotSync that completed.
     std::string FailureText() const;
 
 private:
     std::string ChooseDevice() const;
     void ClaimDevice(const std::string& folder) const;
     // Removes the temporary files of saves that a killed HotSync (or desktop program) left in
-    // the device folder and the user data folder. Run under the HotSync lock.
-    void RemoveStaleSaves(const std::string& device) const;
+    // the user data folder. Run under the HotSync lock.
+    void RemoveStaleUserDataSaves() const;
     // Installs the queue and runs the conduits in a Sync Manager session; true when every
     // conduit answered 0 and nothing went wrong with the handheld (m_failures tells what did).
     bool RunSession(const std::string& device, const std::vector<std::string>& conduits,
                     std::int32_t action);
-    // True when the conduit answered 0; a conduit that cannot be loaded counts as failed.
-    bool RunConduit(const std::string& path, std::int32_t action, CProgressLine& progress) const;
+    // What went wrong with the conduit, naming it ("Orvane failed with 0x4001", "Orvane
+    // completed with errors ...", a conduit that cannot be loaded); empty when it answered 0
+    // without an error entry in the HotSync log.
+    std::string RunConduit(const std::string& path, std::int32_t action,
+                           CProgressLine& progress) const;
 
     SSyncRequest m_request;
     SUserPlace m_user;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "handheld/app/CFileScanner.h"
@@ -48,16 +49,27 @@ int CQueueInstaller::Run() const {
         }
     }
     std::sort(files.begin(), files.end());
-    int kept = 0;
+    std::vector<std::pair<fs::path, std::string>> outcomes; // each file, why it was not installed
     for (const fs::path& file : files) {
+        outcomes.emplace_back(file, Install(file.string()));
+    }
+    // The databases are on the disk before their files leave the queue.
+    std::string unflushed;
+    try {
+        m_device.FlushWrites();
+    } catch (const CPalmFileError& error) {
+        unflushed = error.what();
+    }
+    int kept = 0;
+    for (auto& [file, problem] : outcomes) {
         const std::string name = file.filename().string();
-        const std::string problem = Install(file.string());
-        if (problem.empty()) {
+        if (problem.empty() && unflushed.empty()) {
             fs::remove(file, ec);
             ReportToUserAndLog("Installed " + name);
         } else {
             ++kept;
-            ReportToUserAndLog("Cannot install " + name + ": " + problem);
+            ReportToUserAndLog("Cannot install " + name + ": " +
+                               (problem.empty() ? unflushed : problem));
         }
     }
     return kept;

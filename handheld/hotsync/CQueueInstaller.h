@@ -6,8 +6,9 @@
 
 // Installs a user's queued files (the install aide's queue folder) into the handheld's RAM, as
 // a HotSync does before its conduits run: each .prc, .pdb or .pqa file becomes a RAM database,
-// replacing one of the same name unless that one is in ROM, and leaves the queue. A file that
-// cannot be installed stays queued. Every outcome goes to the HotSync log and to the terminal.
+// replacing one of the same name unless that one is in ROM, and leaves the queue once the
+// databases are flushed to disk (once for the whole queue, on a held device). A file that cannot
+// be installed stays queued. Every outcome goes to the HotSync log and to the terminal.
 class CQueueInstaller {
 public:
     CQueueInstaller(std::string queueFolder, const CHandheldDevice& device)

@@ -171,31 +171,57 @@ void ListDevice(const std::string& folder, bool json) {
 
 struct SAddOptions {
     std::string folder;
-    std::string file;
+    std::vector<std::string> files;
     std::uint16_t card = 0;
     std::string path;
 };
 
-void AddFile(const SAddOptions& options) {
-    const CHandheldDevice device = OpenDeviceOrFail(options.folder);
-    CHandheldApp app(device);
-    const std::string fileName = std::filesystem::path(options.file).filename().string();
+void AddFile(CHandheldApp& app, const SAddOptions& options, const std::string& file) {
     try {
         if (options.card == 0) {
-            const CPalmDatabase db = LoadPalmDatabaseFile(options.file);
-            CheckApp(app.AddRamDatabase(db), "cannot add " + options.file);
-            std::printf("Added %s to RAM as \"%s\"\n", TerminalName(options.file).c_str(),
+            const CPalmDatabase db = LoadPalmDatabaseFile(file);
+            CheckApp(app.AddRamDatabase(db), "cannot add " + file);
+            std::printf("Added %s to RAM as \"%s\"\n", TerminalName(file).c_str(),
                         TerminalName(db.m_strName).c_str());
             return;
         }
         const std::string cardPath =
-            options.path.empty() ? CCardStore::kLauncherFolder + fileName : options.path;
-        CheckApp(app.AddCardFile(options.card, cardPath, ReadFileBytes(options.file)),
-                 "cannot add " + options.file);
-        std::printf("Added %s to card %u as %s\n", TerminalName(options.file).c_str(), options.card,
+            options.path.empty()
+                ? CCardStore::kLauncherFolder + std::filesystem::path(file).filename().string()
+                : options.path;
+        CheckApp(app.AddCardFile(options.card, cardPath, ReadFileBytes(file)),
+                 "cannot add " + file);
+        std::printf("Added %s to card %u as %s\n", TerminalName(file).c_str(), options.card,
                     TerminalName(cardPath).c_str());
     } catch (const CPalmFileError& error) {
         throw CHotSyncFailure(error.what());
+    }
+}
+
+// Every file in one go, the device held so that it is read once for all of them; a file that
+// cannot be added is named and the others are added all the same.
+void AddFiles(const SAddOptions& options) {
+    if (!options.path.empty() && options.files.size() > 1) {
+        throw CHotSyncFailure("--path gives the card path of one FILE, not of " +
+                                  std::to_string(options.files.size()),
+                              2);
+    }
+    CHandheldDevice device = OpenDeviceOrFail(options.folder);
+    device.HoldForHotSync();
+    CHandheldApp app(device);
+    int failed = 0;
+    for (const std::string& file : options.files) {
+        try {
+            AddFile(app, options, file);
+        } catch (const CHotSyncFailure& failure) {
+            std::fprintf(stderr, "hotsync: %s\n", failure.what());
+            ++failed;
+        }
+    }
+    CheckApp(app.WriteBack(), "cannot write the handheld's file catalog");
+    if (failed > 0) {
+        throw CHotSyncFailure(std::to_string(failed) + " of " +
+                              std::to_string(options.files.size()) + " files not added");
     }
 }
 
@@ -234,16 +260,17 @@ void AddLs(CLI::App& device) {
 
 void AddAdd(CLI::App& device) {
     CLI::App* add = device.add_subcommand(
-        "add", "Add a file as on the handheld: a .pdb/.prc into RAM, or any file onto a card");
+        "add", "Add files as on the handheld: .pdb/.prc files into RAM, or any files onto a card");
     auto options = std::make_shared<SAddOptions>();
     add->add_option("DIR", options->folder, "The device folder")->required();
-    add->add_option("FILE", options->file, "The file to add")->required();
+    add->add_option("FILE", options->files, "The files to add")->required();
     CLI::Option* card =
         add->add_option("--card", options->card, "Put it on the card in this slot (1 or 2)")
             ->check(CLI::Range(1, 2));
-    add->add_option("--path", options->path, "Its card path (default /PALM/Launcher/<file name>)")
+    add->add_option("--path", options->path,
+                    "The card path of the one FILE (default /PALM/Launcher/<file name>)")
         ->needs(card);
-    add->callback([=] { AddFile(*options); });
+    add->callback([=] { AddFiles(*options); });
 }
 
 void AddRm(CLI::App& device) {

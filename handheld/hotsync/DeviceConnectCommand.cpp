@@ -10,8 +10,8 @@
 #include "handheld/dlp/CSocketStream.h"
 #include "handheld/dlp/HandheldSideTransport.h"
 #include "handheld/dlpserver/CDeviceDlpServer.h"
+#include "handheld/hotsync/CDeviceHold.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
-#include "handheld/hotsync/DeviceAccess.h"
 #include "handheld/hotsync/HotSyncCommands.h"
 #include "handheld/hotsync/NetAddress.h"
 #include "palm/EscapedText.h"
@@ -71,7 +71,9 @@ std::vector<std::string> LogEntryLines(const std::string& entry) {
 void Connect(const SConnectOptions& options) {
     const SNetAddress address =
         SNetAddress::Parse(options.address, CHandheldConnection::kNetSyncPort);
-    const CHandheldDevice device = OpenDeviceOrFail(options.folder);
+    // Also clears what a killed connection's writes left in the device.
+    const CDeviceHold held(options.folder);
+    const CHandheldDevice& device = held.Device();
     CSocketStream stream(ConnectWithin(address, Milliseconds(options.waitSeconds)));
     const std::unique_ptr<ITransport> transport = MakeHandheldSideTransport(
         options.serialOverTcp ? EConnectionForm::Serial : EConnectionForm::NetSync, stream,

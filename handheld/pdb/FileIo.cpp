@@ -12,6 +12,7 @@
 #include "handheld/pdb/CDeviceWriteError.h"
 #include "palm/CPalmFileError.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/CDeferredFlush.h"
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -54,10 +55,20 @@ void SaveOrThrow(const std::string& path, Replace&& replace) {
 
 } // namespace
 
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    SaveOrThrow(path, [&] { ReplaceFileAtomically(path, AsText(bytes), kSharedFileMode); });
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                         CDeferredFlush* deferred) {
+    SaveOrThrow(path, [&] {
+        if (deferred != nullptr) {
+            deferred->ReplaceFile(path, AsText(bytes), kSharedFileMode);
+        } else {
+            ReplaceFileAtomically(path, AsText(bytes), kSharedFileMode);
+        }
+    });
 }
 
-void WriteFileIfChanged(const std::string& path, std::span<const std::uint8_t> bytes) {
-    SaveOrThrow(path, [&] { ReplaceFileIfChanged(path, AsText(bytes), kSharedFileMode); });
+void WriteFileIfChanged(const std::string& path, std::span<const std::uint8_t> bytes,
+                        CDeferredFlush* deferred) {
+    if (!FileHoldsBytes(path, AsText(bytes))) {
+        WriteFileAtomically(path, bytes, deferred);
+    }
 }

@@ -9,6 +9,7 @@ CPalmDatabase LoadPalmDatabaseFile(const std::string& path) {
     return CPalmDatabaseReader(bytes, path).Read();
 }
 
-void SavePalmDatabaseFile(const std::string& path, const CPalmDatabase& db) {
-    WriteFileIfChanged(path, CPalmDatabaseWriter(db).Write());
+void SavePalmDatabaseFile(const std::string& path, const CPalmDatabase& db,
+                          CDeferredFlush* deferred) {
+    WriteFileIfChanged(path, CPalmDatabaseWriter(db).Write(), deferred);
 }

@@ -32,6 +32,8 @@ std::string CHotSyncLog::FormatEntry(const std::string& text, int activity,
         return stamp + "OK " + text;
     case kLogActivitySyncFailed:
         return stamp + "Failed " + text;
+    case kLogActivityError:
+        return stamp + "Error " + text;
     case kLogActivityConduitFinished:
         return stamp + text + " finished";
     default:
@@ -39,7 +41,10 @@ std::string CHotSyncLog::FormatEntry(const std::string& text, int activity,
     }
 }
 
-void CHotSyncLog::Add(const std::string& text, int activity, bool timeStamp) const {
+void CHotSyncLog::Add(const std::string& text, int activity, bool timeStamp) {
+    if (activity == kLogActivityError) {
+        m_errors.push_back(text);
+    }
     std::ofstream out(m_strPath, std::ios::binary | std::ios::app);
     const std::string stamp = timeStamp ? LocalTimeNow() : std::string();
     // Text from a conduit may end its lines in CR LF or CR; the file uses LF.

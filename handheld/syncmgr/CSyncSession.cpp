@@ -5,6 +5,7 @@
 
 #include "handheld/app/AppDatabases.h"
 #include "handheld/pdb/CPalmDatabase.h"
+#include "palm/CPalmFileError.h"
 
 CSyncSession::CSyncSession(const std::string& deviceFolder, const std::string& logPath)
     : m_device(CHandheldDevice::Open(deviceFolder)), m_app(m_device), m_databases(m_device.Ram()),
@@ -102,6 +103,12 @@ std::vector<std::string> CSyncSession::Finish() {
     if (!std::exchange(m_bFinished, true)) {
         const bool written = WriteBackApp() == kSyncOk;
         m_bAllWrittenBack = Noted(m_databases.CloseAll()) == kSyncOk && written;
+        try {
+            m_device.FlushWrites(); // what the databases closed last wrote
+        } catch (const CPalmFileError& error) {
+            m_log.Add(error.what(), kLogActivityText, false);
+            NoteDeviceFailure(error.what());
+        }
     }
     std::vector<std::string> problems;
     if (!m_strDeviceFailure.empty() || !m_bAllWrittenBack) {

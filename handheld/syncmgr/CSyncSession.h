@@ -31,7 +31,8 @@ public:
     SyncResult CallRemote(const SyncRemoteCallBlock& block);
     SyncResult Find(std::uint8_t optionFlags, std::uint8_t searchFlags, std::uint32_t type,
                     std::uint32_t creator, SyncFoundDb& found);
-    const CHotSyncLog& Log() const { return m_log; }
+    CHotSyncLog& Log() { return m_log; }
+    const CHandheldDevice& Device() const { return m_device; }
 
     // Writes back what is still open (once) and answers what went wrong with the handheld in
     // the session, one phrase each: the first write to the device that failed, the files its

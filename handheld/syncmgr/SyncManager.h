@@ -121,5 +121,8 @@ void LogAddEntry(const char* text, int activity, int timeStamp);
 inline constexpr int kLogActivityText = 0;       // plain text
 inline constexpr int kLogActivitySyncDone = 2;   // the conduit finished without error
 inline constexpr int kLogActivitySyncFailed = 3; // the conduit failed
+// Work the HotSync could not do (a queued file that could not be installed, say), one entry each
+// naming what failed: the HotSync completes with errors even when every conduit answers 0.
+inline constexpr int kLogActivityError = 4;
 // The conduit's completion entry, written whatever its result (which the HotSync Manager logs).
 inline constexpr int kLogActivityConduitFinished = 20;

@@ -49,3 +49,11 @@ bool EndSyncSession() {
 bool IsSyncSessionOpen() {
     return Session() != nullptr;
 }
+
+std::vector<std::string> SyncSessionErrors() {
+    return Session() ? Session()->Log().Errors() : std::vector<std::string>();
+}
+
+const CHandheldDevice* SyncSessionDevice() {
+    return Session() ? &Session()->Device() : nullptr;
+}

@@ -5,6 +5,8 @@
 
 #include "handheld/syncmgr/CSyncActivity.h"
 
+class CHandheldDevice;
+
 // The HotSync session of this process, opened by the HotSync Manager (the `hotsync` command)
 // around the calls of its conduits. Every Sync Manager call of SyncManager.h works on it.
 
@@ -22,5 +24,12 @@ std::vector<std::string> FinishSyncSession();
 // Harmless without a session.
 bool EndSyncSession();
 bool IsSyncSessionOpen();
+// The texts of the error entries (kLogActivityError) added to the HotSync log of the session so
+// far, in order: the work the HotSync could not do. Empty without a session.
+std::vector<std::string> SyncSessionErrors();
+// The device of the open session, held for the whole HotSync, for what the HotSync Manager does
+// on it before the conduits run (installing the queue), so that the device is read once; none
+// without a session.
+const CHandheldDevice* SyncSessionDevice();
 // The observer every session from now on tells of its activity; an empty one tells nobody.
 void SetSyncActivityObserver(SyncActivityObserver observer);

@@ -1,8 +1,9 @@
 // The entry points of the test conduit. OpenConduit reports the sync properties and runs the
 // tour of Sync Manager calls; CfgConduit reports the configuration record and answers with
 // ORVANE_TESTCONDUIT_CONFIG ("ACTION:KIND"), or writes nothing without it.
-// ORVANE_TESTCONDUIT_RESULT forces OpenConduit's result; ORVANE_TESTCONDUIT_CRASH=1 makes it
-// end the process while MemoDB is open with a change not yet written back.
+// ORVANE_TESTCONDUIT_RESULT forces OpenConduit's result; ORVANE_TESTCONDUIT_ERROR=TEXT makes it
+// add TEXT to the HotSync log as an error entry; ORVANE_TESTCONDUIT_CRASH=1 makes it end the
+// process while MemoDB is open with a change not yet written back.
 
 #include <cstdint>
 #include <cstdlib>
@@ -101,6 +102,9 @@ std::int32_t OpenConduit(ConduitProgressFn progress, void* properties) {
     std::uint32_t result = kSyncOk;
     if (fields.action != kSyncActionDoNothing) {
         result = CSyncCallTour(report).Run();
+    }
+    if (const char* error = std::getenv("ORVANE_TESTCONDUIT_ERROR"); error != nullptr) {
+        LogAddEntry(error, kLogActivityError, 0);
     }
     LogAddEntry("Test Conduit", result == kSyncOk ? kLogActivitySyncDone : kLogActivitySyncFailed,
                 0);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
+#include <memory>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -32,12 +32,11 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
     }
 }
 
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
+std::uint64_t g_flushes = 0;
+
+int CountedFsync(int fd) {
+    ++g_flushes;
+    return ::fsync(fd);
 }
 
 // The rename itself is made durable by flushing the folder; a failure here is not fatal, the
@@ -45,32 +44,19 @@ std::string FolderOf(const std::string& path) {
 void SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);
+        CountedFsync(fd);
         ::close(fd);
     }
 }
 
-// What a temporary file's suffix is made of, as mkstemp makes it (ASCII, whatever the locale).
-constexpr std::string_view kSuffixLetters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-
-std::string RandomSuffix() {
-    thread_local std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, kSuffixLetters.size() - 1);
-    std::string suffix(kTemporarySuffixLength, ' ');
-    for (char& c : suffix) {
-        c = kSuffixLetters[pick(generator)];
-    }
-    return suffix;
-}
-
-// Removes the temporary file unless it was renamed into place.
+// Removes the temporary file unless it was renamed into place. Failures name the file being
+// replaced: the temporary one is ours, not the user's.
 class CPendingReplacement {
 public:
     // The file is created with `createMode` less the umask, as open() creates files.
-    CPendingReplacement(const std::string& target, mode_t createMode) {
+    CPendingReplacement(const std::string& target, mode_t createMode) : m_target(target) {
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_path = TemporaryPathFor(target, RandomSuffix());
+            m_path = NewTemporaryPathFor(target);
             m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
             if (m_fd < 0 && errno != EEXIST) {
                 break;
@@ -94,27 +80,38 @@ public:
     // An existing file's mode carries over to its new content.
     void KeepMode(mode_t mode) {
         if (::fchmod(m_fd, mode) != 0) {
-            ThrowFileError("cannot set the mode of", m_path);
+            ThrowFileError("cannot set the mode of", m_target);
         }
     }
 
-    void Commit(std::string_view bytes, const std::string& target, bool flush) {
-        WriteAll(m_fd, bytes, m_path);
-        if (flush && ::fsync(m_fd) != 0) {
-            ThrowFileError("cannot flush", m_path);
+    void Commit(std::string_view bytes, bool flush) {
+        WriteAll(m_fd, bytes, m_target);
+        if (flush && CountedFsync(m_fd) != 0) {
+            ThrowFileError("cannot flush", m_target);
         }
-        const int fd = m_fd;
-        m_fd = -1;
-        if (::close(fd) != 0) {
-            ThrowFileError("cannot close", m_path);
-        }
-        if (::rename(m_path.c_str(), target.c_str()) != 0) {
-            ThrowFileError("cannot replace", target);
-        }
+        Close();
+        RenameOver(m_path, m_target);
         m_renamed = true;
     }
 
+    // Writes the bytes and hands the file over to the caller, who renames or removes it.
+    std::string Keep(std::string_view bytes) {
+        WriteAll(m_fd, bytes, m_target);
+        Close();
+        m_renamed = true;
+        return m_path;
+    }
+
 private:
+    void Close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0) {
+            ThrowFileError("cannot close", m_target);
+        }
+    }
+
+    std::string m_target;
     std::string m_path;
     int m_fd = -1;
     bool m_renamed = false;
@@ -188,63 +185,48 @@ bool ReplaceFileIfChanged(const std::string& path, std::string_view bytes, unsig
     return true;
 }
 
-std::string TemporaryPathFor(const std::string& path, const std::string& suffix) {
-    const std::size_t nameStart = path.rfind('/') + 1; // 0 without a folder
-    if (path.size() - nameStart + 1 + suffix.size() <= NAME_MAX) {
-        return path + "." + suffix;
+void RenameOver(const std::string& from, const std::string& target) {
+    if (::rename(from.c_str(), target.c_str()) != 0) {
+        ThrowFileError("cannot replace", target);
     }
-    return path.substr(0, nameStart) + kShortTemporaryPrefix + suffix;
+}
+
+void FlushFileSystemOf(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        ThrowFileError("cannot open", folder);
+    }
+    ++g_flushes;
+    const bool flushed = ::syncfs(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!flushed) {
+        throw std::system_error(error, std::generic_category(), "cannot flush " + folder);
+    }
+}
+
+std::uint64_t FileFlushesMade() {
+    return g_flushes;
 }
 
 namespace {
 
-bool IsTemporarySuffix(std::string_view suffix) {
-    return suffix.size() == kTemporarySuffixLength &&
-           suffix.find_first_not_of(kSuffixLetters) == std::string_view::npos;
-}
-
-// Whether the file name is that of a temporary file: of `target` when given, else of any file
-// with an extension.
-bool IsTemporaryName(const std::string& name, const std::string& target) {
-    if (name.size() <= kTemporarySuffixLength + 1 ||
-        name[name.size() - kTemporarySuffixLength - 1] != '.' ||
-        !IsTemporarySuffix(std::string_view(name).substr(name.size() - kTemporarySuffixLength))) {
-        return false;
+// The temporary file of a replacement of `path`, with the mode it is to have: that of the file
+// it replaces, else `newFileMode` less the umask.
+std::unique_ptr<CPendingReplacement> ReplacementOf(const std::string& path, unsigned newFileMode) {
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    auto replacement =
+        std::make_unique<CPendingReplacement>(path, static_cast<mode_t>(newFileMode));
+    if (exists) {
+        replacement->KeepMode(existing.st_mode & 07777);
     }
-    const std::string base = name.substr(0, name.size() - kTemporarySuffixLength - 1);
-    if (!target.empty()) {
-        return base == target;
-    }
-    return base + "." == kShortTemporaryPrefix || base.find('.', 1) != std::string::npos;
+    return replacement;
 }
-
-} // namespace
-
-std::size_t RemoveStaleTemporaryFilesOf(const std::string& path) {
-    const std::string target = path.substr(path.rfind('/') + 1);
-    return RemoveFilesWhere(FolderOf(path),
-                            [&](const std::string& name) { return IsTemporaryName(name, target); });
-}
-
-bool IsTemporaryFileName(const std::string& name) {
-    return IsTemporaryName(name, {});
-}
-
-std::size_t RemoveStaleTemporaryFiles(const std::string& folder) {
-    return RemoveFilesWhere(folder, IsTemporaryFileName);
-}
-
-namespace {
 
 void ReplaceFile(const std::string& path, std::string_view bytes, unsigned newFileMode,
                  bool flush) {
-    struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
-    CPendingReplacement replacement(path, static_cast<mode_t>(newFileMode));
-    if (exists) {
-        replacement.KeepMode(existing.st_mode & 07777);
-    }
-    replacement.Commit(bytes, path, flush);
+    ReplacementOf(path, newFileMode)->Commit(bytes, flush);
     if (flush) {
         SyncFolder(FolderOf(path));
     }
@@ -289,6 +271,11 @@ void WriteThrough(const std::string& path, std::string_view bytes) {
 }
 
 } // namespace
+
+std::string WriteReplacementOf(const std::string& path, std::string_view bytes,
+                               unsigned newFileMode) {
+    return ReplacementOf(path, newFileMode)->Keep(bytes);
+}
 
 void SaveUserFile(const std::string& path, std::string_view bytes, unsigned newFileMode) {
     const std::string file = FollowSymlinks(path);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/files/TemporaryFiles.h"
 
 // Whole-file helpers for the platform's own text files (registry, HotSync users list) and for
 // files copied into the HotSync root folder.
@@ -12,7 +15,7 @@
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Replaces the file so that a reader sees either the old or the new content, never a part: the
-// bytes go to a temporary file in the same folder (TemporaryPathFor), which is flushed to disk
+// bytes go to a temporary file in the same folder (TemporaryFiles.h), which is flushed to disk
 // and renamed over the old file. A new file is created with `newFileMode` less the umask, as
 // open() creates files: 0600 keeps the user's data private, 0666 makes a file as cp would. An
 // existing file keeps its mode. Throws std::system_error naming the file on failure; the old
@@ -25,6 +28,25 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes,
 // never sees part of a file, but after a power cut the file may be old or missing.
 void ReplaceFileUnflushed(const std::string& path, std::string_view bytes,
                           unsigned newFileMode = 0600);
+
+// The first half of ReplaceFileUnflushed, for a caller that puts many files in place together: the
+// bytes in a new temporary file beside `path` (TemporaryFiles.h), with the mode the replacement
+// would get. Answers the temporary file's path; the caller renames it over `path` or removes it.
+// Throws std::system_error naming the file; nothing is then left behind.
+std::string WriteReplacementOf(const std::string& path, std::string_view bytes,
+                               unsigned newFileMode = 0600);
+
+// Renames the file over `target`. Throws std::system_error naming the target.
+void RenameOver(const std::string& from, const std::string& target);
+
+// Flushes everything written to the file system that holds the folder (syncfs) in one go: for many
+// files written unflushed, one flush in place of one or two per file. Throws std::system_error
+// naming the folder.
+void FlushFileSystemOf(const std::string& folder);
+
+// The flushes to disk (fsync, syncfs) this process made through these helpers and
+// CDeferredFlush: the work a test counts.
+std::uint64_t FileFlushesMade();
 
 // Saves a file that the user named (an export): the name is followed as open() follows it, and
 // only a regular file is replaced. A symlink leads to its target; a regular file there, or a
@@ -46,27 +68,3 @@ bool ReplaceFileIfChanged(const std::string& path, std::string_view bytes,
 // The mode of files made as cp makes them (device databases, card files, queued installs):
 // what the umask leaves of 0666.
 inline constexpr unsigned kSharedFileMode = 0666;
-
-// Length of the random part of a temporary file's name.
-inline constexpr std::size_t kTemporarySuffixLength = 6;
-// Name of the temporary file of a file whose own name leaves no room for a suffix.
-inline constexpr char kShortTemporaryPrefix[] = ".ovtmp.";
-
-// Where ReplaceFileAtomically writes the new content of `path` with the given random suffix:
-// PATH.SUFFIX, or FOLDER/.ovtmp.SUFFIX when that would pass the longest file name (255 bytes).
-std::string TemporaryPathFor(const std::string& path, const std::string& suffix);
-
-// Whether a file name is that of a temporary file of ReplaceFileAtomically (NAME.EXT.SUFFIX or
-// .ovtmp.SUFFIX): a write in progress, or one that a killed process left.
-bool IsTemporaryFileName(const std::string& name);
-
-// Remove the temporary files that ReplaceFileAtomically leaves when its process is killed
-// part-way (SUFFIX being six letters or digits). Call them only while holding the lock that
-// every writer of those files holds, so that no write in progress loses its file. Each returns
-// how many files went.
-//
-// PATH.SUFFIX of the one file.
-std::size_t RemoveStaleTemporaryFilesOf(const std::string& path);
-// Every NAME.EXT.SUFFIX and .ovtmp.SUFFIX in the folder: only for a folder whose files are all
-// the programs' own.
-std::size_t RemoveStaleTemporaryFiles(const std::string& folder);

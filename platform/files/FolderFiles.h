@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// The folder part of a path: "." for a bare name, "/" for a file at the root.
+std::string FolderOf(const std::string& path);
+
 // The names in a folder, "." and ".." left out; none when it cannot be read.
 std::vector<std::string> FileNamesIn(const std::string& folder);
 

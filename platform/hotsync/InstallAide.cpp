@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/FolderFiles.h"
 #include "platform/hotsync/CHotSyncUserList.h"
 #include "platform/hotsync/HotSyncUserData.h"
 
@@ -49,6 +50,26 @@ int GetInstallQueueFolder(std::uint32_t userId, std::string& folder) {
 }
 
 int QueueFileForInstall(const std::string& userName, const std::string& pcPath, std::string* why) {
+    CInstallQueueBatch batch(userName);
+    if (const int queued = batch.Queue(pcPath, why); queued != 0) {
+        return queued;
+    }
+    if (batch.Flush() != 0 || batch.Publish() != 0) {
+        if (why != nullptr) {
+            *why = "the install queue of \"" + userName + "\" cannot be written";
+        }
+        return kInstallAideFailed;
+    }
+    return 0;
+}
+
+CInstallQueueBatch::~CInstallQueueBatch() {
+    for (const SCopy& copy : m_copies) {
+        ::unlink(copy.m_strWritten.c_str());
+    }
+}
+
+int CInstallQueueBatch::Queue(const std::string& pcPath, std::string* why) {
     const auto fail = [why](int result, const std::string& reason) {
         if (why != nullptr) {
             *why = reason;
@@ -58,8 +79,8 @@ int QueueFileForInstall(const std::string& userName, const std::string& pcPath, 
     std::string folder;
     std::string name;
     std::string bytes;
-    if (QueueFolderOf(userName, folder) != 0) {
-        return fail(kInstallAideNoUser, "there is no HotSync user \"" + userName + "\"");
+    if (QueueFolderOf(m_strUserName, folder) != 0) {
+        return fail(kInstallAideNoUser, "there is no HotSync user \"" + m_strUserName + "\"");
     }
     if (!QueuedFileName(pcPath, name)) {
         return fail(kInstallAideBadFile, "the install queue cannot keep a file whose name holds "
@@ -80,11 +101,57 @@ int QueueFileForInstall(const std::string& userName, const std::string& pcPath, 
                     "cannot make the install queue " + folder + ": " + std::strerror(errno));
     }
     try {
-        ReplaceFileAtomically(folder + name, bytes, kSharedFileMode);
+        const std::string place = folder + name;
+        m_copies.push_back({WriteReplacementOf(place, bytes, kSharedFileMode), place});
+        m_flush.Note(place);
         return 0;
     } catch (const std::system_error& error) {
         return fail(kInstallAideFailed, error.what());
     }
+}
+
+int CInstallQueueBatch::Flush() {
+    try {
+        m_flush.Flush();
+        return 0;
+    } catch (const std::system_error&) {
+        return kInstallAideFailed;
+    }
+}
+
+int CInstallQueueBatch::Publish() {
+    int result = 0;
+    for (const SCopy& copy : m_copies) {
+        try {
+            RenameOver(copy.m_strWritten, copy.m_strPlace);
+            m_flush.Note(copy.m_strPlace);
+        } catch (const std::system_error&) {
+            ::unlink(copy.m_strWritten.c_str());
+            result = kInstallAideFailed;
+        }
+    }
+    m_copies.clear();
+    return Flush() != 0 ? kInstallAideFailed : result;
+}
+
+void CInstallQueueBatch::FinishPublishing(
+    const std::function<bool(const std::string& name)>& wasSaved) {
+    std::string folder;
+    if (QueueFolderOf(m_strUserName, folder) != 0) {
+        return;
+    }
+    for (const std::string& written : FileNamesIn(folder)) {
+        // A name too long for the long form has none to go back to.
+        const std::string name = ReplacedFileName(written);
+        if (!name.empty() && !IsRegularFile(folder + name) && wasSaved(name)) {
+            try {
+                RenameOver(folder + written, folder + name);
+                m_flush.Note(folder + name);
+            } catch (const std::system_error&) {
+            }
+        }
+    }
+    Flush();
 }
 
 int WithdrawFileFromInstall(const std::string& userName, const std::string& pcPath) {

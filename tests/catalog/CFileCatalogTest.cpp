@@ -209,6 +209,9 @@ TEST_F(CFileCatalogTest, InstalledEntriesGetFreshIdsAndTheirInstallState) {
     EXPECT_EQ(ram->m_dwFlags, 0x0021u);
     EXPECT_EQ(card->m_dwFlags, 0x0011u);
     EXPECT_EQ(NamesInFolder(*catalog, 3), (std::vector<std::string>{"Same", "Same"}));
+    // Saved by the caller, once for a batch of installs.
+    EXPECT_EQ(ReadBytes(FilesDat()).size(), 18u);
+    ASSERT_TRUE(catalog->Save());
     EXPECT_EQ(ReadBytes(FilesDat()).size(), 18u + 2 * (42 + 5 + 6));
 }
 

@@ -23,13 +23,20 @@ std::unique_ptr<CFileEntry> Entry(const std::string& name, std::uint32_t deviceI
     return entry;
 }
 
+// n entries with record ids and entry ids 1 to n, in `folders` folders, filled in one go (filing
+// them one by one would insert most in the middle of their groups).
+void Fill(CFileCatalog& catalog, std::size_t n, std::uint32_t folders) {
+    for (std::uint32_t id = 1; id <= n; ++id) {
+        catalog.AppendEntryCopy(*Entry("file" + std::to_string(id), id, id % folders));
+    }
+    catalog.FinishAppending();
+}
+
 // What a HotSync does with n records the handheld changed: each found by its id and given new
 // contents, every other one renumbered, every third deleted.
 std::uint64_t VisitsToApplyChanges(std::size_t n) {
     CFileCatalog catalog("/nonexistent");
-    for (std::uint32_t id = 1; id <= n; ++id) {
-        catalog.InsertIntoFolder(Entry("file" + std::to_string(id), id, id % 7));
-    }
+    Fill(catalog, n, 7);
     for (std::uint32_t id = 1; id <= n; ++id) {
         CFileEntry* entry = catalog.FindByDeviceId(id);
         EXPECT_NE(entry, nullptr);
@@ -46,12 +53,10 @@ std::uint64_t VisitsToApplyChanges(std::size_t n) {
     return catalog.DeviceIdVisits();
 }
 
-// Installs of n / 100 files into a catalog of n entries.
+// Installs of n / 100 files into a catalog of n entries (which their caller would save).
 std::uint64_t VisitsToInstall(std::size_t n) {
-    CFileCatalog catalog("/nonexistent"); // its saves fail, which the count does not mind
-    for (std::uint32_t id = 1; id <= n; ++id) {
-        catalog.InsertIntoFolder(Entry("file" + std::to_string(id), id));
-    }
+    CFileCatalog catalog("/nonexistent");
+    Fill(catalog, n, 1);
     for (std::size_t i = 0; i < n / 100; ++i) {
         EXPECT_NE(catalog.AddInstalledEntry(0, 0, 0, 0, 0, 0, 0, 0, 0, "new", "/pc/new"), nullptr);
     }

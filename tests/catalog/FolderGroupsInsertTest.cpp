@@ -75,3 +75,18 @@ TEST(FolderGroupsInsertTest, WorkGrowsAsNLogNNotAsNSquared) {
     // Ten times the entries: n log n costs about 13 times the work, n squared 100 times.
     EXPECT_LT(large, 20 * small) << small << " comparisons for 2,000, " << large << " for 20,000";
 }
+
+// Appending into groups that hold entries already gives what inserting each gives: a name that
+// sorts before those already there puts the group in order at the end of the batch.
+TEST(FolderGroupsInsertTest, AppendingToAGroupThatHoldsEntriesKeepsNameOrder) {
+    CFolderGroups groups;
+    groups.Insert(Entry("kilo"));
+    groups.Insert(Entry("Mike", 7));
+    for (const char* name : {"alpha", "zulu"}) {
+        groups.Append(Entry(name));
+    }
+    groups.Append(Entry("november", 7));
+    groups.SortAppended();
+    EXPECT_EQ(Names(*groups.Find(0)), (std::vector<std::string>{"alpha", "kilo", "zulu"}));
+    EXPECT_EQ(Names(*groups.Find(7)), (std::vector<std::string>{"Mike", "november"}));
+}

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <tuple>
 #include <vector>
 
@@ -188,27 +190,64 @@ TEST_F(FileSyncTest, CardInstallsGoInChunksOf32000Bytes) {
     }
 }
 
-TEST_F(FileSyncTest, UnreadableCardInstallEndsWithALogLineAndIsDropped) {
-    const std::string missing = m_home.Path() + "/no such file.bin";
-    WriteCatalog({Queued("no such file.bin", 0x0011, 1, missing)});
-    RunStage(kSyncActionSynchronize);
-    EXPECT_TRUE(CallsOf(60006).empty());
-    EXPECT_TRUE(LogHas("InstallToVFS: " + missing + ": cannot be opened; not installed"));
-    EXPECT_TRUE(ReadCatalog().empty());
+// A card install whose PC file is no longer a file that can be read sends nothing and waits
+// for nothing (a FIFO without a writer would block an open for good): the HotSync log names the
+// file and why, and the install stays queued, written to OrvaneDB by no pass.
+TEST_F(FileSyncTest, CardInstallOfAFileThatCannotBeReadStaysQueued) {
+    const std::string path = m_home.Path() + "/a.txt";
+    const struct {
+        const char* label;
+        std::function<void()> make;
+        std::string problem;
+    } cases[] = {
+        {"missing", [] {}, "it cannot be opened: No such file or directory"},
+        {"folder", [&] { std::filesystem::create_directory(path); }, "it is a folder, not a file"},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "it is a FIFO (named pipe), not a file"},
+        {"device", [&] { std::filesystem::create_symlink("/dev/zero", path); },
+         "it is a device, not a file"},
+        {"link loop", [&] { std::filesystem::create_symlink(path, path); },
+         "it cannot be opened: Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(path);
+        c.make();
+        WriteCatalog({Queued("a.txt", 0x0011, 1, path)});
+        m_handheld.remoteCalls.clear();
+        m_handheld.logEntries.clear();
+        m_handheld.recordWrites = 0;
+        EXPECT_EQ(RunStage(kSyncActionSynchronize), kSyncOk) << c.label;
+
+        EXPECT_TRUE(CallsOf(60006).empty()) << c.label;
+        EXPECT_TRUE(LogHas("InstallToVFS: " + path + ": " + c.problem + "; not installed"))
+            << c.label;
+        ASSERT_EQ(m_handheld.logEntries.size(), 1u) << c.label;
+        EXPECT_EQ(m_handheld.logEntries[0].activity, kLogActivityError);
+        EXPECT_EQ(m_handheld.logEntries[0].text, "Orvane: " + path +
+                                                     " was not installed on card 1: " + c.problem +
+                                                     "; it stays queued for the next HotSync");
+        const std::vector<CFileEntry> catalog = ReadCatalog();
+        ASSERT_EQ(catalog.size(), 1u) << c.label;
+        EXPECT_EQ(catalog[0].m_dwFlags, 0x0011u) << c.label;
+        EXPECT_EQ(m_handheld.recordWrites, 0) << c.label;
+    }
 }
 
-TEST_F(FileSyncTest, CardInstallThatReadsShortEndsTheTransfer) {
-    // A folder opens but yields no bytes: the read comes up short at once.
-    const std::string folder = m_home.Path() + "/a folder";
-    std::filesystem::create_directories(folder);
-    WriteCatalog({Queued("a folder", 0x0011, 1, folder)});
+// A file that shrinks while it is sent ends the transfer at the short chunk, which is not sent.
+TEST_F(FileSyncTest, CardInstallThatReadsShortEndsTheTransferAndStaysQueued) {
+    const std::string path = WritePcFile("Shrinking.bin", 64000);
+    WriteCatalog({Queued("Shrinking.bin", 0x0011, 1, path)});
+    m_handheld.onRemoteCall = [&](const FakeRemoteCall& call) {
+        if (call.action == 60006) {
+            std::filesystem::resize_file(path, 40000);
+        }
+    };
     RunStage(kSyncActionSynchronize);
-    EXPECT_TRUE(CallsOf(60006).empty());
-    const auto lines = LogLines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-        return line.starts_with("InstallToVFS: " + folder + ": read ended after 0 of ");
-    }));
-    EXPECT_TRUE(ReadCatalog().empty());
+    EXPECT_EQ(CallsOf(60006).size(), 1u);
+    EXPECT_TRUE(LogHas("InstallToVFS: " + path +
+                       ": its read ended after 40000 of 64000 bytes; not installed"));
+    ASSERT_EQ(ReadCatalog().size(), 1u);
+    EXPECT_EQ(ReadCatalog()[0].m_dwFlags, 0x0011u);
 }
 
 TEST_F(FileSyncTest, AfterAnUnfinishedHotSyncEveryRecordIsCompared) {
@@ -292,17 +331,30 @@ TEST_F(FileSyncTest, CatalogThatCannotBeSavedFailsTheStage) {
     EXPECT_TRUE(LogHas(DataFile("files.dat") + " could not be saved"));
 }
 
-TEST_F(FileSyncTest, CardInstallStopsAtTheFirstRefusedChunk) {
+// A card install the handheld refuses (no card, no room) stops at the refused chunk and stays
+// queued, named in the HotSync log; so it does under every action that sends it, also when
+// handheld overwrites desktop empties the catalog.
+TEST_F(FileSyncTest, RefusedCardInstallStopsAtTheRefusedChunkAndStaysQueued) {
     const std::string path = WritePcFile("Big.bin", 150000);
-    WriteCatalog({Queued("Big.bin", 0x0011, 1, path)});
-    m_handheld.remoteResult = [&](const FakeRemoteCall& call) {
-        return call.action == 60006 && CallsOf(60006).size() == 4 ? kSyncErrGeneric : kSyncOk;
-    };
-    RunStage(kSyncActionSynchronize);
-    EXPECT_EQ(CallsOf(60006).size(), 4u) << "no chunk after the refused one";
-    EXPECT_TRUE(LogHas("InstallToVFS: " + path +
-                       ": the handheld refused the chunk at byte 96000 (0x4001); not installed"));
-    EXPECT_TRUE(ReadCatalog().empty());
+    for (const std::int32_t action : {kSyncActionSynchronize, kSyncActionHandheldOverwrites}) {
+        WriteCatalog({Queued("Big.bin", 0x0011, 1, path)});
+        m_handheld.remoteCalls.clear();
+        m_handheld.logEntries.clear();
+        m_handheld.remoteResult = [&](const FakeRemoteCall& call) {
+            return call.action == 60006 && CallsOf(60006).size() == 4 ? kSyncErrGeneric : kSyncOk;
+        };
+        EXPECT_EQ(RunStage(action), kSyncOk) << action;
+        EXPECT_EQ(CallsOf(60006).size(), 4u) << "no chunk after the refused one";
+        const std::string problem = "the handheld refused the chunk at byte 96000 (0x4001)";
+        EXPECT_TRUE(LogHas("InstallToVFS: " + path + ": " + problem + "; not installed"));
+        ASSERT_EQ(m_handheld.logEntries.size(), 1u) << action;
+        EXPECT_EQ(m_handheld.logEntries[0].activity, kLogActivityError);
+        EXPECT_EQ(m_handheld.logEntries[0].text, "Orvane: " + path +
+                                                     " was not installed on card 1: " + problem +
+                                                     "; it stays queued for the next HotSync");
+        ASSERT_EQ(ReadCatalog().size(), 1u) << action;
+        EXPECT_EQ(ReadCatalog()[0].m_dwFlags, 0x0011u) << action;
+    }
 }
 
 TEST_F(FileSyncTest, HsFlashCardInstallsAreRequestsWithTheName) {
@@ -314,6 +366,21 @@ TEST_F(FileSyncTest, HsFlashCardInstallsAreRequestsWithTheName) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(LoadBe16(requests[0].params.data() + 6), 1);
     EXPECT_EQ(NameField(requests[0], 24), "Flash.prc");
+    EXPECT_TRUE(ReadCatalog().empty());
+
+    // One the handheld refuses stays queued.
+    WriteCatalog({Queued("Flash.prc", 0x0011, 1, m_home.Path() + "/Flash.prc")});
+    m_handheld.remoteResult = [](const FakeRemoteCall& call) {
+        return call.action == 60007 ? kSyncErrNotFound : kSyncOk;
+    };
+    RunStage(kSyncActionSynchronize);
+    ASSERT_EQ(ReadCatalog().size(), 1u);
+    EXPECT_EQ(ReadCatalog()[0].m_dwFlags, 0x0011u);
+    ASSERT_EQ(m_handheld.logEntries.size(), 1u);
+    EXPECT_EQ(m_handheld.logEntries[0].text,
+              "Orvane: " + m_home.Path() +
+                  "/Flash.prc was not installed on card 1: the handheld refused it (0x4003); it "
+                  "stays queued for the next HotSync");
 }
 
 TEST_F(FileSyncTest, OverlongNamesAreCutInBlocksAndRecords) {

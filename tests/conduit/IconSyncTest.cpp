@@ -11,6 +11,7 @@
 #include "conduit/stages/SyncStageTable.h"
 #include "handheld/syncmgr/ConduitInterface.h"
 #include "palm/FourCharCode.h"
+#include "platform/files/AtomicFile.h"
 #include "tests/conduit/ConduitFixture.h"
 #include "tests/conduit/IconRecords.h"
 
@@ -95,6 +96,18 @@ TEST_F(IconSyncTest, FetchesAndConvertsTheIconsOfApplicationsThatHaveNone) {
     EXPECT_FALSE(std::filesystem::exists(m_folder + "memo_S.bmp"));
     EXPECT_EQ(m_handheld.databases.count("OVIconTemp"), 0u);
     EXPECT_EQ(m_handheld.OpenHandles(), 0);
+}
+
+// The icon files are flushed to disk together before iconList.dat names them, not one by one.
+TEST_F(IconSyncTest, TheIconsOfAStageAreFlushedOnce) {
+    for (std::uint32_t i = 0; i < 8; ++i) {
+        AddApplication("App" + std::to_string(i), PalmCode("Ap00") + i);
+    }
+    const std::uint64_t before = FileFlushesMade();
+    ASSERT_EQ(RunStage(kSyncActionSynchronize), kSyncOk);
+    EXPECT_EQ(IconListCreators().size(), 8u);
+    // The icons once, iconList.dat and its folder; 34 before.
+    EXPECT_LE(FileFlushesMade() - before, 3u);
 }
 
 TEST_F(IconSyncTest, TempDatabaseIsDeletedBeforeTheRequestsAndAfterTheRead) {

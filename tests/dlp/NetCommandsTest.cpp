@@ -12,6 +12,8 @@
 #include "handheld/dlp/DlpCalls.h"
 #include "handheld/dlpserver/CDeviceDlpServer.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "platform/files/TemporaryFiles.h"
+#include "platform/ipc/CFolderLock.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
@@ -207,6 +209,37 @@ TEST_P(NetCommandsTest, InstallPutsDatabasesInRamAndOtherFilesOnTheCard) {
               (std::vector<std::uint8_t>{'h', 'i'}));
 }
 
+// What a killed backup left in its folder and a killed connection in the device (the temporary
+// files of their saves) goes at the next run of the same commands; files that are not ours, or
+// lie where a backup never writes, stay.
+TEST_P(NetCommandsTest, TheNextRunRemovesWhatAKilledOneLeft) {
+    const std::string to = m_home.Path() + "/backup";
+    fs::create_directories(to + "/card1/PALM/Launcher");
+    fs::create_directories(to + "/mine");
+    const std::vector<std::string> left = {
+        TemporaryPathFor(to + "/MemoDB.pdb", "AbC123"),
+        TemporaryPathFor(to + "/card1/PALM/Launcher/Notes.txt", "x1Y2z3"),
+        TemporaryPathFor(Device() + "/ram/Gen 0001.pdb", "Ul3mkf")};
+    const std::vector<std::string> kept = {to + "/report.doc.backup",
+                                           TemporaryPathFor(to + "/mine/Notes.txt", "AbC123")};
+    for (const std::string& file : left) {
+        WriteBytes(file, {'h', 'a', 'l', 'f'});
+    }
+    for (const std::string& file : kept) {
+        WriteBytes(file, {'m', 'i', 'n', 'e'});
+    }
+    CommandResult device;
+    const CommandResult backup = Net({"backup", "--to", to, "--cards"}, &device);
+    ASSERT_EQ(backup.exitCode, 0) << backup.err;
+    ASSERT_EQ(device.exitCode, 0) << device.err;
+    for (const std::string& file : left) {
+        EXPECT_FALSE(fs::exists(file)) << file;
+    }
+    for (const std::string& file : kept) {
+        EXPECT_TRUE(fs::exists(file)) << file;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ConnectionForms, NetCommandsTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "SerialOverTcp" : "NetSync";
@@ -238,6 +271,35 @@ TEST(NetCommandsArgumentsTest, BadArgumentsAreRefusedAtOnce) {
     for (const SCase& c : cases) {
         const CommandResult result = HotSync(c.args);
         EXPECT_NE(result.exitCode, 0) << c.args[1];
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+}
+
+// A device or a backup folder that another run holds is refused at once: one that went on
+// would have its writes cut short by the other's clean-up.
+TEST(NetCommandsArgumentsTest, AFolderInUseIsRefused) {
+    CTempHome home;
+    const std::string device = home.Path() + "/palm";
+    const std::string to = home.Path() + "/backup";
+    ASSERT_EQ(HotSync({"user", "add", "Jane"}).exitCode, 0);
+    ASSERT_EQ(HotSync({"device", "create", device, "--user", "Jane"}).exitCode, 0);
+    fs::create_directories(to);
+    const CFolderLock heldDevice(device);
+    const CFolderLock heldBackup(to);
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"device", "connect", device, "127.0.0.1:1", "--wait", "1"},
+         "the handheld in " + device + " is in another HotSync already"},
+        {{"sync", "--user", "Jane", "--device", device},
+         "the handheld in " + device + " is in another HotSync already"},
+        {{"net", "backup", "--to", to, "--wait", "1"},
+         to + ": another hotsync net command is saving into it"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult result = HotSync(c.args);
+        EXPECT_NE(result.exitCode, 0) << c.args[0];
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
 }

@@ -162,18 +162,28 @@ TEST(HandheldDeviceTest, ScanLineCodecRoundTrip) {
     EXPECT_EQ(ScanLineDecompress(packed, 10, 2), rows);
 }
 
+// As on a device a HotSync holds, which resolves the card's folder once.
 TEST(HandheldDeviceTest, CardPathsStayInsideTheCard) {
-    CDeviceFixture fixture;
-    const CCardStore& card = *fixture.Device().Card(1);
-    for (const char* bad : {"", "/", "PALM/x", "/../x", "/PALM/../../x", "/a//b", "/a/./b", "/a\\b",
-                            "/a/", "/.ovrq-install.part"}) {
-        EXPECT_FALSE(card.HostPath(bad).has_value()) << bad;
+    for (const bool held : {false, true}) {
+        CDeviceFixture fixture;
+        if (held) {
+            fixture.Device().HoldForHotSync();
+        }
+        const CCardStore& card = *fixture.Device().Card(1);
+        for (const char* bad : {"", "/", "PALM/x", "/../x", "/PALM/../../x", "/a//b", "/a/./b",
+                                "/a\\b", "/a/", "/.ovrq-install.part"}) {
+            EXPECT_FALSE(card.HostPath(bad).has_value()) << bad;
+        }
+        // A link inside the card that leads out is refused too, one that stays inside is not.
+        std::filesystem::create_symlink(fixture.Dir().Path(), card.RootFolder() + "/out");
+        std::filesystem::create_directories(card.RootFolder() + "/PALM/Launcher");
+        std::filesystem::create_symlink(card.RootFolder() + "/PALM", card.RootFolder() + "/in");
+        EXPECT_FALSE(card.HostPath("/out/device/device.conf").has_value()) << held;
+        EXPECT_FALSE(card.HostPath("/out/missing/file").has_value()) << held;
+        EXPECT_THROW(card.Write("/out/evil", {}), CPalmFileError);
+        EXPECT_TRUE(card.HostPath("/in/Launcher/x.prc").has_value()) << held;
+        EXPECT_TRUE(card.HostPath("/PALM/Launcher/New File.prc").has_value());
     }
-    // A link inside the card that leads out is refused too.
-    std::filesystem::create_symlink(fixture.Dir().Path(), card.RootFolder() + "/out");
-    EXPECT_FALSE(card.HostPath("/out/device/device.conf").has_value());
-    EXPECT_THROW(card.Write("/out/evil", {}), CPalmFileError);
-    EXPECT_TRUE(card.HostPath("/PALM/Launcher/New File.prc").has_value());
 }
 
 // Card file names may be as long as the card's folder allows (255 bytes).

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/files/CDeferredFlush.h"
 #include "platform/ipc/CLockedFile.h"
 #include "tests/support/FifoReader.h"
 #include "tests/support/TempDir.h"
@@ -75,44 +76,129 @@ TEST(AtomicFileTest, NamesUpToTheLongestCanBeReplaced) {
     }
 }
 
-// Only names of the temporary files a killed save leaves are removed.
+// Only names of the temporary files a killed save leaves are removed: a user's own file (on a
+// card, in a backup folder) never looks like one, whatever its extension.
 TEST(AtomicFileTest, StaleTemporaryFilesAreTheOnlyOnesRemoved) {
     const struct {
         const char* name;
         bool temporary;
     } names[] = {
-        {"files.dat.AbC123", true},    {"registry.reg.x1Y2z3", true}, {".ovtmp.Q1w2E3", true},
-        {"OrvaneDB.pdb.zzzzzz", true}, {"files.dat", false},          {"notes.txt", false},
-        {"files.dat.AbC12", false},    {"files.dat.AbC1234", false},  {"README.AbC123", false},
-        {"files.dat.Ab-123", false},   {".hidden.AbC123", false},     {".ovtmp.AbC12", false},
+        {".files.dat.ovtmp.AbC123", true},
+        {".registry.reg.ovtmp.x1Y2z3", true},
+        {".ovtmp.Q1w2E3", true},
+        {".Gen 0001.pdb.ovtmp.zzzzzz", true},
+        {"files.dat", false},
+        {"report.doc.backup", false},
+        {"Gen 0001.pdb.Ul3mkf", false},
+        {".files.dat.ovtmp.AbC12", false},
+        {".files.dat.ovtmp.AbC1234", false},
+        {".files.dat.ovtmp.Ab-123", false},
+        {"files.dat.ovtmp.AbC123", false},
+        {".files.dat.ovtmq.AbC123", false},
+        {"..ovtmp.AbC123", false},
+        {".ovtmp.AbC12", false},
     };
     CTempDir dir;
     for (const auto& file : names) {
         ReplaceFileAtomically(dir.File(file.name), "x");
     }
-    ReplaceFileAtomically(dir.File("folder.dat.AbC123"), "x");
+    ReplaceFileAtomically(dir.File(".folder.dat.ovtmp.AbC123"), "x");
     EXPECT_EQ(RemoveStaleTemporaryFilesOf(dir.File("files.dat")), 1u);
-    EXPECT_FALSE(fs::exists(dir.File("files.dat.AbC123")));
-    EXPECT_TRUE(fs::exists(dir.File("folder.dat.AbC123")));
-    EXPECT_TRUE(fs::exists(dir.File("registry.reg.x1Y2z3")));
+    EXPECT_FALSE(fs::exists(dir.File(".files.dat.ovtmp.AbC123")));
+    EXPECT_TRUE(fs::exists(dir.File(".folder.dat.ovtmp.AbC123")));
+    EXPECT_TRUE(fs::exists(dir.File(".registry.reg.ovtmp.x1Y2z3")));
 
     RemoveStaleTemporaryFiles(dir.Path());
-    EXPECT_FALSE(fs::exists(dir.File("folder.dat.AbC123")));
+    EXPECT_FALSE(fs::exists(dir.File(".folder.dat.ovtmp.AbC123")));
     for (const auto& file : names) {
         EXPECT_EQ(fs::exists(dir.File(file.name)), !file.temporary) << file.name;
     }
 }
 
+// The names the writer makes are the ones the clean-ups take, in the folders below too (a
+// card's /PALM/Launcher/), without following a link out of the folder.
+TEST(AtomicFileTest, TemporaryNamesOfTheWriterAreRemovedBelowAFolder) {
+    CTempDir dir;
+    CTempDir outside;
+    const std::string nested = dir.File("PALM/Launcher");
+    fs::create_directories(nested);
+    const std::vector<std::string> temporary = {
+        TemporaryPathFor(nested + "/Gen 0001.pdb", "Ul3mkf"),
+        TemporaryPathFor(nested + "/" + std::string(250, 'n'), "AbC123"),
+        TemporaryPathFor(dir.File("device.conf"), "x1Y2z3")};
+    for (const std::string& path : temporary) {
+        ReplaceFileAtomically(path, "half");
+        EXPECT_TRUE(IsTemporaryFileName(fs::path(path).filename().string())) << path;
+    }
+    ReplaceFileAtomically(nested + "/Notes.txt", "mine");
+    ReplaceFileAtomically(outside.File(".Kept.pdb.ovtmp.AbC123"), "not ours to clean");
+    fs::create_directory_symlink(outside.Path(), dir.File("link"));
+
+    EXPECT_EQ(RemoveStaleTemporaryFilesBelow(dir.Path()), temporary.size());
+    for (const std::string& path : temporary) {
+        EXPECT_FALSE(fs::exists(path)) << path;
+    }
+    EXPECT_TRUE(fs::exists(nested + "/Notes.txt"));
+    EXPECT_TRUE(fs::exists(outside.File(".Kept.pdb.ovtmp.AbC123")));
+}
+
 // A writer of a locked file removes what a killed writer left, under the writers' lock.
 TEST(AtomicFileTest, ALockedFileWriteRemovesWhatAKilledWriterLeft) {
     CTempDir dir;
-    ReplaceFileAtomically(dir.File("registry.reg.AbC123"), "half");
+    ReplaceFileAtomically(TemporaryPathFor(dir.File("registry.reg"), "AbC123"), "half");
     CLockedFile(dir.File("registry.reg")).Update([](std::string& text) {
         text = "new";
         return true;
     });
-    EXPECT_FALSE(fs::exists(dir.File("registry.reg.AbC123")));
+    EXPECT_FALSE(fs::exists(TemporaryPathFor(dir.File("registry.reg"), "AbC123")));
     EXPECT_EQ(FilesIn(dir.Path()), 2u) << "the file and its lock";
+}
+
+// A batch of files written with their flush put off is readable at once, and costs one flush of
+// its file system, where each file replaced on its own costs two.
+TEST(AtomicFileTest, ADeferredFlushFlushesTheBatchOnce) {
+    CTempDir dir;
+    std::uint64_t before = FileFlushesMade();
+    ReplaceFileAtomically(dir.File("alone"), "a");
+    EXPECT_EQ(FileFlushesMade() - before, 2u) << "the file and its folder";
+
+    CDeferredFlush batch;
+    before = FileFlushesMade();
+    for (int i = 0; i < 20; ++i) {
+        batch.ReplaceFile(dir.File("file" + std::to_string(i)), "b");
+    }
+    batch.Note(dir.File("alone"));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(dir.File("file7"), bytes));
+    EXPECT_EQ(bytes, "b");
+    EXPECT_EQ(FileFlushesMade(), before);
+    EXPECT_TRUE(batch.IsPending());
+    batch.Flush();
+    batch.Flush();
+    EXPECT_EQ(FileFlushesMade() - before, 1u);
+    EXPECT_FALSE(batch.IsPending());
+    EXPECT_EQ(FilesIn(dir.Path()), 21u) << "no temporary file left";
+}
+
+// A replacement written aside leaves the file as it is, with the mode the file has, until it is
+// renamed over it.
+TEST(AtomicFileTest, AReplacementWrittenAsideTakesEffectWhenRenamed) {
+    CTempDir dir;
+    ReplaceFileAtomically(dir.File("Game.prc"), "old");
+    ::chmod(dir.File("Game.prc").c_str(), 0640);
+    const std::uint64_t before = FileFlushesMade();
+    const std::string aside = WriteReplacementOf(dir.File("Game.prc"), "new", kSharedFileMode);
+    EXPECT_EQ(FileFlushesMade(), before);
+    EXPECT_TRUE(IsTemporaryFileName(fs::path(aside).filename().string()));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(dir.File("Game.prc"), bytes));
+    EXPECT_EQ(bytes, "old");
+    EXPECT_EQ(ModeOf(aside), 0640u);
+
+    RenameOver(aside, dir.File("Game.prc"));
+    ASSERT_TRUE(ReadWholeFile(dir.File("Game.prc"), bytes));
+    EXPECT_EQ(bytes, "new");
+    EXPECT_EQ(FilesIn(dir.Path()), 1u);
 }
 
 // A character device that takes any write: as root a null device made in the folder, so that a

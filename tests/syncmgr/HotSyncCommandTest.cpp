@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -18,9 +19,11 @@
 #include "handheld/pdb/CPalmDatabase.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "palm/FourCharCode.h"
+#include "platform/files/TemporaryFiles.h"
 #include "platform/hotsync/CHotSyncLock.h"
 #include "platform/ipc/CNamedMutex.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FolderEvents.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TerminalControls.h"
@@ -66,6 +69,7 @@ protected:
         ::unsetenv("ORVANE_TESTCONDUIT_CONFIG");
         ::unsetenv("ORVANE_TESTCONDUIT_RESULT");
         ::unsetenv("ORVANE_TESTCONDUIT_CRASH");
+        ::unsetenv("ORVANE_TESTCONDUIT_ERROR");
         ASSERT_EQ(HotSync({"user", "add", kUser, "--id", "4242"}).exitCode, 0);
         ASSERT_EQ(
             HotSync({"device", "create", Device(), "--user", kUser, "--card1", "sd:8192"}).exitCode,
@@ -165,15 +169,22 @@ TEST_F(HotSyncCommandTest, AFileSizeLimitIsAWriteErrorWithAMessage) {
     EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
 }
 
-// The temporary files of saves that a killed HotSync left go at the next HotSync; those of the
-// user data folder only while no desktop program runs, since it writes there too.
+// The temporary files of saves that a killed HotSync left go at the next HotSync, on the
+// cards too (a file moved there, a card install's chunks), before the handheld lists its files;
+// those of the user data folder only while no desktop program runs, since it writes there too.
 TEST_F(HotSyncCommandTest, AHotSyncRemovesTheTemporaryFilesOfKilledSaves) {
     const std::string data = UserFolder() + "/Orvane/";
+    const std::string launcher = Device() + "/card1/PALM/Launcher";
     std::filesystem::create_directories(data);
-    const std::vector<std::string> device = {Device() + "/device.conf.AbC123",
-                                             Device() + "/ram/OrvaneDB.pdb.xYz789"};
-    const std::vector<std::string> desktop = {data + "files.dat.Qw3rty",
-                                              data + "folder.dat.123456"};
+    std::filesystem::create_directories(launcher);
+    const std::vector<std::string> device = {
+        TemporaryPathFor(Device() + "/device.conf", "AbC123"),
+        TemporaryPathFor(Device() + "/ram/OrvaneDB.pdb", "xYz789"),
+        TemporaryPathFor(launcher + "/Gen 0001.pdb", "Ul3mkf"),
+        Device() + "/card1/.ovrq-install.part"};
+    std::ofstream(launcher + "/report.doc.backup") << "the user's own";
+    const std::vector<std::string> desktop = {TemporaryPathFor(data + "files.dat", "Qw3rty"),
+                                              TemporaryPathFor(data + "folder.dat", "123456")};
     const auto leave = [](const std::vector<std::string>& files) {
         for (const std::string& file : files) {
             std::ofstream(file) << "half";
@@ -193,6 +204,8 @@ TEST_F(HotSyncCommandTest, AHotSyncRemovesTheTemporaryFilesOfKilledSaves) {
         ASSERT_EQ(Sync({"--device", Device()}).exitCode, 0);
     }
     EXPECT_EQ(exist(device), 0u);
+    EXPECT_TRUE(FindFile(".Gen 0001.pdb.ovtmp.Ul3mkf", "card1").is_null());
+    EXPECT_FALSE(FindFile("report.doc.backup", "card1").is_null());
     EXPECT_EQ(exist(desktop), desktop.size()) << "a desktop program may be writing them";
     ASSERT_EQ(Sync().exitCode, 0);
     EXPECT_EQ(exist(desktop), 0u);
@@ -251,6 +264,41 @@ TEST_F(HotSyncCommandTest, DeviceIsMadeInspectedAndChangedAsOnTheHandheld) {
     const CommandResult escape = HotSync({"device", "add", Device(), m_home.Path() + "/shop.pdb",
                                           "--card", "1", "--path", "/../outside.pdb"});
     EXPECT_NE(escape.exitCode, 0);
+}
+
+// Many files in one call, the device read once for all of them; one that cannot be added is
+// named and the others are added.
+TEST_F(HotSyncCommandTest, DeviceAddTakesManyFilesAndReadsTheDeviceOnce) {
+    std::vector<std::string> args = {"device", "add", Device()};
+    for (const char* name : {"Lists", "Notes", "Plans"}) {
+        CPalmDatabase db;
+        db.m_strName = name;
+        db.m_dwType = PalmCode("DATA");
+        db.m_dwCreator = PalmCode("Many");
+        args.push_back(m_home.Path() + "/" + name + ".pdb");
+        SavePalmDatabaseFile(args.back(), db);
+    }
+    args.push_back(m_home.Path() + "/missing.pdb");
+    CFolderEvents ram(Device() + "/ram");
+
+    const CommandResult added = HotSync(args);
+    const std::map<std::string, int> reads = ram.Reads();
+
+    EXPECT_EQ(added.exitCode, 1);
+    EXPECT_NE(added.err.find("missing.pdb"), std::string::npos) << added.err;
+    for (const char* name : {"Lists", "Notes", "Plans"}) {
+        EXPECT_NE(added.out.find(std::string("as \"") + name + "\""), std::string::npos);
+        EXPECT_NE(FindFile(name)["id"], nullptr) << name << " is in OrvaneDB";
+    }
+    EXPECT_TRUE(reads.contains("Calculator.prc"));
+    for (const auto& [file, count] : reads) {
+        if (file != "OrvaneDB.pdb" && file != "PrefsDB.pdb") {
+            EXPECT_EQ(count, 1) << file;
+        }
+    }
+    const CommandResult twoPaths = HotSync(
+        {"device", "add", Device(), args[3], args[4], "--card", "1", "--path", "/Lists/one.pdb"});
+    EXPECT_EQ(twoPaths.exitCode, 2) << "--path names one file";
 }
 
 // Names from the handheld reach the terminal escaped, as the net commands print them.
@@ -359,7 +407,7 @@ TEST_F(HotSyncCommandTest, SyncInstallsTheQueueThenRunsTheConduit) {
                   .exitCode,
               0);
     // A converter still writing its database into the queue: not this HotSync's to install.
-    const std::string inProgress = UserFolder() + "/Install/Report.pdb.AbC123";
+    const std::string inProgress = TemporaryPathFor(UserFolder() + "/Install/Report.pdb", "AbC123");
     std::ofstream(inProgress) << "half";
 
     const CommandResult sync = Sync({"--device", Device()});
@@ -409,6 +457,31 @@ TEST_F(HotSyncCommandTest, SyncInstallsTheQueueThenRunsTheConduit) {
     EXPECT_NE(Report().find("register 0"), std::string::npos);
     EXPECT_NE(HotSync({"log", "--user", kUser}).out.find("Cannot install notes.txt"),
               std::string::npos);
+}
+
+// The queue is installed through the device the Sync Manager holds for the whole HotSync, so
+// each RAM database is read once (it was read again for the conduits).
+TEST_F(HotSyncCommandTest, AHotSyncThatInstallsReadsEachDatabaseOnce) {
+    ASSERT_EQ(Sync({"--device", Device()}).exitCode, 0);
+    CPalmDatabase game;
+    game.m_strName = "Game";
+    game.m_dwType = PalmCode("DATA");
+    game.m_dwCreator = PalmCode("GaMe");
+    SavePalmDatabaseFile(m_home.Path() + "/Game.pdb", game);
+    ASSERT_EQ(HotSync({"install", "--user", kUser, m_home.Path() + "/Game.pdb"}).exitCode, 0);
+
+    CFolderEvents ram(Device() + "/ram");
+    const CommandResult sync = Sync();
+    ASSERT_EQ(sync.exitCode, 0) << sync.out;
+    const std::map<std::string, int> reads = ram.Reads();
+    EXPECT_TRUE(reads.contains("Calculator.prc"));
+    const std::set<std::string> changed = {"OrvaneDB.pdb", "PrefsDB.pdb", "FolderDB.pdb",
+                                           "TestConduitDB.pdb"};
+    for (const auto& [file, count] : reads) {
+        if (!changed.contains(file)) {
+            EXPECT_EQ(count, 1) << file;
+        }
+    }
 }
 
 TEST_F(HotSyncCommandTest, ConfigureStoresTemporaryAndPermanentActions) {
@@ -487,6 +560,31 @@ TEST_F(HotSyncCommandTest, SyncRefusesWhatItCannotDo) {
     EXPECT_NE(failed.out.find("Test Conduit: failed with 0x4001"), std::string::npos);
     EXPECT_NE(HotSync({"log", "--user", kUser}).out.find("HotSync completed with errors"),
               std::string::npos);
+}
+
+// A conduit that answers 0 but logged work it could not do (an error entry) did not finish
+// cleanly: its verdict, the HotSync's and the exit code all say so, naming what failed.
+TEST_F(HotSyncCommandTest, ErrorEntriesOfAConduitMakeTheHotSyncCompleteWithErrors) {
+    ::setenv("ORVANE_TESTCONDUIT_ERROR", "Test Conduit: \"a.txt\" was not installed", 1);
+    const CommandResult sync = Sync({"--device", Device()});
+    EXPECT_EQ(sync.exitCode, 1) << sync.out << sync.err;
+    EXPECT_NE(sync.out.find("  Test Conduit: \"a.txt\" was not installed\n"), std::string::npos)
+        << sync.out;
+    EXPECT_NE(sync.out.find("Test Conduit: completed with errors\n"), std::string::npos)
+        << sync.out;
+    EXPECT_EQ(sync.out.find("Test Conduit: OK"), std::string::npos) << sync.out;
+    EXPECT_NE(sync.out.find("HotSync completed with errors\n"), std::string::npos) << sync.out;
+    EXPECT_NE(sync.err.find("hotsync: Test Conduit completed with errors"), std::string::npos)
+        << sync.err;
+    const std::string log = HotSync({"log", "--user", kUser}).out;
+    EXPECT_NE(log.find("Error Test Conduit: \"a.txt\" was not installed\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("HotSync completed with errors"), std::string::npos) << log;
+
+    ::unsetenv("ORVANE_TESTCONDUIT_ERROR");
+    const CommandResult clean = Sync({"--device", Device()});
+    EXPECT_EQ(clean.exitCode, 0) << clean.out;
+    EXPECT_NE(clean.out.find("Test Conduit: OK"), std::string::npos) << clean.out;
 }
 
 TEST_F(HotSyncCommandTest, ACrashedHotSyncLeavesTheDeviceWhole) {
