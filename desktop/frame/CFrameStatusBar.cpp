@@ -33,7 +33,11 @@ QProgressBar* NewUsageBar(QWidget* parent, int id) {
 CFrameStatusBar::CFrameStatusBar(QWidget* parent)
     : QStatusBar(parent), m_pending(new QLabel(this)) {
     m_pending->setObjectName(QStringLiteral("pendingChanges"));
-    addPermanentWidget(m_pending);
+    // In the message pane's place, left of the panes: it yields to a command's prompt while
+    // that shows, and to the panes when the window is narrow, rather than cut their figures.
+    m_pending->setMinimumWidth(1);
+    m_pending->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    addWidget(m_pending, 1);
     m_pending->hide();
 }
 

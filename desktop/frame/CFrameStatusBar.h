@@ -9,11 +9,11 @@
 class QLabel;
 class QProgressBar;
 
-// The main window's status bar: the message pane (command prompts) and, to its right, the
-// count of the changes waiting for the HotSync (hidden when none wait) and one pane per
-// indicator, as wide as its text's length gives (SStatusPane::nWidth) or, in a font wider than
-// that, as its text needs. The memory panes have a small usage bar beside their figures, as
-// Dolphin's free space panel has.
+// The main window's status bar: the message pane (command prompts, and between them the count
+// of the changes waiting for the HotSync) and, to its right, one pane per indicator, as wide
+// as its text's length gives (SStatusPane::nWidth) or, in a font wider than that, as its text
+// needs. The memory panes have a small usage bar beside their figures, as Dolphin's free space
+// panel has.
 class CFrameStatusBar : public QStatusBar {
     Q_OBJECT
 
