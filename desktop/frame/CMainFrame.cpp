@@ -106,8 +106,8 @@ void CMainFrame::ApplyKeptLayout() {
     }
     if (m_keptLayout->nTreeWidth > 0) {
         const int total = m_splitter->sizes().value(0) + m_splitter->sizes().value(1);
-        m_splitter->setSizes({m_keptLayout->nTreeWidth,
-                              std::max(total - m_keptLayout->nTreeWidth, kListPaneWidth)});
+        m_splitter->setSizes(
+            {m_keptLayout->nTreeWidth, std::max(total - m_keptLayout->nTreeWidth, kListPaneWidth)});
     }
     m_files->SetColumnWidths(m_keptLayout->columnWidths);
 }

@@ -27,7 +27,7 @@ SMenuItem Popup(std::string text, std::vector<SMenuItem> children) {
 } // namespace
 
 std::vector<SMenuItem> CMenuModel::MainMenu() {
-    return {
+    std::vector<SMenuItem> menu{
         Popup("&File", {Command(ID_INSTALL_FILE, "Install File..."), Separator(),
                         Command(ID_CHANGE_USER, "Change User..."), Separator(),
                         Command(ID_APP_EXIT, "E&xit")}),
@@ -46,12 +46,16 @@ std::vector<SMenuItem> CMenuModel::MainMenu() {
                       Command(ID_SORT_BY_STORAGE, "by Storage")}),
                Separator(), Check(ID_SHOW_HIDDEN, "Show Hidden Files"), Separator(),
                Radio(ID_VIEW_RAM, "RAM"), Radio(ID_VIEW_CARD1, "No Card"),
-               Radio(ID_VIEW_CARD2, "No Card"), Radio(ID_VIEW_BOTH, "Both"), Separator(),
-               Command(ID_VIEW_FILTER, "Filter..."), Command(ID_VIEW_RELOAD, "Reload")}),
+               Radio(ID_VIEW_CARD2, "No Card"), Radio(ID_VIEW_BOTH, "Both")}),
         Popup("&Tools", {Command(ID_FILE_TYPES, "File Types..."), Separator(),
                          Command(ID_EXPORT_CSV, "Export File List To CSV...")}),
         Popup("&Help", {Command(ID_APP_ABOUT, "&About Orvane Pro...")}),
     };
+    // Find by typing and Reload, as file managers have them in their View menu.
+    menu[kViewMenuIndex].children.insert(
+        menu[kViewMenuIndex].children.end(),
+        {Separator(), Command(ID_VIEW_FILTER, "Filter..."), Command(ID_VIEW_RELOAD, "Reload")});
+    return menu;
 }
 
 std::vector<SMenuItem> CMenuModel::MoveToCardMenu(bool withCard2) {

@@ -63,8 +63,7 @@ std::vector<SUsageBar> CStatusBarPanes::UsageBars(const COVDeskConfig& config) {
         const int used = UsedPercent(freeKb, totalKb);
         return SUsageBar{id, used,
                          label + ": " + FormatMegabytes(freeKb) + " M free of " +
-                             FormatMegabytes(totalKb) + " M (" + std::to_string(used) +
-                             "% used)"};
+                             FormatMegabytes(totalKb) + " M (" + std::to_string(used) + "% used)"};
     };
     std::vector<SUsageBar> bars{bar(ID_PANE_RAM, "Ram", config.m_dwRamFree, config.m_dwRamTotal)};
     if (HasCard1(config)) {

@@ -1,6 +1,5 @@
 #include "desktop/handover/COpenRequest.h"
 
-#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -13,33 +12,6 @@ namespace {
 
 constexpr const char* kTag = "ovdesktop-open";
 constexpr std::uint32_t kVersion = 1;
-constexpr const char* kFileUrl = "file://";
-
-// The path of a file: URL with its %XX escapes undone; none for a URL of another host or a
-// broken escape.
-std::optional<std::string> LocalPathOfFileUrl(const std::string& url) {
-    std::string rest = url.substr(std::char_traits<char>::length(kFileUrl));
-    if (rest.rfind("localhost/", 0) == 0) {
-        rest.erase(0, std::char_traits<char>::length("localhost"));
-    }
-    if (rest.empty() || rest.front() != '/') {
-        return std::nullopt;
-    }
-    std::string path;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] != '%') {
-            path += rest[i];
-            continue;
-        }
-        if (i + 2 >= rest.size() || !std::isxdigit(static_cast<unsigned char>(rest[i + 1])) ||
-            !std::isxdigit(static_cast<unsigned char>(rest[i + 2]))) {
-            return std::nullopt;
-        }
-        path += static_cast<char>(std::stoi(rest.substr(i + 1, 2), nullptr, 16));
-        i += 2;
-    }
-    return path;
-}
 
 } // namespace
 
@@ -76,15 +48,9 @@ std::vector<std::string> AbsoluteFilePaths(const std::vector<std::string>& argum
                                            const std::string& startFolder) {
     std::vector<std::string> paths;
     for (const std::string& argument : arguments) {
-        std::string path = argument;
-        if (argument.rfind(kFileUrl, 0) == 0) {
-            // A URL that names no local file is kept as it is: the installer refuses it by name.
-            path = LocalPathOfFileUrl(argument).value_or(argument);
-        }
-        const std::filesystem::path file(path);
-        paths.push_back(file.is_absolute() || path.rfind(kFileUrl, 0) == 0
-                            ? path
-                            : (std::filesystem::path(startFolder) / file).string());
+        const std::filesystem::path file(argument);
+        paths.push_back(file.is_absolute() ? argument
+                                           : (std::filesystem::path(startFolder) / file).string());
     }
     return paths;
 }

@@ -21,7 +21,7 @@ std::optional<SOpenRequest> DecodeOpenRequest(const std::string& text);
 // What the running copy answers a request it took.
 inline constexpr const char* kOpenRequestTaken = "taken";
 
-// The command line's files as absolute paths against the folder the program was started in;
-// a file: URL (as some file managers hand them) becomes its local path.
+// The command line's files as absolute paths against the folder the program was started in
+// (the desktop entry's %F hands paths, never URLs).
 std::vector<std::string> AbsoluteFilePaths(const std::vector<std::string>& arguments,
                                            const std::string& startFolder);

@@ -12,7 +12,7 @@ struct SWindowLayout {
     int nWidth = 0; // 0: not kept, the window keeps the size it starts with
     int nHeight = 0;
     bool bMaximized = true;
-    int nTreeWidth = 0;             // 0: not kept
+    int nTreeWidth = 0;            // 0: not kept
     std::vector<int> columnWidths; // 0 for a column whose width is not kept
 
     bool operator==(const SWindowLayout&) const = default;

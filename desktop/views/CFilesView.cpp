@@ -30,9 +30,9 @@
 #include "desktop/views/CDropRules.h"
 #include "desktop/views/CFileImages.h"
 #include "desktop/views/CFilePropertiesDlg.h"
-#include "desktop/views/CFilterBar.h"
 #include "desktop/views/CFileRows.h"
 #include "desktop/views/CFilesModel.h"
+#include "desktop/views/CFilterBar.h"
 #include "desktop/views/CHookedItemView.h"
 #include "desktop/views/CommandIds.h"
 #include "desktop/views/IViewHost.h"
@@ -152,9 +152,8 @@ void CFilesView::BuildPresentations() {
     m_stack->addWidget(m_detailsView);
     m_filterBar = new CFilterBar(this);
     connect(m_filterBar, &CFilterBar::TextChanged, this, &CFilesView::ApplyNameFilter);
-    connect(m_filterBar, &CFilterBar::RowsWanted, this, [this] {
-        CurrentItemView()->setFocus(Qt::ShortcutFocusReason);
-    });
+    connect(m_filterBar, &CFilterBar::RowsWanted, this,
+            [this] { CurrentItemView()->setFocus(Qt::ShortcutFocusReason); });
     connect(m_filterBar, &CFilterBar::Closed, this, [this](bool hadFocus) {
         if (hadFocus) {
             CurrentItemView()->setFocus(Qt::ShortcutFocusReason);

@@ -37,10 +37,10 @@ std::string NewWindowId() {
 struct CWindowRegistration::State : std::enable_shared_from_this<State> {
     std::string m_strFolder;
     std::mutex m_mutex;
-    CWindowEntry m_entry;                             // guarded by m_mutex
-    bool m_bAlive = true;                             // guarded by m_mutex
-    std::shared_ptr<const CloseHandler> m_handler;    // guarded by m_mutex
-    std::shared_ptr<const DataHandler> m_dataHandler; // guarded by m_mutex; may be empty
+    CWindowEntry m_entry;                              // guarded by m_mutex
+    bool m_bAlive = true;                              // guarded by m_mutex
+    std::shared_ptr<const CloseHandler> m_handler;     // guarded by m_mutex
+    std::shared_ptr<const DataHandler> m_dataHandler;  // guarded by m_mutex; may be empty
     std::shared_ptr<const DeliveryHook> m_dataDeliver; // guarded by m_mutex; may be empty
     DeliveryHook m_deliver;
     std::unique_ptr<CLocalListener> m_listener; // used by the listener thread only

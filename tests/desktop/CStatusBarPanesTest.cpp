@@ -89,8 +89,8 @@ TEST_F(CStatusBarPanesCardsTest, UsageBarsFollowTheFreeFigures) {
     EXPECT_EQ(bars[1].nUsedPercent, 0);
 
     const std::tuple<std::uint32_t, std::uint32_t, int> cases[] = {
-        {0, 0, 0}, {0, 1, 100}, {1, 200, 100}, {2, 200, 99}, {199, 200, 1}, {200, 200, 0},
-        {0, 0xFFFFFFFF, 100}};
+        {0, 0, 0},     {0, 1, 100},   {1, 200, 100},       {2, 200, 99},
+        {199, 200, 1}, {200, 200, 0}, {0, 0xFFFFFFFF, 100}};
     for (const auto& [freeKb, totalKb, percent] : cases) {
         EXPECT_EQ(UsedPercent(freeKb, totalKb), percent) << freeKb << " of " << totalKb;
     }

@@ -25,14 +25,11 @@ TEST(OpenRequestTest, ARequestComesBackAsItWasSentAndNothingElseDoes) {
     }
 }
 
-TEST(OpenRequestTest, FilesAreNamedAbsolutelyAndFileUrlsByTheirPaths) {
-    EXPECT_EQ(AbsoluteFilePaths({"Game.prc", "sub/Doc.pdb", "/abs/App.pqa",
-                                 "file:///home/ann/My%20Book.prc", "file://localhost/tmp/a.pdb",
-                                 "file://elsewhere/x.prc", "file:///bad%2"},
-                                "/home/ann"),
-              (std::vector<std::string>{"/home/ann/Game.prc", "/home/ann/sub/Doc.pdb",
-                                        "/abs/App.pqa", "/home/ann/My Book.prc", "/tmp/a.pdb",
-                                        "file://elsewhere/x.prc", "file:///bad%2"}));
+TEST(OpenRequestTest, FilesAreNamedAbsolutely) {
+    EXPECT_EQ(
+        AbsoluteFilePaths({"Game.prc", "sub/Doc.pdb", "/abs/App.pqa", "../up.prc"}, "/home/ann"),
+        (std::vector<std::string>{"/home/ann/Game.prc", "/home/ann/sub/Doc.pdb", "/abs/App.pqa",
+                                  "/home/ann/../up.prc"}));
 }
 
 // The running copy's window takes the request and answers; without a window of the program

@@ -158,7 +158,8 @@ TEST_F(InstalledSystemTest, DesktopEntryAndMetainfoAreValid) {
         const std::string types((std::istreambuf_iterator<char>(known)), {});
         for (const char* type : {"application/vnd.palm\n", "application/x-aportisdoc\n",
                                  "application/x-mobipocket-ebook\n"}) {
-            EXPECT_NE(types.find(type), std::string::npos) << type << " is no shared-mime-info type";
+            EXPECT_NE(types.find(type), std::string::npos)
+                << type << " is no shared-mime-info type";
         }
     }
     if (HasTool("desktop-file-validate")) {
