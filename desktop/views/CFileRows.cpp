@@ -203,9 +203,7 @@ std::string CFileRows::CellText(int row, int column, const std::string& card1Nam
     case kSize:
         return SizeText(entry->m_dwSize);
     case kDate:
-        // A pending install has no date of its own yet; the HotSync brings the handheld's.
-        return PendingChangeOf(*entry) == EPendingChange::Install ? std::string()
-                                                                  : DateText(*entry);
+        return ShownDateText(*entry);
     case kStorage:
         return StorageText(entry->m_wStorage, card1Name, card2Name);
     case kState:
