@@ -7,6 +7,7 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
+#include "conduit/engine/HotSyncLogEntry.h"
 #include "conduit/engine/SyncLog.h"
 #include "conduit/module/CUnfinishedSyncMarker.h"
 #include "conduit/module/ConduitResults.h"
@@ -51,6 +52,7 @@ SyncResult CSyncJob::Run() {
             SyncLogStart(folder);
         }
         SyncLogLine(error.what());
+        LogHotSyncError(m_manager, error.what()); // names the damaged file where users look
     }
     Finish(handle);
     return err;

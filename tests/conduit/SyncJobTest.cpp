@@ -222,6 +222,11 @@ TEST_F(SyncJobTest, DamagedCatalogFailsTheHotSyncWithALineButStillCompletes) {
     EXPECT_TRUE(g_runs.empty());
     ASSERT_EQ(LogLines().size(), 1u);
     EXPECT_NE(LogLines()[0].find("files.dat"), std::string::npos);
+    // The HotSync log names the file too, not only the conduit's own log.
+    ASSERT_EQ(m_handheld.logEntries.size(), 2u);
+    EXPECT_EQ(m_handheld.logEntries[0].text, "Orvane: " + LogLines()[0]);
+    EXPECT_EQ(m_handheld.logEntries[0].activity, 4);
+    m_handheld.logEntries.erase(m_handheld.logEntries.begin());
     ExpectCompletionEntry();
 }
 
