@@ -51,8 +51,7 @@ SyncResult CSyncJob::Run() {
         if (SyncLogPath().empty()) {
             SyncLogStart(folder);
         }
-        SyncLogLine(error.what());
-        LogHotSyncError(m_manager, error.what()); // names the damaged file where users look
+        ReportFailure(error.what());
     }
     Finish(handle);
     return err;
@@ -112,9 +111,14 @@ SyncResult CSyncJob::RunStage(const SyncStageSpec& stage) {
         std::unique_ptr<ISyncStage> made = stage.create(m_manager, m_properties);
         return made ? made->Run() : kConduitErrGeneric;
     } catch (const std::exception& error) {
-        SyncLogLine(error.what());
+        ReportFailure(error.what());
         return kConduitErrGeneric;
     }
+}
+
+void CSyncJob::ReportFailure(const std::string& text) {
+    SyncLogLine(text);
+    LogHotSyncError(m_manager, text); // where the user looks, naming the damaged file
 }
 
 void CSyncJob::Finish(std::uint32_t handle) {

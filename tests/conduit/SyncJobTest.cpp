@@ -214,6 +214,11 @@ TEST_F(SyncJobTest, StageThatCannotBeMadeFailsWithTheGenericResult) {
     EXPECT_EQ(LogLines(),
               (std::vector<std::string>{"The last HotSync did not finish: every record is compared",
                                         "ovdskc.dat: damaged", "Pref Sync Failed"}));
+    // The HotSync log names the damaged store too.
+    ASSERT_GE(m_handheld.logEntries.size(), 2u);
+    EXPECT_EQ(m_handheld.logEntries[m_handheld.logEntries.size() - 2].text,
+              "Orvane: ovdskc.dat: damaged");
+    EXPECT_EQ(m_handheld.logEntries[m_handheld.logEntries.size() - 2].activity, 4);
 }
 
 TEST_F(SyncJobTest, DamagedCatalogFailsTheHotSyncWithALineButStillCompletes) {
