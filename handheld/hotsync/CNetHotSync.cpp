@@ -10,6 +10,8 @@
 #include "handheld/dlp/CSocketStream.h"
 #include "handheld/dlp/LoopbackPeer.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
+#include "handheld/usb/CLibUsbBus.h"
+#include "handheld/usb/CUsbHandheldConnection.h"
 
 namespace {
 
@@ -43,9 +45,42 @@ bool IsOwnCaller(int fd) {
     return false;
 }
 
+const char* FormName(EConnectionForm form) {
+    return form == EConnectionForm::Serial ? "serial" : "NetSync";
+}
+
 } // namespace
 
 void CNetHotSync::Run(const Job& job) {
+    if (m_options.m_bUsb) {
+        RunOverUsb(job);
+    } else {
+        RunOverTcp(job);
+    }
+}
+
+void CNetHotSync::RunOverUsb(const Job& job) {
+    std::fprintf(stderr, "Waiting up to %g s for a handheld on USB (start its HotSync)...\n",
+                 m_options.m_waitSeconds);
+    try {
+        CLibUsbBus bus;
+        CUsbHandheldConnection connection(bus, Milliseconds(m_options.m_waitSeconds),
+                                          Milliseconds(m_options.m_timeoutSeconds));
+        std::fprintf(stderr, "HotSync over USB with %s (%s, %s)\n", connection.Model().m_szName,
+                     connection.Id().Text().c_str(), FormName(connection.Form()));
+        if (connection.Form() != connection.Model().m_form) {
+            std::fprintf(stderr,
+                         "Note: this handheld speaks %s, though its model is listed as "
+                         "speaking %s\n",
+                         FormName(connection.Form()), FormName(connection.Model().m_form));
+        }
+        RunSession(connection.Transport(), job);
+    } catch (const CDlpProtocolError& error) {
+        throw CHotSyncFailure(error.what());
+    }
+}
+
+void CNetHotSync::RunOverTcp(const Job& job) {
     std::unique_ptr<CListeningSocket> listener;
     try {
         listener = std::make_unique<CListeningSocket>(m_options.m_strListen, m_options.m_wPort);
@@ -73,7 +108,11 @@ void CNetHotSync::Run(const Job& job) {
         throw CHotSyncFailure(error.what());
     }
     listener.reset();
-    CDlpSession session(connection->Transport());
+    RunSession(connection->Transport(), job);
+}
+
+void CNetHotSync::RunSession(ITransport& transport, const Job& job) {
+    CDlpSession session(transport);
     try {
         Serve(session, job);
     } catch (const CDlpProtocolError& error) {

@@ -14,6 +14,9 @@ struct SNetSyncOptions {
     std::string m_strListen = "127.0.0.1";
     std::uint16_t m_wPort = 14238;
     bool m_bSerialOverTcp = false;
+    // A handheld on a USB cable or cradle in place of the network: the first known one that
+    // appears within the wait.
+    bool m_bUsb = false;
     double m_waitSeconds = 120;   // for the handheld to connect
     double m_timeoutSeconds = 30; // for each answer of the handheld
 };
@@ -24,10 +27,10 @@ struct SHandheldIdentity {
     CDlpFields m_userInfo;
 };
 
-// One network HotSync from the desktop's side: waits for one handheld, reads its system and
-// user information as every desktop does, runs the job, and ends the sync with the job's line
-// in the handheld's HotSync log. The port is closed as soon as the handheld is connected, so a
-// second handheld calling meanwhile is refused rather than left waiting.
+// One HotSync from the desktop's side, over the network or USB: waits for one handheld, reads
+// its system and user information as every desktop does, runs the job, and ends the sync with
+// the job's line in the handheld's HotSync log. The port is closed as soon as the handheld is
+// connected, so a second handheld calling meanwhile is refused rather than left waiting.
 class CNetHotSync {
 public:
     // The job returns the line for the handheld's log. A failure of the job (a DLP error, an
@@ -42,6 +45,9 @@ public:
     void Run(const Job& job);
 
 private:
+    void RunOverTcp(const Job& job);
+    void RunOverUsb(const Job& job);
+    void RunSession(ITransport& transport, const Job& job);
     void Serve(CDlpSession& session, const Job& job);
 
     SNetSyncOptions m_options;

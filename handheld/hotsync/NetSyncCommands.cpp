@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,16 +29,25 @@ namespace {
 using Json = nlohmann::json;
 
 void AddConnectionOptions(CLI::App& command, SNetSyncOptions& options) {
-    command.add_option("--port", options.m_wPort, "TCP port to listen on")
-        ->capture_default_str()
-        ->check(CLI::Range(1, 65535));
+    CLI::Option* port = command.add_option("--port", options.m_wPort, "TCP port to listen on")
+                            ->capture_default_str()
+                            ->check(CLI::Range(1, 65535));
+    CLI::Option* listen =
+        command
+            .add_option("--listen", options.m_strListen,
+                        "IPv4 address to listen on; 0.0.0.0 lets handhelds on the network call")
+            ->capture_default_str();
+    CLI::Option* serialOverTcp =
+        command.add_flag("--serial-over-tcp", options.m_bSerialOverTcp,
+                         "The handheld speaks the serial protocols (SLP, PADP, CMP) over TCP, as "
+                         "emulators and serial bridges do");
     command
-        .add_option("--listen", options.m_strListen,
-                    "IPv4 address to listen on; 0.0.0.0 lets handhelds on the network call")
-        ->capture_default_str();
-    command.add_flag("--serial-over-tcp", options.m_bSerialOverTcp,
-                     "The handheld speaks the serial protocols (SLP, PADP, CMP) over TCP, as "
-                     "emulators and serial bridges do");
+        .add_flag("--usb", options.m_bUsb,
+                  "Wait for a handheld on a USB cable or cradle instead of the network (the "
+                  "first known one to appear)")
+        ->excludes(port)
+        ->excludes(listen)
+        ->excludes(serialOverTcp);
     command.add_option("--wait", options.m_waitSeconds, "Seconds to wait for the handheld")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
@@ -431,6 +441,7 @@ void AddInstall(CLI::App& net) {
             }
             session.OpenConduit();
             CTransferProgress progress(items.size());
+            std::set<std::string> folders; // on the card, made or found
             for (const SInstallItem& item : items) {
                 progress.Begin(TerminalName(item.m_strFile));
                 if (item.m_db) {
@@ -438,6 +449,7 @@ void AddInstall(CLI::App& net) {
                         progress.Part(done, total);
                     });
                 } else {
+                    MakeCardFolders(session, volume->m_wRefNum, item.m_strCardPath, folders);
                     WriteCardFile(session, volume->m_wRefNum, item.m_strCardPath, item.m_bytes);
                 }
             }

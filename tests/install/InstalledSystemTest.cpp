@@ -120,6 +120,14 @@ TEST_F(InstalledSystemTest, SyncsAndShowsTheWindowFromThePrefix) {
 #endif
 }
 
+// The udev rule that lets the user at the machine open a USB handheld lies where udev reads a
+// package's rules (with the prefix /usr).
+TEST_F(InstalledSystemTest, TheUdevRuleForUsbHandheldsIsInstalled) {
+    const std::string rule = Installed("lib/udev/rules.d/60-orvane-palm-handhelds.rules");
+    ASSERT_TRUE(fs::is_regular_file(rule));
+    EXPECT_EQ(ReadBytes(rule), ReadBytes(ORVANE_UDEV_RULE));
+}
+
 #ifdef ORVANE_OVDESKTOP_PROGRAM_PATH
 TEST_F(InstalledSystemTest, DesktopEntryAndMetainfoAreValid) {
     const std::string entry = Installed("share/applications/org.orvane.ovdesktop.desktop");
