@@ -14,10 +14,12 @@ class CSerialHandheldTransport : public ITransport {
 public:
     // The handheld's fragments carry at most this much of a message.
     static constexpr std::size_t kFragmentSize = 1024;
-    // The fastest rate the wakeup offers; the desktop's init may name a slower one.
+    // The fastest rate the wakeup offers unless told otherwise, as most handhelds; the
+    // desktop's init may name a slower one.
     static constexpr std::uint32_t kMaxBaudRate = 115200;
 
-    CSerialHandheldTransport(IByteStream& stream, std::chrono::milliseconds timeout);
+    CSerialHandheldTransport(IByteStream& stream, std::chrono::milliseconds timeout,
+                             std::uint32_t offeredBaud = kMaxBaudRate);
 
     // Throws CDlpProtocolError when the desktop answers the wakeup with an abort, or names a
     // rate beyond the one offered.
@@ -38,5 +40,6 @@ private:
     IByteStream& m_stream;
     CPadpLink m_link;
     std::uint8_t m_bXid = 0;
-    std::uint32_t m_dwBaudRate = kMaxBaudRate;
+    std::uint32_t m_dwOfferedBaud;
+    std::uint32_t m_dwBaudRate;
 };

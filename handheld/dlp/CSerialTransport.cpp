@@ -1,21 +1,36 @@
 #include "handheld/dlp/CSerialTransport.h"
 
 #include "handheld/dlp/CDlpProtocolError.h"
-#include "handheld/dlp/CmpMessage.h"
+
+SCmpMessage CSerialTransport::InitFor(const SCmpMessage& wakeup) {
+    SCmpMessage init;
+    // Over TCP the rate changes nothing on this side; on a line the fastest the handheld offers
+    // is the fastest it takes. A wakeup that offers none keeps the line as it is.
+    if (wakeup.m_dwBaudRate != 0) {
+        init.m_bFlags |= SCmpMessage::kChangeBaud;
+        init.m_dwBaudRate = wakeup.m_dwBaudRate;
+    }
+    init.m_bFlags |= wakeup.m_bFlags & SCmpMessage::kLongPackets;
+    return init;
+}
 
 void CSerialTransport::Open() {
     m_link.Expect(SExpectedXid::Any());
     const auto [xid, bytes] = m_link.Receive();
-    if (SCmpMessage::Decode(bytes).m_bType != SCmpMessage::kWakeup) {
+    const SCmpMessage wakeup = SCmpMessage::Decode(bytes);
+    if (wakeup.m_bType != SCmpMessage::kWakeup) {
         throw CDlpProtocolError("the handheld's opening is not a CMP wakeup");
     }
     m_bXid = xid;
-    SCmpMessage init;
-    init.m_bFlags = SCmpMessage::kChangeBaud | SCmpMessage::kLongPackets;
-    init.m_dwBaudRate = kBaudRate;
+    const SCmpMessage init = InitFor(wakeup);
     // The init keeps the wakeup's transaction id; repeats of the wakeup are still answered.
     m_link.AnswerWaiting();
     m_link.Send(m_bXid, init.Encode());
+    if ((init.m_bFlags & SCmpMessage::kLongPackets) != 0) {
+        // The 16-bit size form still, where it holds the size: 2 bytes shorter a fragment, and
+        // read by every handheld.
+        m_link.SetStyle(SPadpStyle{kFragmentSize, false, false});
+    }
 }
 
 void CSerialTransport::Send(std::span<const std::uint8_t> message) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "handheld/dlp/CPadpLink.h"
+#include "handheld/dlp/CmpMessage.h"
 #include "handheld/dlp/ITransport.h"
 
 // The desktop's side of the serial HotSync stack, as carried over TCP: the handheld's CMP
@@ -11,13 +12,18 @@
 // answer on the same id, as PADP messages over SLP.
 class CSerialTransport : public ITransport {
 public:
-    // The desktop's fragments carry at most this much of a message.
-    static constexpr std::size_t kFragmentSize = 512;
-    // The rate the desktop's init names; on TCP it changes nothing.
-    static constexpr std::uint32_t kBaudRate = 115200;
+    // The desktop's fragments carry at most this much of a message: 1 KB, as handhelds write
+    // theirs, to a handheld that offers long PADP sizes (as every recorded one does), half that
+    // to an older one.
+    static constexpr std::size_t kFragmentSize = 1024;
+    static constexpr std::size_t kOlderFragmentSize = 512;
 
     CSerialTransport(IByteStream& stream, std::chrono::milliseconds timeout)
-        : m_link(stream, timeout, SPadpStyle{kFragmentSize, false, false}, "the handheld") {}
+        : m_link(stream, timeout, SPadpStyle{kOlderFragmentSize, false, false}, "the handheld") {}
+
+    // The CMP wakeup's offer answered: the rate the handheld offers as its fastest, and long
+    // sizes when it offers them.
+    static SCmpMessage InitFor(const SCmpMessage& wakeup);
 
     void Open() override;
     void Send(std::span<const std::uint8_t> message) override;

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "handheld/app/AppDatabases.h"
+#include "handheld-interface/OrvaneApp.h"
 #include "handheld/dlpserver/CSimulatedHandheld.h"
 #include "handheld/hotsync/CDeviceHold.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // What the HotSync Manager tells each conduit about itself: OVSync's creator and data type.
-constexpr std::uint32_t kConduitCreator = AppDatabases::kAppCreator;
-constexpr std::uint32_t kConduitDbType = AppDatabases::kDataType;
+constexpr std::uint32_t kConduitCreator = OrvaneApp::kCreator;
+constexpr std::uint32_t kConduitDbType = OrvaneApp::kDatabaseType;
 constexpr std::uint16_t kConduitCard = 0;
 
 void ShowProgress(const char* text) {
@@ -167,7 +167,15 @@ bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::s
                 kLogActivityText, 1);
     std::string queue;
     if (GetInstallQueueFolder(m_user.id, queue) >= 0) {
-        CQueueInstaller(queue, handheld.Device()).Run();
+        const std::vector<std::string> kept = CQueueInstaller(queue, handheld.Device()).Run();
+        if (!kept.empty()) {
+            std::string names;
+            for (const std::string& name : kept) {
+                names += (names.empty() ? "" : ", ") + name;
+            }
+            m_failures.push_back("not installed from the install queue: " + names +
+                                 " (named in the HotSync log)");
+        }
     }
     for (const std::string& path : conduits) {
         if (std::string problem = RunConduit(path, action, progress); !problem.empty()) {

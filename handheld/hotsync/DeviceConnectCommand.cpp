@@ -1,12 +1,16 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/CHandheldConnection.h"
+#include "handheld/dlp/CSerialHandheldTransport.h"
 #include "handheld/dlp/CSocketStream.h"
 #include "handheld/dlp/HandheldSideTransport.h"
 #include "handheld/dlpserver/CSimulatedHandheld.h"
@@ -15,6 +19,8 @@
 #include "handheld/hotsync/DeviceAccess.h"
 #include "handheld/hotsync/HotSyncCommands.h"
 #include "handheld/hotsync/NetAddress.h"
+#include "handheld/link/CCountingTransport.h"
+#include "handheld/link/CLinkedConnection.h"
 #include "palm/EscapedText.h"
 
 namespace {
@@ -25,6 +31,7 @@ struct SConnectOptions {
     double waitSeconds = 60;
     double timeoutSeconds = 30;
     bool serialOverTcp = false;
+    std::string link; // RATE[:DELAY_MS], or empty for the bare connection
 };
 
 constexpr std::chrono::milliseconds kRetryInterval{10};
@@ -69,22 +76,75 @@ std::vector<std::string> LogEntryLines(const std::string& entry) {
     return lines;
 }
 
+// What the link carried and what of it was DLP, for --link.
+void PrintLinkReport(const SLinkRate& rate, const SLinkCounts& counts,
+                     const CCountingTransport& messages) {
+    std::printf("link: %s\n", rate.Text().c_str());
+    std::printf("link: %s\n", counts.Text(rate).c_str());
+    const std::uint64_t carried = counts.m_toDesktop + counts.m_toHandheld;
+    std::printf("link: %llu requests answered, %llu bytes of DLP messages (%.1f%% of the bytes)\n",
+                static_cast<unsigned long long>(messages.MessagesReceived()),
+                static_cast<unsigned long long>(messages.MessageBytes()),
+                carried == 0 ? 0.0
+                             : 100.0 * static_cast<double>(messages.MessageBytes()) /
+                                   static_cast<double>(carried));
+}
+
+std::optional<SLinkRate> LinkRate(const SConnectOptions& options, EConnectionForm form) {
+    if (options.link.empty()) {
+        return std::nullopt;
+    }
+    try {
+        return SLinkRate::Parse(options.link, form == EConnectionForm::Serial
+                                                  ? SLinkRate::kSerialBitsPerByte
+                                                  : SLinkRate::kNetworkBitsPerByte);
+    } catch (const std::invalid_argument& error) {
+        throw CHotSyncFailure(std::string("--link: ") + error.what());
+    }
+}
+
+// The connection to the desktop: the socket itself, or a line of the link's rate and delay.
+class CDesktopLine {
+public:
+    CDesktopLine(int socket, const std::optional<SLinkRate>& rate) {
+        if (rate) {
+            m_link = std::make_unique<CLinkedConnection>(socket, *rate);
+        } else {
+            m_direct = std::make_unique<CSocketStream>(socket);
+        }
+    }
+    IByteStream& Stream() { return m_link ? m_link->Stream() : *m_direct; }
+    CLinkedConnection* Link() { return m_link.get(); }
+
+private:
+    std::unique_ptr<CLinkedConnection> m_link;
+    std::unique_ptr<CSocketStream> m_direct;
+};
+
 void Connect(const SConnectOptions& options) {
     const SNetAddress address =
         SNetAddress::Parse(options.address, CHandheldConnection::kNetSyncPort);
+    const EConnectionForm form =
+        options.serialOverTcp ? EConnectionForm::Serial : EConnectionForm::NetSync;
+    const std::optional<SLinkRate> rate = LinkRate(options, form);
     // Also clears what a killed connection's writes left in the device.
     const CDeviceHold held(options.folder);
     CSimulatedHandheld handheld(OpenDeviceOrFail(options.folder));
     CDeviceDlpServer& server = handheld.Server();
-    CSocketStream stream(ConnectWithin(address, Milliseconds(options.waitSeconds)));
+    CDesktopLine line(ConnectWithin(address, Milliseconds(options.waitSeconds)), rate);
+    // On a line of its own the handheld offers the line's rate as its fastest.
+    const std::uint32_t offeredBaud =
+        rate
+            ? static_cast<std::uint32_t>(std::min<std::uint64_t>(rate->m_bitsPerSecond, 0xffffffff))
+            : CSerialHandheldTransport::kMaxBaudRate;
     const std::unique_ptr<ITransport> transport = MakeHandheldSideTransport(
-        options.serialOverTcp ? EConnectionForm::Serial : EConnectionForm::NetSync, stream,
-        Milliseconds(options.timeoutSeconds));
+        form, line.Stream(), Milliseconds(options.timeoutSeconds), offeredBaud);
+    CCountingTransport counted(*transport);
     try {
-        transport->Open();
+        counted.Open();
         std::printf("HotSync with %s:%u\n", address.m_strHost.c_str(), address.m_wPort);
         std::fflush(stdout);
-        server.Serve(*transport);
+        server.Serve(counted);
     } catch (const CDlpProtocolError& error) {
         throw CHotSyncFailure(std::string("the HotSync broke off: ") + error.what() +
                               "; nothing received in part was kept");
@@ -98,6 +158,9 @@ void Connect(const SConnectOptions& options) {
         std::printf("problem: %s\n", TerminalName(problem).c_str());
     }
     std::printf("HotSync complete\n");
+    if (line.Link() != nullptr) {
+        PrintLinkReport(*rate, line.Link()->Finish(), counted);
+    }
 }
 
 } // namespace
@@ -125,5 +188,11 @@ void AddDeviceConnectCommand(CLI::App& device) {
     connect->add_flag("--serial-over-tcp", options->serialOverTcp,
                       "Speak the serial protocols (SLP, PADP, CMP) over TCP, as emulators and "
                       "serial bridges do");
+    connect->add_option(
+        "--link", options->link,
+        "Carry the connection as a line of RATE bits a second (k, M: thousands, millions; 10 "
+        "bits a byte in the serial form, 8 in NetSync) with DELAY_MS each way, such as 115200 "
+        "or 5M:2, and print what it carried");
+    connect->get_option("--link")->type_name("RATE[:DELAY_MS]");
     connect->callback([=] { Connect(*options); });
 }

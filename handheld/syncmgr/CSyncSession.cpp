@@ -6,6 +6,8 @@
 #include <span>
 #include <utility>
 
+#include "handheld-interface/OrvaneApp.h"
+
 namespace {
 
 // The lines of a text, without their line ends; none for an empty text.
@@ -101,6 +103,9 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     }
     ++m_activity.m_nRemoteCalls;
     m_activity.m_wLastAction = block.actionCode;
+    if (block.actionCode == AppAction::kInstallCardFilesVfs) {
+        m_activity.m_qwCardBytesSent += block.paramSize;
+    }
     if (m_observer) {
         m_observer(m_activity);
     }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "handheld/app/AppDatabases.h"
+#include "handheld-interface/OrvaneApp.h"
 #include "handheld/app/CAppResult.h"
 #include "handheld/device/CStockContent.h"
 #include "handheld/dlp/CDlpProtocolError.h"
@@ -63,20 +63,20 @@ TEST_F(DeviceServerCallsTest, TheHandheldApplicationAnswersInEitherForm) {
         CWatchedTransport transport(m_handheld->DesktopTransport(), dlp10);
         CDlpSession session(transport);
         session.ReadSysInfo();
-        m_handheld->Device().Ram().Remove(AppDatabases::kFolders);
+        m_handheld->Device().Ram().Remove(OrvaneApp::kFolderDb);
 
         const SDlpAppAnswer made =
-            session.CallApplication(AppDatabases::kAppCreator, AppDatabases::kAppType, 60001, {});
+            session.CallApplication(OrvaneApp::kCreator, OrvaneApp::kType, 60001, {});
         EXPECT_EQ(made.m_dwResultCode, 0u);
         EXPECT_EQ(transport.LastRequest().m_args.at(0).m_bId,
                   dlp10 ? DlpArg::kFirst : DlpArg::kSecond);
         std::uint8_t folders = 0;
-        EXPECT_NO_THROW(folders = session.OpenDb(AppDatabases::kFolders, DlpOpenMode::kRead));
+        EXPECT_NO_THROW(folders = session.OpenDb(OrvaneApp::kFolderDb, DlpOpenMode::kRead));
 
         // A refusal comes back as the application's code with its reason as text.
         const std::vector<std::uint8_t> malformed = {1, 2, 3};
-        const SDlpAppAnswer refused = session.CallApplication(
-            AppDatabases::kAppCreator, AppDatabases::kAppType, 60005, malformed);
+        const SDlpAppAnswer refused =
+            session.CallApplication(OrvaneApp::kCreator, OrvaneApp::kType, 60005, malformed);
         EXPECT_EQ(refused.m_dwResultCode, AppResultCode::kFailed);
         EXPECT_FALSE(refused.m_result.empty());
 
@@ -86,7 +86,7 @@ TEST_F(DeviceServerCallsTest, TheHandheldApplicationAnswersInEitherForm) {
             {PalmCode("none"), DlpError::kNotFound}, {PalmCode("memo"), DlpError::kNotSupported}};
         for (const auto& [creator, error] : others) {
             try {
-                session.CallApplication(creator, AppDatabases::kAppType, 60001, {});
+                session.CallApplication(creator, OrvaneApp::kType, 60001, {});
                 ADD_FAILURE() << "answered for " << PalmCodeOrHex(creator);
             } catch (const CDlpCallError& refused) {
                 EXPECT_EQ(refused.Code(), error) << PalmCodeOrHex(creator);
