@@ -10,23 +10,6 @@
 
 namespace {
 
-// The lines of a text, without their line ends; none for an empty text.
-std::vector<std::string> Lines(const std::vector<std::uint8_t>& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (const std::uint8_t byte : text) {
-        if (byte == '\n') {
-            lines.push_back(std::exchange(line, {}));
-        } else if (byte != '\r' && byte != '\0') {
-            line += static_cast<char>(byte);
-        }
-    }
-    if (!line.empty()) {
-        lines.push_back(std::move(line));
-    }
-    return lines;
-}
-
 std::string Hex(std::uint32_t code) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%04X", code);
@@ -81,19 +64,17 @@ void CSyncSession::AddLogEntry(const std::string& text, int activity, bool timeS
 }
 
 void CSyncSession::LogAnswer(std::uint16_t action, const SDlpAppAnswer& answer) {
-    std::vector<std::string> lines = Lines(answer.m_result);
+    const auto end = std::find(answer.m_result.begin(), answer.m_result.end(), 0);
+    std::string text(answer.m_result.begin(), end); // the log makes its lines of it
     if (answer.m_dwResultCode != kSyncOk) {
-        const std::string failed = "Remote call " + std::to_string(action) + ": ";
-        if (lines.empty()) {
-            lines.push_back("failed with " + Hex(answer.m_dwResultCode));
-        }
-        lines.front() = failed + lines.front();
+        text = "Remote call " + std::to_string(action) + ": " +
+               (text.empty() ? "failed with " + Hex(answer.m_dwResultCode) : text);
         if (answer.m_dwResultCode == kSyncErrDevice) {
-            NoteDeviceFailure(lines.front());
+            NoteDeviceFailure(text.substr(0, text.find('\n')));
         }
     }
-    for (const std::string& line : lines) {
-        m_log.Add(line, kLogActivityText, false);
+    if (!text.empty()) {
+        m_log.Add(text, kLogActivityText, false);
     }
 }
 
