@@ -16,7 +16,7 @@ std::string DateText(const CFileEntry& entry);
 bool HasHandheldFigures(const CFileEntry& entry);
 // The date the file list and File Properties show: DateText, but none for a pending install.
 std::string ShownDateText(const CFileEntry& entry);
-// The size the text listing shows: SizeText, but none for a pending install.
+// The size the file list shows: SizeText, but none for a pending install.
 std::string ShownSizeText(const CFileEntry& entry);
 // "Ram" for RAM, else the display name of the entry's card.
 std::string StorageText(std::uint16_t storage, const std::string& card1Name,
