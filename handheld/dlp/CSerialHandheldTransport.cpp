@@ -20,8 +20,9 @@ constexpr SPadpStyle kAfterInit{CSerialHandheldTransport::kFragmentSize, true, t
 } // namespace
 
 CSerialHandheldTransport::CSerialHandheldTransport(IByteStream& stream,
-                                                   std::chrono::milliseconds timeout)
-    : m_stream(stream), m_link(stream, timeout, kBeforeInit, "the desktop") {}
+                                                   std::chrono::milliseconds timeout,
+                                                   ISerialLineRate* line)
+    : m_stream(stream), m_link(stream, timeout, kBeforeInit, "the desktop"), m_line(line) {}
 
 void CSerialHandheldTransport::SendLoopbackCheck() {
     // A handheld tries the line with an empty loopback packet before its wakeup; the desktop
@@ -52,6 +53,10 @@ void CSerialHandheldTransport::Open() {
                                     std::to_string(kMaxBaudRate) + " offered");
         }
         m_dwBaudRate = init.m_dwBaudRate;
+        if (m_line != nullptr) {
+            // The acknowledgement of the init goes out at the old rate first.
+            m_line->Switch(m_dwBaudRate);
+        }
     }
     if ((init.m_bFlags & SCmpMessage::kLongPackets) != 0) {
         m_link.SetStyle(kAfterInit);

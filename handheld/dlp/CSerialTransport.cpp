@@ -6,16 +6,28 @@
 void CSerialTransport::Open() {
     m_link.Expect(SExpectedXid::Any());
     const auto [xid, bytes] = m_link.Receive();
-    if (SCmpMessage::Decode(bytes).m_bType != SCmpMessage::kWakeup) {
+    const SCmpMessage wakeup = SCmpMessage::Decode(bytes);
+    if (wakeup.m_bType != SCmpMessage::kWakeup) {
         throw CDlpProtocolError("the handheld's opening is not a CMP wakeup");
     }
     m_bXid = xid;
     SCmpMessage init;
     init.m_bFlags = SCmpMessage::kChangeBaud | SCmpMessage::kLongPackets;
     init.m_dwBaudRate = kBaudRate;
+    if (m_line != nullptr) {
+        // A wakeup that offers no rate, or none the line takes, keeps the line at 9600.
+        init.m_dwBaudRate = m_line->FastestUpTo(wakeup.m_dwBaudRate);
+        if (init.m_dwBaudRate == 0) {
+            init.m_bFlags &= static_cast<std::uint8_t>(~SCmpMessage::kChangeBaud);
+        }
+    }
     // The init keeps the wakeup's transaction id; repeats of the wakeup are still answered.
     m_link.AnswerWaiting();
     m_link.Send(m_bXid, init.Encode());
+    // The handheld has acknowledged the init at the old rate and switches too.
+    if (m_line != nullptr && (init.m_bFlags & SCmpMessage::kChangeBaud) != 0) {
+        m_line->Switch(init.m_dwBaudRate);
+    }
 }
 
 void CSerialTransport::Send(std::span<const std::uint8_t> message) {
@@ -27,4 +39,12 @@ void CSerialTransport::Send(std::span<const std::uint8_t> message) {
 
 std::vector<std::uint8_t> CSerialTransport::Receive() {
     return m_link.Receive().second;
+}
+
+void CSerialTransport::Close() {
+    if (m_line != nullptr) {
+        m_link.AnswerWaiting();
+    } else {
+        m_link.AnswerUntilQuiet();
+    }
 }

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -7,6 +8,8 @@
 
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/CHandheldConnection.h"
+#include "handheld/dlp/CSerialHandheldTransport.h"
+#include "handheld/dlp/CSerialLine.h"
 #include "handheld/dlp/CSocketStream.h"
 #include "handheld/dlp/HandheldSideTransport.h"
 #include "handheld/dlpserver/CDeviceDlpServer.h"
@@ -24,6 +27,7 @@ struct SConnectOptions {
     double waitSeconds = 60;
     double timeoutSeconds = 30;
     bool serialOverTcp = false;
+    std::string serialDevice; // a serial line in place of HOST[:PORT]
 };
 
 constexpr std::chrono::milliseconds kRetryInterval{10};
@@ -68,25 +72,59 @@ std::vector<std::string> LogEntryLines(const std::string& entry) {
     return lines;
 }
 
-void Connect(const SConnectOptions& options) {
+// Opens the sync and answers the desktop until the end of sync; where() names the desktop
+// once the opening is done.
+void Serve(CDeviceDlpServer& server, ITransport& transport,
+           const std::function<std::string()>& where) {
+    try {
+        transport.Open();
+        std::printf("HotSync with %s\n", where().c_str());
+        std::fflush(stdout);
+        server.Serve(transport);
+    } catch (const CDlpProtocolError& error) {
+        throw CHotSyncFailure(std::string("the HotSync broke off: ") + error.what() +
+                              "; nothing received in part was kept");
+    }
+}
+
+// As a handheld in a cradle on a serial line: its HotSync starts at once, and the desktop
+// listening on the line's other end answers.
+void ServeOverSerialLine(CDeviceDlpServer& server, const SConnectOptions& options) {
+    CSerialLine line = [&] {
+        try {
+            return CSerialLine(options.serialDevice, Milliseconds(options.timeoutSeconds));
+        } catch (const CDlpProtocolError& error) {
+            throw CHotSyncFailure(error.what());
+        }
+    }();
+    CSerialHandheldTransport transport(line, Milliseconds(options.timeoutSeconds), &line);
+    Serve(server, transport, [&] {
+        return "the desktop on " + line.Device() + " at " + std::to_string(line.Rate()) + " baud";
+    });
+}
+
+void ServeOverTcp(CDeviceDlpServer& server, const SConnectOptions& options) {
     const SNetAddress address =
         SNetAddress::Parse(options.address, CHandheldConnection::kNetSyncPort);
-    // Also clears what a killed connection's writes left in the device.
-    const CDeviceHold held(options.folder);
-    const CHandheldDevice& device = held.Device();
     CSocketStream stream(ConnectWithin(address, Milliseconds(options.waitSeconds)));
     const std::unique_ptr<ITransport> transport = MakeHandheldSideTransport(
         options.serialOverTcp ? EConnectionForm::Serial : EConnectionForm::NetSync, stream,
         Milliseconds(options.timeoutSeconds));
-    CDeviceDlpServer server(device);
-    try {
-        transport->Open();
-        std::printf("HotSync with %s:%u\n", address.m_strHost.c_str(), address.m_wPort);
-        std::fflush(stdout);
-        server.Serve(*transport);
-    } catch (const CDlpProtocolError& error) {
-        throw CHotSyncFailure(std::string("the HotSync broke off: ") + error.what() +
-                              "; nothing received in part was kept");
+    Serve(server, *transport,
+          [&] { return address.m_strHost + ":" + std::to_string(address.m_wPort); });
+}
+
+void Connect(const SConnectOptions& options) {
+    if (options.address.empty() && options.serialDevice.empty()) {
+        throw CLI::RequiredError("HOST[:PORT] or --serial");
+    }
+    // Also clears what a killed connection's writes left in the device.
+    const CDeviceHold held(options.folder);
+    CDeviceDlpServer server(held.Device());
+    if (options.serialDevice.empty()) {
+        ServeOverTcp(server, options);
+    } else {
+        ServeOverSerialLine(server, options);
     }
     for (const std::string& entry : server.SyncLog()) {
         for (const std::string& line : LogEntryLines(entry)) {
@@ -101,13 +139,11 @@ void Connect(const SConnectOptions& options) {
 void AddDeviceConnectCommand(CLI::App& device) {
     auto options = std::make_shared<SConnectOptions>();
     CLI::App* connect = device.add_subcommand(
-        "connect", "Make the simulated handheld of DIR call a desktop for a network HotSync "
-                   "(NetSync, or the serial protocols over TCP) and answer its calls");
+        "connect", "Make the simulated handheld of DIR call a desktop for a HotSync (NetSync, "
+                   "the serial protocols over TCP, or a serial line) and answer its calls");
     connect->add_option("DIR", options->folder, "The device folder")->required();
-    connect
-        ->add_option("HOST[:PORT]", options->address,
-                     "Where the desktop listens (port 14238 unless given)")
-        ->required();
+    CLI::Option* host = connect->add_option("HOST[:PORT]", options->address,
+                                            "Where the desktop listens (port 14238 unless given)");
     connect
         ->add_option("--wait", options->waitSeconds,
                      "Seconds to keep calling until the desktop answers")
@@ -118,8 +154,16 @@ void AddDeviceConnectCommand(CLI::App& device) {
                      "Seconds to wait for each request of the desktop")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
-    connect->add_flag("--serial-over-tcp", options->serialOverTcp,
-                      "Speak the serial protocols (SLP, PADP, CMP) over TCP, as emulators and "
-                      "serial bridges do");
+    CLI::Option* serialOverTcp =
+        connect->add_flag("--serial-over-tcp", options->serialOverTcp,
+                          "Speak the serial protocols (SLP, PADP, CMP) over TCP, as emulators "
+                          "and serial bridges do");
+    connect
+        ->add_option("--serial", options->serialDevice,
+                     "Call the desktop on this serial line (a pseudo-terminal, or a port "
+                     "cabled to the desktop's) in place of HOST[:PORT]")
+        ->type_name("DEVICE")
+        ->excludes(host)
+        ->excludes(serialOverTcp);
     connect->callback([=] { Connect(*options); });
 }
