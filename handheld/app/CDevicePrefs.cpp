@@ -11,21 +11,6 @@ std::uint32_t Kb(std::uint64_t bytes) {
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes / 1024, 0xFFFFFFFFu));
 }
 
-const char* KindName(std::uint16_t kind) {
-    switch (kind) {
-    case CardKind::kSd:
-        return "SD Card";
-    case CardKind::kMemoryStick:
-        return "Memory Stick";
-    case CardKind::kCompactFlash:
-        return "CompactFlash";
-    case CardKind::kHsFlash:
-        return "HS Flash";
-    default:
-        return "";
-    }
-}
-
 } // namespace
 
 CPrefsRecord CDevicePrefs::Measure() const {
@@ -39,7 +24,7 @@ CPrefsRecord CDevicePrefs::Measure() const {
             total = Kb(store->SizeBytes());
             free = Kb(store->FreeBytes());
         }
-        const char* name = KindName(kind);
+        const char* name = CardKindName(kind);
         std::memcpy(block.data(), name, std::strlen(name));
     };
     card(1, prefs.m_dwCard1TotalKb, prefs.m_dwCard1FreeKb, prefs.m_wCard1Kind, prefs.m_block1);

@@ -18,10 +18,60 @@ std::string Trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-bool ParseNumber(const std::string& text, std::uint32_t& value) {
+template <typename Number>
+bool ParseNumber(const std::string& text, Number& value) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseFlag(const std::string& text, bool& value) {
+    if (text != "0" && text != "1") {
+        return false;
+    }
+    value = text == "1";
+    return true;
+}
+
+// The keys of what desktops set over DLP, each with its field.
+bool ApplySyncInfo(CDeviceSettings& settings, const std::string& key, const std::string& value) {
+    const std::pair<const char*, std::uint32_t CDeviceSettings::*> numbers[] = {
+        {"viewer-id", &CDeviceSettings::m_dwViewerId},
+        {"last-sync-pc", &CDeviceSettings::m_dwLastSyncPc},
+        {"last-sync-date", &CDeviceSettings::m_dwLastSyncDate},
+        {"successful-sync-date", &CDeviceSettings::m_dwSuccessfulSyncDate}};
+    for (const auto& [name, field] : numbers) {
+        if (key == name) {
+            return ParseNumber(value, settings.*field);
+        }
+    }
+    const std::pair<const char*, std::string CNetSyncSettings::*> texts[] = {
+        {"netsync-host-name", &CNetSyncSettings::m_strHostName},
+        {"netsync-host-address", &CNetSyncSettings::m_strHostAddress},
+        {"netsync-subnet-mask", &CNetSyncSettings::m_strSubnetMask}};
+    for (const auto& [name, field] : texts) {
+        if (key == name) {
+            settings.m_netSync.*field = value;
+            return true;
+        }
+    }
+    if (key == "clock-offset") {
+        return ParseNumber(value, settings.m_llClockOffset);
+    }
+    if (key == "netsync-lan-sync") {
+        return ParseFlag(value, settings.m_netSync.m_bLanSync);
+    }
+    return false;
+}
+
+// Text as one line of the file.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    return text;
 }
 
 // Applies one key to the settings; false when the key or its value is not understood.
@@ -51,10 +101,25 @@ bool Apply(CDeviceSettings& settings, const std::string& key, const std::string&
             return !value.empty();
         }
     }
-    return false;
+    return ApplySyncInfo(settings, key, value);
 }
 
 } // namespace
+
+const char* CardKindName(std::uint16_t kind) {
+    switch (kind) {
+    case CardKind::kSd:
+        return "SD Card";
+    case CardKind::kMemoryStick:
+        return "Memory Stick";
+    case CardKind::kCompactFlash:
+        return "CompactFlash";
+    case CardKind::kHsFlash:
+        return "HS Flash";
+    default:
+        return "";
+    }
+}
 
 bool CDeviceSettings::ParseCardKind(const std::string& text, std::uint16_t& kind) {
     static const std::pair<const char*, std::uint16_t> kNames[] = {
@@ -105,14 +170,8 @@ void CDeviceSettings::FillCardPaths() {
 
 void CDeviceSettings::Save(const std::string& path) const {
     std::ostringstream out;
-    std::string userName = m_strUserName;
-    for (char& c : userName) {
-        if (c == '\n' || c == '\r') {
-            c = ' '; // one setting a line
-        }
-    }
     out << "# Simulated Palm OS handheld\n"
-        << "user-name = " << userName << "\n"
+        << "user-name = " << OneLine(m_strUserName) << "\n"
         << "user-id = " << m_dwUserId << "\n"
         << "ram-kb = " << m_dwRamKb << "\n";
     for (std::size_t i = 0; i < kSlotCount; ++i) {
@@ -126,6 +185,36 @@ void CDeviceSettings::Save(const std::string& path) const {
             << prefix << "kb = " << slot.m_dwSizeKb << "\n"
             << prefix << "path = " << slot.m_strPath << "\n";
     }
+    SaveSyncInfo(out);
     const std::string text = out.str();
     WriteFileIfChanged(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+void CDeviceSettings::SaveSyncInfo(std::ostream& out) const {
+    // Left out while they hold their defaults, so a device no desktop changed keeps its file.
+    const std::pair<const char*, std::uint32_t> numbers[] = {
+        {"viewer-id", m_dwViewerId},
+        {"last-sync-pc", m_dwLastSyncPc},
+        {"last-sync-date", m_dwLastSyncDate},
+        {"successful-sync-date", m_dwSuccessfulSyncDate}};
+    for (const auto& [key, value] : numbers) {
+        if (value != 0) {
+            out << key << " = " << value << "\n";
+        }
+    }
+    if (m_llClockOffset != 0) {
+        out << "clock-offset = " << m_llClockOffset << "\n";
+    }
+    if (!m_netSync.m_bLanSync) {
+        out << "netsync-lan-sync = 0\n";
+    }
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"netsync-host-name", &m_netSync.m_strHostName},
+        {"netsync-host-address", &m_netSync.m_strHostAddress},
+        {"netsync-subnet-mask", &m_netSync.m_strSubnetMask}};
+    for (const auto& [key, value] : texts) {
+        if (!value->empty()) {
+            out << key << " = " << OneLine(*value) << "\n";
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 // Card kinds as the handheld reports them.
@@ -13,6 +14,10 @@ constexpr std::uint16_t kCompactFlash = 3;
 constexpr std::uint16_t kHsFlash = 4;
 } // namespace CardKind
 
+// A card kind's name as the handheld shows it ("SD Card", "HS Flash", ...); empty for no card
+// or a kind it does not know.
+const char* CardKindName(std::uint16_t kind);
+
 struct CCardSlot {
     std::uint16_t m_wKind = CardKind::kNone;
     std::uint32_t m_dwSizeKb = 0;
@@ -23,9 +28,20 @@ struct CCardSlot {
     bool IsPresent() const { return m_wKind != CardKind::kNone; }
 };
 
+// Where the handheld's network HotSync goes, as a desktop set it (WriteNetSyncInfo).
+struct CNetSyncSettings {
+    bool m_bLanSync = true;
+    std::string m_strHostName;
+    std::string m_strHostAddress;
+    std::string m_strSubnetMask;
+};
+
 // The device folder's settings file, "device.conf": one "key = value" per line, '#' starts a
 // comment. Keys: user-name, user-id, ram-kb, and per slot N (1 or 2) cardN-kind (1 to 4, sd, ms,
-// cf, hsflash, or none), cardN-kb, cardN-path. docs/simulated-handheld.md describes it.
+// cf, hsflash, or none), cardN-kb, cardN-path; what desktops set over DLP: viewer-id,
+// last-sync-pc, last-sync-date, successful-sync-date (Palm dates), clock-offset (seconds),
+// netsync-lan-sync, netsync-host-name, netsync-host-address, netsync-subnet-mask.
+// docs/simulated-handheld.md describes it.
 class CDeviceSettings {
 public:
     static constexpr const char* kFileName = "device.conf";
@@ -36,6 +52,15 @@ public:
     std::uint32_t m_dwRamKb = 16384;
     std::array<CCardSlot, kSlotCount> m_cards;
 
+    // The user information a desktop keeps on the handheld (WriteUserInfo, EndOfSync).
+    std::uint32_t m_dwViewerId = 0;
+    std::uint32_t m_dwLastSyncPc = 0;
+    std::uint32_t m_dwLastSyncDate = 0; // Palm dates, 0 for never
+    std::uint32_t m_dwSuccessfulSyncDate = 0;
+    // Seconds the handheld's clock is ahead of the PC's (SetSysDateTime).
+    std::int64_t m_llClockOffset = 0;
+    CNetSyncSettings m_netSync;
+
     // Throws CPalmFileError naming the file and the line.
     static CDeviceSettings Load(const std::string& path);
     void Save(const std::string& path) const;
@@ -44,4 +69,7 @@ public:
 
     // A kind given as 1 to 4, "sd", "ms", "cf", "hsflash" or "none"; nothing when not a kind.
     static bool ParseCardKind(const std::string& text, std::uint16_t& kind);
+
+private:
+    void SaveSyncInfo(std::ostream& out) const;
 };

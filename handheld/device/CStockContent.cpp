@@ -141,6 +141,9 @@ CPalmDatabase CStockContent::MemoDatabase() const {
     CPalmDatabase memos =
         RecordDatabase("MemoDB", PalmCode("DATA"), PalmCode("memo"), PalmDbAttr::kBackup);
     memos.m_appInfo = CategoryAppInfo({"Unfiled", "Business", "Personal"});
+    // Memo Pad's own part, as the real MemoDB has it: two reserved words, the sort order and
+    // a pad byte.
+    memos.m_appInfo.insert(memos.m_appInfo.end(), {0, 0, 0, 0, 1, 0});
     const std::pair<const char*, std::uint8_t> texts[] = {
         {"Shopping\nMilk\nBread\nCoffee", 2},
         {"Meeting notes\nBudget review on Friday", 1},
@@ -210,9 +213,13 @@ std::vector<CPalmDatabase> CStockContent::Databases() const {
     inventory.AddRecord(Bytes("Hammer;3"), 1);
     dbs.push_back(inventory);
     // Hidden.
-    CPalmDatabase saved =
-        RecordDatabase("Saved Preferences", PalmCode("sprf"), PalmCode("psys"), kHidden | kBackup);
-    saved.AddRecord(std::vector<std::uint8_t>(16, 1), 0);
+    // Applications' preferences: a resource each, typed by the application's creator, holding
+    // the preference's version and its bytes.
+    CPalmDatabase saved = RecordDatabase("Saved Preferences", PalmCode("sprf"), PalmCode("psys"),
+                                         kHidden | kBackup | kResource);
+    std::vector<std::uint8_t> puzzlePrefs = {0, 1};
+    puzzlePrefs.resize(18, 1);
+    saved.m_resources.push_back({PalmCode("Pzl1"), 0, puzzlePrefs});
     dbs.push_back(saved);
     CPalmDatabase scores =
         RecordDatabase("Puzzle Scores", PalmCode("DATA"), PalmCode("Pzl1"), kHidden);

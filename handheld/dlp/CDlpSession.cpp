@@ -563,6 +563,11 @@ void CDlpSession::CreateFile(std::uint16_t volRefNum, const std::string& path) {
     Call(C::kVfsFileCreate, {{DlpArg::kFirst, Volume(volRefNum).SetText("path", path)}});
 }
 
+std::uint16_t CDlpSession::CreateFolder(std::uint16_t volRefNum, const std::string& path) {
+    return TryCall(C::kVfsDirCreate, {{DlpArg::kFirst, Volume(volRefNum).SetText("path", path)}})
+        .m_wError;
+}
+
 void CDlpSession::CloseFile(std::uint32_t fileRef) {
     Call(C::kVfsFileClose, {{DlpArg::kFirst, FileRef(fileRef)}});
 }

@@ -53,6 +53,25 @@ constexpr std::uint8_t kSizes = 0x40;
 constexpr std::uint8_t kMaxRecordSize = 0x20;
 } // namespace DlpFindOptions
 
+// How FindDB by type and creator searches: from the first database, or on from the last found.
+namespace DlpFindSearch {
+constexpr std::uint8_t kNewSearch = 0x80;
+constexpr std::uint8_t kOnlyLatest = 0x40;
+} // namespace DlpFindSearch
+
+// What DeleteRecord (and DeleteResource: kAll) deletes besides the one record named.
+namespace DlpDeleteFlags {
+constexpr std::uint8_t kAll = 0x80;
+constexpr std::uint8_t kCategory = 0x40; // the records of the category in the id's low byte
+} // namespace DlpDeleteFlags
+
+// Which date of a card file VFSFileGetDate and VFSFileSetDate mean.
+namespace VfsFileDate {
+constexpr std::uint16_t kCreated = 1;
+constexpr std::uint16_t kModified = 2;
+constexpr std::uint16_t kAccessed = 3;
+} // namespace VfsFileDate
+
 // What the desktop takes from a handheld at most, as Palm OS allows it: beyond, a call's answer
 // is refused with CDlpLimitError naming the call.
 struct SDlpLimits {
@@ -149,6 +168,8 @@ public:
     CDlpFields VolumeSize(std::uint16_t volRefNum);
     std::uint32_t OpenFile(std::uint16_t volRefNum, const std::string& path, std::uint16_t mode);
     void CreateFile(std::uint16_t volRefNum, const std::string& path);
+    // The answer to VFSDirCreate of path: its error code, 0 when the folder was made.
+    std::uint16_t CreateFolder(std::uint16_t volRefNum, const std::string& path);
     void CloseFile(std::uint32_t fileRef);
     std::uint32_t FileSize(std::uint32_t fileRef);
     std::vector<std::uint8_t> ReadFile(std::uint32_t fileRef, std::uint32_t count);

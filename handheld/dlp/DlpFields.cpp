@@ -45,6 +45,7 @@ private:
         const std::vector<std::uint8_t> body = m_reader.ReadBytes(size - 1u);
         CFieldDecoder inner(body);
         CDlpFields entry = inner.Decode(layout);
+        entry.m_bEntrySize = size;
         return entry;
     }
 
@@ -174,7 +175,10 @@ void EncodeOne(CBigEndianWriter& writer, const SDlpField& field, const SDlpValue
                 EncodeInto(writer, *field.m_pItems, entry);
                 continue;
             }
-            const std::vector<std::uint8_t> body = EncodeDlpFields(*field.m_pItems, entry);
+            std::vector<std::uint8_t> body = EncodeDlpFields(*field.m_pItems, entry);
+            if (body.size() % 2 == 0) {
+                body.push_back(0); // the size byte and the fields come to an even size
+            }
             writer.WriteByte(static_cast<std::uint8_t>(body.size() + 1));
             writer.WriteBytes(body);
         }

@@ -18,7 +18,8 @@ enum class EDlpField {
     Bytes,        // the rest of the argument (or entry)
     BytesOfLength,
     Entries,      // m_pszCount entries laid out as m_pItems
-    SizedEntries, // as Entries, each beginning with its own size byte (padding after its fields)
+    SizedEntries, // as Entries, each beginning with its own size byte (padding after its fields;
+                  // written padded to an even size, as handhelds send them)
     SizedEntry,   // one such entry
 };
 
@@ -46,6 +47,9 @@ struct SDlpValue {
 class CDlpFields {
 public:
     std::vector<SDlpValue> m_values;
+    // A sized entry's size byte as it was read (its fields and any padding after them); 0 for
+    // fields that are not such an entry.
+    std::uint8_t m_bEntrySize = 0;
 
     const SDlpValue* Find(const std::string& name) const;
     // These throw CDlpProtocolError naming the field when it is absent.

@@ -15,7 +15,13 @@ namespace E = DlpError;
 // Databases one ReadDBList answer carries at most, as a handheld answers in batches.
 constexpr std::size_t kListBatch = 32;
 constexpr std::uint8_t kMoreFollow = 0x80;
-constexpr std::uint8_t kDeleteAll = 0x80;
+// What the misc flags of a database's description say: it lives in RAM.
+constexpr std::uint8_t kRamBased = 0x40;
+// The attributes SetDBInfo may not change: they say where and what the database is.
+constexpr std::uint16_t kFixedAttributes =
+    PalmDbAttr::kOpen | PalmDbAttr::kReadOnly | PalmDbAttr::kResource;
+// SetDBInfo's version that leaves the version as it is.
+constexpr std::uint32_t kSameVersion = 0xffff;
 
 std::uint8_t Handle(const CDlpFields& arg) {
     return static_cast<std::uint8_t>(arg.Number("handle"));
@@ -55,20 +61,6 @@ std::uint32_t LargestEntry(const CPalmDatabase& db) {
     return static_cast<std::uint32_t>(largest);
 }
 
-CDlpFields DatabaseFields(const CPalmDatabase& db, std::uint16_t index) {
-    return CDlpFields()
-        .SetNumber("attributes", db.m_wAttributes)
-        .SetNumber("type", db.m_dwType)
-        .SetNumber("creator", db.m_dwCreator)
-        .SetNumber("version", db.m_wVersion)
-        .SetNumber("modificationNumber", db.m_dwModificationNumber)
-        .SetBytes("creationDate", PalmToDlpDate(db.m_dwCreationDate))
-        .SetBytes("modificationDate", PalmToDlpDate(db.m_dwModificationDate))
-        .SetBytes("backupDate", PalmToDlpDate(db.m_dwBackupDate))
-        .SetNumber("index", index)
-        .SetText("name", db.m_strName);
-}
-
 SDlpResult Done() {
     return {};
 }
@@ -77,6 +69,16 @@ void RequireRecords(const CPalmDatabase& db, bool records) {
     if (db.IsResourceDatabase() == records) {
         FailDlpCall(E::kBadParameter);
     }
+}
+
+bool Matches(std::uint32_t wanted, std::uint32_t code) {
+    return wanted == 0 || wanted == code;
+}
+
+// A date SetDBInfo gives, or nothing when it leaves the date as it is (no date, or 1904).
+std::optional<std::uint32_t> GivenDate(const CDlpFields& info, const char* field) {
+    const std::uint32_t date = DlpDateToPalm(info.Bytes(field));
+    return date == 0 ? std::nullopt : std::optional<std::uint32_t>(date);
 }
 
 // Sizes and indexes of records, resources and blocks are 16-bit in Palm OS.
@@ -100,6 +102,23 @@ std::uint64_t SizeAfter(std::uint64_t bytes, std::size_t oldBytes, std::size_t e
 
 } // namespace
 
+CDlpFields CDeviceDatabaseCalls::DatabaseFields(const CPalmDatabase& db,
+                                                std::uint16_t index) const {
+    const bool open = IsOpen(db.m_strName);
+    return CDlpFields()
+        .SetNumber("miscFlags", db.IsReadOnly() ? 0 : kRamBased)
+        .SetNumber("attributes", open ? db.m_wAttributes | PalmDbAttr::kOpen : db.m_wAttributes)
+        .SetNumber("type", db.m_dwType)
+        .SetNumber("creator", db.m_dwCreator)
+        .SetNumber("version", db.m_wVersion)
+        .SetNumber("modificationNumber", db.m_dwModificationNumber)
+        .SetBytes("creationDate", PalmToDlpDate(db.m_dwCreationDate))
+        .SetBytes("modificationDate", PalmToDlpDate(db.m_dwModificationDate))
+        .SetBytes("backupDate", PalmToDlpDate(db.m_dwBackupDate))
+        .SetNumber("index", index)
+        .SetText("name", db.m_strName);
+}
+
 std::optional<SDlpResult> CDeviceDatabaseCalls::Answer(std::uint8_t command,
                                                        const DlpCallArgs& args) {
     switch (command) {
@@ -115,6 +134,8 @@ std::optional<SDlpResult> CDeviceDatabaseCalls::Answer(std::uint8_t command,
         return DeleteDb(args);
     case C::kFindDb:
         return FindDb(args);
+    case C::kSetDbInfo:
+        return SetDbInfo(args);
     case C::kReadAppBlock:
     case C::kReadSortBlock:
         return ReadBlock(args, command == C::kReadSortBlock);
@@ -185,6 +206,26 @@ std::uint64_t CDeviceDatabaseCalls::DatabaseBytes(bool rom) {
     return bytes;
 }
 
+bool CDeviceDatabaseCalls::IsOpen(const std::string& name) const {
+    return std::any_of(m_open.begin(), m_open.end(),
+                       [&](const auto& entry) { return entry.second.m_db.m_strName == name; });
+}
+
+const CPalmDatabase* CDeviceDatabaseCalls::Find(const std::string& name) {
+    const auto found = Databases().find(name);
+    return found == Databases().end() ? nullptr : &found->second;
+}
+
+void CDeviceDatabaseCalls::Modified(SOpenDatabase& open) const {
+    open.m_bChanged = true;
+    open.m_db.m_dwModificationDate = m_clock.Now();
+    ++open.m_db.m_dwModificationNumber;
+}
+
+void CDeviceDatabaseCalls::Recount(SOpenDatabase& open) const {
+    open.m_qwBytes = FileSize(open.m_db);
+}
+
 CDeviceDatabaseCalls::SOpenDatabase& CDeviceDatabaseCalls::Open(const CDlpFields& arg) {
     const auto found = m_open.find(Handle(arg));
     if (found == m_open.end()) {
@@ -236,7 +277,7 @@ SDlpResult CDeviceDatabaseCalls::OpenDb(const DlpCallArgs& args) {
     }
     const std::uint8_t handle = NewHandle();
     const std::uint64_t bytes = FileSize(found->second);
-    m_open[handle] = SOpenDatabase{found->second, false, bytes, bytes};
+    m_open[handle] = SOpenDatabase{found->second, found->first, false, bytes, bytes};
     return FirstArgAnswer(CDlpFields().SetNumber("handle", handle));
 }
 
@@ -255,9 +296,10 @@ SDlpResult CDeviceDatabaseCalls::CreateDb(const DlpCallArgs& args) {
     db.m_wAttributes = static_cast<std::uint16_t>(query.Number("attributes") &
                                                   ~(PalmDbAttr::kOpen | PalmDbAttr::kReadOnly));
     db.m_wVersion = static_cast<std::uint16_t>(query.Number("version"));
+    db.m_dwCreationDate = db.m_dwModificationDate = m_clock.Now();
     const std::uint8_t handle = NewHandle();
     const std::uint64_t bytes = FileSize(db);
-    m_open[handle] = SOpenDatabase{std::move(db), true, bytes, 0};
+    m_open[handle] = SOpenDatabase{std::move(db), {}, true, bytes, 0};
     return FirstArgAnswer(CDlpFields().SetNumber("handle", handle));
 }
 
@@ -277,25 +319,67 @@ void CDeviceDatabaseCalls::Resize(SOpenDatabase& open, std::uint64_t newBytes) {
     open.m_qwBytes = newBytes;
 }
 
-void CDeviceDatabaseCalls::Close(std::uint8_t handle) {
-    SOpenDatabase& open = m_open.at(handle);
-    if (open.m_bChanged) {
-        const auto old = Databases().find(open.m_db.m_strName);
-        const std::uint64_t replaced = old == Databases().end() ? 0 : FileSize(old->second);
-        if (FileSize(open.m_db) > m_device.RamFreeBytes(replaced)) {
-            m_open.erase(handle);
-            FailDlpCall(E::kNotEnoughSpace);
-        }
-        try {
-            m_device.Ram().Save(open.m_db);
-        } catch (const CPalmFileError&) {
-            m_open.erase(handle);
-            FailDlpCall(E::kSystem);
-        }
-        (*m_databases)[open.m_db.m_strName] = std::move(open.m_db);
-        Forget();
+void CDeviceDatabaseCalls::Save(const CPalmDatabase& db, const std::string& replacing) {
+    const CPalmDatabase* old = Find(replacing.empty() ? db.m_strName : replacing);
+    if (FileSize(db) > m_device.RamFreeBytes(old == nullptr ? 0 : FileSize(*old))) {
+        FailDlpCall(E::kNotEnoughSpace);
     }
+    try {
+        m_device.Ram().Save(db);
+    } catch (const CPalmFileError&) {
+        FailDlpCall(E::kSystem);
+    }
+    if (!replacing.empty() && replacing != db.m_strName) {
+        m_device.Ram().Remove(replacing); // renamed by SetDBInfo
+        m_databases->erase(replacing);
+    }
+    (*m_databases)[db.m_strName] = db;
+    Forget();
+}
+
+void CDeviceDatabaseCalls::Store(CPalmDatabase db) {
+    db.m_dwModificationDate = m_clock.Now();
+    if (db.m_dwCreationDate == 0) {
+        db.m_dwCreationDate = db.m_dwModificationDate;
+    }
+    ++db.m_dwModificationNumber;
+    Save(db, db.m_strName);
+}
+
+bool CDeviceDatabaseCalls::Holds(std::uint32_t type, std::uint32_t creator) {
+    return std::any_of(Databases().begin(), Databases().end(), [&](const auto& entry) {
+        return entry.second.m_dwType == type && entry.second.m_dwCreator == creator;
+    });
+}
+
+void CDeviceDatabaseCalls::WriteBackOpen() {
+    for (auto& [handle, open] : m_open) {
+        if (open.m_bChanged) {
+            Save(open.m_db, open.m_strStoredName);
+            open.m_strStoredName = open.m_db.m_strName;
+            open.m_qwReplaced = open.m_qwBytes;
+            open.m_bChanged = false;
+        }
+    }
+}
+
+void CDeviceDatabaseCalls::Reload() {
+    m_databases.reset();
+    Forget();
+    for (auto& [handle, open] : m_open) {
+        if (const CPalmDatabase* db = Find(open.m_strStoredName)) {
+            open.m_db = *db;
+            open.m_qwBytes = open.m_qwReplaced = FileSize(*db);
+        }
+    }
+}
+
+void CDeviceDatabaseCalls::Close(std::uint8_t handle) {
+    const SOpenDatabase open = std::move(m_open.at(handle));
     m_open.erase(handle);
+    if (open.m_bChanged) {
+        Save(open.m_db, open.m_strStoredName);
+    }
 }
 
 SDlpResult CDeviceDatabaseCalls::CloseDb(const DlpCallArgs& args) {
@@ -343,6 +427,9 @@ SDlpResult CDeviceDatabaseCalls::FindDb(const DlpCallArgs& args) {
         options = byHandle->second.Number("options");
         openRef = Handle(byHandle->second);
         db = &Open(byHandle->second).m_db;
+    } else if (const auto byType = args.find(DlpArg::kThird); byType != args.end()) {
+        options = byType->second.Number("options");
+        db = FindByTypeAndCreator(byType->second);
     } else {
         const CDlpFields& byName = RequiredArg(args, DlpArg::kFirst);
         options = byName.Number("options");
@@ -366,9 +453,65 @@ SDlpResult CDeviceDatabaseCalls::FindDb(const DlpCallArgs& args) {
                 .SetNumber("dataBytes", total - CPalmDatabaseReader::kHeaderSize)
                 .SetNumber("appBlockSize", static_cast<std::uint32_t>(db->m_appInfo.size()))
                 .SetNumber("sortBlockSize", static_cast<std::uint32_t>(db->m_sortInfo.size()))
-                .SetNumber("maxRecordSize", LargestEntry(*db));
+                .SetNumber("maxRecordSize",
+                           (options & DlpFindOptions::kMaxRecordSize) != 0 ? LargestEntry(*db) : 0);
     }
     return result;
+}
+
+const CPalmDatabase* CDeviceDatabaseCalls::FindByTypeAndCreator(const CDlpFields& query) {
+    if ((query.Number("searchFlags") & DlpFindSearch::kNewSearch) != 0) {
+        m_lastFound.reset();
+    }
+    const auto& databases = Databases();
+    auto it = m_lastFound ? databases.upper_bound(*m_lastFound) : databases.begin();
+    for (; it != databases.end(); ++it) {
+        if (Matches(query.Number("type"), it->second.m_dwType) &&
+            Matches(query.Number("creator"), it->second.m_dwCreator)) {
+            m_lastFound = it->first;
+            return &it->second;
+        }
+    }
+    FailDlpCall(E::kNotFound);
+}
+
+SDlpResult CDeviceDatabaseCalls::SetDbInfo(const DlpCallArgs& args) {
+    const CDlpFields& info = RequiredArg(args, DlpArg::kFirst);
+    SOpenDatabase& open = Open(info);
+    CPalmDatabase& db = open.m_db;
+    const std::string& name = info.Text("name");
+    if (!name.empty() && name != db.m_strName) {
+        if (name.size() > kPalmDbNameMax) {
+            FailDlpCall(E::kBadParameter);
+        }
+        if (Find(name) != nullptr || IsOpen(name)) {
+            FailDlpCall(E::kAlreadyExists);
+        }
+        db.m_strName = name;
+    }
+    const auto clear = static_cast<std::uint16_t>(info.Number("clearFlags") & ~kFixedAttributes);
+    const auto set = static_cast<std::uint16_t>(info.Number("setFlags") & ~kFixedAttributes);
+    db.m_wAttributes = static_cast<std::uint16_t>((db.m_wAttributes & ~clear) | set);
+    if (info.Number("version") != kSameVersion) {
+        db.m_wVersion = static_cast<std::uint16_t>(info.Number("version"));
+    }
+    if (info.Number("type") != 0) {
+        db.m_dwType = info.Number("type");
+    }
+    if (info.Number("creator") != 0) {
+        db.m_dwCreator = info.Number("creator");
+    }
+    const std::pair<const char*, std::uint32_t CPalmDatabase::*> dates[] = {
+        {"creationDate", &CPalmDatabase::m_dwCreationDate},
+        {"modificationDate", &CPalmDatabase::m_dwModificationDate},
+        {"backupDate", &CPalmDatabase::m_dwBackupDate}};
+    for (const auto& [field, date] : dates) {
+        if (const std::optional<std::uint32_t> given = GivenDate(info, field)) {
+            db.*date = *given;
+        }
+    }
+    open.m_bChanged = true;
+    return Done();
 }
 
 SDlpResult CDeviceDatabaseCalls::ReadBlock(const DlpCallArgs& args, bool sortBlock) {
@@ -391,7 +534,7 @@ SDlpResult CDeviceDatabaseCalls::WriteBlock(const DlpCallArgs& args, bool sortBl
     std::vector<std::uint8_t>& block = sortBlock ? open.m_db.m_sortInfo : open.m_db.m_appInfo;
     Resize(open, SizeAfter(open.m_qwBytes, block.size(), data.size(), 0));
     block = data;
-    open.m_bChanged = true;
+    Modified(open);
     return Done();
 }
 
@@ -433,15 +576,8 @@ SDlpResult CDeviceDatabaseCalls::ReadRecord(const DlpCallArgs& args) {
         FailDlpCall(E::kNotFound);
     }
     const CPalmRecord& record = db.m_records[index];
-    return FirstArgAnswer(
-        CDlpFields()
-            .SetNumber("recordId", record.m_dwUniqueId)
-            .SetNumber("index", static_cast<std::uint32_t>(index))
-            .SetNumber("size", static_cast<std::uint32_t>(record.m_data.size()))
-            .SetNumber("attributes", record.m_bAttributes & ~PalmRecAttr::kCategoryMask)
-            .SetNumber("category", record.Category())
-            .SetBytes("data",
-                      Slice(record.m_data, query.Number("offset"), query.Number("maxLength"))));
+    return FirstArgAnswer(RecordFields(
+        record, index, Slice(record.m_data, query.Number("offset"), query.Number("maxLength"))));
 }
 
 SDlpResult CDeviceDatabaseCalls::WriteRecord(const DlpCallArgs& args) {
@@ -469,7 +605,7 @@ SDlpResult CDeviceDatabaseCalls::WriteRecord(const DlpCallArgs& args) {
     } else {
         db.m_records.push_back(std::move(record));
     }
-    open.m_bChanged = true;
+    Modified(open);
     return FirstArgAnswer(CDlpFields().SetNumber("recordId", written));
 }
 
@@ -478,8 +614,13 @@ SDlpResult CDeviceDatabaseCalls::DeleteRecord(const DlpCallArgs& args) {
     SOpenDatabase& open = Open(query);
     std::vector<CPalmRecord>& records = open.m_db.m_records;
     RequireRecords(open.m_db, true);
-    if ((query.Number("flags") & kDeleteAll) != 0) {
+    const std::uint32_t flags = query.Number("flags");
+    if ((flags & DlpDeleteFlags::kAll) != 0) {
         records.clear();
+    } else if ((flags & DlpDeleteFlags::kCategory) != 0) {
+        // The category is the low byte of the record id's place.
+        const std::uint32_t category = query.Number("recordId") & PalmRecAttr::kCategoryMask;
+        std::erase_if(records, [&](const CPalmRecord& r) { return r.Category() == category; });
     } else {
         const auto erased = std::erase_if(records, [&](const CPalmRecord& record) {
             return record.m_dwUniqueId == query.Number("recordId");
@@ -488,8 +629,8 @@ SDlpResult CDeviceDatabaseCalls::DeleteRecord(const DlpCallArgs& args) {
             FailDlpCall(E::kNotFound);
         }
     }
-    open.m_qwBytes = FileSize(open.m_db);
-    open.m_bChanged = true;
+    Recount(open);
+    Modified(open);
     return Done();
 }
 
@@ -547,6 +688,6 @@ SDlpResult CDeviceDatabaseCalls::WriteResource(const DlpCallArgs& args) {
     } else {
         db.m_resources.push_back(std::move(resource));
     }
-    open.m_bChanged = true;
+    Modified(open);
     return Done();
 }

@@ -1,20 +1,12 @@
 #include "handheld/dlpserver/CDeviceDlpServer.h"
 
-#include <chrono>
-
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/DlpCalls.h"
-#include "palm/PalmDate.h"
 
-namespace {
-
-namespace C = DlpCommand;
-
-// What the simulated handheld says of itself: Palm OS 5, DLP 1.4.
-constexpr std::uint32_t kRomVersion = 0x05003000;
-constexpr std::uint32_t kMaxRecordSize = 0xffff;
-
-} // namespace
+CDeviceDlpServer::CDeviceDlpServer(const CHandheldDevice& device)
+    : m_clock(device.Settings().m_llClockOffset), m_databases(device, m_clock),
+      m_records(m_databases), m_preferences(m_databases), m_application(device, m_databases),
+      m_cards(device, m_clock), m_system(device, m_clock, m_databases) {}
 
 SDlpResponse CDeviceDlpServer::Answer(const SDlpRequest& request) {
     SDlpResponse response;
@@ -46,74 +38,35 @@ SDlpResponse CDeviceDlpServer::Answer(const SDlpRequest& request) {
 }
 
 SDlpResult CDeviceDlpServer::Carry(std::uint8_t command, const DlpCallArgs& args) {
+    if (command == DlpCommand::kEndOfSync) {
+        // The sync ends even when a file created and never written cannot be saved.
+        const SDlpResult ended = *m_system.Answer(command, args);
+        m_cards.Finish();
+        return ended;
+    }
     if (std::optional<SDlpResult> result = m_databases.Answer(command, args)) {
+        return *result;
+    }
+    if (std::optional<SDlpResult> result = m_records.Answer(command, args)) {
+        return *result;
+    }
+    if (std::optional<SDlpResult> result = m_preferences.Answer(command, args)) {
+        return *result;
+    }
+    if (std::optional<SDlpResult> result = m_application.Answer(command, args)) {
         return *result;
     }
     if (std::optional<SDlpResult> result = m_cards.Answer(command, args)) {
         return *result;
     }
-    return SystemCall(command, args);
-}
-
-SDlpResult CDeviceDlpServer::SystemCall(std::uint8_t command, const DlpCallArgs& args) {
-    const CDeviceSettings& settings = m_device.Settings();
-    switch (command) {
-    case C::kReadSysInfo: {
-        SDlpResult result = FirstArgAnswer(CDlpFields()
-                                               .SetNumber("romVersion", kRomVersion)
-                                               .SetBytes("productId", {'O', 'V', 'S', 'M'}));
-        result.m_args[DlpArg::kSecond] = CDlpFields()
-                                             .SetNumber("dlpMajor", 1)
-                                             .SetNumber("dlpMinor", 4)
-                                             .SetNumber("compatMajor", 1)
-                                             .SetNumber("maxRecordSize", kMaxRecordSize);
-        return result;
+    if (std::optional<SDlpResult> result = m_system.Answer(command, args)) {
+        return *result;
     }
-    case C::kReadUserInfo:
-        return FirstArgAnswer(CDlpFields()
-                                  .SetNumber("userId", settings.m_dwUserId)
-                                  .SetText("userName", settings.m_strUserName));
-    case C::kGetSysDateTime:
-        return FirstArgAnswer(CDlpFields().SetBytes("dateTime", PalmToDlpDate(PalmDateNow())));
-    case C::kReadStorageInfo:
-        return StorageInfo(args);
-    case C::kReadNetSyncInfo:
-        return FirstArgAnswer(CDlpFields().SetNumber("lanSyncOn", 1));
-    case C::kOpenConduit:
-        return {};
-    case C::kAddSyncLogEntry:
-        m_syncLog.push_back(RequiredArg(args, DlpArg::kFirst).Text("text"));
-        return {};
-    case C::kEndOfSync:
-        m_bEnded = true;
-        m_cards.Finish();
-        return {};
-    default:
-        // Changes to the handheld's own settings (user, clock, network) are not carried out.
-        FailDlpCall(DlpError::kNotSupported);
-    }
-}
-
-SDlpResult CDeviceDlpServer::StorageInfo(const DlpCallArgs& args) {
-    if (RequiredArg(args, DlpArg::kFirst).Number("cardNo") != 0) {
-        FailDlpCall(DlpError::kNotFound);
-    }
-    const CDlpFields card = CDlpFields()
-                                .SetNumber("cardVersion", 1)
-                                .SetNumber("romSize", DwordBytes(m_databases.DatabaseBytes(true)))
-                                .SetNumber("ramSize", DwordBytes(m_device.RamSizeBytes()))
-                                .SetNumber("freeRam", DwordBytes(m_device.RamFreeBytes()))
-                                .SetText("cardName", "RAM")
-                                .SetText("manufacturerName", "Orvane");
-    SDlpResult result = FirstArgAnswer(CDlpFields().SetEntries("cards", {card}));
-    result.m_args[DlpArg::kSecond] = CDlpFields()
-                                         .SetNumber("romDbCount", m_databases.DatabaseCount(true))
-                                         .SetNumber("ramDbCount", m_databases.DatabaseCount(false));
-    return result;
+    FailDlpCall(DlpError::kNotSupported); // a call the codec knows that no handheld part serves
 }
 
 void CDeviceDlpServer::Serve(ITransport& transport) {
-    while (!m_bEnded) {
+    while (!SyncEnded()) {
         const SDlpRequest request = SDlpRequest::Decode(transport.Receive());
         transport.Send(Answer(request).Encode());
     }

@@ -26,3 +26,14 @@ SDlpResult FirstArgAnswer(CDlpFields fields) {
 std::uint32_t DwordBytes(std::uint64_t bytes) {
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, 0xffffffff));
 }
+
+CDlpFields RecordFields(const CPalmRecord& record, std::size_t index,
+                        std::vector<std::uint8_t> data) {
+    return CDlpFields()
+        .SetNumber("recordId", record.m_dwUniqueId)
+        .SetNumber("index", static_cast<std::uint32_t>(index))
+        .SetNumber("size", static_cast<std::uint32_t>(record.m_data.size()))
+        .SetNumber("attributes", record.m_bAttributes & ~PalmRecAttr::kCategoryMask)
+        .SetNumber("category", record.Category())
+        .SetBytes("data", std::move(data));
+}

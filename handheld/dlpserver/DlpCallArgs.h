@@ -5,6 +5,7 @@
 
 #include "handheld/dlp/CDlpSession.h"
 #include "handheld/dlp/DlpFields.h"
+#include "handheld/pdb/CPalmDatabase.h"
 
 // A call's arguments by id, each decoded with the call's layout for that id.
 using DlpCallArgs = std::map<std::uint8_t, CDlpFields>;
@@ -17,3 +18,7 @@ const CDlpFields& RequiredArg(const DlpCallArgs& args, std::uint8_t id);
 SDlpResult FirstArgAnswer(CDlpFields fields);
 // A byte count as a 32-bit DLP field holds it: at most 4 GB less one.
 std::uint32_t DwordBytes(std::uint64_t bytes);
+// A record as a read answers with it: its id, index, whole size, attributes and category,
+// and the data asked for.
+CDlpFields RecordFields(const CPalmRecord& record, std::size_t index,
+                        std::vector<std::uint8_t> data);

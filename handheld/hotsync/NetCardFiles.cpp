@@ -75,6 +75,33 @@ std::vector<std::uint8_t> ReadCardFile(CDlpSession& session, std::uint16_t volRe
     return bytes;
 }
 
+void MakeCardFolders(CDlpSession& session, std::uint16_t volRefNum, const std::string& path,
+                     std::set<std::string>& made) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash);
+        if (made.contains(folder)) {
+            continue;
+        }
+        const std::uint16_t error = session.CreateFolder(volRefNum, folder);
+        if (error != DlpError::kNone && error != DlpError::kAlreadyExists) {
+            // A handheld may say "exists" with an error of its own: the folder is there when it
+            // opens as one.
+            const SDlpResult opened =
+                session.TryCall(DlpCommand::kVfsFileOpen,
+                                {{DlpArg::kFirst, CDlpFields()
+                                                      .SetNumber("volRefNum", volRefNum)
+                                                      .SetNumber("openMode", VfsOpenMode::kRead)
+                                                      .SetText("path", folder)}});
+            if (opened.m_wError != DlpError::kNone) {
+                throw CDlpCallError("VFSDirCreate " + TerminalName(folder), error);
+            }
+            session.CloseFile(opened.Arg(DlpArg::kFirst).Number("fileRef"));
+        }
+        made.insert(folder);
+    }
+}
+
 void WriteCardFile(CDlpSession& session, std::uint16_t volRefNum, const std::string& path,
                    const std::vector<std::uint8_t>& bytes) {
     const SDlpResult created = session.TryCall(

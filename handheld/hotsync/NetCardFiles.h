@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ constexpr std::uint64_t kMaxCardFileBytes = kMaxFileBytes;
 
 std::vector<std::uint8_t> ReadCardFile(CDlpSession& session, std::uint16_t volRefNum,
                                        const std::string& path);
-// Creates or replaces the file at path.
+// Makes the folders that lead to the file at path, from the top, as a card makes a file only
+// in a folder that exists. Folders in made are known to exist and are not asked for again;
+// those made or found are added. Throws CDlpCallError naming the folder that cannot be made.
+void MakeCardFolders(CDlpSession& session, std::uint16_t volRefNum, const std::string& path,
+                     std::set<std::string>& made);
+// Creates or replaces the file at path, whose folder exists.
 void WriteCardFile(CDlpSession& session, std::uint16_t volRefNum, const std::string& path,
                    const std::vector<std::uint8_t>& bytes);

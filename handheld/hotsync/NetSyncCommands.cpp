@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -450,6 +451,7 @@ void AddInstall(CLI::App& net) {
             }
             session.OpenConduit();
             CTransferProgress progress(items.size());
+            std::set<std::string> folders; // on the card, made or found
             for (const SInstallItem& item : items) {
                 progress.Begin(TerminalName(item.m_strFile));
                 if (item.m_db) {
@@ -457,6 +459,7 @@ void AddInstall(CLI::App& net) {
                         progress.Part(done, total);
                     });
                 } else {
+                    MakeCardFolders(session, volume->m_wRefNum, item.m_strCardPath, folders);
                     WriteCardFile(session, volume->m_wRefNum, item.m_strCardPath, item.m_bytes);
                 }
             }

@@ -197,7 +197,7 @@ TEST_P(NetCommandsTest, InstallPutsDatabasesInRamAndOtherFilesOnTheCard) {
     const CommandResult databases =
         Net({"install", kSessions + "SrcEdit.prc", kSessions + "OnBoardHeaderV40.pdb"});
     ASSERT_EQ(databases.exitCode, 0) << databases.err;
-    const CommandResult card = Net({"install", note, "--card", "1", "--path", "/Docs/"});
+    const CommandResult card = Net({"install", note, "--card", "1", "--path", "/Docs/Work/"});
     ASSERT_EQ(card.exitCode, 0) << card.err;
     const CHandheldDevice handheld = CHandheldDevice::Open(Device());
     const CPalmDatabase installed = LoadPalmDatabaseFile(kSessions + "SrcEdit.prc");
@@ -205,7 +205,7 @@ TEST_P(NetCommandsTest, InstallPutsDatabasesInRamAndOtherFilesOnTheCard) {
               installed.m_resources.size());
     EXPECT_TRUE(
         handheld.Ram().Find(LoadPalmDatabaseFile(kSessions + "OnBoardHeaderV40.pdb").m_strName));
-    EXPECT_EQ(ReadBytes(handheld.Card(1)->HostPath("/Docs/note.txt").value()),
+    EXPECT_EQ(ReadBytes(handheld.Card(1)->HostPath("/Docs/Work/note.txt").value()),
               (std::vector<std::uint8_t>{'h', 'i'}));
 }
 

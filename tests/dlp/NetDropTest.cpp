@@ -67,14 +67,13 @@ TEST_P(NetDropFormTest, TheHandheldKeepsNothingItDidNotReceiveWhole) {
         db.m_dwType = 0x44415441;
         const std::uint8_t handle = session.CreateDb(db);
         session.WriteRecord(handle, CPalmRecord{0, 0, {1, 2, 3}});
-        session.CreateFile(1, "/PALM/Launcher/half.txt");
-        const std::uint32_t file =
-            session.OpenFile(1, "/PALM/Launcher/half.txt", VfsOpenMode::kWrite);
+        session.CreateFile(1, "/half.txt");
+        const std::uint32_t file = session.OpenFile(1, "/half.txt", VfsOpenMode::kWrite);
         session.WriteFile(file, {'a', 'b'});
     } // the connection drops here
     EXPECT_NE(handheld.get(), "");
     EXPECT_FALSE(device.Ram().Find("Half Sent"));
-    EXPECT_FALSE(device.Card(1)->Find("/PALM/Launcher/half.txt"));
+    EXPECT_FALSE(device.Card(1)->Find("/half.txt"));
     EXPECT_TRUE(device.Card(1)->List().empty());
 }
 
