@@ -11,10 +11,12 @@
 // then at the rate the CMP exchange agreed.
 class CSerialLineConnection {
 public:
-    // Throws CDlpProtocolError when the line cannot be opened or the opening fails, CDlpTimeout
-    // when no handheld calls within wait.
-    CSerialLineConnection(const std::string& device, std::chrono::milliseconds wait,
-                          std::chrono::milliseconds timeout);
+    // Opens the line; throws CDlpProtocolError naming it when it cannot be had.
+    CSerialLineConnection(const std::string& device, std::chrono::milliseconds timeout);
+
+    // Waits for the handheld and does the opening; throws CDlpTimeout when no handheld calls
+    // within wait, CDlpProtocolError when the opening fails.
+    void Open(std::chrono::milliseconds wait);
 
     ITransport& Transport() { return m_transport; }
     const CSerialLine& Line() const { return m_line; }

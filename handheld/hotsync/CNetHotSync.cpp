@@ -85,13 +85,13 @@ void CNetHotSync::RunOverUsb(const Job& job) {
 
 void CNetHotSync::RunOverSerialLine(const Job& job) {
     const std::string& device = m_options.m_strSerialDevice;
-    std::fprintf(stderr, "Waiting up to %g s for a handheld on %s (start its HotSync)...\n",
-                 m_options.m_waitSeconds, device.c_str());
     std::unique_ptr<CSerialLineConnection> connection;
     try {
-        connection =
-            std::make_unique<CSerialLineConnection>(device, Milliseconds(m_options.m_waitSeconds),
-                                                    Milliseconds(m_options.m_timeoutSeconds));
+        connection = std::make_unique<CSerialLineConnection>(
+            device, Milliseconds(m_options.m_timeoutSeconds));
+        std::fprintf(stderr, "Waiting up to %g s for a handheld on %s (start its HotSync)...\n",
+                     m_options.m_waitSeconds, device.c_str());
+        connection->Open(Milliseconds(m_options.m_waitSeconds));
     } catch (const CDlpProtocolError& error) {
         throw CHotSyncFailure(error.what());
     }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,9 +104,8 @@ void ServeOverSerialLine(CDeviceDlpServer& server, const SConnectOptions& option
     });
 }
 
-void ServeOverTcp(CDeviceDlpServer& server, const SConnectOptions& options) {
-    const SNetAddress address =
-        SNetAddress::Parse(options.address, CHandheldConnection::kNetSyncPort);
+void ServeOverTcp(CDeviceDlpServer& server, const SConnectOptions& options,
+                  const SNetAddress& address) {
     CSocketStream stream(ConnectWithin(address, Milliseconds(options.waitSeconds)));
     const std::unique_ptr<ITransport> transport = MakeHandheldSideTransport(
         options.serialOverTcp ? EConnectionForm::Serial : EConnectionForm::NetSync, stream,
@@ -118,11 +118,16 @@ void Connect(const SConnectOptions& options) {
     if (options.address.empty() && options.serialDevice.empty()) {
         throw CLI::RequiredError("HOST[:PORT] or --serial");
     }
+    // A mistyped address is named before the device is looked at.
+    const std::optional<SNetAddress> address =
+        options.address.empty()
+            ? std::nullopt
+            : std::optional(SNetAddress::Parse(options.address, CHandheldConnection::kNetSyncPort));
     // Also clears what a killed connection's writes left in the device.
     const CDeviceHold held(options.folder);
     CDeviceDlpServer server(held.Device());
-    if (options.serialDevice.empty()) {
-        ServeOverTcp(server, options);
+    if (address) {
+        ServeOverTcp(server, options, *address);
     } else {
         ServeOverSerialLine(server, options);
     }

@@ -4,11 +4,16 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <termios.h>
+#include <thread>
 
 #include "PtyNullModem.h"
+#include "StockHandheld.h"
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/dlp/CDlpProtocolError.h"
+#include "handheld/dlp/CPadpLink.h"
 #include "handheld/dlp/CSerialLine.h"
+#include "handheld/dlp/CSerialTransport.h"
+#include "handheld/dlp/CmpMessage.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
@@ -17,6 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace std::chrono_literals;
 using EEnd = CPtyNullModem::EEnd;
 using EFault = CPtyNullModem::EFault;
 
@@ -73,15 +79,47 @@ TEST(SerialLineTest, ADeviceThatIsNoLineIsNamed) {
     }
 }
 
+// The desktop's init names the fastest rate the handheld offers that the line takes, and the
+// desktop's end is switched to it once the handheld has acknowledged the init; a wakeup that
+// offers no rate leaves the line at 9600.
+TEST(SerialLineTest, TheDesktopNamesAndSwitchesToTheFastestRateBothTake) {
+    const struct {
+        std::uint32_t offered;
+        std::uint32_t named; // 0: no rate change asked for
+    } cases[] = {{115200, 115200}, {230400, 230400}, {28800, 19200}, {0, 0}};
+    for (const auto& c : cases) {
+        CPtyNullModem modem;
+        std::uint32_t named = 1;
+        std::uint8_t flags = 0;
+        std::thread handheld([&] {
+            CSerialLine line(modem.Path(EEnd::Handheld));
+            CPadpLink link(line, 5s, SPadpStyle{}, "the desktop");
+            SCmpMessage wakeup;
+            wakeup.m_bType = SCmpMessage::kWakeup;
+            wakeup.m_dwBaudRate = c.offered;
+            link.Expect(SExpectedXid::Only(0xff));
+            link.Send(0xff, wakeup.Encode());
+            const SCmpMessage init = SCmpMessage::Decode(link.Receive().second);
+            named = init.m_dwBaudRate;
+            flags = init.m_bFlags;
+        });
+        CSerialLine line(modem.Path(EEnd::Desktop));
+        CSerialTransport desktop(line, 5s, &line);
+        desktop.Open();
+        handheld.join();
+        EXPECT_EQ((flags & SCmpMessage::kChangeBaud) != 0, c.named != 0) << c.offered;
+        if (c.named != 0) {
+            EXPECT_EQ(named, c.named) << c.offered;
+        }
+        EXPECT_EQ(modem.Rate(EEnd::Desktop), c.named == 0 ? 9600u : c.named) << c.offered;
+    }
+}
+
 // `hotsync net` with --serial against `hotsync device connect --serial`, the two lines joined
 // by a null-modem cable of pseudo-terminals.
 class SerialLineCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(HotSync({"user", "add", "Jane"}).exitCode, 0);
-        ASSERT_EQ(
-            HotSync({"device", "create", Device(), "--user", "Jane", "--card1", "sd"}).exitCode, 0);
-    }
+    void SetUp() override { ASSERT_TRUE(CreateStockHandheld(Device())); }
 
     std::string Device() const { return m_home.Path() + "/palm"; }
 
@@ -178,6 +216,16 @@ TEST_F(SerialLineCommandsTest, ALostLineOrASilentHandheldEndsTheSync) {
             EXPECT_EQ(file.path().filename().string().find(".ovtmp"), std::string::npos);
         }
     }
+}
+
+TEST(SerialLineArgumentsTest, AHandheldThatNeverCallsEndsTheWait) {
+    CPtyNullModem modem;
+    const CommandResult result =
+        HotSync({"net", "info", "--serial", modem.Path(EEnd::Desktop), "--wait", "0.2"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("no handheld called on " + modem.Path(EEnd::Desktop)),
+              std::string::npos)
+        << result.err;
 }
 
 TEST(SerialLineArgumentsTest, ASerialLineGoesWithNoNetworkOption) {
