@@ -4,7 +4,8 @@
 
 #include "catalog/BmpReader.h"
 #include "conduit/icons/CIconConverter.h"
-#include "conduit/icons/CIconTempRecord.h"
+#include "handheld-interface/CIconTempRecord.h"
+#include "palm/CPalmFileError.h"
 
 namespace {
 
@@ -16,20 +17,22 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto record = CIconTempRecord::Parse({data, size});
-    if (!record) {
+    CIconTempRecord record;
+    try {
+        record = CIconTempRecord::Unpack({data, size}, "fuzz input");
+    } catch (const CPalmFileError&) {
         return 0;
     }
     CDiscardedLog log;
     const CIconConversion result =
-        CIconConverter::Convert(record->m_icon, record->m_bLarge, record->m_strName, log);
+        CIconConverter::Convert(record.m_bitmapFamily, record.IsLarge(), record.m_strIconName, log);
     if (result.m_choice != MemberChoice::kChosen) {
         if (!result.m_bmp.empty()) {
             std::abort();
         }
         return 0;
     }
-    const int side = record->m_bLarge ? 32 : 16;
+    const int side = record.IsLarge() ? 32 : 16;
     const CDib dib = ReadBmp(result.m_bmp);
     if (dib.Width() != side || dib.Height() != side) {
         std::abort();

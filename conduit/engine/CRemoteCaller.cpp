@@ -1,10 +1,10 @@
 #include "conduit/engine/CRemoteCaller.h"
 
-#include "palm/FourCharCode.h"
+#include "handheld-interface/OrvaneApp.h"
 
 CRemoteCaller::CRemoteCaller(ISyncManager& manager) : m_manager(manager) {
-    m_block.creator = PalmCode("OVRQ");
-    m_block.type = PalmCode("appl");
+    m_block.creator = OrvaneApp::kCreator;
+    m_block.type = OrvaneApp::kType;
 }
 
 SyncResult CRemoteCaller::Call(std::uint16_t actionCode, std::span<const std::uint8_t> params) {

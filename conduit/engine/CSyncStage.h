@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "catalog/COVDeskConfig.h"
-#include "conduit/engine/CRecordReader.h"
-#include "conduit/engine/CRecordWriter.h"
 #include "conduit/engine/CSyncDatabase.h"
 #include "conduit/engine/CSyncProperties.h"
 #include "conduit/engine/ISyncManager.h"
@@ -17,6 +18,10 @@
 // The record engine of the sync stages: mirrors one handheld database against one desktop store
 // of TObject record by record. Everything that depends on the record layout or on the store is
 // left to the record hooks each stage implements; the passes below drive them.
+//
+// The records' layouts are the codecs of handheld-interface/, which the handheld application
+// shares; the stages map their fields to the desktop's objects with the helpers below, which
+// also turn the handheld's texts into the desktop's.
 //
 // Desktop objects carry a flag word (FlagWord) of which the engine reads the low three bits:
 // 1 new on the PC, 2 changed on the PC, 4 deleted on the PC.
@@ -38,6 +43,8 @@ public:
     static constexpr std::uint32_t kPcChanged = 2;
     static constexpr std::uint32_t kPcDeleted = 4;
     static constexpr SyncResult kUnknownAction = static_cast<SyncResult>(-1);
+    // Text from the handheld fits a scratch of this many bytes, NUL included.
+    static constexpr std::size_t kTextScratchSize = 8192;
 
 protected:
     // Loads ovhsc.dat and ovdskc.dat of the user data folder; a damaged one throws
@@ -50,7 +57,7 @@ protected:
     virtual SyncResult ChangeFromHandheld(TObject& scratch) = 0;
     virtual SyncResult DeleteFromHandheld(TObject& scratch) = 0;
     // Fills the scratch from a record; false when the record is shorter than its layout, and
-    // the record is then skipped (RecordFits tells and logs that).
+    // the record is then skipped (Decode tells and logs that).
     virtual bool Unpack(const SyncRecordBlock& record, TObject& scratch) = 0;
     virtual SyncResult Pack(TObject& object, SyncRecordBlock& record) = 0;
     virtual std::unique_ptr<TObject> NewScratch() = 0;
@@ -94,14 +101,21 @@ protected:
     SyncResult ChangeRecord(TObject& object);
     SyncResult DeleteRecord(TObject& object);
 
-    // For Unpack: whether the reader stayed inside the record; logs a short record (which is
-    // then rejected) and a text cut to fit the text scratch.
-    bool RecordFits(const CRecordReader& reader, const SyncRecordBlock& record) const;
-    // The sync-log line of a record shorter than its layout, which is skipped.
-    void LogShortRecord(const SyncRecordBlock& record) const;
-    // For Pack: logs a name or text cut to fit its field; an overflowed record answers
-    // kSyncErrGeneric.
-    SyncResult PackResult(const CRecordWriter& writer, const std::string& what) const;
+    // For Unpack: the record decoded by its codec, TRecord::Unpack; nothing when the record is
+    // shorter than its layout or a text in it has no end, which is logged (the record is then
+    // skipped).
+    template <class TRecord>
+    std::optional<TRecord> Decode(const SyncRecordBlock& record) const;
+    // For Unpack: a text of the record as the desktop keeps it, every LF turned into CR LF,
+    // cut to fit the text scratch (which is logged).
+    std::string DesktopText(std::string_view text, const SyncRecordBlock& record) const;
+    // The same for a text carried byte for byte: a card path, whose bytes name a file.
+    std::string DesktopBytes(std::string_view text, const SyncRecordBlock& record) const;
+    // For Pack: the packed record into the record block (FillRecord: its last field, a text
+    // from textOffset on, is cut to fit the buffer). Logs a text cut to fit, here or already by
+    // the codec (nameCut); a buffer without room answers kSyncErrGeneric.
+    SyncResult PutRecord(std::vector<std::uint8_t> bytes, std::size_t textOffset, bool nameCut,
+                         SyncRecordBlock& record, const std::string& what) const;
 
     std::int32_t Action() const { return m_properties.Action(); }
     std::string Folder() const { return m_properties.Folder(); }
@@ -120,6 +134,7 @@ private:
     SyncResult ReadEveryRecord(const RecordTaker& take);
     // "<database>: record <id in hex>", the head of a record's sync-log lines.
     std::string RecordPlace(const SyncRecordBlock& record) const;
+    void LogTextCut(const SyncRecordBlock& record) const;
 
     ISyncManager& m_manager;
     CSyncProperties m_properties;

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "conduit/engine/CSyncRecord.h"
+#include "conduit/engine/RecordBuffer.h"
 #include "conduit/engine/SyncLog.h"
 #include "handheld/syncmgr/ConduitInterface.h"
+#include "palm/CPalmFileError.h"
+#include "palm/LineEnds.h"
 
 namespace SyncStageDetail {
 
@@ -284,22 +287,41 @@ bool CSyncStage<TObject>::HandheldHasChanges() {
 }
 
 template <class TObject>
-bool CSyncStage<TObject>::RecordFits(const CRecordReader& reader,
-                                     const SyncRecordBlock& record) const {
-    if (reader.IsShort()) {
-        LogShortRecord(record);
-        return false;
+template <class TRecord>
+std::optional<TRecord> CSyncStage<TObject>::Decode(const SyncRecordBlock& record) const {
+    try {
+        return TRecord::Unpack(RecordData(record), RecordPlace(record));
+    } catch (const CPalmFileError&) {
+        SyncLogLine(RecordPlace(record) + " is shorter than its layout; skipped");
+        return std::nullopt;
     }
-    if (reader.WasTextCut()) {
-        SyncLogLine(RecordPlace(record) + ": text cut to " +
-                    std::to_string(CRecordReader::kTextScratchSize - 1) + " bytes");
-    }
-    return true;
 }
 
 template <class TObject>
-void CSyncStage<TObject>::LogShortRecord(const SyncRecordBlock& record) const {
-    SyncLogLine(RecordPlace(record) + " is shorter than its layout; skipped");
+std::string CSyncStage<TObject>::DesktopText(std::string_view text,
+                                             const SyncRecordBlock& record) const {
+    bool cut = false;
+    std::string converted = FromHandheldLineEnds(text, kTextScratchSize - 1, cut);
+    if (cut) {
+        LogTextCut(record);
+    }
+    return converted;
+}
+
+template <class TObject>
+std::string CSyncStage<TObject>::DesktopBytes(std::string_view text,
+                                              const SyncRecordBlock& record) const {
+    if (text.size() > kTextScratchSize - 1) {
+        LogTextCut(record);
+        text = text.substr(0, kTextScratchSize - 1);
+    }
+    return std::string(text);
+}
+
+template <class TObject>
+void CSyncStage<TObject>::LogTextCut(const SyncRecordBlock& record) const {
+    SyncLogLine(RecordPlace(record) + ": text cut to " + std::to_string(kTextScratchSize - 1) +
+                " bytes");
 }
 
 template <class TObject>
@@ -308,13 +330,15 @@ std::string CSyncStage<TObject>::RecordPlace(const SyncRecordBlock& record) cons
 }
 
 template <class TObject>
-SyncResult CSyncStage<TObject>::PackResult(const CRecordWriter& writer,
-                                           const std::string& what) const {
-    if (writer.Overflowed()) {
+SyncResult CSyncStage<TObject>::PutRecord(std::vector<std::uint8_t> bytes, std::size_t textOffset,
+                                          bool nameCut, SyncRecordBlock& record,
+                                          const std::string& what) const {
+    bool textCut = nameCut;
+    if (!FillRecord(std::move(bytes), textOffset, record, textCut)) {
         SyncLogLine(m_database.Name() + ": record for " + what + " does not fit; not written");
         return kSyncErrGeneric;
     }
-    if (writer.WasTextCut()) {
+    if (textCut) {
         SyncLogLine(m_database.Name() + ": text of " + what + " cut to fit its record");
     }
     return kSyncOk;

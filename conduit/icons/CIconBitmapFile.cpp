@@ -18,8 +18,8 @@ std::string CreatorText(std::uint32_t creator) {
 
 std::int32_t CIconBitmapFile::Write(const std::string& userFolder, const CIconTempRecord& record,
                                     ISyncLogSink& log, CDeferredFlush* deferred) {
-    const auto path =
-        IconBitmapPath(userFolder, record.m_strName, record.m_bLarge ? kIconLarge : kIconSmall);
+    const auto path = IconBitmapPath(userFolder, record.m_strIconName,
+                                     record.IsLarge() ? kIconLarge : kIconSmall);
     if (!path) {
         // The name is not shown: it may hold control characters.
         log.AddLine("Icon of creator " + CreatorText(record.m_dwCreator) +
@@ -27,12 +27,12 @@ std::int32_t CIconBitmapFile::Write(const std::string& userFolder, const CIconTe
         return kIconRecordUnusable;
     }
     const CIconConversion conversion =
-        CIconConverter::Convert(record.m_icon, record.m_bLarge, record.m_strName, log);
+        CIconConverter::Convert(record.m_bitmapFamily, record.IsLarge(), record.m_strIconName, log);
     if (conversion.m_choice == MemberChoice::kNothing) {
         return kIconRecordDone;
     }
     if (conversion.m_choice == MemberChoice::kUnusable || conversion.m_bmp.empty()) {
-        log.AddLine("Icon " + record.m_strName + " refused: its bitmap cannot be read");
+        log.AddLine("Icon " + record.m_strIconName + " refused: its bitmap cannot be read");
         return kIconRecordUnusable;
     }
     if (!WriteDataFileAtomically(*path, conversion.m_bmp, deferred)) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "conduit/icons/CIconTempRecord.h"
 #include "conduit/icons/ISyncLogSink.h"
+#include "handheld-interface/CIconTempRecord.h"
 
 class CDeferredFlush;
 
@@ -13,7 +13,9 @@ inline constexpr std::int32_t kIconRecordDone = 0;
 inline constexpr std::int32_t kIconRecordUnusable = -1;
 
 // Converts the icon of one OVIconTemp record and stores it as "<folder><name>_S.bmp" or
-// "<folder><name>_L.bmp" (catalog/IconFileName.h), replacing any earlier file crash-safely.
+// "<folder><name>_L.bmp" (catalog/IconFileName.h), replacing any earlier file crash-safely. The
+// record's name is text as the desktop keeps it: every LF of the handheld's has become CR LF,
+// and a name that cannot stand in a file name is refused here.
 class CIconBitmapFile {
 public:
     // kIconRecordDone when the file was written, or when the family holds only direct-colour

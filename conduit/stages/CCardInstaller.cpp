@@ -37,24 +37,26 @@ CCardInstaller::SOutcome CCardInstaller::Install(const CFileEntry& entry) {
     const std::uint64_t length = file.Size();
     SyncLogLine("InstallToVFS: " + path + "; Len: " + std::to_string(length));
 
-    const std::string name = FileNameOf(path);
-    if (m_block.SetFile(entry.m_wStorage, entry.m_dwFolderId, name)) {
+    m_chunk.m_wStorage = entry.m_wStorage;
+    m_chunk.m_dwFolderId = entry.m_dwFolderId;
+    m_chunk.m_strName = FileNameOf(path);
+    if (m_chunk.NameIsCut()) {
         SyncLogLine("InstallToVFS: " + path + ": file name cut to 255 bytes");
     }
     std::uint64_t remaining = length;
     while (remaining > 0) {
-        const bool last = remaining <= CCardInstallBlock::kChunkSize;
         const auto chunk = static_cast<std::size_t>(
-            std::min<std::uint64_t>(remaining, CCardInstallBlock::kChunkSize));
-        const std::size_t count = file.Read({m_block.Data().data(), chunk});
+            std::min<std::uint64_t>(remaining, CCardChunkBlock::kDataSize));
+        m_chunk.m_data.resize(chunk);
+        const std::size_t count = file.Read(m_chunk.m_data);
         if (count < chunk) {
             const std::string why = file.Problem().empty() ? "" : " (it " + file.Problem() + ")";
             return NotInstalled(path, "its read ended after " +
                                           std::to_string(length - remaining + count) + " of " +
                                           std::to_string(length) + " bytes" + why);
         }
-        m_block.SetChunk(static_cast<std::uint32_t>(count), last);
-        const SyncResult result = m_app.Call(CRemoteCaller::kInstallCardFilesVfs, m_block.Bytes());
+        m_chunk.m_bLastChunk = remaining <= CCardChunkBlock::kDataSize;
+        const SyncResult result = m_app.Call(AppAction::kInstallCardFilesVfs, m_chunk.Build());
         if (result != kSyncOk) {
             return NotInstalled(path,
                                 "the handheld refused the chunk at byte " +

@@ -4,7 +4,7 @@
 
 #include "catalog/CFileEntry.h"
 #include "conduit/engine/CRemoteCaller.h"
-#include "conduit/stages/CCardInstallBlock.h"
+#include "handheld-interface/CCardChunkBlock.h"
 
 // Transfers the PC file of a queued card install (the entry's m_strPath) onto the card in
 // chunks of 32,000 bytes, one request 60006 each; the last chunk carries the last-chunk flag.
@@ -28,5 +28,5 @@ public:
 
 private:
     CRemoteCaller& m_app;
-    CCardInstallBlock m_block;
+    CCardChunkBlock m_chunk; // its data buffer kept from one chunk to the next
 };

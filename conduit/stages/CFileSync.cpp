@@ -12,6 +12,7 @@
 #include "conduit/engine/CSyncStageDefinitions.h"
 #include "conduit/engine/HotSyncLogEntry.h"
 #include "conduit/engine/SyncLog.h"
+#include "handheld-interface/COrvaneRecord.h"
 #include "handheld/syncmgr/ConduitInterface.h"
 #include "platform/messagebox/MessageText.h"
 
@@ -48,7 +49,7 @@ std::pair<std::uint16_t, std::string> FileKey(const CFileEntry& entry) {
 
 CFileCatalog* CFileSync::OpenCatalog(bool create) {
     m_catalog = GetFileCatalog(Folder(), create);
-    Database().SetName("OrvaneDB");
+    Database().SetName(OrvaneApp::kOrvaneDb);
     return m_catalog;
 }
 
@@ -223,12 +224,12 @@ void CFileSync::PreSyncProcess() {
 
 void CFileSync::PalmCall_FileScan() {
     CSyncLogSection section("PalmCall_FileScan");
-    m_app.Call(CRemoteCaller::kFileScan);
+    m_app.Call(AppAction::kFileScan);
 }
 
 void CFileSync::PalmCall_FolderInit() {
     CSyncLogSection section("PalmCall_FolderInit");
-    m_app.Call(CRemoteCaller::kFolderInit);
+    m_app.Call(AppAction::kFolderInit);
 }
 
 void CFileSync::MarkSent(CFileEntry& entry, SyncResult result) {
@@ -237,24 +238,21 @@ void CFileSync::MarkSent(CFileEntry& entry, SyncResult result) {
     }
 }
 
-SyncResult CFileSync::SendFileRequest(std::uint16_t actionCode, const FileRequest& request) {
-    bool nameCut = false;
-    const FileRequestBlock block = MakeFileRequestBlock(request, nameCut);
-    if (nameCut) {
+SyncResult CFileSync::SendFileRequest(std::uint16_t actionCode, const CFileRequestBlock& request) {
+    if (request.NameIsCut()) {
         SyncLogLine("Request " + std::to_string(actionCode) +
-                    ": name cut to 255 bytes: " + request.name);
+                    ": name cut to 255 bytes: " + request.m_strName);
     }
-    return m_app.Call(actionCode, block);
+    return m_app.Call(actionCode, request.Build());
 }
 
 void CFileSync::PalmCall_DeleteFiles() {
     CSyncLogSection section("PalmCall_DeleteFiles");
     bool written = true;
     for (std::size_t i = 0; i < m_catalog->DeleteListCount(); ++i) {
-        FileRequest request;
-        request.deviceId = m_catalog->DeleteListAt(i)->m_dwDeviceId;
-        written =
-            SendFileRequest(CRemoteCaller::kDeleteFiles, request) != kSyncErrDevice && written;
+        CFileRequestBlock request;
+        request.m_dwDeviceId = m_catalog->DeleteListAt(i)->m_dwDeviceId;
+        written = SendFileRequest(AppAction::kDeleteFiles, request) != kSyncErrDevice && written;
     }
     // A deletion the handheld could not write stays queued; the others come again then, and
     // the handheld refuses them as done.
@@ -293,7 +291,7 @@ void CFileSync::PalmCall_InstallCardFiles() {
 CCardInstaller::SOutcome CFileSync::PalmCall_InstallCardFilesHSFlash(const CFileEntry& entry) {
     CSyncLogSection section("PalmCall_InstallCardFilesHSFlash");
     const SyncResult result =
-        SendFileRequest(CRemoteCaller::kInstallCardFilesHsFlash,
+        SendFileRequest(AppAction::kInstallCardFilesHsFlash,
                         {0, entry.m_wStorage, entry.m_dwFolderId, entry.m_strName});
     if (result == kSyncOk) {
         return {};
@@ -326,7 +324,7 @@ void CFileSync::PalmCall_UpdateInstalledFiles() {
             continue;
         }
         const std::string& name = entry->m_wStorage == 0 ? entry->m_strName : entry->m_strPath;
-        MarkSent(*entry, SendFileRequest(CRemoteCaller::kUpdateInstalledFiles,
+        MarkSent(*entry, SendFileRequest(AppAction::kUpdateInstalledFiles,
                                          {0, entry->m_wStorage, entry->m_dwFolderId, name}));
     }
 }
@@ -341,7 +339,7 @@ void CFileSync::PalmCall_MoveFiles() {
             continue;
         }
         MarkSent(*entry, SendFileRequest(
-                             CRemoteCaller::kMoveFiles,
+                             AppAction::kMoveFiles,
                              {entry->m_dwDeviceId, entry->m_wStorage, entry->m_dwFolderId, {}}));
     }
 }
@@ -393,47 +391,43 @@ SyncResult CFileSync::DeleteFromHandheld(CFileEntry& scratch) {
 
 bool CFileSync::Unpack(const SyncRecordBlock& record, CFileEntry& scratch) {
     scratch = CFileEntry();
-    scratch.m_dwDeviceId = record.recordId;
-    CRecordReader in(record);
-    scratch.m_wStorage = in.ReadWord();
-    scratch.m_dwEntryId = in.ReadLong();
-    scratch.m_dwFolderId = in.ReadLong();
-    scratch.m_dwDate = in.ReadLong();
-    scratch.m_dwSize = in.ReadLong();
-    scratch.m_dwCreator = in.ReadLong();
-    scratch.m_dwType = in.ReadLong();
-    scratch.m_wAttributes = in.ReadWord();
-    scratch.m_dwAux = in.ReadLong();
-    scratch.m_wAux = in.ReadWord();
-    scratch.m_strName = in.ReadPaddedText(kNameFieldSize);
-    std::uint8_t reserved[kReservedSize];
-    in.ReadBytes(reserved);
-    scratch.m_strPath = in.ReadBytesText(); // card paths byte for byte
-    if (!RecordFits(in, record)) {
-        scratch = CFileEntry();
+    const std::optional<COrvaneRecord> file = Decode<COrvaneRecord>(record);
+    if (!file) {
         return false;
     }
+    scratch.m_dwDeviceId = record.recordId;
+    scratch.m_wStorage = file->m_wStorage;
+    scratch.m_dwEntryId = file->m_dwEntryId;
+    scratch.m_dwFolderId = file->m_dwFolderId;
+    scratch.m_dwDate = file->m_dwDate;
+    scratch.m_dwSize = file->m_dwSize;
+    scratch.m_dwCreator = file->m_dwCreator;
+    scratch.m_dwType = file->m_dwType;
+    scratch.m_wAttributes = file->m_wAttributes;
+    scratch.m_dwAux = file->m_dwAux;
+    scratch.m_wAux = file->m_wAux;
+    scratch.m_strName = file->m_strName;
+    scratch.m_strPath = DesktopBytes(file->m_strPath, record);
     return true;
 }
 
 SyncResult CFileSync::Pack(CFileEntry& entry, SyncRecordBlock& record) {
     record.recordId = entry.m_dwDeviceId;
-    CRecordWriter out(record);
-    out.WriteWord(entry.m_wStorage);
-    out.WriteLong(entry.m_dwEntryId);
-    out.WriteLong(entry.m_dwFolderId);
-    out.WriteLong(entry.m_dwDate);
-    out.WriteLong(entry.m_dwSize);
-    out.WriteLong(entry.m_dwCreator);
-    out.WriteLong(entry.m_dwType);
-    out.WriteWord(entry.m_wAttributes);
-    out.WriteLong(entry.m_dwAux);
-    out.WriteWord(entry.m_wAux);
-    out.WritePaddedText(entry.m_strName, kNameFieldSize);
-    const std::uint8_t reserved[kReservedSize] = {};
-    out.WriteBytes(reserved);
-    out.WriteBytesText(entry.m_strPath);
-    return PackResult(out, entry.m_strName);
+    COrvaneRecord file;
+    file.m_wStorage = entry.m_wStorage;
+    file.m_dwEntryId = entry.m_dwEntryId;
+    file.m_dwFolderId = entry.m_dwFolderId;
+    file.m_dwDate = entry.m_dwDate;
+    file.m_dwSize = entry.m_dwSize;
+    file.m_dwCreator = entry.m_dwCreator;
+    file.m_dwType = entry.m_dwType;
+    file.m_wAttributes = entry.m_wAttributes;
+    file.m_dwAux = entry.m_dwAux;
+    file.m_wAux = entry.m_wAux;
+    file.m_strName = entry.m_strName;
+    file.m_strPath = entry.m_strPath;
+    return PutRecord(file.Pack(), COrvaneRecord::kPathOffset, file.NameIsCut(), record,
+                     entry.m_strName);
 }
 
 std::unique_ptr<CFileEntry> CFileSync::NewScratch() {

@@ -8,7 +8,7 @@
 #include "conduit/engine/CRemoteCaller.h"
 #include "conduit/engine/CSyncStage.h"
 #include "conduit/stages/CCardInstaller.h"
-#include "conduit/stages/FileRequestBlock.h"
+#include "handheld-interface/CFileRequestBlock.h"
 
 // The first sync stage: passes the operations the user queued on the desktop to the handheld
 // application (deletions, card installs, filing of installed files, moves, then a rescan), and
@@ -30,27 +30,11 @@
 // prepares and saved when it has run (when it goes, should the run end early); a failed save fails
 // the stage.
 //
-// OrvaneDB record, big-endian; the record id is the entry's m_dwDeviceId:
-//      0  2   m_wStorage
-//      2  4   m_dwEntryId
-//      6  4   m_dwFolderId
-//     10  4   m_dwDate
-//     14  4   m_dwSize
-//     18  4   m_dwCreator
-//     22  4   m_dwType
-//     26  2   m_wAttributes
-//     28  4   m_dwAux
-//     32  2   m_wAux
-//     34  32  m_strName, NUL-padded (no NUL when it is 32 bytes long)
-//     66  16  reserved, zero
-//     82  n   m_strPath, NUL-terminated, byte for byte: a card path names a file, so its
-//             line feeds are not line ends
+// An OrvaneDB record (handheld-interface/COrvaneRecord.h) carries the entry's fields of the same
+// names, its record id the entry's m_dwDeviceId. m_strPath is carried byte for byte: a card
+// path names a file, so its line feeds are not line ends.
 class CFileSync : public CSyncStage<CFileEntry> {
 public:
-    static constexpr std::size_t kNameFieldSize = 32;
-    static constexpr std::size_t kReservedSize = 16;
-    static constexpr std::size_t kFixedRecordSize = 82;
-
     CFileSync(ISyncManager& manager, const CSyncProperties& properties);
     ~CFileSync() override;
 
@@ -107,7 +91,7 @@ private:
     void TakeHandheldState(CFileEntry* entry, const CFileEntry& record);
     // Sends one 280-byte file request, logging a name that had to be cut; answers the call's
     // result.
-    SyncResult SendFileRequest(std::uint16_t actionCode, const FileRequest& request);
+    SyncResult SendFileRequest(std::uint16_t actionCode, const CFileRequestBlock& request);
     // The request for the entry went out: it is dropped at the end of PreSyncProcess, unless
     // the handheld could not be written (kSyncErrDevice), when it stays queued.
     static void MarkSent(CFileEntry& entry, SyncResult result);

@@ -4,6 +4,9 @@
 
 #include "conduit/engine/CSyncStageDefinitions.h"
 #include "conduit/engine/SyncLog.h"
+#include "handheld-interface/CFolderRecord.h"
+#include "handheld-interface/OrvaneApp.h"
+#include "palm/LineEnds.h"
 
 CFolderSync::CFolderSync(ISyncManager& manager, const CSyncProperties& properties)
     : CSyncStage(manager, properties) {}
@@ -22,7 +25,7 @@ SyncResult CFolderSync::WriteBack() {
 
 SyncResult CFolderSync::Prepare() {
     m_tree = GetFolderTree(Folder(), true);
-    Database().SetName("FolderDB");
+    Database().SetName(OrvaneApp::kFolderDb);
     SetHandheldFirst(Config().m_dwFolderPalmWins != 0);
     return kSyncOk;
 }
@@ -88,35 +91,29 @@ SyncResult CFolderSync::DeleteFromHandheld(CFolderNode&) {
 
 bool CFolderSync::Unpack(const SyncRecordBlock& record, CFolderNode& scratch) {
     scratch = CFolderNode();
-    scratch.m_dwDeviceId = record.recordId;
-    CRecordReader in(record);
-    scratch.m_dwFolderId = in.ReadLong();
-    scratch.m_dwParentId = in.ReadLong();
-    scratch.m_dwNextId = in.ReadLong();
-    scratch.m_dwPrevId = in.ReadLong();
-    scratch.m_wDepth = in.ReadWord();
-    scratch.m_bAux = in.ReadByte();
-    scratch.m_bHasChildren = in.ReadByte();
-    scratch.m_strName = in.ReadText();
-    if (!RecordFits(in, record)) {
-        scratch = CFolderNode();
+    const std::optional<CFolderRecord> folder = Decode<CFolderRecord>(record);
+    if (!folder) {
         return false;
     }
+    scratch.m_dwDeviceId = record.recordId;
+    scratch.m_dwFolderId = folder->m_dwFolderId;
+    scratch.m_dwParentId = folder->m_dwParentId;
+    scratch.m_dwNextId = folder->m_dwNextId;
+    scratch.m_dwPrevId = folder->m_dwPrevId;
+    scratch.m_wDepth = folder->m_wDepth;
+    scratch.m_bAux = folder->m_bAux;
+    scratch.m_bHasChildren = folder->m_bHasChildren;
+    scratch.m_strName = DesktopText(folder->m_strName, record);
     return true;
 }
 
 SyncResult CFolderSync::Pack(CFolderNode& node, SyncRecordBlock& record) {
     record.recordId = node.m_dwDeviceId;
-    CRecordWriter out(record);
-    out.WriteLong(node.m_dwFolderId);
-    out.WriteLong(node.m_dwParentId);
-    out.WriteLong(node.m_dwNextId);
-    out.WriteLong(node.m_dwPrevId);
-    out.WriteWord(node.m_wDepth);
-    out.WriteByte(node.m_bAux);
-    out.WriteByte(node.m_bHasChildren);
-    out.WriteText(node.m_strName);
-    return PackResult(out, node.m_strName);
+    const CFolderRecord folder{node.m_dwFolderId,   node.m_dwParentId,
+                               node.m_dwNextId,     node.m_dwPrevId,
+                               node.m_wDepth,       node.m_bAux,
+                               node.m_bHasChildren, ToHandheldLineEnds(node.m_strName)};
+    return PutRecord(folder.Pack(), CFolderRecord::kNameOffset, false, record, node.m_strName);
 }
 
 std::unique_ptr<CFolderNode> CFolderSync::NewScratch() {

@@ -15,11 +15,9 @@
 // the stage); the file catalog is not touched here (CFolderStage checks it afterwards). A
 // handheld tree whose chain is broken is not taken: the desktop's tree stays and the stage fails.
 //
-// FolderDB record, big-endian; the record id is the node's m_dwDeviceId:
-//      0  4  m_dwFolderId      4  4  m_dwParentId
-//      8  4  m_dwNextId       12  4  m_dwPrevId
-//     16  2  m_wDepth         18  1  m_bAux        19  1  m_bHasChildren
-//     20  n  m_strName as text (NUL-terminated, LF line ends)
+// A FolderDB record (handheld-interface/CFolderRecord.h) carries the node's fields of the same
+// names, its record id the node's m_dwDeviceId; the name's line ends are the handheld's LF there
+// and CR LF in folder.dat.
 class CFolderSync : public CSyncStage<CFolderNode> {
 public:
     CFolderSync(ISyncManager& manager, const CSyncProperties& properties);

@@ -1,15 +1,16 @@
 #include "conduit/stages/CIconSync.h"
 
-#include <array>
+#include <limits>
 #include <optional>
 #include <system_error>
 
-#include "conduit/engine/CRecordReader.h"
 #include "conduit/engine/CSyncStageDefinitions.h"
 #include "conduit/icons/CIconBitmapFile.h"
 #include "conduit/stages/CSyncLogSink.h"
-#include "palm/BigEndian.h"
+#include "handheld-interface/CIconRequestBlock.h"
+#include "handheld-interface/OrvaneApp.h"
 #include "palm/FourCharCode.h"
+#include "palm/LineEnds.h"
 
 CIconSync::CIconSync(ISyncManager& manager, const CSyncProperties& properties)
     : CHandheldToDesktopStage(manager, properties), m_iconList(GetIconList(Folder())),
@@ -34,7 +35,7 @@ SyncResult CIconSync::WriteBack() {
 }
 
 SyncResult CIconSync::Prepare() {
-    Database().SetName(kTempDatabase);
+    Database().SetName(OrvaneApp::kIconTempDb);
     return kSyncOk;
 }
 
@@ -68,17 +69,13 @@ std::vector<std::uint32_t> CIconSync::CreatorsWithoutIcon() {
 }
 
 void CIconSync::RequestIcons(const std::vector<std::uint32_t>& creators) {
-    // Count (always one), then the creator.
-    std::array<std::uint8_t, 8> request{};
-    StoreBe32(request.data(), 1);
     for (const std::uint32_t creator : creators) {
-        StoreBe32(request.data() + 4, creator);
-        m_app.Call(CRemoteCaller::kFetchIcons, request);
+        m_app.Call(AppAction::kExportIcons, CIconRequestBlock{{creator}}.Build());
     }
 }
 
 void CIconSync::DeleteTempDatabase() {
-    Manager().DeleteDatabase(kTempDatabase, 0);
+    Manager().DeleteDatabase(OrvaneApp::kIconTempDb, 0);
 }
 
 SyncResult CIconSync::AddFromHandheld(CIconTempRecord& scratch) {
@@ -86,17 +83,20 @@ SyncResult CIconSync::AddFromHandheld(CIconTempRecord& scratch) {
     const std::int32_t converted = CIconBitmapFile::Write(Folder(), scratch, log, &m_iconFiles);
     // Recorded whatever the conversion gave, so that an icon that cannot be used is not asked
     // for at every HotSync.
-    m_iconList->Add(scratch.m_dwCreator, scratch.m_strName);
+    m_iconList->Add(scratch.m_dwCreator, scratch.m_strIconName);
     return converted == kIconRecordDone ? kSyncOk : kIconUnusable;
 }
 
 bool CIconSync::Unpack(const SyncRecordBlock& record, CIconTempRecord& scratch) {
-    std::optional<CIconTempRecord> parsed = CIconTempRecord::Parse(RecordData(record));
-    if (!parsed) {
-        LogShortRecord(record);
+    std::optional<CIconTempRecord> icon = Decode<CIconTempRecord>(record);
+    if (!icon) {
         return false;
     }
-    scratch = std::move(*parsed);
+    scratch = std::move(*icon);
+    // The name is bounded by its record alone, not by the text scratch.
+    bool cut = false;
+    scratch.m_strIconName =
+        FromHandheldLineEnds(scratch.m_strIconName, std::numeric_limits<std::size_t>::max(), cut);
     return true;
 }
 

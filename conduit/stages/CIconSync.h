@@ -7,7 +7,7 @@
 #include "catalog/CIconList.h"
 #include "conduit/engine/CHandheldToDesktopStage.h"
 #include "conduit/engine/CRemoteCaller.h"
-#include "conduit/icons/CIconTempRecord.h"
+#include "handheld-interface/CIconTempRecord.h"
 #include "platform/files/CDeferredFlush.h"
 
 // The fourth sync stage: fetches the icons of the handheld's applications that have none on the
@@ -21,13 +21,10 @@
 //
 // A record whose icon cannot be used ends the pass with kIconUnusable, and the icons after it
 // wait for a later HotSync; its creator is recorded all the same, so it is not asked for again.
-//
-// OVIconTemp record, big-endian:
-//      0  4  creator      4  4  icon size (0 small, else large)
-//      8  n  icon name as text (NUL-terminated, LF line ends), then the bitmap family
+// The OVIconTemp record is handheld-interface/CIconTempRecord.h; the scratch holds its icon name
+// as the desktop keeps text (CR LF line ends).
 class CIconSync : public CHandheldToDesktopStage<CIconTempRecord> {
 public:
-    static constexpr const char* kTempDatabase = "OVIconTemp";
     static constexpr SyncResult kIconUnusable = static_cast<SyncResult>(-1);
 
     // Opens the icon list of the user data folder; a damaged iconList.dat throws

@@ -1,41 +1,47 @@
 #include "conduit/stages/CPrefSync.h"
 
 #include "conduit/engine/CSyncStageDefinitions.h"
+#include "handheld-interface/CPrefsRecord.h"
+#include "handheld-interface/OrvaneApp.h"
+
+namespace {
+
+// The signature of a record that counts, as the scratch keeps it.
+const std::string kSigned(CPrefsRecord::kSignature.begin(), CPrefsRecord::kSignature.end());
+
+} // namespace
 
 CPrefSync::CPrefSync(ISyncManager& manager, const CSyncProperties& properties)
     : CHandheldToDesktopStage(manager, properties) {}
 
 SyncResult CPrefSync::Prepare() {
-    Database().SetName("PrefsDB");
+    Database().SetName(OrvaneApp::kPrefsDb);
     return kSyncOk;
 }
 
 SyncResult CPrefSync::AddFromHandheld(COVDeskConfig& scratch) {
-    if (scratch.m_strDeviceTag != kSignature) {
+    if (scratch.m_strDeviceTag != kSigned) {
         return kSyncOk;
     }
     return StoreWritten(scratch.Save(), scratch.FilePath());
 }
 
 bool CPrefSync::Unpack(const SyncRecordBlock& record, COVDeskConfig& scratch) {
-    CRecordReader in(record);
-    std::string tag = in.ReadPaddedText(2);
-    COVDeskConfigFields figures = scratch;
-    figures.m_dwRamTotal = in.ReadLong();
-    figures.m_dwRamFree = in.ReadLong();
-    figures.m_dwCard1Total = in.ReadLong();
-    figures.m_dwCard1Free = in.ReadLong();
-    figures.m_dwCard2Total = in.ReadLong();
-    figures.m_dwCard2Free = in.ReadLong();
-    figures.m_wCard1Kind = in.ReadWord();
-    figures.m_wCard2Kind = in.ReadWord();
-    in.ReadBytes(figures.m_abDeviceBlock1);
-    in.ReadBytes(figures.m_abDeviceBlock2);
-    if (!RecordFits(in, record)) {
+    const std::optional<CPrefsRecord> prefs = Decode<CPrefsRecord>(record);
+    if (!prefs) {
         return false;
     }
-    static_cast<COVDeskConfigFields&>(scratch) = figures;
-    scratch.m_strDeviceTag = std::move(tag);
+    scratch.m_dwRamTotal = prefs->m_dwRamTotalKb;
+    scratch.m_dwRamFree = prefs->m_dwRamFreeKb;
+    scratch.m_dwCard1Total = prefs->m_dwCard1TotalKb;
+    scratch.m_dwCard1Free = prefs->m_dwCard1FreeKb;
+    scratch.m_dwCard2Total = prefs->m_dwCard2TotalKb;
+    scratch.m_dwCard2Free = prefs->m_dwCard2FreeKb;
+    scratch.m_wCard1Kind = prefs->m_wCard1Kind;
+    scratch.m_wCard2Kind = prefs->m_wCard2Kind;
+    scratch.m_abDeviceBlock1 = prefs->m_block1;
+    scratch.m_abDeviceBlock2 = prefs->m_block2;
+    scratch.m_strDeviceTag = prefs->IsSigned() ? kSigned : std::string();
     return true;
 }
 

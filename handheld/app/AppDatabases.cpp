@@ -5,7 +5,8 @@
 namespace AppDatabases {
 
 bool IsAppDatabase(const std::string& name) {
-    return name == kCatalog || name == kFolders || name == kPrefs || name == kIconTemp;
+    return name == OrvaneApp::kOrvaneDb || name == OrvaneApp::kFolderDb ||
+           name == OrvaneApp::kPrefsDb || name == OrvaneApp::kIconTempDb;
 }
 
 CPalmDatabase LoadOrCreate(const CRamStore& ram, const std::string& name, bool* created) {
@@ -20,8 +21,8 @@ CPalmDatabase LoadOrCreate(const CRamStore& ram, const std::string& name, bool* 
     db.m_strName = name;
     db.m_wAttributes = PalmDbAttr::kBackup;
     db.m_dwCreationDate = db.m_dwModificationDate = PalmDateNow();
-    db.m_dwType = kDataType;
-    db.m_dwCreator = kAppCreator;
+    db.m_dwType = OrvaneApp::kDatabaseType;
+    db.m_dwCreator = OrvaneApp::kCreator;
     return db;
 }
 

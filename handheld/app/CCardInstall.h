@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "handheld/app/CCardChunkBlock.h"
+#include "handheld-interface/CCardChunkBlock.h"
 #include "handheld/device/CBlockFileWriter.h"
 #include "handheld/device/CHandheldDevice.h"
 

@@ -33,7 +33,7 @@ CPrefsRecord CDevicePrefs::Measure() const {
 }
 
 void CDevicePrefs::Update() const {
-    CPalmDatabase db = AppDatabases::LoadOrCreate(m_device.Ram(), AppDatabases::kPrefs);
+    CPalmDatabase db = AppDatabases::LoadOrCreate(m_device.Ram(), OrvaneApp::kPrefsDb);
     const std::vector<std::uint8_t> data = Measure().Pack();
     bool changed = false; // a new PrefsDB has no record yet, so it is saved below
     CPalmRecord* kept = nullptr;

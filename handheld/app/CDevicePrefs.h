@@ -1,6 +1,6 @@
 #pragma once
 
-#include "handheld/app/CPrefsRecord.h"
+#include "handheld-interface/CPrefsRecord.h"
 #include "handheld/device/CHandheldDevice.h"
 
 // Keeps PrefsDB's one "DI" record equal to the device's memory figures and card kinds.

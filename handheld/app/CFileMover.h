@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "handheld/app/COrvaneRecord.h"
+#include "handheld-interface/COrvaneRecord.h"
 #include "handheld/device/CHandheldDevice.h"
 
 // Moves files between the handheld's internal memory and its cards. A RAM database becomes a

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "handheld/app/COrvaneRecord.h"
+#include "handheld-interface/COrvaneRecord.h"
 #include "handheld/device/CCardStore.h"
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/device/CRamStore.h"

@@ -4,14 +4,14 @@
 #include <exception>
 #include <utility>
 
+#include "handheld-interface/CFileRequestBlock.h"
+#include "handheld-interface/CIconRequestBlock.h"
 #include "handheld/app/AppDatabases.h"
 #include "handheld/app/CDevicePrefs.h"
 #include "handheld/app/CFileMover.h"
-#include "handheld/app/CFileRequestBlock.h"
 #include "handheld/app/CFileScanner.h"
 #include "handheld/app/CHandheldFolders.h"
 #include "handheld/app/CIconExporter.h"
-#include "handheld/app/CIconRequestBlock.h"
 #include "handheld/app/COrvaneCatalog.h"
 #include "handheld/pdb/CDeviceWriteError.h"
 #include "palm/CPalmFileError.h"
@@ -160,13 +160,13 @@ CAppResult CHandheldApp::WriteBack() {
 CAppResult CHandheldApp::CallRemote(std::uint16_t action, std::span<const std::uint8_t> params) {
     try {
         switch (action) {
-        case RemoteAction::kFileScan:
+        case AppAction::kFileScan:
             return FileScan();
-        case RemoteAction::kFolderInit:
+        case AppAction::kFolderInit:
             return FolderInit();
-        case RemoteAction::kCardInstallChunk:
+        case AppAction::kInstallCardFilesVfs:
             return InstallCardChunk(CCardChunkBlock::Parse(params));
-        case RemoteAction::kExportIcons: {
+        case AppAction::kExportIcons: {
             CAppResult last;
             for (std::uint32_t creator : CIconRequestBlock::Parse(params).m_creators) {
                 last = ExportIcons(creator);
@@ -176,16 +176,16 @@ CAppResult CHandheldApp::CallRemote(std::uint16_t action, std::span<const std::u
         default:
             break;
         }
-        if (action < RemoteAction::kMoveFile || action > RemoteAction::kHsFlashInstall) {
+        if (action < AppAction::kMoveFiles || action > AppAction::kInstallCardFilesHsFlash) {
             return {AppResultCode::kFailed, "unknown action " + std::to_string(action)};
         }
         const CFileRequestBlock request = CFileRequestBlock::Parse(params);
         switch (action) {
-        case RemoteAction::kMoveFile:
+        case AppAction::kMoveFiles:
             return MoveFile(request.m_dwDeviceId, request.m_wStorage, request.m_dwFolderId);
-        case RemoteAction::kFileInstalled:
+        case AppAction::kUpdateInstalledFiles:
             return FileInstalled(request.m_wStorage, request.m_dwFolderId, request.m_strName);
-        case RemoteAction::kDeleteFile:
+        case AppAction::kDeleteFiles:
             return DeleteFile(request.m_dwDeviceId);
         default:
             return PlaceHsFlashInstall(request.m_wStorage, request.m_dwFolderId, request.m_strName);
@@ -344,7 +344,7 @@ CAppResult CHandheldApp::ExportIcons(std::uint32_t creator) {
             m_iconTemp.reset(); // another program may have changed it
         }
         if (!m_iconTemp) {
-            m_iconTemp = AppDatabases::LoadOrCreate(m_device.Ram(), AppDatabases::kIconTemp);
+            m_iconTemp = AppDatabases::LoadOrCreate(m_device.Ram(), OrvaneApp::kIconTempDb);
         }
         CIconExporter(m_device).Export(creator, *m_iconTemp);
         if (!m_device.IsHeld()) {

@@ -7,24 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "handheld-interface/CCardChunkBlock.h"
+#include "handheld-interface/OrvaneApp.h"
 #include "handheld/app/CAppResult.h"
-#include "handheld/app/CCardChunkBlock.h"
 #include "handheld/app/CCardInstall.h"
 #include "handheld/app/COrvaneCatalog.h"
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/pdb/CPalmDatabase.h"
-
-// Remote-call action codes of the handheld application.
-namespace RemoteAction {
-constexpr std::uint16_t kFileScan = 60000;
-constexpr std::uint16_t kFolderInit = 60001;
-constexpr std::uint16_t kMoveFile = 60003;
-constexpr std::uint16_t kFileInstalled = 60004;
-constexpr std::uint16_t kDeleteFile = 60005;
-constexpr std::uint16_t kCardInstallChunk = 60006;
-constexpr std::uint16_t kHsFlashInstall = 60007;
-constexpr std::uint16_t kExportIcons = 60008;
-} // namespace RemoteAction
 
 // The handheld application 'OVRQ' on a simulated device: it carries out the desktop's remote
 // calls and the changes a person makes on the handheld, and keeps OrvaneDB (one record per

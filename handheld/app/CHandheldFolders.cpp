@@ -14,7 +14,7 @@ constexpr std::uint32_t kLargestFolderId = 0x7FFF; // the desktop's ids stay bel
 }
 
 CHandheldFolders::CHandheldFolders(const CRamStore& ram) : m_ram(ram) {
-    m_db = AppDatabases::LoadOrCreate(ram, AppDatabases::kFolders, &m_bChanged);
+    m_db = AppDatabases::LoadOrCreate(ram, OrvaneApp::kFolderDb, &m_bChanged);
     m_nodes = LiveNodes();
 }
 
@@ -26,7 +26,7 @@ std::vector<CHandheldFolders::CNode> CHandheldFolders::LiveNodes() const {
         }
         try {
             nodes.push_back(CNode{record.m_dwUniqueId,
-                                  CFolderRecord::Unpack(record.m_data, AppDatabases::kFolders)});
+                                  CFolderRecord::Unpack(record.m_data, OrvaneApp::kFolderDb)});
         } catch (const CPalmFileError&) {
         }
     }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "handheld/app/CFolderRecord.h"
+#include "handheld-interface/CFolderRecord.h"
 #include "handheld/device/CRamStore.h"
 #include "handheld/pdb/CPalmDatabase.h"
 

@@ -3,10 +3,10 @@
 #include <cctype>
 #include <cstdio>
 
+#include "handheld-interface/CIconTempRecord.h"
 #include "handheld/app/AppDatabases.h"
 #include "handheld/app/CAppResult.h"
 #include "handheld/app/CFileScanner.h"
-#include "handheld/app/CIconExportRecord.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "palm/CPalmFileError.h"
 
@@ -26,7 +26,7 @@ std::string CIconExporter::IconNameFor(std::uint32_t creator) {
 
 std::optional<CPalmDatabase> CIconExporter::FindApplication(std::uint32_t creator) const {
     for (const CRamDatabaseInfo& info : m_device.Ram().List()) {
-        if (info.m_dwType == AppDatabases::kAppType && info.m_dwCreator == creator) {
+        if (info.m_dwType == OrvaneApp::kType && info.m_dwCreator == creator) {
             return m_device.Ram().Load(info.m_strName);
         }
     }
@@ -34,7 +34,7 @@ std::optional<CPalmDatabase> CIconExporter::FindApplication(std::uint32_t creato
         const CCardStore* card = m_device.Card(slot);
         for (const CCardFile& file : card ? card->List() : std::vector<CCardFile>{}) {
             const COrvaneRecord described = CFileScanner::Describe(file, slot);
-            if (described.m_dwType == AppDatabases::kAppType && described.m_dwCreator == creator) {
+            if (described.m_dwType == OrvaneApp::kType && described.m_dwCreator == creator) {
                 try {
                     return LoadPalmDatabaseFile(file.m_strHostPath);
                 } catch (const CPalmFileError&) {
@@ -52,12 +52,13 @@ void CIconExporter::Export(std::uint32_t creator, CPalmDatabase& temp) const {
                           "no application with creator " + PalmCodeText(creator));
     }
     bool found = false;
-    for (const auto& [id, size] : {std::pair{kLargeIconId, 1u}, std::pair{kSmallIconId, 0u}}) {
+    for (const auto& [id, size] : {std::pair{kLargeIconId, CIconTempRecord::kLarge},
+                                   std::pair{kSmallIconId, CIconTempRecord::kSmall}}) {
         const CPalmResource* icon = app->FindResource(PalmCode("tAIB"), id);
         if (icon == nullptr) {
             continue;
         }
-        CIconExportRecord record{creator, size, IconNameFor(creator), icon->m_data};
+        CIconTempRecord record{creator, size, IconNameFor(creator), icon->m_data};
         temp.AddRecord(record.Pack(), PalmRecAttr::kDirty);
         found = true;
     }

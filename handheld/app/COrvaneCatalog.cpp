@@ -14,7 +14,7 @@ COrvaneFileIndex::CFileKey FileOf(const COrvaneRecord& record) {
 } // namespace
 
 COrvaneCatalog::COrvaneCatalog(const CRamStore& ram) : m_ram(ram) {
-    m_db = AppDatabases::LoadOrCreate(ram, AppDatabases::kCatalog, &m_bChanged);
+    m_db = AppDatabases::LoadOrCreate(ram, OrvaneApp::kOrvaneDb, &m_bChanged);
 }
 
 void COrvaneCatalog::Save() {
@@ -31,7 +31,7 @@ const std::string& COrvaneCatalog::KeyOf(const COrvaneRecord& record) {
 std::optional<COrvaneRecord> COrvaneCatalog::Decode(const CPalmRecord& record) const {
     ++m_decoded;
     try {
-        return COrvaneRecord::Unpack(record.m_data, AppDatabases::kCatalog);
+        return COrvaneRecord::Unpack(record.m_data, OrvaneApp::kOrvaneDb);
     } catch (const CPalmFileError&) {
         return std::nullopt; // damaged: no file matches it, so the next scan retires it
     }

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "handheld-interface/COrvaneRecord.h"
 #include "handheld/app/COrvaneFileIndex.h"
-#include "handheld/app/COrvaneRecord.h"
 #include "handheld/device/CRamStore.h"
 #include "handheld/pdb/CPalmDatabase.h"
 

@@ -160,10 +160,14 @@ CDeviceSettings CDeviceSettings::Load(const std::string& path) {
     return settings;
 }
 
+std::string CDeviceSettings::DefaultCardPath(std::size_t index) {
+    return "card" + std::to_string(index + 1);
+}
+
 void CDeviceSettings::FillCardPaths() {
     for (std::size_t i = 0; i < kSlotCount; ++i) {
         if (m_cards[i].IsPresent() && m_cards[i].m_strPath.empty()) {
-            m_cards[i].m_strPath = "card" + std::to_string(i + 1);
+            m_cards[i].m_strPath = DefaultCardPath(i);
         }
     }
 }
@@ -183,7 +187,8 @@ void CDeviceSettings::Save(const std::string& path) const {
         }
         out << prefix << "kind = " << slot.m_wKind << "\n"
             << prefix << "kb = " << slot.m_dwSizeKb << "\n"
-            << prefix << "path = " << slot.m_strPath << "\n";
+            << prefix << "path = " << (slot.m_strPath.empty() ? DefaultCardPath(i) : slot.m_strPath)
+            << "\n";
     }
     SaveSyncInfo(out);
     const std::string text = out.str();

@@ -63,6 +63,7 @@ public:
 
     // Throws CPalmFileError naming the file and the line.
     static CDeviceSettings Load(const std::string& path);
+    // A card without a folder is saved with its default one, as loading gives it.
     void Save(const std::string& path) const;
     // Gives each inserted card without a folder its default one, "cardN" for slot N.
     void FillCardPaths();
@@ -72,4 +73,6 @@ public:
 
 private:
     void SaveSyncInfo(std::ostream& out) const;
+    // "cardN" for the slot of index N - 1.
+    static std::string DefaultCardPath(std::size_t index);
 };

@@ -78,8 +78,10 @@ CHandheldDevice::~CHandheldDevice() {
 }
 
 void CHandheldDevice::ChangeSettings(const CDeviceSettings& settings) {
-    settings.Save(SettingsPath(m_strFolder));
-    m_settings = settings;
+    CDeviceSettings filled = settings; // a card given a kind again has lost its folder
+    filled.FillCardPaths();
+    filled.Save(SettingsPath(m_strFolder));
+    m_settings = std::move(filled);
     MakeCardStores();
 }
 

@@ -1,6 +1,6 @@
 #include "handheld/dlpserver/CDeviceApplicationCalls.h"
 
-#include "handheld/app/AppDatabases.h"
+#include "handheld-interface/OrvaneApp.h"
 #include "handheld/dlp/DlpCalls.h"
 
 std::optional<SDlpResult> CDeviceApplicationCalls::Answer(std::uint8_t command,
@@ -12,11 +12,11 @@ std::optional<SDlpResult> CDeviceApplicationCalls::Answer(std::uint8_t command,
     const bool v10 = !args.contains(DlpArg::kSecond);
     const CDlpFields& call = v10 ? RequiredArg(args, DlpArg::kFirst) : args.at(DlpArg::kSecond);
     const std::uint32_t creator = call.Number("creator");
-    const std::uint32_t type = v10 ? AppDatabases::kAppType : call.Number("type");
+    const std::uint32_t type = v10 ? OrvaneApp::kType : call.Number("type");
     if (!m_databases.Holds(type, creator)) {
         FailDlpCall(DlpError::kNotFound);
     }
-    if (creator != AppDatabases::kAppCreator || type != AppDatabases::kAppType) {
+    if (creator != OrvaneApp::kCreator || type != OrvaneApp::kType) {
         FailDlpCall(DlpError::kNotSupported);
     }
     m_databases.WriteBackOpen();

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "handheld/app/AppDatabases.h"
+#include "handheld-interface/OrvaneApp.h"
 #include "handheld/hotsync/CDeviceHold.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/CQueueInstaller.h"
@@ -29,8 +29,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // What the HotSync Manager tells each conduit about itself: OVSync's creator and data type.
-constexpr std::uint32_t kConduitCreator = AppDatabases::kAppCreator;
-constexpr std::uint32_t kConduitDbType = AppDatabases::kDataType;
+constexpr std::uint32_t kConduitCreator = OrvaneApp::kCreator;
+constexpr std::uint32_t kConduitDbType = OrvaneApp::kDatabaseType;
 constexpr std::uint16_t kConduitCard = 0;
 
 void ShowProgress(const char* text) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "handheld/app/AppDatabases.h"
+#include "handheld-interface/OrvaneApp.h"
 #include "handheld/hotsync/CConduitConfigRecord.h"
 #include "handheld/hotsync/CConduitModule.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
@@ -42,7 +42,7 @@ std::int32_t AskConduits(const SConfigureOptions& options, const SUserPlace& use
     std::int32_t kind = kPreferenceNone;
     for (const std::string& path : ConduitModulePaths(options.conduits)) {
         const CConduitModule conduit(path);
-        CConduitConfigRecord record(AppDatabases::kAppCreator, user.id, user.name, user.folderPath,
+        CConduitConfigRecord record(OrvaneApp::kCreator, user.id, user.name, user.folderPath,
                                     settings.m_nPermanentAction, settings.NextAction());
         const std::int32_t result = conduit.Configure(record);
         if (result != 0) {

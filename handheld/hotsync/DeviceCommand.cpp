@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "handheld/app/AppDatabases.h"
+#include "handheld-interface/OrvaneApp.h"
 #include "handheld/app/CFileScanner.h"
 #include "handheld/app/CHandheldApp.h"
 #include "handheld/app/CHandheldFolders.h"
@@ -154,7 +154,7 @@ void ListDevice(const std::string& folder, bool json) {
     const CHandheldDevice device = OpenDeviceOrFail(folder);
     try {
         std::optional<COrvaneCatalog> catalog;
-        if (device.Ram().Find(AppDatabases::kCatalog)) {
+        if (device.Ram().Find(OrvaneApp::kOrvaneDb)) {
             catalog.emplace(device.Ram());
         }
         const Json listing = {{"files", ListFiles(device, catalog ? &*catalog : nullptr)},

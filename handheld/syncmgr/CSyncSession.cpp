@@ -3,7 +3,7 @@
 #include <span>
 #include <utility>
 
-#include "handheld/app/AppDatabases.h"
+#include "handheld-interface/OrvaneApp.h"
 #include "handheld/pdb/CPalmDatabase.h"
 #include "palm/CPalmFileError.h"
 
@@ -43,7 +43,7 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     if (block.paramSize > 0 && block.params == nullptr) {
         return kSyncErrBadArgument;
     }
-    if (block.creator != AppDatabases::kAppCreator || block.type != AppDatabases::kAppType) {
+    if (block.creator != OrvaneApp::kCreator || block.type != OrvaneApp::kType) {
         return kSyncErrNotFound; // no other application on the handheld takes remote calls
     }
     // The application works on the files in ram/ itself.
@@ -52,7 +52,7 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     }
     ++m_activity.m_nRemoteCalls;
     m_activity.m_wLastAction = block.actionCode;
-    if (block.actionCode == RemoteAction::kCardInstallChunk) {
+    if (block.actionCode == AppAction::kInstallCardFilesVfs) {
         m_activity.m_qwCardBytesSent += block.paramSize;
     }
     if (m_observer) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "handheld-interface/OrvaneApp.h"
 #include "handheld/syncmgr/SyncManager.h"
 
 namespace {
@@ -73,7 +74,8 @@ int CSyncCallTour::CountRecords(std::uint8_t handle, bool modifiedOnly) const {
 
 void CSyncCallTour::ReadOrvaneDb() const {
     std::uint8_t handle = 0;
-    if (!Expect("open OrvaneDB", SmOpenDatabase("OrvaneDB", 0, &handle, kOpenMode), kSyncOk)) {
+    if (!Expect("open OrvaneDB", SmOpenDatabase(OrvaneApp::kOrvaneDb, 0, &handle, kOpenMode),
+                kSyncOk)) {
         return;
     }
     m_report.Line("modified-records " + std::to_string(CountRecords(handle, true)));
@@ -153,9 +155,9 @@ void CSyncCallTour::FindApplications() const {
 
 std::uint32_t CSyncCallTour::Run() const {
     SyncRemoteCallBlock scan{};
-    scan.creator = 0x4F565251; // 'OVRQ'
-    scan.type = 0x6170706C;    // 'appl'
-    scan.actionCode = 60000;
+    scan.creator = OrvaneApp::kCreator;
+    scan.type = OrvaneApp::kType;
+    scan.actionCode = AppAction::kFileScan;
     Expect("remote-scan", SyncCallRemoteModule(&scan), kSyncOk);
     std::uint8_t handle = 0;
     Expect("open-absent", SmOpenDatabase("NoSuchDB", 0, &handle, kOpenMode), kSyncErrNotFound);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sys/stat.h>
 #include <tuple>
 #include <vector>
@@ -389,7 +390,12 @@ TEST_F(FileSyncTest, OverlongNamesAreCutInBlocksAndRecords) {
     moved.m_dwFlags = 0x0021;
     CFileEntry refiled = HandheldEntry(6, std::string(40, 'r'), 3);
     refiled.m_dwFlags = OV_ENTRY_CHANGED;
-    WriteCatalog({moved, refiled});
+    // A card path longer than the 10,240-byte record buffer is cut to fit, keeping its NUL.
+    CFileEntry deep = HandheldEntry(7, "Deep", 3);
+    deep.m_wStorage = 1;
+    deep.m_strPath = "/" + std::string(12000, 'p');
+    deep.m_dwFlags = OV_ENTRY_CHANGED;
+    WriteCatalog({moved, refiled, deep});
     RunStage(kSyncActionSynchronize);
 
     const auto updates = CallsOf(60004);
@@ -397,11 +403,17 @@ TEST_F(FileSyncTest, OverlongNamesAreCutInBlocksAndRecords) {
     EXPECT_EQ(NameField(updates[0], 24), longName.substr(0, 255));
     EXPECT_TRUE(LogHas("Request 60004: name cut to 255 bytes: " + longName));
 
-    const auto& records = m_handheld.databases["OrvaneDB"].records;
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(std::string(records[0].data.begin() + 34, records[0].data.begin() + 66),
-              std::string(32, 'r'));
+    std::map<std::uint32_t, std::vector<std::uint8_t>> records;
+    for (const FakeRecord& record : m_handheld.databases["OrvaneDB"].records) {
+        records[record.id] = record.data;
+    }
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(std::string(records[6].begin() + 34, records[6].begin() + 66), std::string(32, 'r'));
     EXPECT_TRUE(LogHas("OrvaneDB: text of " + std::string(40, 'r') + " cut to fit its record"));
+    ASSERT_EQ(records[7].size(), 10240u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(records[7].data() + 82)),
+              deep.m_strPath.substr(0, 10240 - 82 - 1));
+    EXPECT_TRUE(LogHas("OrvaneDB: text of Deep cut to fit its record"));
 }
 
 TEST_F(FileSyncTest, DesktopFirstWritesPcChangesThenTakesTheHandheldsRest) {
@@ -534,16 +546,25 @@ TEST_F(FileSyncTest, NewEntryIsAddedAndGetsItsRecordId) {
     EXPECT_EQ(records[0].data, OrvaneDbRecord(expected));
 }
 
+// A record cut inside its fields, or whose path has lost its NUL (it could name another file),
+// is skipped with a sync-log line.
 TEST_F(FileSyncTest, ShortRecordIsRejectedWithALogLine) {
     std::vector<std::uint8_t> shortRecord = OrvaneDbRecord(HandheldEntry(60, "Cut"));
     shortRecord.resize(40);
     m_handheld.AddRecord("OrvaneDB", 60, kSyncRecordModified, shortRecord);
+    CFileEntry onCard = HandheldEntry(62, "Open");
+    onCard.m_wStorage = 1;
+    onCard.m_strPath = "/PALM/Launcher/Open.pdb";
+    std::vector<std::uint8_t> openPath = OrvaneDbRecord(onCard);
+    openPath.pop_back();
+    m_handheld.AddRecord("OrvaneDB", 62, kSyncRecordModified, openPath);
     AddHandheldFile(HandheldEntry(61, "Whole"), kSyncRecordModified);
     ASSERT_EQ(RunStage(kSyncActionSynchronize), kSyncOk);
     const auto entries = ReadCatalog();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].m_strName, "Whole");
     EXPECT_TRUE(LogHas("OrvaneDB: record 0000003C is shorter than its layout; skipped"));
+    EXPECT_TRUE(LogHas("OrvaneDB: record 0000003E is shorter than its layout; skipped"));
 }
 
 } // namespace

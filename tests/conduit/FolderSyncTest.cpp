@@ -140,6 +140,27 @@ TEST_F(FolderSyncTest, HandheldRecordsFillEveryNodeField) {
     EXPECT_EQ(sub->m_wDepth, 1);
 }
 
+// The handheld's LF line ends are CR LF on the desktop and back; a name whose desktop form
+// does not fit the 8192-byte text scratch is cut, never between CR and LF.
+TEST_F(FolderSyncTest, NamesChangeLineEndsBetweenTheSides) {
+    CFolderTree tree(DataFile("folder.dat"));
+    ASSERT_NE(tree.CreateFolder(0, "A\r\nB"), 0u);
+    ASSERT_TRUE(tree.Save());
+    ASSERT_EQ(RunStage(kSyncActionDesktopOverwrites), kSyncOk);
+    const auto& records = m_handheld.databases["FolderDB"].records;
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(std::vector<std::uint8_t>(records[0].data.begin() + 20, records[0].data.end()),
+              (std::vector<std::uint8_t>{'A', '\n', 'B', 0}));
+
+    m_handheld.databases.clear();
+    std::string longName(8190, 'a');
+    longName += "\nbbbb";
+    m_handheld.AddRecord("FolderDB", 0x301, 0, FolderDbRecord(7, longName));
+    ASSERT_EQ(RunStage(kSyncActionHandheldOverwrites), kSyncOk);
+    EXPECT_EQ(DesktopNames(), std::vector<std::string>{std::string(8190, 'a')});
+    EXPECT_TRUE(LogHas("FolderDB: record 00000301: text cut to 8191 bytes"));
+}
+
 TEST_F(FolderSyncTest, BrokenHandheldTreeLeavesTheDesktopTreeReadable) {
     MakeDesktopTree(false);
     // Two nodes that both claim to be first: no sound chain.

@@ -183,6 +183,13 @@ TEST_F(IconSyncTest, NameThatCannotBeAFileNameFailsWithoutWritingOutsideTheFolde
     EXPECT_FALSE(std::filesystem::exists(m_folder + "../date_L.bmp"));
     EXPECT_TRUE(
         LogHas("Icon of creator 0x64617465 refused: its name cannot be used as a file name"));
+
+    // The handheld's line ends become the desktop's before the name is judged and recorded.
+    AddApplication("Memo Pad", kMemo);
+    m_handheld.iconExports[kMemo] = ApplicationIconRecords(kMemo, "Memo\nPad");
+    EXPECT_EQ(RunStage(kSyncActionSynchronize), CIconSync::kIconUnusable);
+    ASSERT_NE(CIconList(m_folder).Find(kMemo), nullptr);
+    EXPECT_EQ(CIconList(m_folder).Find(kMemo)->m_strName, "Memo\r\nPad");
 }
 
 TEST_F(IconSyncTest, DirectColourOnlyAndShortRecordsWriteNothingAndDoNotFail) {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "handheld/app/AppDatabases.h"
+#include "handheld-interface/OrvaneApp.h"
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/device/CStockContent.h"
 #include "handheld/dlp/DlpCalls.h"
@@ -533,17 +533,17 @@ TEST_F(DeviceDlpServerTest, CallApplicationReachesTheHandheldApplication) {
                                  .SetNumber("action", action));
     };
     EXPECT_EQ(call(PalmCode("none"), 1).m_wError, DlpError::kNotFound);
-    EXPECT_FALSE(Device().Ram().Find(AppDatabases::kCatalog));
-    const SDlpResult scan = call(AppDatabases::kAppCreator, 60000);
+    EXPECT_FALSE(Device().Ram().Find(OrvaneApp::kOrvaneDb));
+    const SDlpResult scan = call(OrvaneApp::kCreator, 60000);
     ASSERT_EQ(scan.m_wError, 0);
     EXPECT_EQ(scan.Arg(DlpArg::kSecond).Number("resultCode"), 0u);
     // The application's catalog is there, and the session sees it.
-    EXPECT_TRUE(Device().Ram().Find(AppDatabases::kCatalog));
-    EXPECT_GT(handheld.Session().ReadOpenDbInfo(handheld.Open(AppDatabases::kCatalog)), 5u);
+    EXPECT_TRUE(Device().Ram().Find(OrvaneApp::kOrvaneDb));
+    EXPECT_GT(handheld.Session().ReadOpenDbInfo(handheld.Open(OrvaneApp::kOrvaneDb)), 5u);
     // DLP 1.0's form answers in its own.
     const SDlpResult old = handheld.Call(
         C::kCallApplication,
-        CDlpFields().SetNumber("creator", AppDatabases::kAppCreator).SetNumber("action", 60001));
+        CDlpFields().SetNumber("creator", OrvaneApp::kCreator).SetNumber("action", 60001));
     ASSERT_EQ(old.m_wError, 0);
     EXPECT_EQ(old.Arg(DlpArg::kFirst).Number("action"), 60001u);
 }

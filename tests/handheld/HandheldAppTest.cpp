@@ -2,18 +2,17 @@
 #include <gtest/gtest.h>
 #include <map>
 
+#include "handheld-interface/CCardChunkBlock.h"
+#include "handheld-interface/CFileRequestBlock.h"
+#include "handheld-interface/CFolderRecord.h"
+#include "handheld-interface/CIconRequestBlock.h"
+#include "handheld-interface/CIconTempRecord.h"
+#include "handheld-interface/COrvaneRecord.h"
+#include "handheld-interface/CPrefsRecord.h"
 #include "handheld/app/AppDatabases.h"
-#include "handheld/app/CCardChunkBlock.h"
-#include "handheld/app/CFileRequestBlock.h"
-#include "handheld/app/CFolderRecord.h"
 #include "handheld/app/CHandheldApp.h"
-#include "handheld/app/CIconExportRecord.h"
 #include "handheld/app/CIconExporter.h"
-#include "handheld/app/CIconRequestBlock.h"
-#include "handheld/app/COrvaneRecord.h"
-#include "handheld/app/CPrefsRecord.h"
 #include "handheld/device/CStockContent.h"
-#include "palm/CPalmFileError.h"
 #include "palm/FourCharCode.h"
 #include "tests/handheld/DeviceFixture.h"
 
@@ -27,7 +26,7 @@ protected:
     // id -> (record attributes, record) of OrvaneDB.
     std::map<std::uint32_t, std::pair<std::uint8_t, COrvaneRecord>> Catalog() {
         std::map<std::uint32_t, std::pair<std::uint8_t, COrvaneRecord>> out;
-        for (const CPalmRecord& r : Db(AppDatabases::kCatalog).m_records) {
+        for (const CPalmRecord& r : Db(OrvaneApp::kOrvaneDb).m_records) {
             out[r.m_dwUniqueId] = {r.m_bAttributes, COrvaneRecord::Unpack(r.m_data, "test")};
         }
         return out;
@@ -53,7 +52,7 @@ protected:
 };
 
 TEST_F(HandheldAppTest, ScanDescribesEveryFileWithStableIdsAndMarks) {
-    ASSERT_TRUE(m_app.CallRemote(RemoteAction::kFileScan, {}).Ok());
+    ASSERT_TRUE(m_app.CallRemote(AppAction::kFileScan, {}).Ok());
     auto first = Catalog();
     std::map<std::string, std::uint32_t> ids;
     for (const auto& [id, entry] : first) {
@@ -74,7 +73,7 @@ TEST_F(HandheldAppTest, ScanDescribesEveryFileWithStableIdsAndMarks) {
     EXPECT_NE(first[ids["Memo Pad"]].second.m_wAttributes & PalmDbAttr::kReadOnly, 0);
 
     // After a HotSync: one memo more, one database gone, one card file new, the rest as before.
-    Housekeeping(AppDatabases::kCatalog);
+    Housekeeping(OrvaneApp::kOrvaneDb);
     CPalmDatabase memos = Db("MemoDB");
     memos.AddRecord({'x', 0}, 0);
     device().Ram().Save(memos);
@@ -103,7 +102,7 @@ TEST_F(HandheldAppTest, ScanDescribesEveryFileWithStableIdsAndMarks) {
 TEST_F(HandheldAppTest, MoveBetweenRamAndCardKeepsTheRecord) {
     ASSERT_TRUE(m_app.FileScan().Ok());
     const std::uint32_t id = IdOf(0, "Budget");
-    Call(RemoteAction::kMoveFile, CFileRequestBlock{id, 1, 77, ""}.Build());
+    Call(AppAction::kMoveFiles, CFileRequestBlock{id, 1, 77, ""}.Build());
     EXPECT_FALSE(device().Ram().Find("Budget"));
     auto moved = Catalog()[id];
     EXPECT_EQ(moved.first, PalmRecAttr::kDirty);
@@ -112,21 +111,21 @@ TEST_F(HandheldAppTest, MoveBetweenRamAndCardKeepsTheRecord) {
     EXPECT_EQ(moved.second.m_dwFolderId, 77u);
     EXPECT_EQ(moved.second.m_dwCreator, PalmCode("TsH2"));
 
-    Call(RemoteAction::kMoveFile, CFileRequestBlock{id, 0, 5, ""}.Build());
+    Call(AppAction::kMoveFiles, CFileRequestBlock{id, 0, 5, ""}.Build());
     EXPECT_EQ(Db("Budget").m_records.size(), 2u);
     EXPECT_FALSE(device().Card(1)->Find("/PALM/Launcher/Budget.pdb"));
     EXPECT_EQ(Catalog()[id].second.m_wStorage, 0);
     EXPECT_EQ(Catalog()[id].second.m_dwFolderId, 5u);
 
     // A move to where the file is, in its own folder, changes nothing but is reported too.
-    Housekeeping(AppDatabases::kCatalog);
-    Call(RemoteAction::kMoveFile, CFileRequestBlock{id, 0, 5, ""}.Build());
+    Housekeeping(OrvaneApp::kOrvaneDb);
+    Call(AppAction::kMoveFiles, CFileRequestBlock{id, 0, 5, ""}.Build());
     EXPECT_EQ(Catalog()[id].first, PalmRecAttr::kDirty);
     EXPECT_EQ(Catalog()[id].second.m_wStorage, 0);
 
     // A refused move leaves the file in place, filed as asked, and its record marked modified
     // so that the desktop, which dropped its entry on sending, reads it back.
-    Housekeeping(AppDatabases::kCatalog);
+    Housekeeping(OrvaneApp::kOrvaneDb);
     const std::uint32_t memoPad = IdOf(0, "Memo Pad");
     const CAppResult rom = m_app.MoveFile(memoPad, 1, 9);
     EXPECT_EQ(rom.m_dwCode, AppResultCode::kFailed);
@@ -141,20 +140,21 @@ TEST_F(HandheldAppTest, MoveBetweenRamAndCardKeepsTheRecord) {
 TEST_F(HandheldAppTest, DeleteAndFileInstalledFiles) {
     ASSERT_TRUE(m_app.FileScan().Ok());
     const std::uint32_t notes = IdOf(1, "/PALM/Launcher/Notes.txt");
-    Call(RemoteAction::kDeleteFile, CFileRequestBlock{notes, 0, 0, ""}.Build());
+    Call(AppAction::kDeleteFiles, CFileRequestBlock{notes, 0, 0, ""}.Build());
     EXPECT_FALSE(device().Card(1)->Find("/PALM/Launcher/Notes.txt"));
     EXPECT_TRUE(Catalog()[notes].first & PalmRecAttr::kDeleted);
-    Housekeeping(AppDatabases::kCatalog);
+    Housekeeping(OrvaneApp::kOrvaneDb);
     const std::uint32_t system = IdOf(0, "System");
     EXPECT_EQ(m_app.DeleteFile(system).m_dwCode, AppResultCode::kFailed);
     EXPECT_EQ(Catalog()[system].first, PalmRecAttr::kDirty); // read back by the desktop
 
     // A database the install aide put into RAM after the scan, then filed by name.
     device().Ram().Save(CStockContent(0).Application("Game", PalmCode("Game"), 0, false));
-    Call(RemoteAction::kFileInstalled, CFileRequestBlock{0, 0, 12, "Game"}.Build());
+    Call(AppAction::kUpdateInstalledFiles, CFileRequestBlock{0, 0, 12, "Game"}.Build());
     EXPECT_EQ(Catalog()[IdOf(0, "Game")].second.m_dwFolderId, 12u);
     // A converter's card file, given by its PC path.
-    Call(RemoteAction::kFileInstalled, CFileRequestBlock{0, 1, 13, "/home/ann/Atlas.pdb"}.Build());
+    Call(AppAction::kUpdateInstalledFiles,
+         CFileRequestBlock{0, 1, 13, "/home/ann/Atlas.pdb"}.Build());
     EXPECT_EQ(Catalog()[IdOf(1, "/PALM/Launcher/Atlas.pdb")].second.m_dwFolderId, 13u);
 }
 
@@ -170,7 +170,7 @@ TEST_F(HandheldAppTest, ChunkedCardInstallAssemblesTheFile) {
                               end == content.size(),
                               "Big Book.pdb",
                               {content.begin() + at, content.begin() + end}};
-        Call(RemoteAction::kCardInstallChunk, chunk.Build());
+        Call(AppAction::kInstallCardFilesVfs, chunk.Build());
         EXPECT_EQ(device().Card(1)->Find("/PALM/Launcher/Big Book.pdb").has_value(),
                   chunk.m_bLastChunk);
     }
@@ -182,8 +182,8 @@ TEST_F(HandheldAppTest, ChunkedCardInstallAssemblesTheFile) {
     EXPECT_EQ(Catalog()[id].first, PalmRecAttr::kDirty);
 
     // A transfer cut short is dropped when another file starts.
-    Call(RemoteAction::kCardInstallChunk, CCardChunkBlock{1, 0, false, "a.txt", {1, 2}}.Build());
-    Call(RemoteAction::kCardInstallChunk, CCardChunkBlock{1, 0, true, "b.txt", {3}}.Build());
+    Call(AppAction::kInstallCardFilesVfs, CCardChunkBlock{1, 0, false, "a.txt", {1, 2}}.Build());
+    Call(AppAction::kInstallCardFilesVfs, CCardChunkBlock{1, 0, true, "b.txt", {3}}.Build());
     EXPECT_EQ(device().Card(1)->Find("/PALM/Launcher/b.txt")->m_qwSize, 1u);
     EXPECT_FALSE(device().Card(1)->Find("/PALM/Launcher/a.txt"));
 }
@@ -208,7 +208,7 @@ TEST_F(HandheldAppTest, RefusedCardInstallChunkEndsThatFileAndKeepsTheOldOne) {
     EXPECT_FALSE(std::filesystem::exists(card.RootFolder() + "/.ovrq-install.part"));
 
     // The refusal ended with the file's last chunk: the next install of that name goes ahead.
-    Call(RemoteAction::kCardInstallChunk, CCardChunkBlock{1, 0, true, "Big.bin", {9}}.Build());
+    Call(AppAction::kInstallCardFilesVfs, CCardChunkBlock{1, 0, true, "Big.bin", {9}}.Build());
     EXPECT_EQ(ReadBytes(*card.HostPath("/PALM/Launcher/Big.bin")), std::vector<std::uint8_t>{9});
 }
 
@@ -232,31 +232,31 @@ TEST_F(HandheldAppTest, CardInstallNamesAndSizesAreBounded) {
     // Malformed blocks are refused before anything happens.
     std::vector<std::uint8_t> block = CCardChunkBlock{1, 0, true, "x", {1}}.Build();
     block[8] = 0x7F; // count far beyond 32,000
-    EXPECT_FALSE(m_app.CallRemote(RemoteAction::kCardInstallChunk, block).Ok());
-    EXPECT_FALSE(m_app.CallRemote(RemoteAction::kMoveFile, std::vector<std::uint8_t>(100)).Ok());
+    EXPECT_FALSE(m_app.CallRemote(AppAction::kInstallCardFilesVfs, block).Ok());
+    EXPECT_FALSE(m_app.CallRemote(AppAction::kMoveFiles, std::vector<std::uint8_t>(100)).Ok());
     std::vector<std::uint8_t> unterminated = CFileRequestBlock{}.Build();
     std::fill(unterminated.begin() + 24, unterminated.end(), 'a');
-    EXPECT_FALSE(m_app.CallRemote(RemoteAction::kFileInstalled, unterminated).Ok());
+    EXPECT_FALSE(m_app.CallRemote(AppAction::kUpdateInstalledFiles, unterminated).Ok());
     EXPECT_FALSE(m_app.CallRemote(60002, {}).Ok());
 }
 
 TEST_F(HandheldAppTest, HsFlashInstallMovesTheInstalledDatabaseToTheCard) {
     ASSERT_TRUE(m_app.FileScan().Ok());
     device().Ram().Save(CStockContent(0).Application("Game", PalmCode("Game"), 0, false));
-    Call(RemoteAction::kHsFlashInstall, CFileRequestBlock{0, 1, 3, "Game.prc"}.Build());
+    Call(AppAction::kInstallCardFilesHsFlash, CFileRequestBlock{0, 1, 3, "Game.prc"}.Build());
     EXPECT_FALSE(device().Ram().Find("Game"));
     const std::uint32_t id = IdOf(1, "/PALM/Launcher/Game.prc");
     EXPECT_EQ(Catalog()[id].second.m_dwFolderId, 3u);
 }
 
 TEST_F(HandheldAppTest, IconsAreExportedIntoOvIconTemp) {
-    Call(RemoteAction::kExportIcons, CIconRequestBlock{{PalmCode("TsH2")}}.Build());
-    Call(RemoteAction::kExportIcons, CIconRequestBlock{{PalmCode("ChsG")}}.Build()); // on the card
-    const CPalmDatabase temp = Db(AppDatabases::kIconTemp);
+    Call(AppAction::kExportIcons, CIconRequestBlock{{PalmCode("TsH2")}}.Build());
+    Call(AppAction::kExportIcons, CIconRequestBlock{{PalmCode("ChsG")}}.Build()); // on the card
+    const CPalmDatabase temp = Db(OrvaneApp::kIconTempDb);
     ASSERT_EQ(temp.m_records.size(), 4u);
     const CPalmDatabase app = Db("Sheet Pro");
-    const CIconExportRecord large = CIconExportRecord::Unpack(temp.m_records[0].m_data, "t");
-    const CIconExportRecord small = CIconExportRecord::Unpack(temp.m_records[1].m_data, "t");
+    const CIconTempRecord large = CIconTempRecord::Unpack(temp.m_records[0].m_data, "t");
+    const CIconTempRecord small = CIconTempRecord::Unpack(temp.m_records[1].m_data, "t");
     EXPECT_EQ(large.m_dwCreator, PalmCode("TsH2"));
     EXPECT_EQ(large.m_dwIconSize, 1u);
     EXPECT_EQ(small.m_dwIconSize, 0u);
@@ -283,7 +283,7 @@ TEST_F(HandheldAppTest, FoldersMadeOnTheHandheldFormOneChain) {
     ASSERT_TRUE(m_app.RenameFolder(games, "Play").Ok());
 
     std::vector<CFolderRecord> chain;
-    for (const CPalmRecord& r : Db(AppDatabases::kFolders).m_records) {
+    for (const CPalmRecord& r : Db(OrvaneApp::kFolderDb).m_records) {
         EXPECT_EQ(r.m_bAttributes, PalmRecAttr::kDirty);
         chain.push_back(CFolderRecord::Unpack(r.m_data, "t"));
     }
@@ -307,13 +307,13 @@ TEST_F(HandheldAppTest, FoldersMadeOnTheHandheldFormOneChain) {
     ASSERT_TRUE(m_app.FileIntoFolder(budget, old).Ok());
     EXPECT_EQ(Catalog()[budget].second.m_dwFolderId, old);
     EXPECT_FALSE(m_app.FileIntoFolder(budget, 4711).Ok());
-    Housekeeping(AppDatabases::kCatalog);
-    Housekeeping(AppDatabases::kFolders);
+    Housekeeping(OrvaneApp::kOrvaneDb);
+    Housekeeping(OrvaneApp::kFolderDb);
     ASSERT_TRUE(m_app.DeleteFolder(work).Ok());
     EXPECT_EQ(Catalog()[budget].second.m_dwFolderId, 0u);
     EXPECT_EQ(Catalog()[budget].first, PalmRecAttr::kDirty);
     int deleted = 0;
-    for (const CPalmRecord& r : Db(AppDatabases::kFolders).m_records) {
+    for (const CPalmRecord& r : Db(OrvaneApp::kFolderDb).m_records) {
         deleted += r.IsDeleted() ? 1 : 0;
     }
     EXPECT_EQ(deleted, 2);
@@ -321,7 +321,7 @@ TEST_F(HandheldAppTest, FoldersMadeOnTheHandheldFormOneChain) {
 
 TEST_F(HandheldAppTest, PrefsRecordCarriesTheMemoryFigures) {
     ASSERT_TRUE(m_app.FileScan().Ok());
-    const CPalmDatabase prefs = Db(AppDatabases::kPrefs);
+    const CPalmDatabase prefs = Db(OrvaneApp::kPrefsDb);
     ASSERT_EQ(prefs.m_records.size(), 1u);
     ASSERT_EQ(prefs.m_records[0].m_data.size(), CPrefsRecord::kSize);
     EXPECT_EQ(prefs.m_records[0].m_data[0], 'D');
@@ -337,33 +337,12 @@ TEST_F(HandheldAppTest, PrefsRecordCarriesTheMemoryFigures) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(di.m_block1.data())), "SD Card");
 
     // A file of 100 KB on the card changes the figures; the record is rewritten and marked.
-    Housekeeping(AppDatabases::kPrefs);
+    Housekeeping(OrvaneApp::kPrefsDb);
     ASSERT_TRUE(m_app.AddCardFile(1, "/big.bin", std::vector<std::uint8_t>(102400)).Ok());
-    const CPalmDatabase after = Db(AppDatabases::kPrefs);
+    const CPalmDatabase after = Db(OrvaneApp::kPrefsDb);
     EXPECT_EQ(after.m_records[0].m_bAttributes, PalmRecAttr::kDirty);
     EXPECT_EQ(CPrefsRecord::Unpack(after.m_records[0].m_data, "t").m_dwCard1FreeKb,
               di.m_dwCard1FreeKb - 100);
-}
-
-TEST(OrvaneRecordTest, LayoutOfTheRecord) {
-    COrvaneRecord r;
-    r.m_wStorage = 1;
-    r.m_dwEntryId = 0x01020304;
-    r.m_dwCreator = PalmCode("memo");
-    r.m_strName = std::string(32, 'n'); // exactly 32 bytes: no terminator
-    r.m_strPath = "/PALM/x";
-    const std::vector<std::uint8_t> data = r.Pack();
-    ASSERT_EQ(data.size(), 82u + 8);
-    EXPECT_EQ(data[1], 1);
-    EXPECT_EQ(data[2], 1);
-    EXPECT_EQ(data[5], 4);
-    EXPECT_EQ(data[18], 'm');
-    EXPECT_EQ(data[34], 'n');
-    EXPECT_EQ(data[66], 0);
-    EXPECT_EQ(data[82], '/');
-    EXPECT_EQ(data.back(), 0);
-    EXPECT_EQ(COrvaneRecord::Unpack(data, "t"), r);
-    EXPECT_THROW(COrvaneRecord::Unpack(std::span(data).first(81), "t"), CPalmFileError);
 }
 
 } // namespace

@@ -32,6 +32,33 @@ TEST(HandheldDeviceTest, SettingsRoundTripAndOpen) {
     EXPECT_EQ(opened.Card(3), nullptr);
 }
 
+// A slot emptied in code has no folder; given a kind again it takes the default one, both in
+// the settings file (which must load again) and for the card store.
+TEST(HandheldDeviceTest, CardGivenAKindAgainGetsItsDefaultFolder) {
+    CDeviceFixture fixture;
+    CHandheldDevice& device = fixture.Device();
+    CDeviceSettings settings = device.Settings();
+    settings.m_cards[0] = CCardSlot{};
+    device.ChangeSettings(settings);
+    settings.m_cards[0].m_wKind = CardKind::kMemoryStick;
+    settings.m_cards[0].m_dwSizeKb = 4096;
+    device.ChangeSettings(settings);
+
+    ASSERT_NE(device.Card(1), nullptr);
+    EXPECT_EQ(device.Card(1)->RootFolder(), device.Folder() + "/card1");
+    const CHandheldDevice opened = CHandheldDevice::Open(device.Folder());
+    EXPECT_EQ(opened.Settings().m_cards[0].m_wKind, CardKind::kMemoryStick);
+    EXPECT_EQ(opened.Settings().m_cards[0].m_strPath, "card1");
+    EXPECT_EQ(opened.Settings().m_cards[1].m_wKind, CardKind::kNone);
+
+    // Saved straight from code, without its folder filled in.
+    CDeviceSettings unfilled;
+    unfilled.m_cards[1].m_wKind = CardKind::kSd;
+    const std::string path = fixture.Dir().File("other.conf");
+    unfilled.Save(path);
+    EXPECT_EQ(CDeviceSettings::Load(path).m_cards[1].m_strPath, "card2");
+}
+
 TEST(HandheldDeviceTest, BadSettingsAreNamedWithTheLine) {
     // The offending line is quoted short and with its control bytes shown, so a huge line does
     // not flood the message and a NUL does not hide what follows it.

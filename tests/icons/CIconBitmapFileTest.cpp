@@ -13,9 +13,9 @@ namespace {
 CIconTempRecord Record(const std::string& name, bool large, std::vector<std::uint8_t> icon) {
     CIconTempRecord record;
     record.m_dwCreator = PalmCode("memo");
-    record.m_bLarge = large;
-    record.m_strName = name;
-    record.m_icon = std::move(icon);
+    record.m_dwIconSize = large ? CIconTempRecord::kLarge : CIconTempRecord::kSmall;
+    record.m_strIconName = name;
+    record.m_bitmapFamily = std::move(icon);
     return record;
 }
 
@@ -37,7 +37,7 @@ TEST(CIconBitmapFileTest, WritesTheSmallOrLargeFileOfTheName) {
         const std::string file = folder.File(large ? "Memo Pad_L.bmp" : "Memo Pad_S.bmp");
         CLogLines unused;
         EXPECT_EQ(ReadBytes(file),
-                  CIconConverter::Convert(record.m_icon, large, "Memo Pad", unused).m_bmp);
+                  CIconConverter::Convert(record.m_bitmapFamily, large, "Memo Pad", unused).m_bmp);
         ASSERT_EQ(log.m_lines.size(), 1u);
         EXPECT_EQ(log.m_lines[0].rfind("Memo Pad; w: 22; h: 22;", 0), 0u) << log.m_lines[0];
     }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "handheld/app/CFileRequestBlock.h"
+#include "handheld-interface/CFileRequestBlock.h"
 #include "handheld/app/COrvaneCatalog.h"
 #include "handheld/syncmgr/SyncManager.h"
 #include "handheld/syncmgr/SyncSession.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "handheld/app/AppDatabases.h"
+#include "handheld-interface/OrvaneApp.h"
 #include "handheld/device/CStockContent.h"
 #include "handheld/syncmgr/SyncSession.h"
 
@@ -61,8 +61,8 @@ std::string CSyncSessionFixture::BufferText(const SyncRecordBlock& block) const 
 SyncResult CSyncSessionFixture::Remote(std::uint16_t action,
                                        const std::vector<std::uint8_t>& params) {
     SyncRemoteCallBlock block;
-    block.creator = AppDatabases::kAppCreator;
-    block.type = AppDatabases::kAppType;
+    block.creator = OrvaneApp::kCreator;
+    block.type = OrvaneApp::kType;
     block.actionCode = action;
     block.paramSize = static_cast<std::uint32_t>(params.size());
     block.params = params.empty() ? nullptr : params.data();

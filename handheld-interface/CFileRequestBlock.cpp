@@ -1,4 +1,4 @@
-#include "handheld/app/CFileRequestBlock.h"
+#include "handheld-interface/CFileRequestBlock.h"
 
 #include "palm/BigEndian.h"
 #include "palm/CPalmFileError.h"

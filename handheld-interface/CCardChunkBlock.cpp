@@ -1,4 +1,4 @@
-#include "handheld/app/CCardChunkBlock.h"
+#include "handheld-interface/CCardChunkBlock.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "handheld/app/CIconRequestBlock.h"
+#include "handheld-interface/CIconRequestBlock.h"
 
 #include "palm/BigEndian.h"
 

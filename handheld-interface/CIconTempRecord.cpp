@@ -1,8 +1,8 @@
-#include "handheld/app/CIconExportRecord.h"
+#include "handheld-interface/CIconTempRecord.h"
 
 #include "palm/BigEndian.h"
 
-std::vector<std::uint8_t> CIconExportRecord::Pack() const {
+std::vector<std::uint8_t> CIconTempRecord::Pack() const {
     CBigEndianWriter out;
     out.WriteDword(m_dwCreator);
     out.WriteDword(m_dwIconSize);
@@ -11,10 +11,10 @@ std::vector<std::uint8_t> CIconExportRecord::Pack() const {
     return out.Take();
 }
 
-CIconExportRecord CIconExportRecord::Unpack(std::span<const std::uint8_t> data,
-                                            const std::string& source) {
+CIconTempRecord CIconTempRecord::Unpack(std::span<const std::uint8_t> data,
+                                        const std::string& source) {
     CBigEndianReader in(data, source);
-    CIconExportRecord record;
+    CIconTempRecord record;
     record.m_dwCreator = in.ReadDword();
     record.m_dwIconSize = in.ReadDword();
     record.m_strIconName = in.ReadText();

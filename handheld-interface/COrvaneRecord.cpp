@@ -1,4 +1,4 @@
-#include "handheld/app/COrvaneRecord.h"
+#include "handheld-interface/COrvaneRecord.h"
 
 #include "palm/BigEndian.h"
 

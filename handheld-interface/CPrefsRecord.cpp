@@ -1,4 +1,4 @@
-#include "handheld/app/CPrefsRecord.h"
+#include "handheld-interface/CPrefsRecord.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "handheld/app/CFolderRecord.h"
+#include "handheld-interface/CFolderRecord.h"
 
 #include "palm/BigEndian.h"
 
