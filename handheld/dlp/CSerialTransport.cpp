@@ -1,5 +1,7 @@
 #include "handheld/dlp/CSerialTransport.h"
 
+#include <thread>
+
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/CmpMessage.h"
 
@@ -24,9 +26,11 @@ void CSerialTransport::Open() {
     // The init keeps the wakeup's transaction id; repeats of the wakeup are still answered.
     m_link.AnswerWaiting();
     m_link.Send(m_bXid, init.Encode());
-    // The handheld has acknowledged the init at the old rate and switches too.
+    // The handheld has acknowledged the init at the old rate and switches too, once its
+    // acknowledgement has gone out: a request sent at once could reach it still at the old rate.
     if (m_line != nullptr && (init.m_bFlags & SCmpMessage::kChangeBaud) != 0) {
         m_line->Switch(init.m_dwBaudRate);
+        std::this_thread::sleep_for(kRateSettle);
     }
 }
 

@@ -18,6 +18,8 @@ public:
     static constexpr std::size_t kFragmentSize = 512;
     // The rate the desktop's init names over TCP, where it changes nothing.
     static constexpr std::uint32_t kBaudRate = 115200;
+    // On a line, the time the handheld is given to switch its rate after the desktop's switch.
+    static constexpr std::chrono::milliseconds kRateSettle{50};
 
     // line: the rate of the serial line under stream, or none over TCP.
     CSerialTransport(IByteStream& stream, std::chrono::milliseconds timeout,
