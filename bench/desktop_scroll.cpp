@@ -2,9 +2,7 @@
 // cost of a painted page must not grow with the folder or with the scroll position.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include <QApplication>
@@ -12,54 +10,14 @@
 #include <QTreeView>
 
 #include "bench/QtBenchmarkMain.h"
+#include "bench/support/BenchFileList.h"
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
-#include "catalog/CardKind.h"
 #include "desktop/views/CFilesView.h"
-#include "desktop/views/IViewHost.h"
-#include "palm/FourCharCode.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Only what the file list asks of the frame.
-class CBenchHost : public IViewHost {
-public:
-    explicit CBenchHost(std::string folder, int storage)
-        : m_strFolder(std::move(folder)), m_nStorage(storage) {}
-    std::string UserDataFolder() const override { return m_strFolder; }
-    std::string CurrentUserName() const override { return {}; }
-    std::uint16_t CardKind(int) const override { return kCardKindSd; }
-    std::string CardName(int) const override { return "SD Card"; }
-    int StorageSelector() const override { return m_nStorage; }
-    bool ShowHidden() const override { return false; }
-    int SavedNodeKind() const override { return 0; }
-    std::uint32_t SavedNodeId() const override { return 0; }
-    void AdjustFreeSpace(std::uint32_t, bool, int) override {}
-
-private:
-    std::string m_strFolder;
-    int m_nStorage;
-};
-
-// A user data folder with one folder holding the entries, every other one on card 1.
-std::uint32_t FillCatalog(const std::string& folder, int entries) {
-    CFolderTree* tree = GetFolderTree(folder, true);
-    const std::uint32_t folderId = tree->CreateFolder(0, "Big");
-    CFileCatalog* catalog = GetFileCatalog(folder, true);
-    for (int i = 0; i < entries; ++i) {
-        auto entry = std::make_unique<CFileEntry>();
-        entry->m_strName = "File " + std::to_string(100000 + i);
-        entry->m_dwFolderId = folderId;
-        entry->m_wStorage = static_cast<std::uint16_t>(i % 2);
-        entry->m_dwType = PalmCode("appl");
-        entry->m_dwSize = static_cast<std::uint32_t>(i * 37);
-        entry->m_dwDate = kPalmEpochOffset + static_cast<std::uint32_t>(i) * 600;
-        catalog->InsertIntoFolder(std::move(entry));
-    }
-    return folderId;
-}
 
 // Paints page after page from the top to the bottom and back; range(0) entries, range(1) the
 // storage selector (3: every entry matches; 0: RAM only, rows found through the position cache).
@@ -101,12 +59,7 @@ void BM_ScrollDetails(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(paintedRows),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     // Each size has a catalog of its own: the open one would otherwise be reused.
-    if (FileCatalog() != nullptr) {
-        ReleaseFileCatalog();
-    }
-    if (FolderTree() != nullptr) {
-        ReleaseFolderTree();
-    }
+    ReleaseCatalog();
     fs::remove_all(folder);
 }
 

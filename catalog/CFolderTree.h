@@ -83,6 +83,8 @@ public:
     std::optional<std::string> FindChainFault() const;
 
     bool IsLoaded() const { return m_bLoaded; }
+    // A tree that is not loaded is not written back when released.
+    void SetLoaded(bool loaded) { m_bLoaded = loaded; }
     const std::string& Path() const { return m_strPath; }
 
 private:

@@ -1,7 +1,9 @@
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/CFileCatalog.h"
@@ -35,6 +37,27 @@ std::string FullPath(const std::string& path) {
     return std::filesystem::absolute(path).lexically_normal().string();
 }
 
+// Where the installed files go: "RAM", or "1 RAM, 2 SD Card" when they go to several places
+// (a converter that cannot place its output on a card converts for RAM). `requested` names
+// the destination when nothing was installed.
+std::string PlacesText(const COVDeskConfig& settings, const std::array<int, 3>& perStorage,
+                       const std::string& requested) {
+    std::vector<std::pair<int, std::string>> places; // count, name
+    for (int storage = 0; storage < 3; ++storage) {
+        if (perStorage[storage] > 0) {
+            places.emplace_back(perStorage[storage], CheckedDestinationName(settings, storage));
+        }
+    }
+    if (places.size() <= 1) {
+        return places.empty() ? requested : places.front().second;
+    }
+    std::string text;
+    for (const auto& [count, name] : places) {
+        text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + name;
+    }
+    return text;
+}
+
 void RunInstall(const SInstallOptions& options) {
     InstallAnswers(options.change);
     CUserDataSession session(options.change.target);
@@ -50,6 +73,7 @@ void RunInstall(const SInstallOptions& options) {
     CFixedInstallAnswers dialogs(options.destination);
     CFileInstaller installer(session.DataFolder(), session.UserName(), dialogs, &registry, &links);
     int installed = 0;
+    std::array<int, 3> installedTo{}; // by storage
     int skipped = 0;
     int failed = 0;
     bool saved = true;
@@ -61,6 +85,7 @@ void RunInstall(const SInstallOptions& options) {
             const int result = installer.InstallFile(options.folderId, FullPath(file));
             if (session.Catalog().FiledCount() > before) {
                 ++installed;
+                ++installedTo.at(installer.LastRecordedStorage());
             } else if (result == 1) {
                 ++skipped;
             } else {
@@ -70,7 +95,9 @@ void RunInstall(const SInstallOptions& options) {
         saved = batch.End();
     }
     session.CheckCatalogSaved(saved);
-    std::string line = Files(installed) + " installed (" + destination + ", at the next HotSync)";
+    std::string line = Files(installed) + " installed (" +
+                       PlacesText(session.Settings(), installedTo, destination) +
+                       ", at the next HotSync)";
     if (skipped > 0) {
         line += "; " + Files(skipped) + " skipped";
     }

@@ -40,6 +40,8 @@ constexpr std::array kCommands{
     SCommandInfo{ID_FILE_PROPERTIES, "Display properties for the selected file", Always},
     SCommandInfo{ID_LAUNCH_PC_FILE, "", Always},
     SCommandInfo{ID_FILE_TYPES, "", Always},
+    SCommandInfo{ID_VIEW_RELOAD, "Read the handheld's files again from disk", Always},
+    SCommandInfo{ID_VIEW_FILTER, "Show only the files whose names contain a text", Always},
     SCommandInfo{ID_APP_ABOUT, "", Always},
     SCommandInfo{ID_APP_EXIT, "", Always},
     SCommandInfo{ID_VIEW_TOOLBAR, "", Always},

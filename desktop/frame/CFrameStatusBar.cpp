@@ -1,23 +1,57 @@
 #include "desktop/frame/CFrameStatusBar.h"
 
 #include <QLabel>
+#include <QProgressBar>
 
+#include "desktop/frame/FrameResourceIds.h"
 #include "desktop/users/QtText.h"
 
 namespace {
 
 constexpr const char* kPaneIdProperty = "paneId";
+// A usage bar is small: the figures beside it say the amounts.
+constexpr int kUsageBarWidth = 48;
+constexpr int kUsageBarHeight = 10;
+// From this much in use a bar turns red, as a nearly full disk does in file managers.
+constexpr int kNearlyFullPercent = 90;
+
+bool IsMemoryPane(int id) {
+    return id == ID_PANE_RAM || id == ID_PANE_CARD1 || id == ID_PANE_CARD2;
+}
+
+QProgressBar* NewUsageBar(QWidget* parent, int id) {
+    auto* bar = new QProgressBar(parent);
+    bar->setProperty(kPaneIdProperty, id);
+    bar->setRange(0, 100);
+    bar->setTextVisible(false);
+    bar->setFixedSize(kUsageBarWidth, kUsageBarHeight);
+    return bar;
+}
 
 } // namespace
 
-CFrameStatusBar::CFrameStatusBar(QWidget* parent) : QStatusBar(parent) {}
+CFrameStatusBar::CFrameStatusBar(QWidget* parent)
+    : QStatusBar(parent), m_pending(new QLabel(this)) {
+    m_pending->setObjectName(QStringLiteral("pendingChanges"));
+    // In the message pane's place, left of the panes: it yields to a command's prompt while
+    // that shows, and to the panes when the window is narrow, rather than cut their figures.
+    m_pending->setMinimumWidth(1);
+    m_pending->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    addWidget(m_pending, 1);
+    m_pending->hide();
+}
 
 void CFrameStatusBar::SetIndicators(const std::vector<SStatusPane>& panes) {
     for (QLabel* pane : m_panes) {
         removeWidget(pane);
         delete pane;
     }
+    for (QProgressBar* bar : m_bars) {
+        removeWidget(bar);
+        delete bar;
+    }
     m_panes.clear();
+    m_bars.clear();
     for (const SStatusPane& pane : panes) {
         if (pane.nId == 0) {
             continue;
@@ -28,8 +62,45 @@ void CFrameStatusBar::SetIndicators(const std::vector<SStatusPane>& panes) {
         label->setFrameShadow(QFrame::Sunken);
         addPermanentWidget(label);
         m_panes.push_back(label);
+        if (IsMemoryPane(pane.nId)) {
+            m_bars.push_back(NewUsageBar(this, pane.nId));
+            addPermanentWidget(m_bars.back());
+        }
     }
     SetPanes(panes);
+}
+
+void CFrameStatusBar::SetUsageBars(const std::vector<SUsageBar>& bars) {
+    for (const SUsageBar& usage : bars) {
+        QProgressBar* bar = UsageBar(usage.nId);
+        if (bar == nullptr) {
+            continue;
+        }
+        bar->setValue(usage.nUsedPercent);
+        bar->setToolTip(TextFromBytes(usage.strToolTip));
+        if (QLabel* pane = Pane(usage.nId)) {
+            pane->setToolTip(bar->toolTip());
+        }
+        QPalette palette = bar->palette();
+        palette.setColor(QPalette::Highlight, usage.nUsedPercent >= kNearlyFullPercent
+                                                  ? QColor(0xD0, 0x30, 0x30)
+                                                  : QPalette().color(QPalette::Highlight));
+        bar->setPalette(palette);
+    }
+}
+
+void CFrameStatusBar::SetPendingChanges(const QString& text) {
+    m_pending->setText(text);
+    m_pending->setVisible(!text.isEmpty());
+}
+
+QProgressBar* CFrameStatusBar::UsageBar(int id) const {
+    for (QProgressBar* bar : m_bars) {
+        if (bar->property(kPaneIdProperty).toInt() == id) {
+            return bar;
+        }
+    }
+    return nullptr;
 }
 
 void CFrameStatusBar::SetPanes(const std::vector<SStatusPane>& panes) {

@@ -7,10 +7,13 @@
 #include "desktop/frame/CStatusBarPanes.h"
 
 class QLabel;
+class QProgressBar;
 
-// The main window's status bar: the message pane (command prompts) and, to its right, one
-// pane per indicator, as wide as its text's length gives (SStatusPane::nWidth) or, in a font
-// wider than that, as its text needs.
+// The main window's status bar: the message pane (command prompts, and between them the count
+// of the changes waiting for the HotSync) and, to its right, one pane per indicator, as wide
+// as its text's length gives (SStatusPane::nWidth) or, in a font wider than that, as its text
+// needs. The memory panes have a small usage bar beside their figures, as Dolphin's free space
+// panel has.
 class CFrameStatusBar : public QStatusBar {
     Q_OBJECT
 
@@ -22,15 +25,24 @@ public:
     void SetIndicators(const std::vector<SStatusPane>& panes);
     // Sets the texts and widths of the panes that exist; others are ignored.
     void SetPanes(const std::vector<SStatusPane>& panes);
+    // Sets the usage bars of the memory panes that exist.
+    void SetUsageBars(const std::vector<SUsageBar>& bars);
+    // The pending changes' text; empty hides the pane.
+    void SetPendingChanges(const QString& text);
 
     // The indicator ids in order after the message pane, a pane's text, and the width its text's
     // length gives it.
     std::vector<int> PaneIds() const;
     QString PaneText(int id) const;
     int PaneWidth(int id) const;
+    // The usage bar beside a memory pane; none for other panes.
+    QProgressBar* UsageBar(int id) const;
+    QLabel& PendingPane() const { return *m_pending; }
 
 private:
     QLabel* Pane(int id) const;
 
     std::vector<QLabel*> m_panes;
+    std::vector<QProgressBar*> m_bars;
+    QLabel* m_pending = nullptr;
 };

@@ -7,6 +7,31 @@
 #include "desktop/views/CommandIds.h"
 
 bool CFrameUserState::Load(const std::string& userDataFolder, std::string& error) {
+    if (!Read(userDataFolder, error)) {
+        return false;
+    }
+    UpdateCardNames();
+    return true;
+}
+
+bool CFrameUserState::Reload(const std::string& userDataFolder, std::string& error) {
+    std::unique_ptr<COVDeskConfig> held = std::move(m_config);
+    if (!Read(userDataFolder, error)) {
+        m_config = std::move(held);
+        return false;
+    }
+    if (held != nullptr) {
+        m_config->m_nViewMode = held->m_nViewMode;
+        m_config->m_nStorageFilter = held->m_nStorageFilter;
+        m_config->m_nShowHidden = held->m_nShowHidden;
+        m_config->m_nSelectedNodeKind = held->m_nSelectedNodeKind;
+        m_config->m_dwSelectedNodeId = held->m_dwSelectedNodeId;
+    }
+    UpdateCardNames();
+    return true;
+}
+
+bool CFrameUserState::Read(const std::string& userDataFolder, std::string& error) {
     m_config.reset();
     try {
         m_config = std::make_unique<COVDeskConfig>(userDataFolder);
@@ -18,7 +43,6 @@ bool CFrameUserState::Load(const std::string& userDataFolder, std::string& error
         m_config->m_nStorageFilter > kStorageEverywhere) {
         m_config->m_nStorageFilter = kStorageEverywhere;
     }
-    UpdateCardNames();
     return true;
 }
 

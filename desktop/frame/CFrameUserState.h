@@ -22,6 +22,12 @@ public:
     // its cards and saves it. A storage selector outside 0-3 becomes 3 (saved later). False,
     // with no record held and the error in `error`, when the record's file is damaged.
     bool Load(const std::string& userDataFolder, std::string& error);
+    // Reads the folder's record anew, as a HotSync made outside the program left it, keeping
+    // the view choices of the record held (view mode, storage selector, hidden files, tree
+    // selection), which are the program's and saved only on close; then names the cards and
+    // saves. False, with the record held kept and the error in `error`, when the file is
+    // damaged.
+    bool Reload(const std::string& userDataFolder, std::string& error);
     // Drops the record without saving it.
     void Discard() { m_config.reset(); }
 
@@ -65,5 +71,8 @@ public:
     static int StorageSelectorOfCommand(int commandId);
 
 private:
+    // Reads the record without naming the cards or saving.
+    bool Read(const std::string& userDataFolder, std::string& error);
+
     std::unique_ptr<COVDeskConfig> m_config;
 };

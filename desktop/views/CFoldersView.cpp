@@ -497,6 +497,9 @@ void CFoldersView::DeleteFolder(QTreeWidgetItem* target) {
         for (std::uint32_t id : removed) {
             catalog->UnfileFolder(id);
         }
+        // Saved at once, as every change of the catalog is: folder.dat no longer has the
+        // folders, and a Reload or a crash must not bring their files back into them.
+        catalog->Save();
     }
     RefreshList();
 }
@@ -536,6 +539,13 @@ void CFoldersView::InstallFiles(QTreeWidgetItem* target) {
         MakeViewInstaller(m_host, *m_installDialogs).InstallFiles(node->m_dwId) != 0) {
         RefreshList();
     }
+}
+
+void CFoldersView::InstallHandedFiles(const std::vector<std::string>& paths) {
+    const auto node = GetSelectedNode();
+    const std::uint32_t folderId = node && node->m_nKind == kNodeUserFolder ? node->m_dwId : 0;
+    MakeViewInstaller(m_host, *m_installDialogs).InstallEach(folderId, paths);
+    RefreshList();
 }
 
 void CFoldersView::SetInstallDialogs(std::unique_ptr<IInstallDialogs> dialogs) {

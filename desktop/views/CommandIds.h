@@ -38,6 +38,9 @@ enum ECommandId : int {
     ID_FILE_PROPERTIES = 32811,
     ID_LAUNCH_PC_FILE = 32812,
     ID_FILE_TYPES = 32813,
+    // View: read the user's files again from disk (F5), and the file list's filter bar (Ctrl+F).
+    ID_VIEW_RELOAD = 32814,
+    ID_VIEW_FILTER = 32815,
     ID_WINDOW_SPLIT = 57653,
     ID_APP_ABOUT = 57664,
     ID_APP_EXIT = 57665,

@@ -165,7 +165,15 @@ bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::s
                 kLogActivityText, 1);
     std::string queue;
     if (GetInstallQueueFolder(m_user.id, queue) >= 0) {
-        CQueueInstaller(queue, *SyncSessionDevice()).Run();
+        const std::vector<std::string> kept = CQueueInstaller(queue, *SyncSessionDevice()).Run();
+        if (!kept.empty()) {
+            std::string names;
+            for (const std::string& name : kept) {
+                names += (names.empty() ? "" : ", ") + name;
+            }
+            m_failures.push_back("not installed from the install queue: " + names +
+                                 " (named in the HotSync log)");
+        }
     }
     for (const std::string& path : conduits) {
         if (std::string problem = RunConduit(path, action, progress); !problem.empty()) {
