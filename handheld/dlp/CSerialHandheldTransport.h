@@ -17,11 +17,13 @@ class CSerialHandheldTransport : public ITransport {
 public:
     // The handheld's fragments carry at most this much of a message.
     static constexpr std::size_t kFragmentSize = 1024;
-    // The fastest rate the wakeup offers; the desktop's init may name a slower one.
+    // The fastest rate the wakeup offers unless told otherwise, as most handhelds; the
+    // desktop's init may name a slower one.
     static constexpr std::uint32_t kMaxBaudRate = 115200;
 
     // line: the rate of the serial line under stream, or none over TCP.
     CSerialHandheldTransport(IByteStream& stream, std::chrono::milliseconds timeout,
+                             std::uint32_t offeredBaud = kMaxBaudRate,
                              ISerialLineRate* line = nullptr);
 
     // Throws CDlpProtocolError when the desktop answers the wakeup with an abort, or names a
@@ -44,5 +46,6 @@ private:
     CPadpLink m_link;
     ISerialLineRate* m_line;
     std::uint8_t m_bXid = 0;
-    std::uint32_t m_dwBaudRate = kMaxBaudRate;
+    std::uint32_t m_dwOfferedBaud;
+    std::uint32_t m_dwBaudRate;
 };

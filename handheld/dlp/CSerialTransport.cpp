@@ -3,7 +3,18 @@
 #include <thread>
 
 #include "handheld/dlp/CDlpProtocolError.h"
-#include "handheld/dlp/CmpMessage.h"
+
+SCmpMessage CSerialTransport::InitFor(const SCmpMessage& wakeup) {
+    SCmpMessage init;
+    // Over TCP the rate changes nothing on this side; on a line the fastest the handheld offers
+    // is the fastest it takes. A wakeup that offers none keeps the line as it is.
+    if (wakeup.m_dwBaudRate != 0) {
+        init.m_bFlags |= SCmpMessage::kChangeBaud;
+        init.m_dwBaudRate = wakeup.m_dwBaudRate;
+    }
+    init.m_bFlags |= wakeup.m_bFlags & SCmpMessage::kLongPackets;
+    return init;
+}
 
 void CSerialTransport::Open() {
     m_link.Expect(SExpectedXid::Any());
@@ -13,12 +24,10 @@ void CSerialTransport::Open() {
         throw CDlpProtocolError("the handheld's opening is not a CMP wakeup");
     }
     m_bXid = xid;
-    SCmpMessage init;
-    init.m_bFlags = SCmpMessage::kChangeBaud | SCmpMessage::kLongPackets;
-    init.m_dwBaudRate = kBaudRate;
-    if (m_line != nullptr) {
-        // A wakeup that offers no rate, or none the line takes, keeps the line at 9600.
-        init.m_dwBaudRate = m_line->FastestUpTo(wakeup.m_dwBaudRate);
+    SCmpMessage init = InitFor(wakeup);
+    if (m_line != nullptr && (init.m_bFlags & SCmpMessage::kChangeBaud) != 0) {
+        // The fastest rate at or below the offer that the line takes; none keeps it at 9600.
+        init.m_dwBaudRate = m_line->FastestUpTo(init.m_dwBaudRate);
         if (init.m_dwBaudRate == 0) {
             init.m_bFlags &= static_cast<std::uint8_t>(~SCmpMessage::kChangeBaud);
         }
@@ -31,6 +40,11 @@ void CSerialTransport::Open() {
     if (m_line != nullptr && (init.m_bFlags & SCmpMessage::kChangeBaud) != 0) {
         m_line->Switch(init.m_dwBaudRate);
         std::this_thread::sleep_for(kRateSettle);
+    }
+    if ((init.m_bFlags & SCmpMessage::kLongPackets) != 0) {
+        // The 16-bit size form still, where it holds the size: 2 bytes shorter a fragment, and
+        // read by every handheld.
+        m_link.SetStyle(SPadpStyle{kFragmentSize, false, false});
     }
 }
 

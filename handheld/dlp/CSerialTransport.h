@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "handheld/dlp/CPadpLink.h"
+#include "handheld/dlp/CmpMessage.h"
 #include "handheld/dlp/ISerialLineRate.h"
 #include "handheld/dlp/ITransport.h"
 
@@ -14,18 +15,23 @@
 // the handheld has acknowledged the init.
 class CSerialTransport : public ITransport {
 public:
-    // The desktop's fragments carry at most this much of a message.
-    static constexpr std::size_t kFragmentSize = 512;
-    // The rate the desktop's init names over TCP, where it changes nothing.
-    static constexpr std::uint32_t kBaudRate = 115200;
+    // The desktop's fragments carry at most this much of a message: 1 KB, as handhelds write
+    // theirs, to a handheld that offers long PADP sizes (as every recorded one does), half that
+    // to an older one.
+    static constexpr std::size_t kFragmentSize = 1024;
+    static constexpr std::size_t kOlderFragmentSize = 512;
     // On a line, the time the handheld is given to switch its rate after the desktop's switch.
     static constexpr std::chrono::milliseconds kRateSettle{50};
 
     // line: the rate of the serial line under stream, or none over TCP.
     CSerialTransport(IByteStream& stream, std::chrono::milliseconds timeout,
                      ISerialLineRate* line = nullptr)
-        : m_link(stream, timeout, SPadpStyle{kFragmentSize, false, false}, "the handheld"),
+        : m_link(stream, timeout, SPadpStyle{kOlderFragmentSize, false, false}, "the handheld"),
           m_line(line) {}
+
+    // The CMP wakeup's offer answered: the rate the handheld offers as its fastest, and long
+    // sizes when it offers them.
+    static SCmpMessage InitFor(const SCmpMessage& wakeup);
 
     void Open() override;
     void Send(std::span<const std::uint8_t> message) override;

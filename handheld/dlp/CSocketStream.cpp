@@ -71,25 +71,43 @@ std::size_t CSocketStream::ReadSome(std::span<std::uint8_t> into,
     return static_cast<std::size_t>(got);
 }
 
-void CSocketStream::Write(std::span<const std::uint8_t> bytes) {
+ESendResult SendAll(int fd, std::span<const std::uint8_t> bytes,
+                    std::chrono::milliseconds timeout) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n =
-            ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!WaitForDescriptor(m_fd, POLLOUT, m_writeTimeout)) {
-                throw CDlpTimeout("the handheld took no data for " +
-                                  std::to_string(m_writeTimeout.count()) + " ms");
+            pollfd entry{fd, POLLOUT, 0};
+            const int ready = ::poll(&entry, 1, static_cast<int>(timeout.count()));
+            if (ready == 0) {
+                return ESendResult::TimedOut;
+            }
+            if (ready < 0 && errno != EINTR) {
+                return ESendResult::Failed;
             }
             continue;
         }
         if (n < 0) {
-            FailWithErrno("writing to the handheld");
+            return ESendResult::Failed;
         }
         sent += static_cast<std::size_t>(n);
+    }
+    return ESendResult::Sent;
+}
+
+void CSocketStream::Write(std::span<const std::uint8_t> bytes) {
+    switch (SendAll(m_fd, bytes, m_writeTimeout)) {
+    case ESendResult::TimedOut:
+        throw CDlpTimeout("the handheld took no data for " +
+                          std::to_string(m_writeTimeout.count()) + " ms");
+    case ESendResult::Failed:
+        FailWithErrno("writing to the handheld");
+    case ESendResult::Sent:
+        break;
     }
 }
 
