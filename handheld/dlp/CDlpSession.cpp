@@ -427,15 +427,19 @@ void CDlpSession::CountRead(const char* call, const CPalmDatabase& db, std::size
     }
 }
 
-void CDlpSession::ReadEntries(std::uint8_t handle, CPalmDatabase& db, std::size_t count,
+void CDlpSession::ReadEntries(std::uint8_t handle, CPalmDatabase& db, const CDlpFields& sizes,
                               const std::function<void(std::size_t, std::size_t)>& progress) {
     std::uint64_t bytes = 0;
-    if (!db.IsResourceDatabase()) {
+    // A block the sizes say is absent is not asked for: the answer would be "not found".
+    if (sizes.Number("appBlockSize") != 0) {
         db.m_appInfo = ReadAppBlock(handle);
         CountRead("ReadAppBlock", db, db.m_appInfo.size(), bytes);
+    }
+    if (sizes.Number("sortBlockSize") != 0) {
         db.m_sortInfo = ReadSortBlock(handle);
         CountRead("ReadSortBlock", db, db.m_sortInfo.size(), bytes);
     }
+    const std::size_t count = sizes.Number("recordCount");
     for (std::size_t i = 0; i < count; ++i) {
         const auto index = static_cast<std::uint16_t>(i);
         if (db.IsResourceDatabase()) {
@@ -461,13 +465,14 @@ CDlpSession::ReadDatabase(const SDlpDatabaseInfo& info,
             FindDbByHandle(handle, DlpFindOptions::kInfo | DlpFindOptions::kSizes);
         const CDlpFields& database = found.Arg(DlpArg::kFirst).Entries("info").at(0);
         db = EmptyDatabase(DatabaseInfoFromFields(database));
-        const std::size_t count = found.Arg(DlpArg::kSecond).Number("recordCount");
+        const CDlpFields& sizes = found.Arg(DlpArg::kSecond);
+        const std::size_t count = sizes.Number("recordCount");
         if (count > SDlpLimits::kEntries) {
             throw CDlpLimitError("FindDB: " + db.m_strName + " has " + std::to_string(count) +
                                  " entries; a database holds at most " +
                                  std::to_string(SDlpLimits::kEntries));
         }
-        ReadEntries(handle, db, count, progress);
+        ReadEntries(handle, db, sizes, progress);
     } catch (const CDlpLimitError&) {
         CloseDb(handle);
         throw;

@@ -184,7 +184,8 @@ public:
 private:
     CDlpFields CallFirst(std::uint8_t command, const CDlpFields& request);
     std::vector<std::uint8_t> ReadBlock(std::uint8_t command, std::uint8_t handle);
-    void ReadEntries(std::uint8_t handle, CPalmDatabase& db, std::size_t count,
+    // The blocks and entries FindDB's sizes name.
+    void ReadEntries(std::uint8_t handle, CPalmDatabase& db, const CDlpFields& sizes,
                      const std::function<void(std::size_t, std::size_t)>& progress);
     // Counts an entry's bytes against the database's and the session's limits.
     void CountRead(const char* call, const CPalmDatabase& db, std::size_t bytes,
