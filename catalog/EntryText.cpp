@@ -21,8 +21,16 @@ std::string DateText(const CFileEntry& entry) {
     return std::string(text, length);
 }
 
+bool HasHandheldFigures(const CFileEntry& entry) {
+    return PendingChangeOf(entry) != EPendingChange::Install;
+}
+
 std::string ShownDateText(const CFileEntry& entry) {
-    return PendingChangeOf(entry) == EPendingChange::Install ? std::string() : DateText(entry);
+    return HasHandheldFigures(entry) ? DateText(entry) : std::string();
+}
+
+std::string ShownSizeText(const CFileEntry& entry) {
+    return HasHandheldFigures(entry) ? SizeText(entry.m_dwSize) : std::string();
 }
 
 std::string StorageText(std::uint16_t storage, const std::string& card1Name,

@@ -59,3 +59,10 @@ std::string PendingChangesText(std::size_t count) {
     return count == 1 ? "1 change waits for the next HotSync"
                       : std::to_string(count) + " changes wait for the next HotSync";
 }
+
+std::string PendingChangesShortText(std::size_t count) {
+    if (count == 0) {
+        return {};
+    }
+    return std::to_string(count) + (count == 1 ? " change pending" : " changes pending");
+}

@@ -33,3 +33,5 @@ std::size_t CountPendingChanges(CFileCatalog& catalog);
 
 // "1 change waits for the next HotSync", "3 changes wait for the next HotSync"; empty for none.
 std::string PendingChangesText(std::size_t count);
+// "1 change pending", "3 changes pending": for where the sentence has no room; empty for none.
+std::string PendingChangesShortText(std::size_t count);

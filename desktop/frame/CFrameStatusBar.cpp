@@ -1,8 +1,10 @@
 #include "desktop/frame/CFrameStatusBar.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 
+#include "catalog/PendingChange.h"
 #include "desktop/frame/FrameResourceIds.h"
 #include "desktop/users/QtText.h"
 
@@ -12,6 +14,9 @@ constexpr const char* kPaneIdProperty = "paneId";
 // A usage bar is small: the figures beside it say the amounts.
 constexpr int kUsageBarWidth = 48;
 constexpr int kUsageBarHeight = 10;
+// Below the scale's 0 so that a memory with almost nothing in use still shows a sliver of fill
+// and reads as a bar, not as an empty box: about 2 of the bar's pixels.
+constexpr int kUsageBarSliver = 5;
 // From this much in use a bar turns red, as a nearly full disk does in file managers.
 constexpr int kNearlyFullPercent = 90;
 
@@ -22,8 +27,12 @@ bool IsMemoryPane(int id) {
 QProgressBar* NewUsageBar(QWidget* parent, int id) {
     auto* bar = new QProgressBar(parent);
     bar->setProperty(kPaneIdProperty, id);
-    bar->setRange(0, 100);
+    bar->setRange(-kUsageBarSliver, 100);
     bar->setTextVisible(false);
+    // A trough a shade darker than the window, so the bar's extent shows on a white theme.
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window).darker(115));
+    bar->setPalette(palette);
     bar->setFixedSize(kUsageBarWidth, kUsageBarHeight);
     return bar;
 }
@@ -39,6 +48,7 @@ CFrameStatusBar::CFrameStatusBar(QWidget* parent)
     m_pending->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     addWidget(m_pending, 1);
     m_pending->hide();
+    m_pending->installEventFilter(this);
 }
 
 void CFrameStatusBar::SetIndicators(const std::vector<SStatusPane>& panes) {
@@ -89,9 +99,25 @@ void CFrameStatusBar::SetUsageBars(const std::vector<SUsageBar>& bars) {
     }
 }
 
-void CFrameStatusBar::SetPendingChanges(const QString& text) {
-    m_pending->setText(text);
-    m_pending->setVisible(!text.isEmpty());
+void CFrameStatusBar::SetPendingChanges(std::size_t count) {
+    m_strPendingSentence = TextFromBytes(PendingChangesText(count));
+    m_strPendingShort = TextFromBytes(PendingChangesShortText(count));
+    m_pending->setToolTip(m_strPendingSentence);
+    FitPendingText();
+    m_pending->setVisible(count != 0);
+}
+
+bool CFrameStatusBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pending && event->type() == QEvent::Resize) {
+        FitPendingText();
+    }
+    return QStatusBar::eventFilter(watched, event);
+}
+
+void CFrameStatusBar::FitPendingText() {
+    const bool fits = m_pending->fontMetrics().horizontalAdvance(m_strPendingSentence) <=
+                      m_pending->contentsRect().width();
+    m_pending->setText(fits ? m_strPendingSentence : m_strPendingShort);
 }
 
 QProgressBar* CFrameStatusBar::UsageBar(int id) const {

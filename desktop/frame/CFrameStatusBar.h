@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include <QStatusBar>
@@ -27,8 +28,10 @@ public:
     void SetPanes(const std::vector<SStatusPane>& panes);
     // Sets the usage bars of the memory panes that exist.
     void SetUsageBars(const std::vector<SUsageBar>& bars);
-    // The pending changes' text; empty hides the pane.
-    void SetPendingChanges(const QString& text);
+    // The count of the changes waiting for the HotSync, as a sentence, or said shorter where
+    // the panes leave too little room for it (the sentence is the tooltip then); none hides
+    // the pane.
+    void SetPendingChanges(std::size_t count);
 
     // The indicator ids in order after the message pane, a pane's text, and the width its text's
     // length gives it.
@@ -39,10 +42,17 @@ public:
     QProgressBar* UsageBar(int id) const;
     QLabel& PendingPane() const { return *m_pending; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QLabel* Pane(int id) const;
+    // The sentence where it fits in the pending pane, else the short text.
+    void FitPendingText();
 
     std::vector<QLabel*> m_panes;
     std::vector<QProgressBar*> m_bars;
     QLabel* m_pending = nullptr;
+    QString m_strPendingSentence;
+    QString m_strPendingShort;
 };

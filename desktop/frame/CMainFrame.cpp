@@ -269,9 +269,7 @@ void CMainFrame::UpdateStatusBar() {
 
 void CMainFrame::UpdatePendingChanges() {
     CFileCatalog* catalog = FileCatalog();
-    m_statusBar->SetPendingChanges(
-        catalog != nullptr ? TextFromBytes(PendingChangesText(CountPendingChanges(*catalog)))
-                           : QString());
+    m_statusBar->SetPendingChanges(catalog != nullptr ? CountPendingChanges(*catalog) : 0);
 }
 
 void CMainFrame::ReloadFromDisk() {

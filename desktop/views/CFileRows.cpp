@@ -201,7 +201,7 @@ std::string CFileRows::CellText(int row, int column, const std::string& card1Nam
     case kName:
         return DisplayText(entry->m_strName);
     case kSize:
-        return SizeText(entry->m_dwSize);
+        return ShownSizeText(*entry);
     case kDate:
         return ShownDateText(*entry);
     case kStorage:

@@ -21,8 +21,8 @@ constexpr SPadpStyle kAfterInit{CSerialHandheldTransport::kFragmentSize, true, t
 
 CSerialHandheldTransport::CSerialHandheldTransport(IByteStream& stream,
                                                    std::chrono::milliseconds timeout,
-                                                   std::uint32_t offeredBaud)
-    : m_stream(stream), m_link(stream, timeout, kBeforeInit, "the desktop"),
+                                                   std::uint32_t offeredBaud, ISerialLineRate* line)
+    : m_stream(stream), m_link(stream, timeout, kBeforeInit, "the desktop"), m_line(line),
       m_dwOfferedBaud(offeredBaud), m_dwBaudRate(offeredBaud) {}
 
 void CSerialHandheldTransport::SendLoopbackCheck() {
@@ -54,6 +54,10 @@ void CSerialHandheldTransport::Open() {
                                     std::to_string(m_dwOfferedBaud) + " offered");
         }
         m_dwBaudRate = init.m_dwBaudRate;
+        if (m_line != nullptr) {
+            // The acknowledgement of the init goes out at the old rate first.
+            m_line->Switch(m_dwBaudRate);
+        }
     }
     if ((init.m_bFlags & SCmpMessage::kLongPackets) != 0) {
         m_link.SetStyle(kAfterInit);

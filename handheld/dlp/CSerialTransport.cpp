@@ -1,5 +1,7 @@
 #include "handheld/dlp/CSerialTransport.h"
 
+#include <thread>
+
 #include "handheld/dlp/CDlpProtocolError.h"
 
 SCmpMessage CSerialTransport::InitFor(const SCmpMessage& wakeup) {
@@ -22,10 +24,23 @@ void CSerialTransport::Open() {
         throw CDlpProtocolError("the handheld's opening is not a CMP wakeup");
     }
     m_bXid = xid;
-    const SCmpMessage init = InitFor(wakeup);
+    SCmpMessage init = InitFor(wakeup);
+    if (m_line != nullptr && (init.m_bFlags & SCmpMessage::kChangeBaud) != 0) {
+        // The fastest rate at or below the offer that the line takes; none keeps it at 9600.
+        init.m_dwBaudRate = m_line->FastestUpTo(init.m_dwBaudRate);
+        if (init.m_dwBaudRate == 0) {
+            init.m_bFlags &= static_cast<std::uint8_t>(~SCmpMessage::kChangeBaud);
+        }
+    }
     // The init keeps the wakeup's transaction id; repeats of the wakeup are still answered.
     m_link.AnswerWaiting();
     m_link.Send(m_bXid, init.Encode());
+    // The handheld has acknowledged the init at the old rate and switches too, once its
+    // acknowledgement has gone out: a request sent at once could reach it still at the old rate.
+    if (m_line != nullptr && (init.m_bFlags & SCmpMessage::kChangeBaud) != 0) {
+        m_line->Switch(init.m_dwBaudRate);
+        std::this_thread::sleep_for(kRateSettle);
+    }
     if ((init.m_bFlags & SCmpMessage::kLongPackets) != 0) {
         // The 16-bit size form still, where it holds the size: 2 bytes shorter a fragment, and
         // read by every handheld.
@@ -42,4 +57,12 @@ void CSerialTransport::Send(std::span<const std::uint8_t> message) {
 
 std::vector<std::uint8_t> CSerialTransport::Receive() {
     return m_link.Receive().second;
+}
+
+void CSerialTransport::Close() {
+    if (m_line != nullptr) {
+        m_link.AnswerWaiting();
+    } else {
+        m_link.AnswerUntilQuiet();
+    }
 }

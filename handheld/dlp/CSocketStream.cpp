@@ -13,23 +13,12 @@
 #include <unistd.h>
 
 #include "handheld/dlp/CDlpProtocolError.h"
+#include "handheld/dlp/DescriptorWait.h"
 
 namespace {
 
 [[noreturn]] void FailWithErrno(const std::string& what) {
     throw CDlpProtocolError(what + ": " + std::strerror(errno));
-}
-
-bool WaitFor(int fd, short events, std::chrono::milliseconds timeout) {
-    pollfd entry{fd, events, 0};
-    int ready = 0;
-    do {
-        ready = ::poll(&entry, 1, static_cast<int>(timeout.count()));
-    } while (ready < 0 && errno == EINTR);
-    if (ready < 0) {
-        FailWithErrno("waiting on the connection");
-    }
-    return ready > 0;
 }
 
 void SetNoDelay(int fd) {
@@ -149,7 +138,7 @@ int CSocketStream::Connect(const std::string& host, std::uint16_t port,
     }
     int error = 0;
     socklen_t length = sizeof error;
-    if (!WaitFor(fd, POLLOUT, timeout) ||
+    if (!WaitForDescriptor(fd, POLLOUT, timeout) ||
         ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
         ::close(fd);
         throw CDlpProtocolError("cannot connect to " + where);
@@ -188,7 +177,7 @@ CListeningSocket::~CListeningSocket() {
 }
 
 int CListeningSocket::Accept(std::chrono::milliseconds timeout) {
-    if (!WaitFor(m_fd, POLLIN, timeout)) {
+    if (!WaitForDescriptor(m_fd, POLLIN, timeout)) {
         throw CDlpTimeout("no handheld connected within " + std::to_string(timeout.count()) +
                           " ms");
     }

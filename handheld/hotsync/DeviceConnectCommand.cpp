@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/CHandheldConnection.h"
 #include "handheld/dlp/CSerialHandheldTransport.h"
+#include "handheld/dlp/CSerialLine.h"
 #include "handheld/dlp/CSocketStream.h"
 #include "handheld/dlp/HandheldSideTransport.h"
 #include "handheld/dlpserver/CSimulatedHandheld.h"
@@ -31,7 +33,8 @@ struct SConnectOptions {
     double waitSeconds = 60;
     double timeoutSeconds = 30;
     bool serialOverTcp = false;
-    std::string link; // RATE[:DELAY_MS], or empty for the bare connection
+    std::string serialDevice; // a serial line in place of HOST[:PORT]
+    std::string link;         // RATE[:DELAY_MS], or empty for the bare connection
 };
 
 constexpr std::chrono::milliseconds kRetryInterval{10};
@@ -121,30 +124,16 @@ private:
     std::unique_ptr<CSocketStream> m_direct;
 };
 
-void Connect(const SConnectOptions& options) {
-    const SNetAddress address =
-        SNetAddress::Parse(options.address, CHandheldConnection::kNetSyncPort);
-    const EConnectionForm form =
-        options.serialOverTcp ? EConnectionForm::Serial : EConnectionForm::NetSync;
-    const std::optional<SLinkRate> rate = LinkRate(options, form);
-    // Also clears what a killed connection's writes left in the device.
-    const CDeviceHold held(options.folder);
-    CSimulatedHandheld handheld(OpenDeviceOrFail(options.folder));
+// Opens the sync, answers the desktop until the end of sync and prints its log and what went
+// wrong on the handheld; where() names the desktop once the opening is done.
+void Serve(CSimulatedHandheld& handheld, ITransport& transport,
+           const std::function<std::string()>& where) {
     CDeviceDlpServer& server = handheld.Server();
-    CDesktopLine line(ConnectWithin(address, Milliseconds(options.waitSeconds)), rate);
-    // On a line of its own the handheld offers the line's rate as its fastest.
-    const std::uint32_t offeredBaud =
-        rate
-            ? static_cast<std::uint32_t>(std::min<std::uint64_t>(rate->m_bitsPerSecond, 0xffffffff))
-            : CSerialHandheldTransport::kMaxBaudRate;
-    const std::unique_ptr<ITransport> transport = MakeHandheldSideTransport(
-        form, line.Stream(), Milliseconds(options.timeoutSeconds), offeredBaud);
-    CCountingTransport counted(*transport);
     try {
-        counted.Open();
-        std::printf("HotSync with %s:%u\n", address.m_strHost.c_str(), address.m_wPort);
+        transport.Open();
+        std::printf("HotSync with %s\n", where().c_str());
         std::fflush(stdout);
-        server.Serve(counted);
+        server.Serve(transport);
     } catch (const CDlpProtocolError& error) {
         throw CHotSyncFailure(std::string("the HotSync broke off: ") + error.what() +
                               "; nothing received in part was kept");
@@ -158,8 +147,64 @@ void Connect(const SConnectOptions& options) {
         std::printf("problem: %s\n", TerminalName(problem).c_str());
     }
     std::printf("HotSync complete\n");
+}
+
+// As a handheld in a cradle on a serial line: its HotSync starts at once, and the desktop
+// listening on the line's other end answers.
+void ServeOverSerialLine(CSimulatedHandheld& handheld, const SConnectOptions& options) {
+    CSerialLine line = [&] {
+        try {
+            return CSerialLine(options.serialDevice, Milliseconds(options.timeoutSeconds));
+        } catch (const CDlpProtocolError& error) {
+            throw CHotSyncFailure(error.what());
+        }
+    }();
+    CSerialHandheldTransport transport(line, Milliseconds(options.timeoutSeconds),
+                                       line.FastestUpTo(CSerialHandheldTransport::kMaxBaudRate),
+                                       &line);
+    Serve(handheld, transport, [&] {
+        return "the desktop on " + line.Device() + " at " + std::to_string(line.Rate()) + " baud";
+    });
+}
+
+void ServeOverTcp(CSimulatedHandheld& handheld, const SConnectOptions& options,
+                  const SNetAddress& address, EConnectionForm form,
+                  const std::optional<SLinkRate>& rate) {
+    CDesktopLine line(ConnectWithin(address, Milliseconds(options.waitSeconds)), rate);
+    // On a line of its own the handheld offers the line's rate as its fastest.
+    const std::uint32_t offeredBaud =
+        rate
+            ? static_cast<std::uint32_t>(std::min<std::uint64_t>(rate->m_bitsPerSecond, 0xffffffff))
+            : CSerialHandheldTransport::kMaxBaudRate;
+    const std::unique_ptr<ITransport> transport = MakeHandheldSideTransport(
+        form, line.Stream(), Milliseconds(options.timeoutSeconds), offeredBaud);
+    CCountingTransport counted(*transport);
+    Serve(handheld, counted,
+          [&] { return address.m_strHost + ":" + std::to_string(address.m_wPort); });
     if (line.Link() != nullptr) {
         PrintLinkReport(*rate, line.Link()->Finish(), counted);
+    }
+}
+
+void Connect(const SConnectOptions& options) {
+    if (options.address.empty() && options.serialDevice.empty()) {
+        throw CLI::RequiredError("HOST[:PORT] or --serial");
+    }
+    // A mistyped address or link is named before the device is looked at.
+    const std::optional<SNetAddress> address =
+        options.address.empty()
+            ? std::nullopt
+            : std::optional(SNetAddress::Parse(options.address, CHandheldConnection::kNetSyncPort));
+    const EConnectionForm form =
+        options.serialOverTcp ? EConnectionForm::Serial : EConnectionForm::NetSync;
+    const std::optional<SLinkRate> rate = LinkRate(options, form);
+    // Also clears what a killed connection's writes left in the device.
+    const CDeviceHold held(options.folder);
+    CSimulatedHandheld handheld(OpenDeviceOrFail(options.folder));
+    if (address) {
+        ServeOverTcp(handheld, options, *address, form, rate);
+    } else {
+        ServeOverSerialLine(handheld, options);
     }
 }
 
@@ -168,13 +213,11 @@ void Connect(const SConnectOptions& options) {
 void AddDeviceConnectCommand(CLI::App& device) {
     auto options = std::make_shared<SConnectOptions>();
     CLI::App* connect = device.add_subcommand(
-        "connect", "Make the simulated handheld of DIR call a desktop for a network HotSync "
-                   "(NetSync, or the serial protocols over TCP) and answer its calls");
+        "connect", "Make the simulated handheld of DIR call a desktop for a HotSync (NetSync, "
+                   "the serial protocols over TCP, or a serial line) and answer its calls");
     connect->add_option("DIR", options->folder, "The device folder")->required();
-    connect
-        ->add_option("HOST[:PORT]", options->address,
-                     "Where the desktop listens (port 14238 unless given)")
-        ->required();
+    CLI::Option* host = connect->add_option("HOST[:PORT]", options->address,
+                                            "Where the desktop listens (port 14238 unless given)");
     connect
         ->add_option("--wait", options->waitSeconds,
                      "Seconds to keep calling until the desktop answers")
@@ -185,14 +228,23 @@ void AddDeviceConnectCommand(CLI::App& device) {
                      "Seconds to wait for each request of the desktop")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
-    connect->add_flag("--serial-over-tcp", options->serialOverTcp,
-                      "Speak the serial protocols (SLP, PADP, CMP) over TCP, as emulators and "
-                      "serial bridges do");
-    connect->add_option(
+    CLI::Option* serialOverTcp =
+        connect->add_flag("--serial-over-tcp", options->serialOverTcp,
+                          "Speak the serial protocols (SLP, PADP, CMP) over TCP, as emulators "
+                          "and serial bridges do");
+    CLI::Option* link = connect->add_option(
         "--link", options->link,
         "Carry the connection as a line of RATE bits a second (k, M: thousands, millions; 10 "
         "bits a byte in the serial form, 8 in NetSync) with DELAY_MS each way, such as 115200 "
         "or 5M:2, and print what it carried");
-    connect->get_option("--link")->type_name("RATE[:DELAY_MS]");
+    link->type_name("RATE[:DELAY_MS]");
+    connect
+        ->add_option("--serial", options->serialDevice,
+                     "Call the desktop on this serial line (a pseudo-terminal, or a port "
+                     "cabled to the desktop's) in place of HOST[:PORT]")
+        ->type_name("DEVICE")
+        ->excludes(host)
+        ->excludes(serialOverTcp)
+        ->excludes(link);
     connect->callback([=] { Connect(*options); });
 }

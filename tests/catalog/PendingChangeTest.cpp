@@ -61,6 +61,9 @@ TEST(PendingChangeTest, FiledAndDeletedChangesAreCountedAndWorded) {
     EXPECT_EQ(PendingChangesText(0), "");
     EXPECT_EQ(PendingChangesText(1), "1 change waits for the next HotSync");
     EXPECT_EQ(PendingChangesText(3), "3 changes wait for the next HotSync");
+    EXPECT_EQ(PendingChangesShortText(0), "");
+    EXPECT_EQ(PendingChangesShortText(1), "1 change pending");
+    EXPECT_EQ(PendingChangesShortText(3), "3 changes pending");
 }
 
 } // namespace

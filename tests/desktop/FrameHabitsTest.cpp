@@ -1,6 +1,7 @@
 // The main window's habits of Linux file managers: pending changes in sight, find by typing,
 // Reload, free space at a glance, a window that remembers itself, one program one window.
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -95,10 +96,10 @@ TEST_F(FrameHabitsTest, PendingChangesShowInTheListAndAreCountedInTheStatusBar) 
     SelectRow(files, 0);
     files.RunCommand(ID_MOVE_TO_CARD1);
     EXPECT_TRUE(frame->StatusBar().PendingPane().isVisible());
-    EXPECT_EQ(frame->StatusBar().PendingPane().text(), "1 change waits for the next HotSync");
+    EXPECT_EQ(frame->StatusBar().PendingPane().toolTip(), "1 change waits for the next HotSync");
     SelectRow(files, 1);
     files.RunCommand(ID_MOVE_TO_CARD1);
-    EXPECT_EQ(frame->StatusBar().PendingPane().text(), "2 changes wait for the next HotSync");
+    EXPECT_EQ(frame->StatusBar().PendingPane().toolTip(), "2 changes wait for the next HotSync");
 
     frame->RunCommand(ID_VIEW_DETAILS);
     const QImage plain = Icon(files, 2);
@@ -200,6 +201,28 @@ TEST_F(FrameHabitsTest, F5ReadsTheFilesAgainWithoutWritingOverThem) {
     EXPECT_EQ(COVDeskConfig(folder).m_nViewMode, CFilesView::kDetails);
 }
 
+// At 720 pixels the status bar's panes leave the count too little room for its whole sentence:
+// it says it shorter, never cut off, with the sentence in its tooltip.
+TEST_F(FrameHabitsTest, TheCountOfChangesIsNeverCutOff) {
+    auto frame = CreateShown();
+    ASSERT_NE(frame, nullptr);
+    CFilesView& files = *frame->FilesPane();
+    SelectRow(files, 0);
+    files.RunCommand(ID_MOVE_TO_CARD1);
+    const QLabel& pending = frame->StatusBar().PendingPane();
+    for (const int width : {720, 1600}) {
+        frame->showNormal();
+        frame->resize(width, 600);
+        QTest::qWait(20);
+        QCoreApplication::processEvents();
+        EXPECT_LE(pending.fontMetrics().horizontalAdvance(pending.text()),
+                  pending.contentsRect().width())
+            << pending.text().toStdString() << " at " << width;
+        EXPECT_EQ(pending.toolTip(), "1 change waits for the next HotSync");
+    }
+    EXPECT_EQ(pending.text(), "1 change waits for the next HotSync") << "room for all of it";
+}
+
 TEST_F(FrameHabitsTest, EachMemoryHasAUsageBarBesideItsFigures) {
     auto frame = CreateShown();
     ASSERT_NE(frame, nullptr);
@@ -216,6 +239,18 @@ TEST_F(FrameHabitsTest, EachMemoryHasAUsageBarBesideItsFigures) {
     // A queued move changes the figures and the bar with them.
     frame->AdjustFreeSpace(8 * 1024 * 1024, true, 0);
     EXPECT_EQ(ram->value(), 97);
+
+    // With nothing in use the bar still shows a sliver of fill, so it reads as a bar.
+    frame->StatusBar().SetUsageBars({{ID_PANE_RAM, 0, "Ram: 16.0 M free of 16.0 M (0% used)"}});
+    const QImage empty = frame->StatusBar().UsageBar(ID_PANE_RAM)->grab().toImage();
+    // The fill is drawn shaded from the highlight colour; the trough is grey.
+    const int fillHue = ram->palette().color(QPalette::Highlight).hue();
+    int filled = 0;
+    for (int x = 0; x < empty.width(); ++x) {
+        const QColor pixel(empty.pixel(x, empty.height() / 2));
+        filled += pixel.saturation() > 80 && std::abs(pixel.hue() - fillHue) < 20 ? 1 : 0;
+    }
+    EXPECT_GE(filled, 1);
 }
 
 TEST_F(FrameHabitsTest, TheWindowComesBackAsItWasLeft) {

@@ -145,6 +145,7 @@ TEST_F(FileRowsTest, PendingChangesShowTheirStateAndDeletedFilesStayListed) {
     EXPECT_EQ(Column(CFileRows::kStateColumn),
               (Names{"", "", "", "To install", "To move to Memory Stick", "To delete"}));
     EXPECT_EQ(Column(3)[3], "") << "no 1970 date for a pending install";
+    EXPECT_EQ(Column(2)[3], "") << "nor a size before the HotSync brings it";
     EXPECT_EQ(Column(3)[2].size(), 8u);
     EXPECT_EQ(m_rows.CellImage(3, 0).m_ePending, EPendingChange::Install);
     EXPECT_EQ(m_rows.CellImage(2, 0).m_ePending, EPendingChange::None);

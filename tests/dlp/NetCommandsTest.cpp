@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <thread>
 
+#include "StockHandheld.h"
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/CNetSyncHandheldTransport.h"
@@ -37,11 +38,7 @@ std::uint16_t FreePort() {
 // both on loopback, in each connection form (the parameter: serial over TCP).
 class NetCommandsTest : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(HotSync({"user", "add", "Jane"}).exitCode, 0);
-        ASSERT_EQ(
-            HotSync({"device", "create", Device(), "--user", "Jane", "--card1", "sd"}).exitCode, 0);
-    }
+    void SetUp() override { ASSERT_TRUE(CreateStockHandheld(Device())); }
 
     std::string Device() const { return m_home.Path() + "/palm"; }
     std::string Port() const { return std::to_string(m_wPort); }
