@@ -39,8 +39,9 @@ CFileListCsv::CFileListCsv(std::string card1Name, std::string card2Name)
 std::string CFileListCsv::Line(const CFileEntry& entry) const {
     std::string line;
     AppendField(line, entry.m_strName);
-    AppendField(line, std::to_string(entry.m_dwSize));
-    AppendField(line, DateText(entry));
+    // A pending install's size and date are the handheld's, known after the HotSync.
+    AppendField(line, HasHandheldFigures(entry) ? std::to_string(entry.m_dwSize) : std::string());
+    AppendField(line, ShownDateText(entry));
     AppendField(line, StorageText(entry.m_wStorage, m_strCard1Name, m_strCard2Name));
     AppendField(line, PalmCodeString(entry.m_dwCreator));
     AppendField(line, PalmCodeString(entry.m_dwType));

@@ -83,7 +83,7 @@ public:
     std::optional<std::string> FindChainFault() const;
 
     bool IsLoaded() const { return m_bLoaded; }
-    // Whether the tree is written back when released.
+    // A tree that is not loaded is not written back when released.
     void SetLoaded(bool loaded) { m_bLoaded = loaded; }
     const std::string& Path() const { return m_strPath; }
 

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "catalog/CFileEntry.h"
+#include "catalog/PendingChange.h"
 
 std::string SizeText(std::uint32_t size) {
     const std::uint32_t kilobytes = size < 1024 ? 1 : size / 1024;
@@ -18,6 +19,18 @@ std::string DateText(const CFileEntry& entry) {
     char text[16];
     const std::size_t length = std::strftime(text, sizeof text, "%m/%d/%y", &local);
     return std::string(text, length);
+}
+
+bool HasHandheldFigures(const CFileEntry& entry) {
+    return PendingChangeOf(entry) != EPendingChange::Install;
+}
+
+std::string ShownDateText(const CFileEntry& entry) {
+    return HasHandheldFigures(entry) ? DateText(entry) : std::string();
+}
+
+std::string ShownSizeText(const CFileEntry& entry) {
+    return HasHandheldFigures(entry) ? SizeText(entry.m_dwSize) : std::string();
 }
 
 std::string StorageText(std::uint16_t storage, const std::string& card1Name,

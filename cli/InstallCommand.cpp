@@ -1,7 +1,9 @@
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/CFileCatalog.h"
@@ -32,6 +34,27 @@ std::string FullPath(const std::string& path) {
     return std::filesystem::absolute(path).lexically_normal().string();
 }
 
+// Where the installed files go: "RAM", or "1 RAM, 2 SD Card" when they go to several places
+// (a converter that cannot place its output on a card converts for RAM). `requested` names
+// the destination when nothing was installed.
+std::string PlacesText(const COVDeskConfig& settings, const std::array<int, 3>& perStorage,
+                       const std::string& requested) {
+    std::vector<std::pair<int, std::string>> places; // count, name
+    for (int storage = 0; storage < 3; ++storage) {
+        if (perStorage[storage] > 0) {
+            places.emplace_back(perStorage[storage], CheckedDestinationName(settings, storage));
+        }
+    }
+    if (places.size() <= 1) {
+        return places.empty() ? requested : places.front().second;
+    }
+    std::string text;
+    for (const auto& [count, name] : places) {
+        text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + name;
+    }
+    return text;
+}
+
 void RunInstall(const SInstallOptions& options) {
     InstallAnswers(options.change);
     CUserDataSession session(options.change.target);
@@ -45,6 +68,7 @@ void RunInstall(const SInstallOptions& options) {
     // The destination given with --to, RAM otherwise (the dialog's first line).
     CFixedInstallAnswers dialogs(options.destination);
     std::size_t installed = 0;
+    std::array<int, 3> installedTo{}; // by storage
     std::size_t skipped = 0;
     std::size_t failed = 0;
     bool saved = true;
@@ -56,6 +80,7 @@ void RunInstall(const SInstallOptions& options) {
             const int result = installer.InstallFile(options.folderId, FullPath(file));
             if (session.Catalog().FiledCount() > before) {
                 ++installed;
+                ++installedTo.at(installer.LastRecordedStorage());
             } else if (result == 1) {
                 ++skipped;
             } else {
@@ -66,7 +91,9 @@ void RunInstall(const SInstallOptions& options) {
         return static_cast<int>(installed);
     });
     session.CheckSaved(saved);
-    std::string line = FilesText(installed) + " installed (" + destination + ", at the next HotSync)";
+    std::string line = FilesText(installed) + " installed (" +
+                       PlacesText(session.Settings(), installedTo, destination) +
+                       ", at the next HotSync)";
     if (skipped > 0) {
         line += "; " + FilesText(skipped) + " skipped";
     }

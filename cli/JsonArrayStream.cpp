@@ -65,6 +65,11 @@ void CFlatJsonObject::Field(std::string_view key, std::string_view text) {
     m_out += '"';
 }
 
+void CFlatJsonObject::Field(std::string_view key, std::nullptr_t) {
+    Key(key);
+    m_out += "null";
+}
+
 void CFlatJsonObject::Close() {
     m_out += m_bEmpty ? "{}" : "\n  }";
 }

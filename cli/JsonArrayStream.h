@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -14,6 +15,7 @@ public:
     void Field(std::string_view key, std::uint64_t number);
     // The text must be UTF-8, as dumping a Json requires.
     void Field(std::string_view key, std::string_view text);
+    void Field(std::string_view key, std::nullptr_t);
 
 private:
     friend class CJsonArrayStream;

@@ -98,8 +98,8 @@ void PrintTable(const ListOptions& options) {
     const auto file = [&](std::size_t row, const CFileEntry& entry) {
         std::printf("%-5zu %s %-5s %10s %-8s %s\n", row,
                     Padded(TerminalName(entry.m_strName), 32).c_str(),
-                    entry.m_dwFolderId != 0 ? "yes" : "", SizeText(entry.m_dwSize).c_str(),
-                    DateText(entry).c_str(),
+                    entry.m_dwFolderId != 0 ? "yes" : "", ShownSizeText(entry).c_str(),
+                    ShownDateText(entry).c_str(),
                     TerminalName(StorageText(entry.m_wStorage, cards.card1, cards.card2)).c_str());
     };
     VisitRows(options, {header, folder, file});
@@ -119,7 +119,8 @@ void PrintJson(const ListOptions& options) {
             object.Field("row", row);
             object.Field("kind", "file");
             ForEachEntryField(
-                entry, [&](const char* key, const auto& value) { object.Field(key, value); });
+                entry, [&](const char* key, const auto& value) { object.Field(key, value); },
+                EEntryFigures::kShown);
         });
     };
     VisitRows(options, {[] {}, folder, file});

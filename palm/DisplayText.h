@@ -8,3 +8,6 @@
 std::string DisplayText(std::string_view bytes);
 
 bool IsValidUtf8(std::string_view bytes);
+
+// Appends a code point of the Basic Multilingual Plane to UTF-8 text.
+void AppendUtf8(std::string& out, char32_t c);

@@ -7,6 +7,7 @@
 
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
+#include "conduit/engine/HotSyncLogEntry.h"
 #include "conduit/engine/SyncLog.h"
 #include "conduit/module/CUnfinishedSyncMarker.h"
 #include "conduit/module/ConduitResults.h"
@@ -50,7 +51,7 @@ SyncResult CSyncJob::Run() {
         if (SyncLogPath().empty()) {
             SyncLogStart(folder);
         }
-        SyncLogLine(error.what());
+        ReportFailure(error.what());
     }
     Finish(handle);
     return err;
@@ -110,9 +111,14 @@ SyncResult CSyncJob::RunStage(const SyncStageSpec& stage) {
         std::unique_ptr<ISyncStage> made = stage.create(m_manager, m_properties);
         return made ? made->Run() : kConduitErrGeneric;
     } catch (const std::exception& error) {
-        SyncLogLine(error.what());
+        ReportFailure(error.what());
         return kConduitErrGeneric;
     }
+}
+
+void CSyncJob::ReportFailure(const std::string& text) {
+    SyncLogLine(text);
+    LogHotSyncError(m_manager, text); // where the user looks, naming the damaged file
 }
 
 void CSyncJob::Finish(std::uint32_t handle) {

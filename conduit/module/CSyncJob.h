@@ -34,6 +34,9 @@ private:
     // everyStageRan is cleared when the user skipped a stage.
     SyncResult RunStages(bool askFirst, bool& everyStageRan);
     SyncResult RunStage(const SyncStageSpec& stage);
+    // What stopped a stage or the job (a damaged store, named): a line of the sync log and an
+    // error entry of the HotSync log.
+    void ReportFailure(const std::string& text);
     void Finish(std::uint32_t handle);
 
     ISyncManager& m_manager;

@@ -284,7 +284,7 @@ void CFileSync::PalmCall_InstallCardFiles() {
         }
     }
     for (auto& [entry, problem] : notInstalled) {
-        KeepQueued(entry, problem);
+        KeepQueued(entry, "on card " + std::to_string(entry->m_wStorage) + ": " + problem);
     }
 }
 
@@ -301,10 +301,9 @@ CCardInstaller::SOutcome CFileSync::PalmCall_InstallCardFilesHSFlash(const CFile
     return {result, std::string("the handheld refused it (") + code + ")"};
 }
 
-void CFileSync::KeepQueued(CFileEntry* entry, const std::string& problem) {
+void CFileSync::KeepQueued(CFileEntry* entry, const std::string& whereAndWhy) {
     const std::string& file = entry->m_strPath.empty() ? entry->m_strName : entry->m_strPath;
-    LogHotSyncError(Manager(), file + " was not installed on card " +
-                                   std::to_string(entry->m_wStorage) + ": " + problem +
+    LogHotSyncError(Manager(), file + " was not installed " + whereAndWhy +
                                    "; it stays queued for the next HotSync");
     m_heldBack.push_back(m_catalog->RemoveFromFolder(entry));
 }
@@ -318,14 +317,25 @@ void CFileSync::ReturnHeldBack() {
 
 void CFileSync::PalmCall_UpdateInstalledFiles() {
     CSyncLogSection section("PalmCall_UpdateInstalledFiles");
+    std::vector<CFileEntry*> notInstalled;
     for (CFileEntry* entry = m_catalog->GetFirst(); entry != nullptr;
          entry = m_catalog->GetNext()) {
         if ((entry->m_dwFlags & (OV_ENTRY_TO_RAM | OV_ENTRY_CONVERTED)) == 0) {
             continue;
         }
         const std::string& name = entry->m_wStorage == 0 ? entry->m_strName : entry->m_strPath;
-        MarkSent(*entry, SendFileRequest(AppAction::kUpdateInstalledFiles,
-                                         {0, entry->m_wStorage, entry->m_dwFolderId, name}));
+        const SyncResult result = SendFileRequest(
+            AppAction::kUpdateInstalledFiles, {0, entry->m_wStorage, entry->m_dwFolderId, name});
+        // The install queue could not give the handheld the file (the HotSync Manager said why):
+        // the install waits for the next HotSync with its folder.
+        if (result == kSyncErrNotFound) {
+            notInstalled.push_back(entry);
+        } else {
+            MarkSent(*entry, result);
+        }
+    }
+    for (CFileEntry* entry : notInstalled) {
+        KeepQueued(entry, "from the install queue: the handheld does not hold it");
     }
 }
 

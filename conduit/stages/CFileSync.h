@@ -73,9 +73,10 @@ private:
     void PalmCall_DeleteFiles();
     void PalmCall_InstallCardFiles();
     CCardInstaller::SOutcome PalmCall_InstallCardFilesHSFlash(const CFileEntry& entry);
-    // A card install that did not reach the card: an error entry in the HotSync log names its
-    // file and why, and the entry is held back, queued as it is, for the next HotSync.
-    void KeepQueued(CFileEntry* entry, const std::string& problem);
+    // An install that did not reach the handheld: an error entry in the HotSync log names its
+    // file, where it was bound ("on card 1: ...") and why, and the entry is held back, queued as
+    // it is, for the next HotSync.
+    void KeepQueued(CFileEntry* entry, const std::string& whereAndWhy);
     // The held-back entries go back into the catalog.
     void ReturnHeldBack();
     void PalmCall_UpdateInstalledFiles();

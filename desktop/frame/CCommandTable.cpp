@@ -40,6 +40,8 @@ constexpr std::array kCommands{
     SCommandInfo{ID_FILE_PROPERTIES, "Display properties for the selected file", Always},
     SCommandInfo{ID_LAUNCH_PC_FILE, "", Always},
     SCommandInfo{ID_FILE_TYPES, "", Always},
+    SCommandInfo{ID_VIEW_RELOAD, "Read the handheld's files again from disk", Always},
+    SCommandInfo{ID_VIEW_FILTER, "Show only the files whose names contain a text", Always},
     SCommandInfo{ID_EDIT_UNDO, "Take back the last queued change\nUndo", UndoAvailable},
     SCommandInfo{ID_CANCEL_PENDING_CHANGE,
                  "Take back the pending changes of the selected files\nCancel Pending Change",

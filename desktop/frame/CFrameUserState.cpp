@@ -8,6 +8,33 @@
 
 bool CFrameUserState::Load(CDesktopSession& session, std::string& error) {
     m_config = nullptr;
+    if (!Read(session, error)) {
+        return false;
+    }
+    UpdateCardNames();
+    return true;
+}
+
+bool CFrameUserState::Reload(CDesktopSession& session, std::string& error) {
+    std::optional<COVDeskConfigFields> held;
+    if (m_config != nullptr) {
+        held = *m_config;
+    }
+    if (!Read(session, error)) {
+        return false;
+    }
+    if (held) {
+        m_config->m_nViewMode = held->m_nViewMode;
+        m_config->m_nStorageFilter = held->m_nStorageFilter;
+        m_config->m_nShowHidden = held->m_nShowHidden;
+        m_config->m_nSelectedNodeKind = held->m_nSelectedNodeKind;
+        m_config->m_dwSelectedNodeId = held->m_dwSelectedNodeId;
+    }
+    UpdateCardNames();
+    return true;
+}
+
+bool CFrameUserState::Read(CDesktopSession& session, std::string& error) {
     try {
         session.OpenSettings();
     } catch (const CArchiveException& damaged) {
@@ -19,7 +46,6 @@ bool CFrameUserState::Load(CDesktopSession& session, std::string& error) {
         m_config->m_nStorageFilter > kStorageEverywhere) {
         m_config->m_nStorageFilter = kStorageEverywhere;
     }
-    UpdateCardNames();
     return true;
 }
 

@@ -24,6 +24,12 @@ public:
     // (saved later). False, with no record held and the error in `error`, when the record's file
     // is damaged.
     bool Load(CDesktopSession& session, std::string& error);
+    // Has the session read its folder's record anew, as a HotSync made outside the program left
+    // it, keeping the view choices of the record held (view mode, storage selector, hidden
+    // files, tree selection), which are the program's and saved only on close; then names the
+    // cards and saves. False, with the record held kept and the error in `error`, when the file
+    // is damaged.
+    bool Reload(CDesktopSession& session, std::string& error);
     // Lets go of the record without saving it, before the session that holds it ends.
     void Discard() { m_config = nullptr; }
 
@@ -58,5 +64,9 @@ public:
     static int StorageSelectorOfCommand(int commandId);
 
 private:
+    // Has the session read the record, without naming the cards or saving; the record held is
+    // kept when that fails.
+    bool Read(CDesktopSession& session, std::string& error);
+
     COVDeskConfig* m_config = nullptr;
 };

@@ -27,7 +27,7 @@ SMenuItem Popup(std::string text, std::vector<SMenuItem> children) {
 } // namespace
 
 std::vector<SMenuItem> CMenuModel::MainMenu() {
-    return {
+    std::vector<SMenuItem> menu{
         Popup("&File", {Command(ID_INSTALL_FILE, "Install File..."), Separator(),
                         Command(ID_CHANGE_USER, "Change User..."), Separator(),
                         Command(ID_APP_EXIT, "E&xit")}),
@@ -53,6 +53,11 @@ std::vector<SMenuItem> CMenuModel::MainMenu() {
                          Command(ID_EXPORT_CSV, "Export File List To CSV...")}),
         Popup("&Help", {Command(ID_APP_ABOUT, "&About Orvane Pro...")}),
     };
+    // Find by typing and Reload, as file managers have them in their View menu.
+    menu[kViewMenuIndex].children.insert(
+        menu[kViewMenuIndex].children.end(),
+        {Separator(), Command(ID_VIEW_FILTER, "Filter..."), Command(ID_VIEW_RELOAD, "Reload")});
+    return menu;
 }
 
 std::vector<SMenuItem> CMenuModel::MoveToCardMenu(bool withCard2) {
@@ -70,6 +75,7 @@ std::vector<SMenuShortcut> CMenuModel::Shortcuts() {
         {ID_FOLDER_DELETE, "Del", true}, {ID_VIEW_LARGE_ICONS, "Ctrl+1"},
         {ID_VIEW_SMALL_ICONS, "Ctrl+2"}, {ID_VIEW_LIST, "Ctrl+3"},
         {ID_VIEW_DETAILS, "Ctrl+4"},     {ID_SHOW_HIDDEN, "Ctrl+H"},
+        {ID_VIEW_FILTER, "Ctrl+F"},      {ID_VIEW_RELOAD, "F5"},
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalog/COVDeskConfig.h"
 #include "catalog/CardKind.h"
+#include "catalog/FreeSpace.h"
 #include "desktop/frame/FrameResourceIds.h"
 
 namespace {
@@ -54,6 +55,26 @@ std::vector<SStatusPane> CStatusBarPanes::Panes(const COVDeskConfig& config,
                                                        config.m_dwCard2Total)));
     }
     return panes;
+}
+
+std::vector<SUsageBar> CStatusBarPanes::UsageBars(const COVDeskConfig& config) {
+    const auto bar = [](int id, const std::string& label, std::uint32_t freeKb,
+                        std::uint32_t totalKb) {
+        const int used = UsedPercent(freeKb, totalKb);
+        return SUsageBar{id, used,
+                         label + ": " + FormatMegabytes(freeKb) + " M free of " +
+                             FormatMegabytes(totalKb) + " M (" + std::to_string(used) + "% used)"};
+    };
+    std::vector<SUsageBar> bars{bar(ID_PANE_RAM, "Ram", config.m_dwRamFree, config.m_dwRamTotal)};
+    if (HasCard1(config)) {
+        bars.push_back(
+            bar(ID_PANE_CARD1, config.m_strCard1Name, config.m_dwCard1Free, config.m_dwCard1Total));
+    }
+    if (HasCard2(config)) {
+        bars.push_back(
+            bar(ID_PANE_CARD2, config.m_strCard2Name, config.m_dwCard2Free, config.m_dwCard2Total));
+    }
+    return bars;
 }
 
 std::string CStatusBarPanes::FormatMegabytes(std::uint32_t kilobytes) {

@@ -255,6 +255,9 @@ CFileEntry* CFileInstaller::RecordInstall(const std::string& path, int destinati
     CFileEntry* record = catalog->AddInstalledEntry(
         storage, m_dwFolderId, 0, 0, creator, type, 0, 0, 0,
         InstalledEntryName(path, destination, m_queue.TakesRamRoute(storage), name), path);
+    if (record != nullptr) {
+        m_wLastStorage = storage;
+    }
     if (record != nullptr && m_names) {
         m_names->NoteAdded(*record);
     }

@@ -80,6 +80,9 @@ public:
     // tells), else made from the path. None without an open catalog.
     CFileEntry* RecordInstall(const std::string& path, int destination, std::uint32_t creator,
                               std::uint32_t type, const std::string& name);
+    // The storage (0 RAM, 1 or 2 a card) of the last record RecordInstall made: where a
+    // converter that cannot place its output on a card sends a file bound for a card.
+    std::uint16_t LastRecordedStorage() const { return m_wLastStorage; }
     // False when a file of that name is already on the destination and the user said No.
     bool ConfirmReinstall(const std::string& path, int destination);
 
@@ -129,6 +132,7 @@ private:
     int m_nUnsaved = 0;                         // installs since the last save
     bool m_bSaved = true;                       // whether the saves of the batch so far succeeded
     std::optional<CPendingInstallRoutes> m_routes;
+    std::uint16_t m_wLastStorage = 0;
 };
 
 // The name a record of an installed file gets when the converter gave none: PendingInstallName

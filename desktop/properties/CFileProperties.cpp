@@ -26,7 +26,7 @@ CFileProperties::CFileProperties(const CFileEntry& entry, const CPcLinkMap* link
     : m_strName(entry.m_strName), m_strType(PalmCodeString(entry.m_dwType)),
       m_strCreator(PalmCodeString(entry.m_dwCreator)),
       m_strLocation(LocationText(entry.m_wStorage)),
-      m_strSize(std::to_string(entry.m_dwSize) + " bytes"), m_strDate(DateText(entry)),
+      m_strSize(std::to_string(entry.m_dwSize) + " bytes"), m_strDate(ShownDateText(entry)),
       m_bHidden(entry.IsHidden()), m_bSystem(entry.IsSystemOrRom()) {
     std::string path;
     if (links != nullptr && links->Lookup(m_strName, path)) {

@@ -50,8 +50,21 @@ bool CDesktopSession::OpenFolders() {
     return m_folders != nullptr;
 }
 
+void CDesktopSession::ReleaseStores() {
+    if (m_catalog != nullptr) {
+        m_catalog->SetLoaded(false);
+        ReleaseFileCatalog();
+        m_catalog = nullptr;
+    }
+    if (m_folders != nullptr) {
+        m_folders->SetLoaded(false);
+        ReleaseFolderTree();
+        m_folders = nullptr;
+    }
+    m_chains.reset();
+}
+
 void CDesktopSession::OpenSettings() {
-    m_settings.reset();
     m_settings = std::make_unique<COVDeskConfig>(m_strDataFolder);
     m_queue.SetCard1Kind(m_settings->m_wCard1Kind);
 }
@@ -145,11 +158,14 @@ std::vector<std::uint32_t> CDesktopSession::DeleteFolder(std::uint32_t folderId)
     if (m_folders == nullptr || !m_folders->DeleteFolder(folderId, removed)) {
         return removed;
     }
-    m_chains.reset(); // the unfiled entries are not as their changes left them
     if (m_catalog != nullptr) {
         for (const std::uint32_t id : removed) {
             m_catalog->UnfileFolder(id);
         }
+        // Saved at once, as every change of the catalog is: folder.dat no longer has the
+        // folders, and a Reload or a crash must not bring their files back into them.
+        m_catalog->Save();
+        SaveJournal();
     }
     return removed;
 }

@@ -66,9 +66,14 @@ public:
     // over it.
     bool OpenCatalog();
     bool OpenFolders();
-    // Reads ovdskc.dat (the values before any HotSync when there is none); a damaged file
-    // throws CArchiveException and leaves the session without a record.
+    // Reads ovdskc.dat (the values before any HotSync when there is none), in place of the
+    // record read before; a damaged file throws CArchiveException and leaves the record read
+    // before, or none.
     void OpenSettings();
+    // Releases the catalog and the folder tree without writing them, so that they can be read
+    // again from disk (a HotSync made outside the program); every change was saved when it was
+    // made.
+    void ReleaseStores();
     // The link map, loaded on the first call (a damaged pcmap.dat is moved aside, with a
     // message).
     CPcLinkMap& Links();
@@ -108,9 +113,8 @@ public:
     int Install(IInstallDialogs& dialogs, CConverterRegistry* registry,
                 const std::function<int(CFileInstaller&)>& install);
 
-    // Deletes the folder and its sub-folders (folder.dat is saved) and files their entries
-    // under Unassigned, which the next save of the catalog writes. The ids removed; none when
-    // the folder is not in the tree.
+    // Deletes the folder and its sub-folders and files their entries under Unassigned, both
+    // saved at once. The ids removed; none when the folder is not in the tree.
     std::vector<std::uint32_t> DeleteFolder(std::uint32_t folderId);
     // Files entries dragged from the list into the folder; files.dat is saved once.
     void FileEntries(std::uint32_t folderId, const std::vector<CFileEntry*>& entries);

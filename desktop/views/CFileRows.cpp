@@ -9,7 +9,14 @@
 
 namespace {
 
-enum Column : int { kName = 0, kFiled = 1, kSize = 2, kDate = 3, kStorage = 4 };
+enum Column : int { kName = 0, kFiled = 1, kSize = 2, kDate = 3, kStorage = 4, kState = 5 };
+
+// Whether the deleted entry belongs to the filter's listing: a folder group lists the entries
+// that were filed in that folder.
+bool ListsDeleted(const CListFilter& filter, const CFileEntry& entry) {
+    return CFileCatalog::Matches(filter, entry) &&
+           (!filter.ListsFolderGroup() || entry.m_dwFolderId == filter.m_dwFolderId);
+}
 
 } // namespace
 
@@ -33,6 +40,7 @@ void CFileRows::SetFilter(const CListFilter& filter) {
 void CFileRows::Refill() {
     m_folderRows.clear();
     m_nFileRows = 0;
+    m_deletedRows.clear();
     const CFolderTree* tree = FolderTree();
     if (tree != nullptr && m_filter.ListsSubfolders()) {
         // A damaged chain could lead back to a sibling already listed; the list ends there.
@@ -45,11 +53,105 @@ void CFileRows::Refill() {
     }
     if (m_catalog != nullptr) {
         m_nFileRows = m_catalog->CountVisible(m_filter);
+        for (std::size_t i = 0; i < m_catalog->DeleteListCount(); ++i) {
+            CFileEntry* entry = m_catalog->DeleteListAt(i);
+            if (ListsDeleted(m_filter, *entry)) {
+                m_deletedRows.push_back(entry);
+            }
+        }
+    }
+    if (!m_nameFilter.IsEmpty()) {
+        NarrowAll();
     }
 }
 
+void CFileRows::SetNameFilter(const CNameFilter& filter) {
+    const bool narrower = !m_nameFilter.IsEmpty() && filter.Narrows(m_nameFilter);
+    m_nameFilter = filter;
+    if (m_nameFilter.IsEmpty()) {
+        m_shownRows.clear();
+        m_nShownFolderRows = 0;
+    } else if (narrower) {
+        Narrow(std::vector<int>(m_shownRows));
+    } else {
+        NarrowAll();
+    }
+}
+
+void CFileRows::NarrowAll() {
+    std::vector<int> all(static_cast<std::size_t>(FullRowCount()));
+    for (std::size_t row = 0; row < all.size(); ++row) {
+        all[row] = static_cast<int>(row);
+    }
+    Narrow(all);
+}
+
+void CFileRows::Narrow(const std::vector<int>& candidates) {
+    m_shownRows.clear();
+    m_nShownFolderRows = 0;
+    // The candidates are in row order, so a folder group's rows are fetched one after the
+    // other and each is found from the one before.
+    for (const int fullRow : candidates) {
+        const std::string* name = NameAtFull(fullRow);
+        if (name != nullptr && m_nameFilter.Matches(*name)) {
+            m_shownRows.push_back(fullRow);
+            m_nShownFolderRows += fullRow < static_cast<int>(m_folderRows.size()) ? 1 : 0;
+        }
+    }
+}
+
+int CFileRows::FullRowCount() const {
+    return static_cast<int>(m_folderRows.size() + m_deletedRows.size()) + m_nFileRows;
+}
+
+int CFileRows::RowCount() const {
+    return m_nameFilter.IsEmpty() ? FullRowCount() : static_cast<int>(m_shownRows.size());
+}
+
+int CFileRows::FolderRowCount() const {
+    return m_nameFilter.IsEmpty() ? static_cast<int>(m_folderRows.size()) : m_nShownFolderRows;
+}
+
+int CFileRows::FullRow(int row) const {
+    if (row < 0 || row >= RowCount()) {
+        return -1;
+    }
+    return m_nameFilter.IsEmpty() ? row : m_shownRows[static_cast<std::size_t>(row)];
+}
+
+const std::string* CFileRows::NameAtFull(int fullRow) const {
+    if (fullRow >= 0 && fullRow < static_cast<int>(m_folderRows.size())) {
+        const CFolderTree* tree = FolderTree();
+        const CFolderNode* folder =
+            tree != nullptr ? tree->FindNode(m_folderRows[static_cast<std::size_t>(fullRow)])
+                            : nullptr;
+        return folder != nullptr ? &folder->m_strName : nullptr;
+    }
+    const CFileEntry* entry = FileEntryAtFull(fullRow);
+    if (entry == nullptr) {
+        entry = DeletedEntryAtFull(fullRow);
+    }
+    return entry != nullptr ? &entry->m_strName : nullptr;
+}
+
+CFileEntry* CFileRows::FileEntryAtFull(int fullRow) const {
+    const int fileRow = fullRow - static_cast<int>(m_folderRows.size());
+    if (m_catalog == nullptr || fileRow < 0 || fileRow >= m_nFileRows) {
+        return nullptr;
+    }
+    return m_catalog->GetVisibleAt(m_filter, fileRow);
+}
+
+CFileEntry* CFileRows::DeletedEntryAtFull(int fullRow) const {
+    const int deletedRow = fullRow - static_cast<int>(m_folderRows.size()) - m_nFileRows;
+    if (deletedRow < 0 || deletedRow >= static_cast<int>(m_deletedRows.size())) {
+        return nullptr;
+    }
+    return m_deletedRows[static_cast<std::size_t>(deletedRow)];
+}
+
 std::uint32_t CFileRows::FolderIdAt(int row) const {
-    return IsFolderRow(row) ? m_folderRows[static_cast<std::size_t>(row)] : 0;
+    return IsFolderRow(row) ? m_folderRows[static_cast<std::size_t>(FullRow(row))] : 0;
 }
 
 const CFolderNode* CFileRows::FolderAt(int row) const {
@@ -61,10 +163,11 @@ const CFolderNode* CFileRows::FolderAt(int row) const {
 }
 
 CFileEntry* CFileRows::EntryAt(int row) const {
-    if (m_catalog == nullptr || row < FolderRowCount() || row >= RowCount()) {
-        return nullptr;
-    }
-    return m_catalog->GetVisibleAt(m_filter, row - FolderRowCount());
+    return IsFolderRow(row) ? nullptr : FileEntryAtFull(FullRow(row));
+}
+
+CFileEntry* CFileRows::DeletedEntryAt(int row) const {
+    return DeletedEntryAtFull(FullRow(row));
 }
 
 void CFileRows::SortBy(int column) {
@@ -90,7 +193,7 @@ std::string CFileRows::CellText(int row, int column, const std::string& card1Nam
         return folder != nullptr && column == kName ? DisplayText(folder->m_strName)
                                                     : std::string();
     }
-    const CFileEntry* entry = EntryAt(row);
+    const CFileEntry* entry = ShownEntryAt(row);
     if (entry == nullptr) {
         return {};
     }
@@ -98,14 +201,21 @@ std::string CFileRows::CellText(int row, int column, const std::string& card1Nam
     case kName:
         return DisplayText(entry->m_strName);
     case kSize:
-        return SizeText(entry->m_dwSize);
+        return ShownSizeText(*entry);
     case kDate:
-        return DateText(*entry);
+        return ShownDateText(*entry);
     case kStorage:
         return StorageText(entry->m_wStorage, card1Name, card2Name);
+    case kState:
+        return PendingChangeText(*entry, card1Name, card2Name);
     default:
         return {};
     }
+}
+
+CFileEntry* CFileRows::ShownEntryAt(int row) const {
+    CFileEntry* entry = EntryAt(row);
+    return entry != nullptr ? entry : DeletedEntryAt(row);
 }
 
 CCellImage CFileRows::CellImage(int row, int column) const {
@@ -113,12 +223,12 @@ CCellImage CFileRows::CellImage(int row, int column) const {
         return column == kName && FolderAt(row) != nullptr ? CCellImage{CCellImage::kFolder, 0}
                                                            : CCellImage{};
     }
-    const CFileEntry* entry = EntryAt(row);
+    const CFileEntry* entry = ShownEntryAt(row);
     if (entry == nullptr) {
         return {};
     }
     if (column == kName) {
-        return {CCellImage::kFileIcon, entry->m_dwCreator};
+        return {CCellImage::kFileIcon, entry->m_dwCreator, PendingChangeOf(*entry)};
     }
     if (column == kFiled && entry->m_dwFolderId != 0) {
         return {CCellImage::kFiledMark, 0};

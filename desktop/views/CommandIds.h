@@ -38,8 +38,11 @@ enum ECommandId : int {
     ID_FILE_PROPERTIES = 32811,
     ID_LAUNCH_PC_FILE = 32812,
     ID_FILE_TYPES = 32813,
+    // View: read the user's files again from disk (F5), and the file list's filter bar (Ctrl+F).
+    ID_VIEW_RELOAD = 32814,
+    ID_VIEW_FILTER = 32815,
     // Takes back the pending changes of the selected files.
-    ID_CANCEL_PENDING_CHANGE = 32814,
+    ID_CANCEL_PENDING_CHANGE = 32816,
     // Takes back the last batch of queued changes.
     ID_EDIT_UNDO = 57643,
     ID_WINDOW_SPLIT = 57653,

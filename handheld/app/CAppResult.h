@@ -11,6 +11,8 @@ namespace AppResultCode {
 constexpr std::uint32_t kDone = 0;
 constexpr std::uint32_t kFailed = 0x4001;
 constexpr std::uint32_t kNotFound = 0x4003;
+// The device could not be written (the Sync Manager's kSyncErrDevice).
+constexpr std::uint32_t kWriteFailed = 0x4016;
 } // namespace AppResultCode
 
 // What a request to the handheld application came to; the message says why it was refused.

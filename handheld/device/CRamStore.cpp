@@ -24,13 +24,19 @@ bool IsDatabaseFile(const fs::path& path) {
     return ext == ".pdb" || ext == ".prc";
 }
 
-CRamDatabaseInfo InfoOf(const CPalmDatabase& db, const std::string& path, std::uint64_t size) {
+} // namespace
+
+CRamDatabaseInfo CRamStore::Describe(const CPalmDatabase& db, std::string hostPath,
+                                     std::uint64_t size) {
     CRamDatabaseInfo info;
     info.m_strName = db.m_strName;
-    info.m_strHostPath = path;
+    info.m_strHostPath = std::move(hostPath);
     info.m_wAttributes = db.m_wAttributes;
     info.m_wVersion = db.m_wVersion;
+    info.m_dwCreationDate = db.m_dwCreationDate;
     info.m_dwModificationDate = db.m_dwModificationDate;
+    info.m_dwBackupDate = db.m_dwBackupDate;
+    info.m_dwModificationNumber = db.m_dwModificationNumber;
     info.m_dwType = db.m_dwType;
     info.m_dwCreator = db.m_dwCreator;
     info.m_dwEntryCount = static_cast<std::uint32_t>(db.EntryCount());
@@ -38,14 +44,12 @@ CRamDatabaseInfo InfoOf(const CPalmDatabase& db, const std::string& path, std::u
     return info;
 }
 
-} // namespace
-
 CRamStore::CRamStore(std::string folder) : m_strFolder(std::move(folder)) {}
 
 CRamStore::CReadDatabase CRamStore::Read(const std::string& path) {
     const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
     CPalmDatabase db = CPalmDatabaseReader(bytes, path).Read();
-    CRamDatabaseInfo info = InfoOf(db, path, bytes.size());
+    CRamDatabaseInfo info = Describe(db, path, bytes.size());
     return {std::move(db), std::move(info)};
 }
 
@@ -106,6 +110,11 @@ std::vector<CRamDatabaseInfo> CRamStore::ReadFolder(std::vector<std::string>* pr
     return infos;
 }
 
+std::uint64_t CRamStore::Generation() const {
+    Directory(); // read again should the folder have changed behind the store's back
+    return m_qwGeneration;
+}
+
 void CRamStore::HoldForHotSync(CDeferredFlush& flushes) {
     m_pHeldFlushes = &flushes;
 }
@@ -132,12 +141,14 @@ const CRamStore::CDirectory* CRamStore::Directory() const {
             }
         }
         m_directory = std::move(directory);
+        ++m_qwGeneration;
     }
     return &*m_directory;
 }
 
 void CRamStore::Note(const std::string& name, const std::optional<CRamDatabaseInfo>& info,
                      bool wasFresh) const {
+    ++m_qwGeneration;
     if (!m_directory) {
         return;
     }
@@ -212,6 +223,18 @@ std::optional<CRamDatabaseInfo> CRamStore::Find(const std::string& name) const {
     return std::nullopt;
 }
 
+bool CRamStore::Holds(std::uint32_t type, std::uint32_t creator) const {
+    const auto matches = [&](const CRamDatabaseInfo& info) {
+        return info.m_dwType == type && info.m_dwCreator == creator;
+    };
+    if (const CDirectory* directory = Directory()) {
+        return std::any_of(directory->m_byName.begin(), directory->m_byName.end(),
+                           [&](const auto& entry) { return matches(entry.second); });
+    }
+    const std::vector<CRamDatabaseInfo> all = ReadFolder(nullptr);
+    return std::any_of(all.begin(), all.end(), matches);
+}
+
 std::optional<CPalmDatabase> CRamStore::Load(const std::string& name) const {
     if (std::optional<CReadDatabase> read = FindByFileName(name)) {
         return std::move(read->m_db);
@@ -234,7 +257,7 @@ void CRamStore::Save(const CPalmDatabase& db) const {
     if (old && old->m_strHostPath != path) {
         fs::remove(old->m_strHostPath, ec);
     }
-    Note(db.m_strName, InfoOf(db, path, fs::file_size(path, ec)), fresh);
+    Note(db.m_strName, Describe(db, path, fs::file_size(path, ec)), fresh);
 }
 
 bool CRamStore::Remove(const std::string& name) const {

@@ -16,7 +16,10 @@ struct CRamDatabaseInfo {
     std::string m_strHostPath; // the .pdb or .prc file in the ram/ folder
     std::uint16_t m_wAttributes = 0;
     std::uint16_t m_wVersion = 0;
+    std::uint32_t m_dwCreationDate = 0;
     std::uint32_t m_dwModificationDate = 0;
+    std::uint32_t m_dwBackupDate = 0;
+    std::uint32_t m_dwModificationNumber = 0;
     std::uint32_t m_dwType = 0;
     std::uint32_t m_dwCreator = 0;
     std::uint32_t m_dwEntryCount = 0; // records or resources
@@ -46,6 +49,9 @@ public:
     // problems is given, described there (one message naming the file each).
     std::vector<CRamDatabaseInfo> List(std::vector<std::string>* problems = nullptr) const;
     std::optional<CRamDatabaseInfo> Find(const std::string& name) const;
+    // Whether a readable database of that type and creator is in the store; without a copy of
+    // the listing while the directory is kept.
+    bool Holds(std::uint32_t type, std::uint32_t creator) const;
     // Throws CPalmFileError when the file is damaged.
     std::optional<CPalmDatabase> Load(const std::string& name) const;
     // Creates or replaces the database of that name, crash-safely. Throws CPalmFileError.
@@ -53,9 +59,16 @@ public:
     bool Remove(const std::string& name) const;
     // The bytes of all databases except those in ROM.
     std::uint64_t UsedBytes() const;
+    // Changes whenever what List answers may have changed (this store saved or removed a
+    // database, or the folder was read again), so that a listing taken from it can be kept
+    // until then. Meaningful only while the directory is kept.
+    std::uint64_t Generation() const;
 
     // The file name a database of this name and kind is kept under.
     static std::string FileNameFor(const std::string& name, bool resource);
+    // What the store knows of the database when its file at hostPath has that size.
+    static CRamDatabaseInfo Describe(const CPalmDatabase& db, std::string hostPath,
+                                     std::uint64_t size);
 
 private:
     struct CReadDatabase {
@@ -93,4 +106,5 @@ private:
     std::string m_strFolder;
     CDeferredFlush* m_pHeldFlushes = nullptr; // the holder's, while held
     mutable std::optional<CDirectory> m_directory;
+    mutable std::uint64_t m_qwGeneration = 0;
 };

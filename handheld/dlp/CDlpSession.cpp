@@ -391,6 +391,75 @@ void CDlpSession::DeleteRecord(std::uint8_t handle, std::uint32_t recordId) {
            CDlpFields().SetNumber("handle", handle).SetNumber("recordId", recordId)}});
 }
 
+void CDlpSession::DeleteAllRecords(std::uint8_t handle) {
+    Call(C::kDeleteRecord,
+         {{DlpArg::kFirst,
+           CDlpFields().SetNumber("handle", handle).SetNumber("flags", DlpDeleteFlags::kAll)}});
+}
+
+std::optional<SDlpIndexedRecord> CDlpSession::ReadNextModifiedRecord(std::uint8_t handle) {
+    const SDlpResult result = TryCall(C::kReadNextModifiedRec,
+                                      {{DlpArg::kFirst, CDlpFields().SetNumber("handle", handle)}});
+    if (result.m_wError == DlpError::kNotFound) {
+        return std::nullopt;
+    }
+    if (result.m_wError != DlpError::kNone) {
+        throw CDlpCallError("ReadNextModifiedRec", result.m_wError);
+    }
+    const CDlpFields& fields = result.Arg(DlpArg::kFirst);
+    return SDlpIndexedRecord{RecordFromFields(fields),
+                             static_cast<std::uint16_t>(fields.Number("index"))};
+}
+
+void CDlpSession::CleanUpDatabase(std::uint8_t handle) {
+    Call(C::kCleanUpDatabase, {{DlpArg::kFirst, CDlpFields().SetNumber("handle", handle)}});
+}
+
+void CDlpSession::ResetSyncFlags(std::uint8_t handle) {
+    Call(C::kResetSyncFlags, {{DlpArg::kFirst, CDlpFields().SetNumber("handle", handle)}});
+}
+
+std::optional<SDlpDatabaseInfo> CDlpSession::FindDbByTypeCreator(bool newSearch, std::uint32_t type,
+                                                                 std::uint32_t creator) {
+    const SDlpResult result = TryCall(
+        C::kFindDb,
+        {{DlpArg::kThird, CDlpFields()
+                              .SetNumber("options", DlpFindOptions::kInfo)
+                              .SetNumber("searchFlags", newSearch ? DlpFindSearch::kNewSearch : 0)
+                              .SetNumber("type", type)
+                              .SetNumber("creator", creator)}});
+    if (result.m_wError == DlpError::kNotFound) {
+        return std::nullopt;
+    }
+    if (result.m_wError != DlpError::kNone) {
+        throw CDlpCallError("FindDB", result.m_wError);
+    }
+    return DatabaseInfoFromFields(result.Arg(DlpArg::kFirst).Entries("info").at(0));
+}
+
+SDlpAppAnswer CDlpSession::CallApplication(std::uint32_t creator, std::uint32_t type,
+                                           std::uint16_t action,
+                                           std::span<const std::uint8_t> params) {
+    const bool oldForm = m_wHandheldVersion != 0 && m_wHandheldVersion < kDlpVersion11;
+    if (oldForm && params.size() > 0xffff) {
+        throw CDlpCallError("CallApplication", DlpError::kBadParameter,
+                            "a DLP 1.0 handheld takes 65535 bytes of parameters at most");
+    }
+    CDlpFields call = CDlpFields()
+                          .SetNumber("creator", creator)
+                          .SetNumber("action", action)
+                          .SetBytes("params", {params.begin(), params.end()});
+    if (!oldForm) {
+        call.SetNumber("type", type);
+    }
+    const std::uint8_t arg = oldForm ? DlpArg::kFirst : DlpArg::kSecond;
+    std::map<std::uint8_t, CDlpFields> args;
+    args.emplace(arg, std::move(call)); // the parameters are not copied again
+    const SDlpResult result = Call(C::kCallApplication, args);
+    const CDlpFields& answer = result.Arg(arg);
+    return {answer.Number("resultCode"), answer.Bytes("result")};
+}
+
 namespace {
 
 // The database's header fields as a file keeps them; the open mark is the session's, not the
@@ -427,15 +496,19 @@ void CDlpSession::CountRead(const char* call, const CPalmDatabase& db, std::size
     }
 }
 
-void CDlpSession::ReadEntries(std::uint8_t handle, CPalmDatabase& db, std::size_t count,
+void CDlpSession::ReadEntries(std::uint8_t handle, CPalmDatabase& db, const CDlpFields& sizes,
                               const std::function<void(std::size_t, std::size_t)>& progress) {
     std::uint64_t bytes = 0;
-    if (!db.IsResourceDatabase()) {
+    // A block the sizes say is absent is not asked for: the answer would be "not found".
+    if (sizes.Number("appBlockSize") != 0) {
         db.m_appInfo = ReadAppBlock(handle);
         CountRead("ReadAppBlock", db, db.m_appInfo.size(), bytes);
+    }
+    if (sizes.Number("sortBlockSize") != 0) {
         db.m_sortInfo = ReadSortBlock(handle);
         CountRead("ReadSortBlock", db, db.m_sortInfo.size(), bytes);
     }
+    const std::size_t count = sizes.Number("recordCount");
     for (std::size_t i = 0; i < count; ++i) {
         const auto index = static_cast<std::uint16_t>(i);
         if (db.IsResourceDatabase()) {
@@ -461,13 +534,14 @@ CDlpSession::ReadDatabase(const SDlpDatabaseInfo& info,
             FindDbByHandle(handle, DlpFindOptions::kInfo | DlpFindOptions::kSizes);
         const CDlpFields& database = found.Arg(DlpArg::kFirst).Entries("info").at(0);
         db = EmptyDatabase(DatabaseInfoFromFields(database));
-        const std::size_t count = found.Arg(DlpArg::kSecond).Number("recordCount");
+        const CDlpFields& sizes = found.Arg(DlpArg::kSecond);
+        const std::size_t count = sizes.Number("recordCount");
         if (count > SDlpLimits::kEntries) {
             throw CDlpLimitError("FindDB: " + db.m_strName + " has " + std::to_string(count) +
                                  " entries; a database holds at most " +
                                  std::to_string(SDlpLimits::kEntries));
         }
-        ReadEntries(handle, db, count, progress);
+        ReadEntries(handle, db, sizes, progress);
     } catch (const CDlpLimitError&) {
         CloseDb(handle);
         throw;

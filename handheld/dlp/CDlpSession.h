@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,18 @@ struct SDlpLimits {
     std::size_t m_directoryEntries = 65536;
 };
 
+// A record as a read answers it, with its index in the database.
+struct SDlpIndexedRecord {
+    CPalmRecord m_record;
+    std::uint16_t m_wIndex = 0;
+};
+
+// What an application on the handheld answered a call-application request with.
+struct SDlpAppAnswer {
+    std::uint32_t m_dwResultCode = 0;
+    std::vector<std::uint8_t> m_result;
+};
+
 // The answer to a call: its error code and its arguments by id, decoded with the call's layout.
 struct SDlpResult {
     std::uint16_t m_wError = 0;
@@ -149,6 +163,24 @@ public:
     std::uint32_t WriteRecord(std::uint8_t handle, const CPalmRecord& record);
     void WriteResource(std::uint8_t handle, const CPalmResource& resource);
     void DeleteRecord(std::uint8_t handle, std::uint32_t recordId);
+    void DeleteAllRecords(std::uint8_t handle);
+    // The next record marked modified or deleted, going on from the last one read; none when
+    // no such record is left.
+    std::optional<SDlpIndexedRecord> ReadNextModifiedRecord(std::uint8_t handle);
+    // Drops the records marked deleted.
+    void CleanUpDatabase(std::uint8_t handle);
+    // Clears the modified marks of every record.
+    void ResetSyncFlags(std::uint8_t handle);
+    // The next database of that type and creator (0: any), RAM or ROM (its attributes tell),
+    // from the first one when newSearch; none when no more is found.
+    std::optional<SDlpDatabaseInfo> FindDbByTypeCreator(bool newSearch, std::uint32_t type,
+                                                        std::uint32_t creator);
+
+    // Runs an action of the application of that creator and type on the handheld, in the form
+    // the handheld's DLP version takes (a DLP 1.0 one knows no type and takes 64 KB of
+    // parameters at most). Throws CDlpCallError "not found" when it has no such application.
+    SDlpAppAnswer CallApplication(std::uint32_t creator, std::uint32_t type, std::uint16_t action,
+                                  std::span<const std::uint8_t> params);
 
     // The whole database named as the handheld listed it, in the form Palm database files
     // hold. progress (when set) hears each record or resource read: (done, total). These two
@@ -184,7 +216,8 @@ public:
 private:
     CDlpFields CallFirst(std::uint8_t command, const CDlpFields& request);
     std::vector<std::uint8_t> ReadBlock(std::uint8_t command, std::uint8_t handle);
-    void ReadEntries(std::uint8_t handle, CPalmDatabase& db, std::size_t count,
+    // The blocks and entries FindDB's sizes name.
+    void ReadEntries(std::uint8_t handle, CPalmDatabase& db, const CDlpFields& sizes,
                      const std::function<void(std::size_t, std::size_t)>& progress);
     // Counts an entry's bytes against the database's and the session's limits.
     void CountRead(const char* call, const CPalmDatabase& db, std::size_t bytes,

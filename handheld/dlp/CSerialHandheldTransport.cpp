@@ -20,8 +20,10 @@ constexpr SPadpStyle kAfterInit{CSerialHandheldTransport::kFragmentSize, true, t
 } // namespace
 
 CSerialHandheldTransport::CSerialHandheldTransport(IByteStream& stream,
-                                                   std::chrono::milliseconds timeout)
-    : m_stream(stream), m_link(stream, timeout, kBeforeInit, "the desktop") {}
+                                                   std::chrono::milliseconds timeout,
+                                                   std::uint32_t offeredBaud, ISerialLineRate* line)
+    : m_stream(stream), m_link(stream, timeout, kBeforeInit, "the desktop"), m_line(line),
+      m_dwOfferedBaud(offeredBaud), m_dwBaudRate(offeredBaud) {}
 
 void CSerialHandheldTransport::SendLoopbackCheck() {
     // A handheld tries the line with an empty loopback packet before its wakeup; the desktop
@@ -37,7 +39,7 @@ void CSerialHandheldTransport::Open() {
     wakeup.m_bType = SCmpMessage::kWakeup;
     wakeup.m_bFlags = SCmpMessage::kLongPackets;
     wakeup.m_bVersionMinor = kCmpVersionMinor;
-    wakeup.m_dwBaudRate = kMaxBaudRate;
+    wakeup.m_dwBaudRate = m_dwOfferedBaud;
     m_link.Expect(SExpectedXid::Only(kWakeupXid));
     m_link.Send(kWakeupXid, wakeup.Encode());
     const SCmpMessage init = SCmpMessage::Decode(m_link.Receive().second);
@@ -46,12 +48,16 @@ void CSerialHandheldTransport::Open() {
                                 std::to_string(init.m_bType) + ", not an init");
     }
     if ((init.m_bFlags & SCmpMessage::kChangeBaud) != 0) {
-        if (init.m_dwBaudRate == 0 || init.m_dwBaudRate > kMaxBaudRate) {
+        if (init.m_dwBaudRate == 0 || init.m_dwBaudRate > m_dwOfferedBaud) {
             throw CDlpProtocolError("the desktop's CMP init names " +
                                     std::to_string(init.m_dwBaudRate) + " baud, beyond the " +
-                                    std::to_string(kMaxBaudRate) + " offered");
+                                    std::to_string(m_dwOfferedBaud) + " offered");
         }
         m_dwBaudRate = init.m_dwBaudRate;
+        if (m_line != nullptr) {
+            // The acknowledgement of the init goes out at the old rate first.
+            m_line->Switch(m_dwBaudRate);
+        }
     }
     if ((init.m_bFlags & SCmpMessage::kLongPackets) != 0) {
         m_link.SetStyle(kAfterInit);

@@ -13,23 +13,12 @@
 #include <unistd.h>
 
 #include "handheld/dlp/CDlpProtocolError.h"
+#include "handheld/dlp/DescriptorWait.h"
 
 namespace {
 
 [[noreturn]] void FailWithErrno(const std::string& what) {
     throw CDlpProtocolError(what + ": " + std::strerror(errno));
-}
-
-bool WaitFor(int fd, short events, std::chrono::milliseconds timeout) {
-    pollfd entry{fd, events, 0};
-    int ready = 0;
-    do {
-        ready = ::poll(&entry, 1, static_cast<int>(timeout.count()));
-    } while (ready < 0 && errno == EINTR);
-    if (ready < 0) {
-        FailWithErrno("waiting on the connection");
-    }
-    return ready > 0;
 }
 
 void SetNoDelay(int fd) {
@@ -82,25 +71,43 @@ std::size_t CSocketStream::ReadSome(std::span<std::uint8_t> into,
     return static_cast<std::size_t>(got);
 }
 
-void CSocketStream::Write(std::span<const std::uint8_t> bytes) {
+ESendResult SendAll(int fd, std::span<const std::uint8_t> bytes,
+                    std::chrono::milliseconds timeout) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n =
-            ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!WaitFor(m_fd, POLLOUT, m_writeTimeout)) {
-                throw CDlpTimeout("the handheld took no data for " +
-                                  std::to_string(m_writeTimeout.count()) + " ms");
+            pollfd entry{fd, POLLOUT, 0};
+            const int ready = ::poll(&entry, 1, static_cast<int>(timeout.count()));
+            if (ready == 0) {
+                return ESendResult::TimedOut;
+            }
+            if (ready < 0 && errno != EINTR) {
+                return ESendResult::Failed;
             }
             continue;
         }
         if (n < 0) {
-            FailWithErrno("writing to the handheld");
+            return ESendResult::Failed;
         }
         sent += static_cast<std::size_t>(n);
+    }
+    return ESendResult::Sent;
+}
+
+void CSocketStream::Write(std::span<const std::uint8_t> bytes) {
+    switch (SendAll(m_fd, bytes, m_writeTimeout)) {
+    case ESendResult::TimedOut:
+        throw CDlpTimeout("the handheld took no data for " +
+                          std::to_string(m_writeTimeout.count()) + " ms");
+    case ESendResult::Failed:
+        FailWithErrno("writing to the handheld");
+    case ESendResult::Sent:
+        break;
     }
 }
 
@@ -131,7 +138,7 @@ int CSocketStream::Connect(const std::string& host, std::uint16_t port,
     }
     int error = 0;
     socklen_t length = sizeof error;
-    if (!WaitFor(fd, POLLOUT, timeout) ||
+    if (!WaitForDescriptor(fd, POLLOUT, timeout) ||
         ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
         ::close(fd);
         throw CDlpProtocolError("cannot connect to " + where);
@@ -170,7 +177,7 @@ CListeningSocket::~CListeningSocket() {
 }
 
 int CListeningSocket::Accept(std::chrono::milliseconds timeout) {
-    if (!WaitFor(m_fd, POLLIN, timeout)) {
+    if (!WaitForDescriptor(m_fd, POLLIN, timeout)) {
         throw CDlpTimeout("no handheld connected within " + std::to_string(timeout.count()) +
                           " ms");
     }

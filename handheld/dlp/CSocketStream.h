@@ -2,9 +2,17 @@
 
 #include <chrono>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "handheld/dlp/IByteStream.h"
+
+// How sending all of a buffer on a socket ended.
+enum class ESendResult { Sent, TimedOut, Failed };
+
+// Sends all of bytes on the connected socket fd, waiting up to timeout whenever it takes
+// nothing; after Failed, errno says why.
+ESendResult SendAll(int fd, std::span<const std::uint8_t> bytes, std::chrono::milliseconds timeout);
 
 // A connected TCP socket (owned: closed with the object). Every wait is bounded: a read by the
 // socket's receive timeout, a write by poll(); a peer that takes no data for writeTimeout fails

@@ -87,6 +87,7 @@ struct SDlpArgSpec {
 
 // A DLP version as the handheld states it: major << 8 | minor.
 constexpr std::uint16_t kDlpVersion10 = 0x0100;
+constexpr std::uint16_t kDlpVersion11 = 0x0101;
 constexpr std::uint16_t kDlpVersion12 = 0x0102;
 // "DLP 1.2".
 std::string DlpVersionText(std::uint16_t version);
@@ -116,6 +117,7 @@ std::string DlpErrorName(std::uint16_t code);
 namespace DlpError {
 constexpr std::uint16_t kNone = 0;
 constexpr std::uint16_t kSystem = 1;
+constexpr std::uint16_t kOutOfMemory = 3;
 constexpr std::uint16_t kBadParameter = 4;
 constexpr std::uint16_t kNotFound = 5;
 constexpr std::uint16_t kDatabaseOpen = 7;

@@ -4,9 +4,10 @@
 #include "handheld/dlp/CSerialHandheldTransport.h"
 
 std::unique_ptr<ITransport> MakeHandheldSideTransport(EConnectionForm form, IByteStream& stream,
-                                                      std::chrono::milliseconds timeout) {
+                                                      std::chrono::milliseconds timeout,
+                                                      std::uint32_t offeredBaud) {
     if (form == EConnectionForm::Serial) {
-        return std::make_unique<CSerialHandheldTransport>(stream, timeout);
+        return std::make_unique<CSerialHandheldTransport>(stream, timeout, offeredBaud);
     }
     return std::make_unique<CNetSyncHandheldTransport>(stream, timeout);
 }

@@ -1,5 +1,8 @@
 #include "handheld/dlpserver/CDeviceApplicationCalls.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "handheld-interface/OrvaneApp.h"
 #include "handheld/dlp/DlpCalls.h"
 
@@ -19,20 +22,35 @@ std::optional<SDlpResult> CDeviceApplicationCalls::Answer(std::uint8_t command,
     if (creator != OrvaneApp::kCreator || type != OrvaneApp::kType) {
         FailDlpCall(DlpError::kNotSupported);
     }
-    m_databases.WriteBackOpen();
-    const CAppResult result =
-        m_app.CallRemote(static_cast<std::uint16_t>(call.Number("action")), call.Bytes("params"));
-    m_databases.Reload();
-    if (result.m_bWriteFailed) {
-        FailDlpCall(DlpError::kSystem);
+    // The application works on the store: it sees what the desktop wrote, and the desktop sees
+    // what it changed in the databases it holds open.
+    m_databases.SaveOpen();
+    const auto action = static_cast<std::uint16_t>(call.Number("action"));
+    SDlpAppAnswer answer = m_app.Call(action, call.Bytes("params"));
+    m_bPending = true;
+    if (m_databases.AnyOpen()) {
+        WriteBack();
+        m_databases.ReloadOpen();
     }
-    SDlpResult answer;
+    SDlpResult result;
     if (v10) {
-        answer.m_args[DlpArg::kFirst] = CDlpFields()
-                                            .SetNumber("action", call.Number("action"))
-                                            .SetNumber("resultCode", result.m_dwCode & 0xffff);
+        answer.m_result.resize(std::min<std::size_t>(answer.m_result.size(), 0xffff)); // 16-bit
+        result.m_args[DlpArg::kFirst] = CDlpFields()
+                                            .SetNumber("action", action)
+                                            .SetNumber("resultCode", answer.m_dwResultCode & 0xffff)
+                                            .SetBytes("result", std::move(answer.m_result));
     } else {
-        answer.m_args[DlpArg::kSecond] = CDlpFields().SetNumber("resultCode", result.m_dwCode);
+        result.m_args[DlpArg::kSecond] = CDlpFields()
+                                             .SetNumber("resultCode", answer.m_dwResultCode)
+                                             .SetBytes("result", std::move(answer.m_result));
     }
-    return answer;
+    return result;
+}
+
+void CDeviceApplicationCalls::WriteBack() {
+    if (std::exchange(m_bPending, false)) {
+        if (std::optional<std::string> failure = m_app.WriteBack()) {
+            m_databases.NoteWriteFailure(std::move(*failure));
+        }
+    }
 }

@@ -4,7 +4,6 @@
 
 #include "handheld/dlp/DlpCalls.h"
 #include "handheld/pdb/CPalmDatabaseReader.h"
-#include "handheld/pdb/PalmDatabaseFile.h"
 #include "palm/CPalmFileError.h"
 
 namespace {
@@ -37,19 +36,6 @@ std::vector<std::uint8_t> Slice(const std::vector<std::uint8_t>& data, std::uint
     return {data.begin() + offset, data.begin() + static_cast<long>(offset + count)};
 }
 
-// The size of the database's file, as its writer lays it out.
-std::uint32_t FileSize(const CPalmDatabase& db) {
-    std::size_t size =
-        CPalmDatabaseReader::kHeaderSize + 2 + db.m_appInfo.size() + db.m_sortInfo.size();
-    for (const CPalmRecord& record : db.m_records) {
-        size += CPalmDatabaseReader::kRecordEntrySize + record.m_data.size();
-    }
-    for (const CPalmResource& resource : db.m_resources) {
-        size += CPalmDatabaseReader::kResourceEntrySize + resource.m_data.size();
-    }
-    return static_cast<std::uint32_t>(size);
-}
-
 std::uint32_t LargestEntry(const CPalmDatabase& db) {
     std::size_t largest = 0;
     for (const CPalmRecord& record : db.m_records) {
@@ -65,12 +51,6 @@ SDlpResult Done() {
     return {};
 }
 
-void RequireRecords(const CPalmDatabase& db, bool records) {
-    if (db.IsResourceDatabase() == records) {
-        FailDlpCall(E::kBadParameter);
-    }
-}
-
 bool Matches(std::uint32_t wanted, std::uint32_t code) {
     return wanted == 0 || wanted == code;
 }
@@ -81,42 +61,27 @@ std::optional<std::uint32_t> GivenDate(const CDlpFields& info, const char* field
     return date == 0 ? std::nullopt : std::optional<std::uint32_t>(date);
 }
 
-// Sizes and indexes of records, resources and blocks are 16-bit in Palm OS.
-constexpr std::size_t kMaxEntryBytes = 0xffff;
-constexpr std::size_t kMaxEntries = 0xffff;
-
-const std::vector<std::uint8_t>& EntryData(const CDlpFields& write) {
-    const std::vector<std::uint8_t>& data = write.Bytes("data");
-    if (data.size() > kMaxEntryBytes) {
-        FailDlpCall(E::kLimitExceeded);
-    }
-    return data;
-}
-
-// The file size of a database after an entry of entryBytes (and its list entry, when new)
-// takes the place of oldBytes.
-std::uint64_t SizeAfter(std::uint64_t bytes, std::size_t oldBytes, std::size_t entryBytes,
-                        std::size_t newListEntry) {
-    return bytes - oldBytes + entryBytes + newListEntry;
+CRamDatabaseInfo InfoOf(const CPalmDatabase& db) {
+    return CRamStore::Describe(db, {}, CDeviceOpenDatabase::FileSize(db));
 }
 
 } // namespace
 
-CDlpFields CDeviceDatabaseCalls::DatabaseFields(const CPalmDatabase& db,
+CDlpFields CDeviceDatabaseCalls::DatabaseFields(const CRamDatabaseInfo& info,
                                                 std::uint16_t index) const {
-    const bool open = IsOpen(db.m_strName);
+    const bool open = IsOpen(info.m_strName);
     return CDlpFields()
-        .SetNumber("miscFlags", db.IsReadOnly() ? 0 : kRamBased)
-        .SetNumber("attributes", open ? db.m_wAttributes | PalmDbAttr::kOpen : db.m_wAttributes)
-        .SetNumber("type", db.m_dwType)
-        .SetNumber("creator", db.m_dwCreator)
-        .SetNumber("version", db.m_wVersion)
-        .SetNumber("modificationNumber", db.m_dwModificationNumber)
-        .SetBytes("creationDate", PalmToDlpDate(db.m_dwCreationDate))
-        .SetBytes("modificationDate", PalmToDlpDate(db.m_dwModificationDate))
-        .SetBytes("backupDate", PalmToDlpDate(db.m_dwBackupDate))
+        .SetNumber("miscFlags", info.IsReadOnly() ? 0 : kRamBased)
+        .SetNumber("attributes", open ? info.m_wAttributes | PalmDbAttr::kOpen : info.m_wAttributes)
+        .SetNumber("type", info.m_dwType)
+        .SetNumber("creator", info.m_dwCreator)
+        .SetNumber("version", info.m_wVersion)
+        .SetNumber("modificationNumber", info.m_dwModificationNumber)
+        .SetBytes("creationDate", PalmToDlpDate(info.m_dwCreationDate))
+        .SetBytes("modificationDate", PalmToDlpDate(info.m_dwModificationDate))
+        .SetBytes("backupDate", PalmToDlpDate(info.m_dwBackupDate))
         .SetNumber("index", index)
-        .SetText("name", db.m_strName);
+        .SetText("name", info.m_strName);
 }
 
 std::optional<SDlpResult> CDeviceDatabaseCalls::Answer(std::uint8_t command,
@@ -161,72 +126,53 @@ std::optional<SDlpResult> CDeviceDatabaseCalls::Answer(std::uint8_t command,
     }
 }
 
-const std::map<std::string, CPalmDatabase>& CDeviceDatabaseCalls::Databases() {
-    if (!m_databases) {
-        m_databases.emplace();
-        for (const CRamDatabaseInfo& info : m_device.Ram().List()) {
-            try {
-                m_databases->emplace(info.m_strName, LoadPalmDatabaseFile(info.m_strHostPath));
-            } catch (const CPalmFileError&) {
-                // A file the store could list but not read again: left out, as List leaves
-                // out damaged files.
-            }
+const std::vector<CRamDatabaseInfo>& CDeviceDatabaseCalls::Listing(EPlace place) {
+    // A held device's store tells when its databases changed; another is listed every time.
+    const std::uint64_t generation = m_device.Ram().Generation();
+    SListing& listing = m_listings[place];
+    if (!m_device.IsHeld() || listing.m_qwGeneration != generation) {
+        listing.m_infos = m_device.Ram().List();
+        if (place != EPlace::Both) {
+            std::erase_if(listing.m_infos, [&](const CRamDatabaseInfo& info) {
+                return info.IsReadOnly() != (place == EPlace::Rom);
+            });
         }
+        listing.m_qwGeneration = generation;
     }
-    return *m_databases;
-}
-
-const std::vector<const CPalmDatabase*>& CDeviceDatabaseCalls::Listing(bool rom) {
-    auto found = m_listings.find(rom);
-    if (found == m_listings.end()) {
-        std::vector<const CPalmDatabase*> listing;
-        for (const auto& [name, db] : Databases()) {
-            if (db.IsReadOnly() == rom) {
-                listing.push_back(&db);
-            }
-        }
-        found = m_listings.emplace(rom, std::move(listing)).first;
-    }
-    return found->second;
-}
-
-void CDeviceDatabaseCalls::Forget() {
-    m_listings.clear();
+    return listing.m_infos;
 }
 
 std::uint16_t CDeviceDatabaseCalls::DatabaseCount(bool rom) {
-    return static_cast<std::uint16_t>(std::min<std::size_t>(Listing(rom).size(), 0xffff));
+    return static_cast<std::uint16_t>(
+        std::min<std::size_t>(Listing(rom ? EPlace::Rom : EPlace::Ram).size(), 0xffff));
 }
 
 std::uint64_t CDeviceDatabaseCalls::DatabaseBytes(bool rom) {
     std::uint64_t bytes = 0;
-    for (const CPalmDatabase* db : Listing(rom)) {
-        bytes += FileSize(*db);
+    for (const CRamDatabaseInfo& info : Listing(rom ? EPlace::Rom : EPlace::Ram)) {
+        bytes += info.m_qwSize;
     }
     return bytes;
 }
 
 bool CDeviceDatabaseCalls::IsOpen(const std::string& name) const {
     return std::any_of(m_open.begin(), m_open.end(),
-                       [&](const auto& entry) { return entry.second.m_db.m_strName == name; });
+                       [&](const auto& entry) { return entry.second.Name() == name; });
 }
 
-const CPalmDatabase* CDeviceDatabaseCalls::Find(const std::string& name) {
-    const auto found = Databases().find(name);
-    return found == Databases().end() ? nullptr : &found->second;
+std::optional<CPalmDatabase> CDeviceDatabaseCalls::Find(const std::string& name) {
+    try {
+        return m_device.Ram().Load(name);
+    } catch (const CPalmFileError&) {
+        return std::nullopt; // damaged: left out, as the listing leaves it out
+    }
 }
 
-void CDeviceDatabaseCalls::Modified(SOpenDatabase& open) const {
-    open.m_bChanged = true;
-    open.m_db.m_dwModificationDate = m_clock.Now();
-    ++open.m_db.m_dwModificationNumber;
+bool CDeviceDatabaseCalls::Holds(std::uint32_t type, std::uint32_t creator) {
+    return m_device.Ram().Holds(type, creator);
 }
 
-void CDeviceDatabaseCalls::Recount(SOpenDatabase& open) const {
-    open.m_qwBytes = FileSize(open.m_db);
-}
-
-CDeviceDatabaseCalls::SOpenDatabase& CDeviceDatabaseCalls::Open(const CDlpFields& arg) {
+CDeviceOpenDatabase& CDeviceDatabaseCalls::Open(const CDlpFields& arg) {
     const auto found = m_open.find(Handle(arg));
     if (found == m_open.end()) {
         FailDlpCall(E::kNotFound);
@@ -238,7 +184,7 @@ SDlpResult CDeviceDatabaseCalls::ReadDbList(const DlpCallArgs& args) {
     const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
     const std::uint32_t flags = query.Number("flags");
     const bool rom = (flags & DlpListFlags::kRom) != 0 && (flags & DlpListFlags::kRam) == 0;
-    const std::vector<const CPalmDatabase*>& listing = Listing(rom);
+    const std::vector<CRamDatabaseInfo>& listing = Listing(rom ? EPlace::Rom : EPlace::Ram);
     const std::size_t start = query.Number("startIndex");
     if (start >= listing.size()) {
         FailDlpCall(E::kNotFound);
@@ -247,7 +193,7 @@ SDlpResult CDeviceDatabaseCalls::ReadDbList(const DlpCallArgs& args) {
     const std::size_t end = std::min(listing.size(), start + batch);
     std::vector<CDlpFields> entries;
     for (std::size_t i = start; i < end; ++i) {
-        entries.push_back(DatabaseFields(*listing[i], static_cast<std::uint16_t>(i)));
+        entries.push_back(DatabaseFields(listing[i], static_cast<std::uint16_t>(i)));
     }
     return FirstArgAnswer(CDlpFields()
                               .SetNumber("lastIndex", static_cast<std::uint32_t>(end - 1))
@@ -268,16 +214,16 @@ std::uint8_t CDeviceDatabaseCalls::NewHandle() {
 
 SDlpResult CDeviceDatabaseCalls::OpenDb(const DlpCallArgs& args) {
     const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
-    const auto found = Databases().find(query.Text("name"));
-    if (found == Databases().end()) {
+    std::optional<CPalmDatabase> db = Find(query.Text("name"));
+    if (!db) {
         FailDlpCall(E::kNotFound);
     }
-    if ((query.Number("mode") & DlpOpenMode::kWrite) != 0 && found->second.IsReadOnly()) {
+    const auto mode = static_cast<std::uint8_t>(query.Number("mode"));
+    if ((mode & DlpOpenMode::kWrite) != 0 && db->IsReadOnly()) {
         FailDlpCall(E::kReadOnly);
     }
     const std::uint8_t handle = NewHandle();
-    const std::uint64_t bytes = FileSize(found->second);
-    m_open[handle] = SOpenDatabase{found->second, found->first, false, bytes, bytes};
+    m_open.emplace(handle, CDeviceOpenDatabase(std::move(*db), mode, false, m_clock));
     return FirstArgAnswer(CDlpFields().SetNumber("handle", handle));
 }
 
@@ -288,7 +234,7 @@ SDlpResult CDeviceDatabaseCalls::CreateDb(const DlpCallArgs& args) {
     if (db.m_strName.empty() || db.m_strName.size() > kPalmDbNameMax) {
         FailDlpCall(E::kBadParameter);
     }
-    if (Databases().contains(db.m_strName)) {
+    if (IsOpen(db.m_strName) || m_device.Ram().Find(db.m_strName)) {
         FailDlpCall(E::kAlreadyExists);
     }
     db.m_dwCreator = query.Number("creator");
@@ -296,45 +242,45 @@ SDlpResult CDeviceDatabaseCalls::CreateDb(const DlpCallArgs& args) {
     db.m_wAttributes = static_cast<std::uint16_t>(query.Number("attributes") &
                                                   ~(PalmDbAttr::kOpen | PalmDbAttr::kReadOnly));
     db.m_wVersion = static_cast<std::uint16_t>(query.Number("version"));
-    db.m_dwCreationDate = db.m_dwModificationDate = m_clock.Now();
     const std::uint8_t handle = NewHandle();
-    const std::uint64_t bytes = FileSize(db);
-    m_open[handle] = SOpenDatabase{std::move(db), {}, true, bytes, 0};
+    m_open.emplace(handle,
+                   CDeviceOpenDatabase(std::move(db), DlpOpenMode::kRead | DlpOpenMode::kWrite,
+                                       true, m_clock));
     return FirstArgAnswer(CDlpFields().SetNumber("handle", handle));
 }
 
-void CDeviceDatabaseCalls::Resize(SOpenDatabase& open, std::uint64_t newBytes) {
-    const auto growth = [](const SOpenDatabase& db, std::uint64_t bytes) {
-        return bytes > db.m_qwReplaced ? bytes - db.m_qwReplaced : 0;
-    };
-    std::uint64_t needed = growth(open, newBytes);
-    for (const auto& [handle, other] : m_open) {
-        if (&other != &open && other.m_bChanged) {
-            needed += growth(other, other.m_qwBytes);
+CDeviceOpenDatabase::FitCheck CDeviceDatabaseCalls::RoomFor(const CDeviceOpenDatabase& db) const {
+    return [this, &db](std::uint64_t newBytes) {
+        const auto growth = [](const CDeviceOpenDatabase& open, std::uint64_t bytes) {
+            return bytes > open.StoredBytes() ? bytes - open.StoredBytes() : 0;
+        };
+        std::uint64_t needed = growth(db, newBytes);
+        for (const auto& [handle, other] : m_open) {
+            if (&other != &db && other.IsChanged()) {
+                needed += growth(other, other.Bytes());
+            }
         }
-    }
-    if (needed > m_device.RamFreeBytes()) {
-        FailDlpCall(E::kNotEnoughSpace);
-    }
-    open.m_qwBytes = newBytes;
+        if (needed > m_device.RamFreeBytes()) {
+            FailDlpCall(E::kNotEnoughSpace);
+        }
+    };
 }
 
 void CDeviceDatabaseCalls::Save(const CPalmDatabase& db, const std::string& replacing) {
-    const CPalmDatabase* old = Find(replacing.empty() ? db.m_strName : replacing);
-    if (FileSize(db) > m_device.RamFreeBytes(old == nullptr ? 0 : FileSize(*old))) {
+    const std::optional<CRamDatabaseInfo> old =
+        m_device.Ram().Find(replacing.empty() ? db.m_strName : replacing);
+    if (CDeviceOpenDatabase::FileSize(db) > m_device.RamFreeBytes(old ? old->m_qwSize : 0)) {
         FailDlpCall(E::kNotEnoughSpace);
     }
     try {
         m_device.Ram().Save(db);
-    } catch (const CPalmFileError&) {
+    } catch (const CPalmFileError& error) {
+        NoteWriteFailure(error.what());
         FailDlpCall(E::kSystem);
     }
     if (!replacing.empty() && replacing != db.m_strName) {
         m_device.Ram().Remove(replacing); // renamed by SetDBInfo
-        m_databases->erase(replacing);
     }
-    (*m_databases)[db.m_strName] = db;
-    Forget();
 }
 
 void CDeviceDatabaseCalls::Store(CPalmDatabase db) {
@@ -346,39 +292,29 @@ void CDeviceDatabaseCalls::Store(CPalmDatabase db) {
     Save(db, db.m_strName);
 }
 
-bool CDeviceDatabaseCalls::Holds(std::uint32_t type, std::uint32_t creator) {
-    return std::any_of(Databases().begin(), Databases().end(), [&](const auto& entry) {
-        return entry.second.m_dwType == type && entry.second.m_dwCreator == creator;
-    });
-}
-
-void CDeviceDatabaseCalls::WriteBackOpen() {
+void CDeviceDatabaseCalls::SaveOpen() {
     for (auto& [handle, open] : m_open) {
-        if (open.m_bChanged) {
-            Save(open.m_db, open.m_strStoredName);
-            open.m_strStoredName = open.m_db.m_strName;
-            open.m_qwReplaced = open.m_qwBytes;
-            open.m_bChanged = false;
+        if (open.IsChanged()) {
+            Save(open.Database(), open.StoredName());
+            open.Saved();
         }
     }
 }
 
-void CDeviceDatabaseCalls::Reload() {
-    m_databases.reset();
-    Forget();
+void CDeviceDatabaseCalls::ReloadOpen() {
     for (auto& [handle, open] : m_open) {
-        if (const CPalmDatabase* db = Find(open.m_strStoredName)) {
-            open.m_db = *db;
-            open.m_qwBytes = open.m_qwReplaced = FileSize(*db);
+        if (std::optional<CPalmDatabase> now = Find(open.StoredName())) {
+            open.Replace(std::move(*now));
         }
     }
 }
 
 void CDeviceDatabaseCalls::Close(std::uint8_t handle) {
-    const SOpenDatabase open = std::move(m_open.at(handle));
-    m_open.erase(handle);
-    if (open.m_bChanged) {
-        Save(open.m_db, open.m_strStoredName);
+    const auto found = m_open.find(handle);
+    CDeviceOpenDatabase open = std::move(found->second);
+    m_open.erase(found); // closed whatever comes of saving it
+    if (open.IsChanged()) {
+        Save(open.Database(), open.StoredName());
     }
 }
 
@@ -399,53 +335,60 @@ SDlpResult CDeviceDatabaseCalls::CloseDb(const DlpCallArgs& args) {
 
 SDlpResult CDeviceDatabaseCalls::DeleteDb(const DlpCallArgs& args) {
     const std::string& name = RequiredArg(args, DlpArg::kFirst).Text("name");
-    const auto found = Databases().find(name);
-    if (found == Databases().end()) {
+    const std::optional<CRamDatabaseInfo> info = m_device.Ram().Find(name);
+    if (!info) {
         FailDlpCall(E::kNotFound);
     }
-    if (found->second.IsReadOnly()) {
+    if (info->IsReadOnly()) {
         FailDlpCall(E::kReadOnly);
     }
-    for (const auto& [handle, open] : m_open) {
-        if (open.m_db.m_strName == name) {
-            FailDlpCall(E::kDatabaseOpen);
-        }
+    if (IsOpen(name)) {
+        FailDlpCall(E::kDatabaseOpen);
     }
     if (!m_device.Ram().Remove(name)) {
+        NoteWriteFailure(info->m_strHostPath + ": cannot be deleted");
         FailDlpCall(E::kSystem);
     }
-    m_databases->erase(found);
-    Forget();
     return Done();
 }
 
 SDlpResult CDeviceDatabaseCalls::FindDb(const DlpCallArgs& args) {
+    std::optional<CPalmDatabase> loaded;
     const CPalmDatabase* db = nullptr;
+    std::optional<CRamDatabaseInfo> info;
     std::uint32_t options = 0;
     std::uint32_t openRef = 0;
     if (const auto byHandle = args.find(DlpArg::kSecond); byHandle != args.end()) {
         options = byHandle->second.Number("options");
         openRef = Handle(byHandle->second);
-        db = &Open(byHandle->second).m_db;
+        db = &Open(byHandle->second).Database();
+        info = InfoOf(*db);
     } else if (const auto byType = args.find(DlpArg::kThird); byType != args.end()) {
         options = byType->second.Number("options");
-        db = FindByTypeAndCreator(byType->second);
+        info = FindByTypeAndCreator(byType->second);
     } else {
         const CDlpFields& byName = RequiredArg(args, DlpArg::kFirst);
         options = byName.Number("options");
-        const auto found = Databases().find(byName.Text("name"));
-        if (found == Databases().end()) {
+        info = m_device.Ram().Find(byName.Text("name"));
+        if (!info) {
             FailDlpCall(E::kNotFound);
         }
-        db = &found->second;
     }
     SDlpResult result;
     if ((options & DlpFindOptions::kInfo) != 0) {
-        result.m_args[DlpArg::kFirst] =
-            CDlpFields().SetNumber("openRef", openRef).SetEntries("info", {DatabaseFields(*db, 0)});
+        result.m_args[DlpArg::kFirst] = CDlpFields()
+                                            .SetNumber("openRef", openRef)
+                                            .SetEntries("info", {DatabaseFields(*info, 0)});
     }
     if ((options & (DlpFindOptions::kSizes | DlpFindOptions::kMaxRecordSize)) != 0) {
-        const std::uint32_t total = FileSize(*db);
+        if (db == nullptr) {
+            loaded = Find(info->m_strName);
+            if (!loaded) {
+                FailDlpCall(E::kSystem);
+            }
+            db = &*loaded;
+        }
+        const auto total = static_cast<std::uint32_t>(CDeviceOpenDatabase::FileSize(*db));
         result.m_args[DlpArg::kSecond] =
             CDlpFields()
                 .SetNumber("recordCount", static_cast<std::uint32_t>(db->EntryCount()))
@@ -459,17 +402,22 @@ SDlpResult CDeviceDatabaseCalls::FindDb(const DlpCallArgs& args) {
     return result;
 }
 
-const CPalmDatabase* CDeviceDatabaseCalls::FindByTypeAndCreator(const CDlpFields& query) {
+CRamDatabaseInfo CDeviceDatabaseCalls::FindByTypeAndCreator(const CDlpFields& query) {
     if ((query.Number("searchFlags") & DlpFindSearch::kNewSearch) != 0) {
         m_lastFound.reset();
     }
-    const auto& databases = Databases();
-    auto it = m_lastFound ? databases.upper_bound(*m_lastFound) : databases.begin();
-    for (; it != databases.end(); ++it) {
-        if (Matches(query.Number("type"), it->second.m_dwType) &&
-            Matches(query.Number("creator"), it->second.m_dwCreator)) {
-            m_lastFound = it->first;
-            return &it->second;
+    const std::vector<CRamDatabaseInfo>& all = Listing(EPlace::Both);
+    auto it = m_lastFound
+                  ? std::upper_bound(all.begin(), all.end(), *m_lastFound,
+                                     [](const std::string& name, const CRamDatabaseInfo& info) {
+                                         return name < info.m_strName;
+                                     })
+                  : all.begin();
+    for (; it != all.end(); ++it) {
+        if (Matches(query.Number("type"), it->m_dwType) &&
+            Matches(query.Number("creator"), it->m_dwCreator)) {
+            m_lastFound = it->m_strName;
+            return *it;
         }
     }
     FailDlpCall(E::kNotFound);
@@ -477,46 +425,49 @@ const CPalmDatabase* CDeviceDatabaseCalls::FindByTypeAndCreator(const CDlpFields
 
 SDlpResult CDeviceDatabaseCalls::SetDbInfo(const DlpCallArgs& args) {
     const CDlpFields& info = RequiredArg(args, DlpArg::kFirst);
-    SOpenDatabase& open = Open(info);
-    CPalmDatabase& db = open.m_db;
+    CDeviceOpenDatabase& open = Open(info);
     const std::string& name = info.Text("name");
-    if (!name.empty() && name != db.m_strName) {
+    if (!name.empty() && name != open.Name()) {
         if (name.size() > kPalmDbNameMax) {
             FailDlpCall(E::kBadParameter);
         }
-        if (Find(name) != nullptr || IsOpen(name)) {
+        if (m_device.Ram().Find(name) || IsOpen(name)) {
             FailDlpCall(E::kAlreadyExists);
         }
-        db.m_strName = name;
     }
-    const auto clear = static_cast<std::uint16_t>(info.Number("clearFlags") & ~kFixedAttributes);
-    const auto set = static_cast<std::uint16_t>(info.Number("setFlags") & ~kFixedAttributes);
-    db.m_wAttributes = static_cast<std::uint16_t>((db.m_wAttributes & ~clear) | set);
-    if (info.Number("version") != kSameVersion) {
-        db.m_wVersion = static_cast<std::uint16_t>(info.Number("version"));
-    }
-    if (info.Number("type") != 0) {
-        db.m_dwType = info.Number("type");
-    }
-    if (info.Number("creator") != 0) {
-        db.m_dwCreator = info.Number("creator");
-    }
-    const std::pair<const char*, std::uint32_t CPalmDatabase::*> dates[] = {
-        {"creationDate", &CPalmDatabase::m_dwCreationDate},
-        {"modificationDate", &CPalmDatabase::m_dwModificationDate},
-        {"backupDate", &CPalmDatabase::m_dwBackupDate}};
-    for (const auto& [field, date] : dates) {
-        if (const std::optional<std::uint32_t> given = GivenDate(info, field)) {
-            db.*date = *given;
+    open.ChangeHeader([&](CPalmDatabase& db) {
+        if (!name.empty()) {
+            db.m_strName = name;
         }
-    }
-    open.m_bChanged = true;
+        const auto clear =
+            static_cast<std::uint16_t>(info.Number("clearFlags") & ~kFixedAttributes);
+        const auto set = static_cast<std::uint16_t>(info.Number("setFlags") & ~kFixedAttributes);
+        db.m_wAttributes = static_cast<std::uint16_t>((db.m_wAttributes & ~clear) | set);
+        if (info.Number("version") != kSameVersion) {
+            db.m_wVersion = static_cast<std::uint16_t>(info.Number("version"));
+        }
+        if (info.Number("type") != 0) {
+            db.m_dwType = info.Number("type");
+        }
+        if (info.Number("creator") != 0) {
+            db.m_dwCreator = info.Number("creator");
+        }
+        const std::pair<const char*, std::uint32_t CPalmDatabase::*> dates[] = {
+            {"creationDate", &CPalmDatabase::m_dwCreationDate},
+            {"modificationDate", &CPalmDatabase::m_dwModificationDate},
+            {"backupDate", &CPalmDatabase::m_dwBackupDate}};
+        for (const auto& [field, date] : dates) {
+            if (const std::optional<std::uint32_t> given = GivenDate(info, field)) {
+                db.*date = *given;
+            }
+        }
+    });
     return Done();
 }
 
 SDlpResult CDeviceDatabaseCalls::ReadBlock(const DlpCallArgs& args, bool sortBlock) {
     const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
-    const CPalmDatabase& db = Open(query).m_db;
+    const CPalmDatabase& db = Open(query).Database();
     const std::vector<std::uint8_t>& block = sortBlock ? db.m_sortInfo : db.m_appInfo;
     if (block.empty()) {
         FailDlpCall(E::kNotFound);
@@ -529,25 +480,23 @@ SDlpResult CDeviceDatabaseCalls::ReadBlock(const DlpCallArgs& args, bool sortBlo
 
 SDlpResult CDeviceDatabaseCalls::WriteBlock(const DlpCallArgs& args, bool sortBlock) {
     const CDlpFields& write = RequiredArg(args, DlpArg::kFirst);
-    SOpenDatabase& open = Open(write);
-    const std::vector<std::uint8_t>& data = EntryData(write);
-    std::vector<std::uint8_t>& block = sortBlock ? open.m_db.m_sortInfo : open.m_db.m_appInfo;
-    Resize(open, SizeAfter(open.m_qwBytes, block.size(), data.size(), 0));
-    block = data;
-    Modified(open);
+    CDeviceOpenDatabase& open = Open(write);
+    open.WriteBlock(sortBlock, write.Bytes("data"), RoomFor(open));
     return Done();
 }
 
 SDlpResult CDeviceDatabaseCalls::ReadOpenDbInfo(const DlpCallArgs& args) {
-    const CPalmDatabase& db = Open(RequiredArg(args, DlpArg::kFirst)).m_db;
+    const CPalmDatabase& db = Open(RequiredArg(args, DlpArg::kFirst)).Database();
     return FirstArgAnswer(
         CDlpFields().SetNumber("recordCount", static_cast<std::uint32_t>(db.EntryCount())));
 }
 
 SDlpResult CDeviceDatabaseCalls::ReadRecordIdList(const DlpCallArgs& args) {
     const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
-    const CPalmDatabase& db = Open(query).m_db;
-    RequireRecords(db, true);
+    const CPalmDatabase& db = Open(query).Database();
+    if (db.IsResourceDatabase()) {
+        FailDlpCall(E::kBadParameter);
+    }
     std::vector<CDlpFields> ids;
     for (std::size_t i = query.Number("startIndex");
          i < db.m_records.size() && ids.size() < query.Number("maxCount"); ++i) {
@@ -560,77 +509,36 @@ SDlpResult CDeviceDatabaseCalls::ReadRecord(const DlpCallArgs& args) {
     const auto byIndex = args.find(DlpArg::kSecond);
     const CDlpFields& query =
         byIndex != args.end() ? byIndex->second : RequiredArg(args, DlpArg::kFirst);
-    const CPalmDatabase& db = Open(query).m_db;
-    RequireRecords(db, true);
-    std::size_t index = 0;
-    if (byIndex != args.end()) {
-        index = query.Number("index");
-    } else {
-        const auto found =
-            std::find_if(db.m_records.begin(), db.m_records.end(), [&](const CPalmRecord& record) {
-                return record.m_dwUniqueId == query.Number("recordId");
-            });
-        index = static_cast<std::size_t>(found - db.m_records.begin());
-    }
-    if (index >= db.m_records.size()) {
-        FailDlpCall(E::kNotFound);
-    }
-    const CPalmRecord& record = db.m_records[index];
+    const CDeviceOpenDatabase& open = Open(query);
+    const std::size_t index =
+        byIndex != args.end() ? query.Number("index") : open.IndexOf(query.Number("recordId"));
+    const CPalmRecord& record = open.RecordAt(index);
     return FirstArgAnswer(RecordFields(
         record, index, Slice(record.m_data, query.Number("offset"), query.Number("maxLength"))));
 }
 
 SDlpResult CDeviceDatabaseCalls::WriteRecord(const DlpCallArgs& args) {
     const CDlpFields& write = RequiredArg(args, DlpArg::kFirst);
-    SOpenDatabase& open = Open(write);
-    CPalmDatabase& db = open.m_db;
-    RequireRecords(db, true);
-    const std::uint32_t id = write.Number("recordId") & kPalmUniqueIdMax;
-    CPalmRecord record;
-    record.m_bAttributes =
-        static_cast<std::uint8_t>((write.Number("attributes") & ~PalmRecAttr::kCategoryMask) |
-                                  (write.Number("category") & PalmRecAttr::kCategoryMask));
-    record.m_data = EntryData(write);
-    CPalmRecord* existing = id == 0 ? nullptr : db.FindRecord(id);
-    if (existing == nullptr && db.m_records.size() >= kMaxEntries) {
-        FailDlpCall(E::kLimitExceeded);
-    }
-    Resize(open,
-           SizeAfter(open.m_qwBytes, existing ? existing->m_data.size() : 0, record.m_data.size(),
-                     existing ? 0 : CPalmDatabaseReader::kRecordEntrySize));
-    record.m_dwUniqueId = id == 0 ? db.NewUniqueId() : id;
-    const std::uint32_t written = record.m_dwUniqueId;
-    if (existing != nullptr) {
-        *existing = std::move(record);
-    } else {
-        db.m_records.push_back(std::move(record));
-    }
-    Modified(open);
-    return FirstArgAnswer(CDlpFields().SetNumber("recordId", written));
+    CDeviceOpenDatabase& open = Open(write);
+    const std::uint32_t id = open.WriteRecord(
+        write.Number("recordId"), static_cast<std::uint8_t>(write.Number("attributes")),
+        static_cast<std::uint8_t>(write.Number("category")), write.Bytes("data"), RoomFor(open));
+    return FirstArgAnswer(CDlpFields().SetNumber("recordId", id));
 }
 
 SDlpResult CDeviceDatabaseCalls::DeleteRecord(const DlpCallArgs& args) {
     const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
-    SOpenDatabase& open = Open(query);
-    std::vector<CPalmRecord>& records = open.m_db.m_records;
-    RequireRecords(open.m_db, true);
+    CDeviceOpenDatabase& open = Open(query);
     const std::uint32_t flags = query.Number("flags");
     if ((flags & DlpDeleteFlags::kAll) != 0) {
-        records.clear();
+        open.DeleteAllRecords();
     } else if ((flags & DlpDeleteFlags::kCategory) != 0) {
         // The category is the low byte of the record id's place.
-        const std::uint32_t category = query.Number("recordId") & PalmRecAttr::kCategoryMask;
-        std::erase_if(records, [&](const CPalmRecord& r) { return r.Category() == category; });
+        open.DeleteCategory(
+            static_cast<std::uint8_t>(query.Number("recordId") & PalmRecAttr::kCategoryMask));
     } else {
-        const auto erased = std::erase_if(records, [&](const CPalmRecord& record) {
-            return record.m_dwUniqueId == query.Number("recordId");
-        });
-        if (erased == 0) {
-            FailDlpCall(E::kNotFound);
-        }
+        open.DeleteRecord(query.Number("recordId"));
     }
-    Recount(open);
-    Modified(open);
     return Done();
 }
 
@@ -638,8 +546,10 @@ SDlpResult CDeviceDatabaseCalls::ReadResource(const DlpCallArgs& args) {
     const auto byType = args.find(DlpArg::kSecond);
     const CDlpFields& query =
         byType != args.end() ? byType->second : RequiredArg(args, DlpArg::kFirst);
-    const CPalmDatabase& db = Open(query).m_db;
-    RequireRecords(db, false);
+    const CPalmDatabase& db = Open(query).Database();
+    if (!db.IsResourceDatabase()) {
+        FailDlpCall(E::kBadParameter);
+    }
     std::size_t index = 0;
     if (byType != args.end()) {
         const auto found =
@@ -665,29 +575,11 @@ SDlpResult CDeviceDatabaseCalls::ReadResource(const DlpCallArgs& args) {
 
 SDlpResult CDeviceDatabaseCalls::WriteResource(const DlpCallArgs& args) {
     const CDlpFields& write = RequiredArg(args, DlpArg::kFirst);
-    SOpenDatabase& open = Open(write);
-    CPalmDatabase& db = open.m_db;
-    RequireRecords(db, false);
+    CDeviceOpenDatabase& open = Open(write);
     CPalmResource resource;
     resource.m_dwType = write.Number("type");
     resource.m_wId = static_cast<std::uint16_t>(write.Number("id"));
-    resource.m_data = EntryData(write);
-    const auto existing =
-        std::find_if(db.m_resources.begin(), db.m_resources.end(), [&](const CPalmResource& r) {
-            return r.m_dwType == resource.m_dwType && r.m_wId == resource.m_wId;
-        });
-    const bool replacing = existing != db.m_resources.end();
-    if (!replacing && db.m_resources.size() >= kMaxEntries) {
-        FailDlpCall(E::kLimitExceeded);
-    }
-    Resize(open, SizeAfter(open.m_qwBytes, replacing ? existing->m_data.size() : 0,
-                           resource.m_data.size(),
-                           replacing ? 0 : CPalmDatabaseReader::kResourceEntrySize));
-    if (replacing) {
-        *existing = std::move(resource);
-    } else {
-        db.m_resources.push_back(std::move(resource));
-    }
-    Modified(open);
+    resource.m_data = write.Bytes("data");
+    open.WriteResource(std::move(resource), RoomFor(open));
     return Done();
 }

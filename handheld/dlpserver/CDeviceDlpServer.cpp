@@ -33,11 +33,23 @@ SDlpResponse CDeviceDlpServer::Answer(const SDlpRequest& request) {
         response.m_wError = error.Code();
     } catch (const CDlpProtocolError&) {
         response.m_wError = DlpError::kArgumentMissing; // an argument that does not fit its call
+    } catch (const std::exception&) {
+        response.m_wError = DlpError::kSystem; // the handheld's own fault: the session goes on
     }
     return response;
 }
 
+const std::vector<std::string>& CDeviceDlpServer::WriteFailures() {
+    m_application.WriteBack();
+    return m_databases.WriteFailures();
+}
+
 SDlpResult CDeviceDlpServer::Carry(std::uint8_t command, const DlpCallArgs& args) {
+    if (std::optional<SDlpResult> result = m_application.Answer(command, args)) {
+        return *result;
+    }
+    // What the application changed is in the store before the desktop looks at it.
+    m_application.WriteBack();
     if (command == DlpCommand::kEndOfSync) {
         // The sync ends even when a file created and never written cannot be saved.
         const SDlpResult ended = *m_system.Answer(command, args);
@@ -51,9 +63,6 @@ SDlpResult CDeviceDlpServer::Carry(std::uint8_t command, const DlpCallArgs& args
         return *result;
     }
     if (std::optional<SDlpResult> result = m_preferences.Answer(command, args)) {
-        return *result;
-    }
-    if (std::optional<SDlpResult> result = m_application.Answer(command, args)) {
         return *result;
     }
     if (std::optional<SDlpResult> result = m_cards.Answer(command, args)) {

@@ -16,8 +16,9 @@
 #include "handheld/dlpserver/CHandheldClock.h"
 
 // The handheld's side of DLP for a simulated handheld: answers a desktop's requests from the
-// device's RAM databases, card folders and settings. A call it does not carry out, or one whose
-// arguments do not fit, is answered with a DLP error; the session goes on.
+// device's RAM databases, card folders and settings, and runs the actions of its handheld
+// application. A call it does not carry out, or one whose arguments do not fit, is answered
+// with a DLP error; the session goes on.
 class CDeviceDlpServer {
 public:
     explicit CDeviceDlpServer(const CHandheldDevice& device);
@@ -30,6 +31,12 @@ public:
     bool SyncEnded() const { return m_system.SyncEnded(); }
     // The desktop's entries for the handheld's HotSync log, in order.
     const std::vector<std::string>& SyncLog() const { return m_system.SyncLog(); }
+
+    // What went wrong on the handheld that a DLP answer, an error code, cannot tell in full:
+    // each file it could not write (a message naming it), and the files its catalog OrvaneDB
+    // has no room for. The application first writes back what it holds.
+    const std::vector<std::string>& WriteFailures();
+    std::size_t LeftOutOfCatalog() const { return m_application.LeftOutCount(); }
 
 private:
     SDlpResult Carry(std::uint8_t command, const DlpCallArgs& args);

@@ -35,9 +35,9 @@ std::optional<SDlpResult> CDevicePreferenceCalls::Answer(std::uint8_t command,
 
 SDlpResult CDevicePreferenceCalls::ReadPreference(const DlpCallArgs& args) {
     const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
-    const CPalmDatabase* db = m_databases.Find(PreferenceDatabase(query));
+    const std::optional<CPalmDatabase> db = m_databases.Find(PreferenceDatabase(query));
     const CPalmResource* preference =
-        db == nullptr || !db->IsResourceDatabase()
+        !db || !db->IsResourceDatabase()
             ? nullptr
             : db->FindResource(query.Number("creator"),
                                static_cast<std::uint16_t>(query.Number("id")));
@@ -59,11 +59,11 @@ SDlpResult CDevicePreferenceCalls::WritePreference(const DlpCallArgs& args) {
     const CDlpFields& write = RequiredArg(args, DlpArg::kFirst);
     const char* name = PreferenceDatabase(write);
     CPalmDatabase db;
-    if (const CPalmDatabase* existing = m_databases.Find(name)) {
+    if (std::optional<CPalmDatabase> existing = m_databases.Find(name)) {
         if (!existing->IsResourceDatabase()) {
             FailDlpCall(E::kBadParameter); // a database of that name that cannot hold them
         }
-        db = *existing;
+        db = std::move(*existing);
     } else {
         db.m_strName = name;
         db.m_dwType = PalmCode("sprf");

@@ -1,13 +1,10 @@
 #include "handheld/dlpserver/CDeviceRecordCalls.h"
 
-#include <algorithm>
-
 #include "handheld/dlp/DlpCalls.h"
 
 namespace {
 
 namespace C = DlpCommand;
-namespace E = DlpError;
 
 bool IsModified(const CPalmRecord& record) {
     return (record.m_bAttributes & (PalmRecAttr::kDirty | PalmRecAttr::kDeleted)) != 0;
@@ -33,13 +30,20 @@ std::optional<SDlpResult> CDeviceRecordCalls::Answer(std::uint8_t command,
             return IsModified(record) && record.Category() == category;
         });
     case C::kResetRecordIndex:
-        return ResetRecordIndex(args);
+        Open(args).ResetCursor();
+        return SDlpResult{};
     case C::kCleanUpDatabase:
-        return CleanUpDatabase(args);
+        Open(args).CleanUp();
+        return SDlpResult{};
     case C::kResetSyncFlags:
-        return ResetSyncFlags(args);
-    case C::kMoveCategory:
-        return MoveCategory(args);
+        Open(args).ResetSyncFlags();
+        return SDlpResult{};
+    case C::kMoveCategory: {
+        const CDlpFields& move = RequiredArg(args, DlpArg::kFirst);
+        Open(args).MoveCategory(static_cast<std::uint8_t>(move.Number("fromCategory")),
+                                static_cast<std::uint8_t>(move.Number("toCategory")));
+        return SDlpResult{};
+    }
     case C::kDeleteResource:
         return DeleteResource(args);
     default:
@@ -47,92 +51,25 @@ std::optional<SDlpResult> CDeviceRecordCalls::Answer(std::uint8_t command,
     }
 }
 
-CDeviceDatabaseCalls::SOpenDatabase& CDeviceRecordCalls::OpenRecords(const DlpCallArgs& args) {
-    CDeviceDatabaseCalls::SOpenDatabase& open = m_databases.Open(RequiredArg(args, DlpArg::kFirst));
-    if (open.m_db.IsResourceDatabase()) {
-        FailDlpCall(E::kBadParameter);
-    }
-    return open;
+CDeviceOpenDatabase& CDeviceRecordCalls::Open(const DlpCallArgs& args) {
+    return m_databases.Open(RequiredArg(args, DlpArg::kFirst));
 }
 
 SDlpResult CDeviceRecordCalls::ReadNext(const DlpCallArgs& args,
                                         const std::function<bool(const CPalmRecord&)>& passes) {
-    CDeviceDatabaseCalls::SOpenDatabase& open = OpenRecords(args);
-    const std::vector<CPalmRecord>& records = open.m_db.m_records;
-    const auto start = records.begin() + static_cast<long>(std::min(open.m_next, records.size()));
-    const auto found = std::find_if(start, records.end(), passes);
-    if (found == records.end()) {
-        open.m_next = records.size();
-        FailDlpCall(E::kNotFound);
-    }
-    const auto index = static_cast<std::size_t>(found - records.begin());
-    open.m_next = index + 1;
-    return FirstArgAnswer(RecordFields(*found, index, found->m_data));
-}
-
-SDlpResult CDeviceRecordCalls::ResetRecordIndex(const DlpCallArgs& args) {
-    m_databases.Open(RequiredArg(args, DlpArg::kFirst)).m_next = 0;
-    return {};
-}
-
-SDlpResult CDeviceRecordCalls::CleanUpDatabase(const DlpCallArgs& args) {
-    CDeviceDatabaseCalls::SOpenDatabase& open = OpenRecords(args);
-    if (std::erase_if(open.m_db.m_records, [](const CPalmRecord& r) { return r.IsDeleted(); })) {
-        m_databases.Recount(open);
-        open.m_bChanged = true;
-    }
-    return {};
-}
-
-SDlpResult CDeviceRecordCalls::ResetSyncFlags(const DlpCallArgs& args) {
-    CDeviceDatabaseCalls::SOpenDatabase& open = m_databases.Open(RequiredArg(args, DlpArg::kFirst));
-    CPalmDatabase& db = open.m_db;
-    for (CPalmRecord& record : db.m_records) {
-        if (record.IsDirty()) {
-            record.m_bAttributes &= static_cast<std::uint8_t>(~PalmRecAttr::kDirty);
-            open.m_bChanged = true;
-        }
-    }
-    if ((db.m_wAttributes & PalmDbAttr::kAppInfoDirty) != 0) {
-        db.m_wAttributes &= static_cast<std::uint16_t>(~PalmDbAttr::kAppInfoDirty);
-        open.m_bChanged = true;
-    }
-    return {};
-}
-
-SDlpResult CDeviceRecordCalls::MoveCategory(const DlpCallArgs& args) {
-    const CDlpFields& move = RequiredArg(args, DlpArg::kFirst);
-    CDeviceDatabaseCalls::SOpenDatabase& open = OpenRecords(args);
-    const std::uint32_t from = move.Number("fromCategory");
-    const std::uint32_t to = move.Number("toCategory");
-    if (from > PalmRecAttr::kCategoryMask || to > PalmRecAttr::kCategoryMask) {
-        FailDlpCall(E::kBadParameter);
-    }
-    for (CPalmRecord& record : open.m_db.m_records) {
-        if (record.Category() == from) {
-            record.m_bAttributes = static_cast<std::uint8_t>(
-                (record.m_bAttributes & ~PalmRecAttr::kCategoryMask) | to);
-        }
-    }
-    m_databases.Modified(open);
-    return {};
+    CDeviceOpenDatabase& open = Open(args);
+    const std::size_t index = open.ReadNext(passes);
+    const CPalmRecord& record = open.RecordAt(index);
+    return FirstArgAnswer(RecordFields(record, index, record.m_data));
 }
 
 SDlpResult CDeviceRecordCalls::DeleteResource(const DlpCallArgs& args) {
     const CDlpFields& query = RequiredArg(args, DlpArg::kFirst);
-    CDeviceDatabaseCalls::SOpenDatabase& open = m_databases.Open(query);
-    std::vector<CPalmResource>& resources = open.m_db.m_resources;
-    if (!open.m_db.IsResourceDatabase()) {
-        FailDlpCall(E::kBadParameter);
-    }
+    CDeviceOpenDatabase& open = m_databases.Open(query);
     if ((query.Number("flags") & DlpDeleteFlags::kAll) != 0) {
-        resources.clear();
-    } else if (std::erase_if(resources, [&](const CPalmResource& r) {
-                   return r.m_dwType == query.Number("type") && r.m_wId == query.Number("id");
-               }) == 0) {
-        FailDlpCall(E::kNotFound);
+        open.DeleteAllResources();
+    } else {
+        open.DeleteResource(query.Number("type"), static_cast<std::uint16_t>(query.Number("id")));
     }
-    m_databases.Recount(open);
-    m_databases.Modified(open);
     return {};
 }

@@ -10,8 +10,8 @@
 // The simulated handheld's answers to the calls a record sync makes on an open database: the
 // reads that go on from the database's cursor (ReadNextModifiedRec, ReadNextRecInCategory,
 // ReadNextModifiedRecInCategory; ResetRecordIndex starts it again), the housekeeping at the
-// end of a sync (CleanUpDatabase drops the records marked deleted, ResetSyncFlags clears the
-// modified marks), MoveCategory and DeleteResource.
+// end of a sync (CleanUpDatabase, ResetSyncFlags), MoveCategory and DeleteResource, each by the
+// rules of CDeviceOpenDatabase.
 class CDeviceRecordCalls {
 public:
     explicit CDeviceRecordCalls(CDeviceDatabaseCalls& databases) : m_databases(databases) {}
@@ -20,17 +20,11 @@ public:
     std::optional<SDlpResult> Answer(std::uint8_t command, const DlpCallArgs& args);
 
 private:
-    // The first record from the cursor on that passes; the cursor moves past it. "Not found"
-    // when none is left.
+    // The first record from the cursor on that passes; the cursor moves past it.
     SDlpResult ReadNext(const DlpCallArgs& args,
                         const std::function<bool(const CPalmRecord&)>& passes);
-    SDlpResult ResetRecordIndex(const DlpCallArgs& args);
-    SDlpResult CleanUpDatabase(const DlpCallArgs& args);
-    SDlpResult ResetSyncFlags(const DlpCallArgs& args);
-    SDlpResult MoveCategory(const DlpCallArgs& args);
     SDlpResult DeleteResource(const DlpCallArgs& args);
-    // The open record database the request names.
-    CDeviceDatabaseCalls::SOpenDatabase& OpenRecords(const DlpCallArgs& args);
+    CDeviceOpenDatabase& Open(const DlpCallArgs& args);
 
     CDeviceDatabaseCalls& m_databases;
 };

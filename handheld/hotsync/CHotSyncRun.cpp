@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "handheld-interface/OrvaneApp.h"
+#include "handheld/dlpserver/CSimulatedHandheld.h"
 #include "handheld/hotsync/CDeviceHold.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
 #include "handheld/hotsync/CQueueInstaller.h"
@@ -73,9 +74,7 @@ public:
 // Ends the Sync Manager session however the HotSync ends.
 class CSessionGuard {
 public:
-    CSessionGuard(const std::string& device, const std::string& log) {
-        BeginSyncSession(device, log);
-    }
+    CSessionGuard(ITransport& handheld, const std::string& log) { BeginSyncSession(handheld, log); }
     ~CSessionGuard() { EndSyncSession(); }
     CSessionGuard(const CSessionGuard&) = delete;
     CSessionGuard& operator=(const CSessionGuard&) = delete;
@@ -160,12 +159,23 @@ bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::s
     CProgressLine progress(!m_request.quiet && CProgressLine::StandardOutputIsTerminal());
     const CActivityObserverGuard observer(
         [&](const CSyncActivity& activity) { progress.Show(activity); });
-    CSessionGuard session(device, m_user.folderPath + kHotSyncLogFileName);
+    // The simulated handheld answers the Sync Manager's DLP calls in this process, held for the
+    // whole HotSync so that its folder is read once.
+    CSimulatedHandheld handheld(OpenDeviceOrFail(device));
+    CSessionGuard session(handheld.DesktopTransport(), m_user.folderPath + kHotSyncLogFileName);
     LogAddEntry(("HotSync started for " + m_user.name + " with " + device).c_str(),
                 kLogActivityText, 1);
     std::string queue;
     if (GetInstallQueueFolder(m_user.id, queue) >= 0) {
-        CQueueInstaller(queue, *SyncSessionDevice()).Run();
+        const std::vector<std::string> kept = CQueueInstaller(queue, handheld.Device()).Run();
+        if (!kept.empty()) {
+            std::string names;
+            for (const std::string& name : kept) {
+                names += (names.empty() ? "" : ", ") + name;
+            }
+            m_failures.push_back("not installed from the install queue: " + names +
+                                 " (named in the HotSync log)");
+        }
     }
     for (const std::string& path : conduits) {
         if (std::string problem = RunConduit(path, action, progress); !problem.empty()) {
@@ -173,7 +183,13 @@ bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::s
         }
     }
     // Before the last log entry, so that it tells the outcome.
-    for (const std::string& problem : FinishSyncSession()) {
+    std::vector<std::string> problems = FinishSyncSession();
+    // What the handheld could not tell over DLP (the files it could not write, say).
+    for (std::string& problem : handheld.Problems()) {
+        LogAddEntry(Sentence(problem).c_str(), kLogActivityText, 0);
+        problems.push_back(std::move(problem));
+    }
+    for (const std::string& problem : problems) {
         CProgressLine::ClearShown();
         std::printf("%s\n", Sentence(problem).c_str());
         m_failures.push_back(problem);

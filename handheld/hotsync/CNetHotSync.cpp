@@ -7,6 +7,7 @@
 
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/CHandheldConnection.h"
+#include "handheld/dlp/CSerialLineConnection.h"
 #include "handheld/dlp/CSocketStream.h"
 #include "handheld/dlp/LoopbackPeer.h"
 #include "handheld/hotsync/CHotSyncFailure.h"
@@ -54,6 +55,8 @@ const char* FormName(EConnectionForm form) {
 void CNetHotSync::Run(const Job& job) {
     if (m_options.m_bUsb) {
         RunOverUsb(job);
+    } else if (!m_options.m_strSerialDevice.empty()) {
+        RunOverSerialLine(job);
     } else {
         RunOverTcp(job);
     }
@@ -78,6 +81,22 @@ void CNetHotSync::RunOverUsb(const Job& job) {
     } catch (const CDlpProtocolError& error) {
         throw CHotSyncFailure(error.what());
     }
+}
+
+void CNetHotSync::RunOverSerialLine(const Job& job) {
+    const std::string& device = m_options.m_strSerialDevice;
+    std::unique_ptr<CSerialLineConnection> connection;
+    try {
+        connection = std::make_unique<CSerialLineConnection>(
+            device, Milliseconds(m_options.m_timeoutSeconds));
+        std::fprintf(stderr, "Waiting up to %g s for a handheld on %s (start its HotSync)...\n",
+                     m_options.m_waitSeconds, device.c_str());
+        connection->Open(Milliseconds(m_options.m_waitSeconds));
+    } catch (const CDlpProtocolError& error) {
+        throw CHotSyncFailure(error.what());
+    }
+    std::fprintf(stderr, "HotSync over %s at %u baud\n", device.c_str(), connection->Line().Rate());
+    RunSession(connection->Transport(), job);
 }
 
 void CNetHotSync::RunOverTcp(const Job& job) {

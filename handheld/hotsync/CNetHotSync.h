@@ -17,6 +17,8 @@ struct SNetSyncOptions {
     // A handheld on a USB cable or cradle in place of the network: the first known one that
     // appears within the wait.
     bool m_bUsb = false;
+    // A handheld on this serial line (/dev/ttyUSB0, /dev/ttyS0) in place of the network.
+    std::string m_strSerialDevice;
     double m_waitSeconds = 120;   // for the handheld to connect
     double m_timeoutSeconds = 30; // for each answer of the handheld
 };
@@ -27,10 +29,11 @@ struct SHandheldIdentity {
     CDlpFields m_userInfo;
 };
 
-// One HotSync from the desktop's side, over the network or USB: waits for one handheld, reads
-// its system and user information as every desktop does, runs the job, and ends the sync with
-// the job's line in the handheld's HotSync log. The port is closed as soon as the handheld is
-// connected, so a second handheld calling meanwhile is refused rather than left waiting.
+// One HotSync from the desktop's side, over the network, a serial line or USB: waits for one
+// handheld, reads its system and user information as every desktop does, runs the job, and ends the
+// sync with the job's line in the handheld's HotSync log. The port is closed as soon as the
+// handheld is connected, so a second handheld calling meanwhile is refused rather than left
+// waiting.
 class CNetHotSync {
 public:
     // The job returns the line for the handheld's log. A failure of the job (a DLP error, an
@@ -47,6 +50,7 @@ public:
 private:
     void RunOverTcp(const Job& job);
     void RunOverUsb(const Job& job);
+    void RunOverSerialLine(const Job& job);
     void RunSession(ITransport& transport, const Job& job);
     void Serve(CDlpSession& session, const Job& job);
 

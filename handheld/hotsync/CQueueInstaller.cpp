@@ -38,7 +38,7 @@ std::string CQueueInstaller::Install(const std::string& path) const {
     return {};
 }
 
-int CQueueInstaller::Run() const {
+std::vector<std::string> CQueueInstaller::Run() const {
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator it(m_strQueue, ec); !ec && it != fs::directory_iterator();
@@ -60,16 +60,17 @@ int CQueueInstaller::Run() const {
     } catch (const CPalmFileError& error) {
         unflushed = error.what();
     }
-    int kept = 0;
+    std::vector<std::string> kept;
     for (auto& [file, problem] : outcomes) {
         const std::string name = file.filename().string();
         if (problem.empty() && unflushed.empty()) {
             fs::remove(file, ec);
             ReportToUserAndLog("Installed " + name);
         } else {
-            ++kept;
-            ReportToUserAndLog("Cannot install " + name + ": " +
-                               (problem.empty() ? unflushed : problem));
+            kept.push_back(name);
+            ReportErrorToUserAndLog("Cannot install " + name + ": " +
+                                    (problem.empty() ? unflushed : problem) +
+                                    "; it stays queued for the next HotSync");
         }
     }
     return kept;

@@ -41,13 +41,23 @@ void AddConnectionOptions(CLI::App& command, SNetSyncOptions& options) {
         command.add_flag("--serial-over-tcp", options.m_bSerialOverTcp,
                          "The handheld speaks the serial protocols (SLP, PADP, CMP) over TCP, as "
                          "emulators and serial bridges do");
+    CLI::Option* usb =
+        command
+            .add_flag("--usb", options.m_bUsb,
+                      "Wait for a handheld on a USB cable or cradle instead of the network (the "
+                      "first known one to appear)")
+            ->excludes(port)
+            ->excludes(listen)
+            ->excludes(serialOverTcp);
     command
-        .add_flag("--usb", options.m_bUsb,
-                  "Wait for a handheld on a USB cable or cradle instead of the network (the "
-                  "first known one to appear)")
+        .add_option("--serial", options.m_strSerialDevice,
+                    "Wait for a handheld on this serial line (a cradle on /dev/ttyS0, a "
+                    "USB-serial adapter's /dev/ttyUSB0) instead of the network")
+        ->type_name("DEVICE")
         ->excludes(port)
         ->excludes(listen)
-        ->excludes(serialOverTcp);
+        ->excludes(serialOverTcp)
+        ->excludes(usb);
     command.add_option("--wait", options.m_waitSeconds, "Seconds to wait for the handheld")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);

@@ -6,9 +6,21 @@
 #include "handheld/syncmgr/SyncManager.h"
 #include "palm/EscapedText.h"
 
-void ReportToUserAndLog(const std::string& line) {
+namespace {
+
+void Report(const std::string& line, int activity) {
     CProgressLine::ClearShown();
     std::printf("%s\n", TerminalName(line).c_str());
     std::fflush(stdout);
-    LogAddEntry(line.c_str(), kLogActivityText, 0);
+    LogAddEntry(line.c_str(), activity, 0);
+}
+
+} // namespace
+
+void ReportToUserAndLog(const std::string& line) {
+    Report(line, kLogActivityText);
+}
+
+void ReportErrorToUserAndLog(const std::string& line) {
+    Report(line, kLogActivityError);
 }

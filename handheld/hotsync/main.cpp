@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <exception>
+#include <malloc.h>
 #include <memory>
 
 #include "handheld/hotsync/CHotSyncFailure.h"
@@ -10,6 +11,11 @@
 
 int main(int argc, char** argv) {
     ReportFileSizeLimitAsWriteErrors();
+    // A HotSync's DLP messages (32 KB for a chunk of a card install) are copied a few times on
+    // their way between the Sync Manager and the handheld and freed at once: glibc would hand
+    // the top of the heap back to the kernel after nearly every request and fault it in again
+    // on the next, which took a 50 MB card install 2.5 times as long.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     CLI::App app{"hotsync: the HotSync Manager for simulated Palm OS handhelds"};
     app.require_subcommand(1);
     AddUserCommand(app);

@@ -1,19 +1,34 @@
 #include "handheld/syncmgr/CSyncSession.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <span>
 #include <utility>
 
 #include "handheld-interface/OrvaneApp.h"
-#include "handheld/pdb/CPalmDatabase.h"
-#include "palm/CPalmFileError.h"
 
-CSyncSession::CSyncSession(const std::string& deviceFolder, const std::string& logPath)
-    : m_device(CHandheldDevice::Open(deviceFolder)), m_app(m_device), m_databases(m_device.Ram()),
-      m_log(logPath) {
-    m_device.HoldForHotSync();
+namespace {
+
+std::string Hex(std::uint32_t code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04X", code);
+    return text;
+}
+
+} // namespace
+
+CSyncSession::CSyncSession(ITransport& transport, const std::string& logPath)
+    : m_link(transport), m_databases(m_link), m_log(logPath) {
+    m_link.Dlp().ReadSysInfo();
 }
 
 SyncResult CSyncSession::Register(std::uint32_t& handle) {
+    const SyncResult result =
+        Noted(m_link.Run("opening the conduit", [&] { m_link.Dlp().OpenConduit(); }));
+    if (result != kSyncOk) {
+        return result;
+    }
     handle = m_dwNextConduit++;
     m_conduits.insert(handle);
     return kSyncOk;
@@ -24,11 +39,13 @@ SyncResult CSyncSession::Unregister(std::uint32_t handle) {
 }
 
 SyncResult CSyncSession::Noted(SyncResult result) {
-    if (result == kSyncErrDevice || result == kSyncErrInUse) {
-        m_log.Add(m_databases.LastError(), kLogActivityText, false);
+    // A connection that broke off is told once, not for every call after it.
+    const bool firstBreak = result == kSyncErrNotConnected && !std::exchange(m_bToldBreak, true);
+    if (result == kSyncErrDevice || firstBreak) {
+        m_log.Add(m_link.LastFailure(), kLogActivityText, false);
     }
     if (result == kSyncErrDevice) {
-        NoteDeviceFailure(m_databases.LastError());
+        NoteDeviceFailure(m_link.LastFailure());
     }
     return result;
 }
@@ -39,16 +56,31 @@ void CSyncSession::NoteDeviceFailure(const std::string& why) {
     }
 }
 
+void CSyncSession::AddLogEntry(const std::string& text, int activity, bool timeStamp) {
+    m_log.Add(text, activity, timeStamp);
+    if (activity != kLogActivityText) {
+        m_strHandheldLog += CHotSyncLog::FormatEntry(text, activity, {}) + '\n';
+    }
+}
+
+void CSyncSession::LogAnswer(std::uint16_t action, const SDlpAppAnswer& answer) {
+    const auto end = std::find(answer.m_result.begin(), answer.m_result.end(), 0);
+    std::string text(answer.m_result.begin(), end); // the log makes its lines of it
+    if (answer.m_dwResultCode != kSyncOk) {
+        text = "Remote call " + std::to_string(action) + ": " +
+               (text.empty() ? "failed with " + Hex(answer.m_dwResultCode) : text);
+        if (answer.m_dwResultCode == kSyncErrDevice) {
+            NoteDeviceFailure(text.substr(0, text.find('\n')));
+        }
+    }
+    if (!text.empty()) {
+        m_log.Add(text, kLogActivityText, false);
+    }
+}
+
 SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     if (block.paramSize > 0 && block.params == nullptr) {
         return kSyncErrBadArgument;
-    }
-    if (block.creator != OrvaneApp::kCreator || block.type != OrvaneApp::kType) {
-        return kSyncErrNotFound; // no other application on the handheld takes remote calls
-    }
-    // The application works on the files in ram/ itself.
-    if (SyncResult written = m_databases.WriteBackAll(); written != kSyncOk) {
-        return Noted(written);
     }
     ++m_activity.m_nRemoteCalls;
     m_activity.m_wLastAction = block.actionCode;
@@ -59,97 +91,86 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
         m_observer(m_activity);
     }
     const auto* params = static_cast<const std::uint8_t*>(block.params);
-    const CAppResult result = m_app.CallRemote(block.actionCode, {params, block.paramSize});
-    if (!result.Ok()) {
-        m_log.Add("Remote call " + std::to_string(block.actionCode) + ": " + result.m_strMessage,
-                  kLogActivityText, false);
+    SDlpAppAnswer answer;
+    const SyncResult result =
+        Noted(m_link.Run("Remote call " + std::to_string(block.actionCode), [&] {
+            answer = m_link.Dlp().CallApplication(block.creator, block.type, block.actionCode,
+                                                  {params, block.paramSize});
+        }));
+    m_databases.ForgetWhatIsKept();
+    if (result != kSyncOk) {
+        return result;
     }
-    for (const std::string& note : result.m_notes) {
-        m_log.Add(note, kLogActivityText, false);
-    }
-    NoteLeftOut(result.m_leftOut);
-    if (result.m_bWriteFailed) {
-        NoteDeviceFailure(result.m_strMessage);
-    }
-    if (m_databases.AnyOpen()) {
-        WriteBackApp(); // the open ones are read again below
-    }
-    if (SyncResult reloaded = m_databases.ReloadAll(); reloaded != kSyncOk) {
-        return Noted(reloaded);
-    }
-    return result.m_bWriteFailed ? kSyncErrDevice : result.m_dwCode;
+    LogAnswer(block.actionCode, answer);
+    return answer.m_dwResultCode;
 }
 
 SyncResult CSyncSession::Find(std::uint8_t optionFlags, std::uint8_t searchFlags,
                               std::uint32_t type, std::uint32_t creator, SyncFoundDb& found) {
-    WriteBackApp();
-    if ((searchFlags & kSyncFindNewSearch) != 0) {
-        m_search.Start(m_device.Ram(), optionFlags, type, creator);
+    bool newSearch = (searchFlags & kSyncFindNewSearch) != 0;
+    if (!newSearch && !m_bSearching) {
+        return kSyncErrNotFound;
     }
-    return m_search.Next(found);
-}
-
-void CSyncSession::NoteLeftOut(const std::vector<std::string>& files) {
-    for (const std::string& file : files) {
-        if (m_leftOut.insert(file).second) {
-            m_log.Add("Left out of the file catalog, which holds at most " +
-                          std::to_string(kPalmEntryMax) + " files: " + file,
-                      kLogActivityText, false);
-        }
+    m_bSearching = true;
+    std::optional<SDlpDatabaseInfo> info;
+    const SyncResult result = Noted(m_link.Run("finding databases", [&] {
+        // The handheld finds RAM and ROM databases alike; those of the place not asked for are
+        // passed over.
+        do {
+            info = m_link.Dlp().FindDbByTypeCreator(std::exchange(newSearch, false), type, creator);
+        } while (info && (optionFlags & ((info->m_wAttributes & PalmDbAttr::kReadOnly) != 0
+                                             ? kSyncFindRom
+                                             : kSyncFindRam)) == 0);
+    }));
+    if (result != kSyncOk || !info) {
+        m_bSearching = false;
+        return result != kSyncOk ? result : kSyncErrNotFound;
     }
+    found = SyncFoundDb{};
+    std::memcpy(found.name, info->m_strName.data(),
+                std::min(info->m_strName.size(), sizeof found.name - 1));
+    found.creator = info->m_dwCreator;
+    found.type = info->m_dwType;
+    found.attributes = info->m_wAttributes;
+    found.card = 0;
+    return kSyncOk;
 }
 
 std::vector<std::string> CSyncSession::Finish() {
     if (!std::exchange(m_bFinished, true)) {
-        const bool written = WriteBackApp() == kSyncOk;
-        m_bAllWrittenBack = Noted(m_databases.CloseAll()) == kSyncOk && written;
-        try {
-            m_device.FlushWrites(); // what the databases closed last wrote
-        } catch (const CPalmFileError& error) {
-            m_log.Add(error.what(), kLogActivityText, false);
-            NoteDeviceFailure(error.what());
-        }
+        m_bAllClosed = Noted(m_databases.CloseAll()) == kSyncOk;
     }
     std::vector<std::string> problems;
-    if (!m_strDeviceFailure.empty() || !m_bAllWrittenBack) {
-        problems.push_back("the handheld could not be written: " +
-                           (m_strDeviceFailure.empty() ? std::string("databases left open could "
-                                                                     "not be written back; see "
-                                                                     "the HotSync log")
-                                                       : m_strDeviceFailure));
+    if (!m_strDeviceFailure.empty()) {
+        problems.push_back("the handheld could not be written: " + m_strDeviceFailure);
+    } else if (!m_bAllClosed && m_link.BrokenOff().empty()) {
+        problems.push_back("the handheld could not be written: databases left open could not be "
+                           "closed; see the HotSync log");
     }
-    if (!m_leftOut.empty()) {
-        problems.push_back(
-            "the handheld's file catalog is full: " + std::to_string(m_leftOut.size()) +
-            (m_leftOut.size() == 1 ? " file is" : " files are") +
-            " left out of it (named in the HotSync log)");
+    if (!m_link.BrokenOff().empty()) {
+        problems.push_back("the connection to the handheld broke off: " + m_link.BrokenOff());
     }
     return problems;
 }
 
-CDatabaseTable& CSyncSession::Databases() {
-    WriteBackApp();
-    return m_databases;
-}
-
-SyncResult CSyncSession::WriteBackApp() {
-    const CAppResult result = m_app.WriteBack();
-    if (result.Ok()) {
-        return kSyncOk;
+void CSyncSession::End() {
+    Finish();
+    if (!m_strHandheldLog.empty()) {
+        // A handheld whose log is full still ends the sync.
+        m_link.Run("the handheld's log", [&] { m_link.Dlp().AddSyncLogEntry(m_strHandheldLog); });
     }
-    m_log.Add("Handheld application: " + result.m_strMessage, kLogActivityText, false);
-    NoteDeviceFailure(result.m_strMessage);
-    return kSyncErrDevice;
+    m_link.Run("ending the sync", [&] { m_link.Dlp().EndOfSync(); });
 }
 
-void CSyncSession::NoteRecordDone(const COpenDatabase& db) {
-    if (db.Name() != m_activity.m_strDatabase) {
-        m_activity.m_strDatabase = db.Name();
+void CSyncSession::NoteRecordDone(std::uint8_t handle) {
+    const std::string& name = m_databases.Name(handle);
+    if (name != m_activity.m_strDatabase) {
+        m_activity.m_strDatabase = name;
         m_activity.m_nRecordsDone = 0;
     }
     ++m_activity.m_nRecordsDone;
-    m_activity.m_nRecordCount = db.RecordCount();
     if (m_observer) {
+        m_activity.m_nRecordCount = m_databases.RecordCount(handle);
         m_observer(m_activity);
     }
 }

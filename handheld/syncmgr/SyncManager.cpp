@@ -17,32 +17,30 @@ SyncResult OnSession(const std::function<SyncResult(CSyncSession&)>& call) {
     try {
         return call(*session);
     } catch (const std::exception& error) {
-        session->Log().Add(error.what(), kLogActivityText, false);
+        session->AddLogEntry(error.what(), kLogActivityText, false);
         return kSyncErrGeneric;
     }
 }
 
-// Runs a call on an open database of the session.
-SyncResult OnDatabase(std::uint8_t dbHandle,
-                      const std::function<SyncResult(COpenDatabase&)>& call) {
-    return OnSession([&](CSyncSession& session) {
-        COpenDatabase* db = session.Databases().Find(dbHandle);
-        return db == nullptr ? kSyncErrBadArgument : call(*db);
-    });
-}
-
+// Runs a record call on an open database of the session.
 SyncResult OnRecord(SyncRecordBlock* block,
-                    const std::function<SyncResult(COpenDatabase&, SyncRecordBlock&)>& call) {
+                    const std::function<SyncResult(CHandheldDatabases&, SyncRecordBlock&)>& call) {
     if (block == nullptr) {
         return CurrentSyncSession() == nullptr ? kSyncErrNotConnected : kSyncErrBadArgument;
     }
-    return OnDatabase(block->dbHandle, [&](COpenDatabase& db) {
-        const SyncResult result = call(db, *block);
+    return OnSession([&](CSyncSession& session) {
+        const SyncResult result = session.Noted(call(session.Databases(), *block));
         if (result == kSyncOk) {
-            CurrentSyncSession()->NoteRecordDone(db);
+            session.NoteRecordDone(block->dbHandle);
         }
         return result;
     });
+}
+
+// Runs a call on the databases of the session, noting its failures.
+SyncResult OnDatabases(const std::function<SyncResult(CHandheldDatabases&)>& call) {
+    return OnSession(
+        [&](CSyncSession& session) { return session.Noted(call(session.Databases())); });
 }
 
 } // namespace
@@ -60,59 +58,64 @@ SyncResult SmUnregisterConduit(std::uint32_t handle) {
 }
 
 SyncResult SmOpenDatabase(const char* name, int card, std::uint8_t* dbHandle, std::uint8_t mode) {
-    return OnSession([&](CSyncSession& session) {
-        if (dbHandle == nullptr) {
-            return kSyncErrBadArgument;
-        }
-        return session.Noted(session.Databases().Open(name, card, mode, *dbHandle));
-    });
+    if (dbHandle == nullptr) {
+        return CurrentSyncSession() == nullptr ? kSyncErrNotConnected : kSyncErrBadArgument;
+    }
+    return OnDatabases(
+        [&](CHandheldDatabases& databases) { return databases.Open(name, card, mode, *dbHandle); });
 }
 
 SyncResult SmCreateDatabase(SyncCreateDbBlock* block) {
-    return OnSession([&](CSyncSession& session) {
-        return block == nullptr ? kSyncErrBadArgument
-                                : session.Noted(session.Databases().Create(*block));
-    });
+    if (block == nullptr) {
+        return CurrentSyncSession() == nullptr ? kSyncErrNotConnected : kSyncErrBadArgument;
+    }
+    return OnDatabases([&](CHandheldDatabases& databases) { return databases.Create(*block); });
 }
 
 SyncResult SmCloseDatabase(std::uint8_t dbHandle) {
-    return OnSession(
-        [&](CSyncSession& session) { return session.Noted(session.Databases().Close(dbHandle)); });
+    return OnDatabases([&](CHandheldDatabases& databases) { return databases.Close(dbHandle); });
 }
 
 SyncResult SmDeleteDatabase(const char* name, int card) {
-    return OnSession([&](CSyncSession& session) {
-        return session.Noted(session.Databases().Delete(name, card));
-    });
+    return OnDatabases([&](CHandheldDatabases& databases) { return databases.Delete(name, card); });
 }
 
 SyncResult SmPurgeAllRecords(std::uint8_t dbHandle) {
-    return OnDatabase(dbHandle, [](COpenDatabase& db) { return db.PurgeAll(); });
+    return OnDatabases([&](CHandheldDatabases& databases) { return databases.PurgeAll(dbHandle); });
 }
 
 SyncResult SmResetSyncFlags(std::uint8_t dbHandle) {
-    return OnDatabase(dbHandle, [](COpenDatabase& db) { return db.ResetSyncFlags(); });
+    return OnDatabases(
+        [&](CHandheldDatabases& databases) { return databases.ResetSyncFlags(dbHandle); });
 }
 
 SyncResult SmPurgeDeletedRecords(std::uint8_t dbHandle) {
-    return OnDatabase(dbHandle, [](COpenDatabase& db) { return db.PurgeDeleted(); });
+    return OnDatabases(
+        [&](CHandheldDatabases& databases) { return databases.PurgeDeleted(dbHandle); });
 }
 
 SyncResult SmReadNextModifiedRecord(SyncRecordBlock* block) {
-    return OnRecord(block,
-                    [](COpenDatabase& db, SyncRecordBlock& b) { return db.ReadNextModified(b); });
+    return OnRecord(block, [](CHandheldDatabases& databases, SyncRecordBlock& b) {
+        return databases.ReadNextModified(b);
+    });
 }
 
 SyncResult SmReadRecordByIndex(SyncRecordBlock* block) {
-    return OnRecord(block, [](COpenDatabase& db, SyncRecordBlock& b) { return db.ReadByIndex(b); });
+    return OnRecord(block, [](CHandheldDatabases& databases, SyncRecordBlock& b) {
+        return databases.ReadByIndex(b);
+    });
 }
 
 SyncResult SmWriteRecord(SyncRecordBlock* block) {
-    return OnRecord(block, [](COpenDatabase& db, SyncRecordBlock& b) { return db.Write(b); });
+    return OnRecord(block, [](CHandheldDatabases& databases, SyncRecordBlock& b) {
+        return databases.Write(b);
+    });
 }
 
 SyncResult SmDeleteRecord(SyncRecordBlock* block) {
-    return OnRecord(block, [](COpenDatabase& db, SyncRecordBlock& b) { return db.Delete(b); });
+    return OnRecord(block, [](CHandheldDatabases& databases, SyncRecordBlock& b) {
+        return databases.DeleteRecord(b);
+    });
 }
 
 SyncResult SyncCallRemoteModule(SyncRemoteCallBlock* block) {
@@ -131,7 +134,7 @@ SyncResult SyncFindDbByTypeCreator(std::uint8_t optionFlags, std::uint8_t search
 
 void LogAddEntry(const char* text, int activity, int timeStamp) {
     if (CSyncSession* session = CurrentSyncSession(); session != nullptr && text != nullptr) {
-        session->Log().Add(text, activity, timeStamp != 0);
+        session->AddLogEntry(text, activity, timeStamp != 0);
     }
 }
 

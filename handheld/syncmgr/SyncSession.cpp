@@ -28,11 +28,11 @@ CSyncSession* CurrentSyncSession() {
     return Session().get();
 }
 
-void BeginSyncSession(const std::string& deviceFolder, const std::string& logPath) {
+void BeginSyncSession(ITransport& transport, const std::string& logPath) {
     if (Session()) {
         throw std::logic_error("a HotSync session is open already");
     }
-    Session() = std::make_unique<CSyncSession>(deviceFolder, logPath);
+    Session() = std::make_unique<CSyncSession>(transport, logPath);
     Session()->SetObserver(Observer());
 }
 
@@ -41,7 +41,11 @@ std::vector<std::string> FinishSyncSession() {
 }
 
 bool EndSyncSession() {
+    if (!Session()) {
+        return true;
+    }
     const bool finished = FinishSyncSession().empty();
+    Session()->End();
     Session().reset();
     return finished;
 }
@@ -52,8 +56,4 @@ bool IsSyncSessionOpen() {
 
 std::vector<std::string> SyncSessionErrors() {
     return Session() ? Session()->Log().Errors() : std::vector<std::string>();
-}
-
-const CHandheldDevice* SyncSessionDevice() {
-    return Session() ? &Session()->Device() : nullptr;
 }

@@ -1,5 +1,6 @@
 #include "platform/messagebox/CTerminalMessageBox.h"
 
+#include "platform/messagebox/MessageText.h"
 #include "platform/registry/NameCompare.h"
 
 bool CTerminalMessageBox::ReadLine(std::string& line) {
@@ -14,7 +15,7 @@ bool CTerminalMessageBox::ReadLine(std::string& line) {
 }
 
 EMessageBoxAnswer CTerminalMessageBox::Show(EMessageBoxKind kind, const std::string& text) {
-    std::fprintf(m_out, "%s\n", text.c_str());
+    std::fprintf(m_out, "%s\n", MessageForTerminal(text).c_str());
     std::string line;
     if (kind == EMessageBoxKind::Ok) {
         std::fputs("[Enter] ", m_out);

@@ -6,6 +6,10 @@
 
 // The message text with every run of CR and LF characters replaced by one space.
 std::string MessageOnOneLine(const std::string& text);
+// The message text for a terminal: its lines (CR LF or LF ends become LF) with every other
+// control character escaped as \xNN, since a message quotes outside names (a PC file's) that
+// could otherwise steer the terminal.
+std::string MessageForTerminal(const std::string& text);
 
 // Outside text fit to be quoted in a one-line message: at most `maxBytes` bytes of it, escaped
 // as EscapedText does (control characters and backslash as \xNN), and "..." when it was

@@ -37,10 +37,11 @@ std::string NewWindowId() {
 struct CWindowRegistration::State : std::enable_shared_from_this<State> {
     std::string m_strFolder;
     std::mutex m_mutex;
-    CWindowEntry m_entry;                             // guarded by m_mutex
-    bool m_bAlive = true;                             // guarded by m_mutex
-    std::shared_ptr<const CloseHandler> m_handler;    // guarded by m_mutex
-    std::shared_ptr<const DataHandler> m_dataHandler; // guarded by m_mutex; may be empty
+    CWindowEntry m_entry;                              // guarded by m_mutex
+    bool m_bAlive = true;                              // guarded by m_mutex
+    std::shared_ptr<const CloseHandler> m_handler;     // guarded by m_mutex
+    std::shared_ptr<const DataHandler> m_dataHandler;  // guarded by m_mutex; may be empty
+    std::shared_ptr<const DeliveryHook> m_dataDeliver; // guarded by m_mutex; may be empty
     DeliveryHook m_deliver;
     std::unique_ptr<CLocalListener> m_listener; // used by the listener thread only
     CWakePipe m_wake;
@@ -126,7 +127,14 @@ struct CWindowRegistration::State : std::enable_shared_from_this<State> {
             } catch (const CIpcError&) {
             }
         };
-        if (m_deliver) {
+        std::shared_ptr<const DeliveryHook> dataDeliver;
+        if (withText) {
+            std::lock_guard lock(m_mutex);
+            dataDeliver = m_dataDeliver;
+        }
+        if (dataDeliver) {
+            (*dataDeliver)(std::move(task));
+        } else if (m_deliver) {
             m_deliver(std::move(task));
         } else {
             task();
@@ -180,10 +188,12 @@ bool CWindowRegistration::SetTitle(std::string title) {
     return true;
 }
 
-void CWindowRegistration::SetDataHandler(DataHandler handler) {
+void CWindowRegistration::SetDataHandler(DataHandler handler, DeliveryHook deliver) {
     std::lock_guard lock(m_state->m_mutex);
     m_state->m_dataHandler =
         handler ? std::make_shared<const DataHandler>(std::move(handler)) : nullptr;
+    m_state->m_dataDeliver =
+        deliver ? std::make_shared<const DeliveryHook>(std::move(deliver)) : nullptr;
 }
 
 CWindowHandle CWindowRegistration::Handle() const {

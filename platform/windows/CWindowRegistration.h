@@ -42,8 +42,9 @@ public:
 
     // Replaces the title that other processes read. False when the entry cannot be written.
     bool SetTitle(std::string title);
-    // Makes the window take data messages; without a handler they are turned away.
-    void SetDataHandler(DataHandler handler);
+    // Makes the window take data messages; without a handler they are turned away. With a
+    // delivery hook of their own they take it instead of the close message's.
+    void SetDataHandler(DataHandler handler, DeliveryHook deliver = {});
 
     CWindowHandle Handle() const;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/CFileEntry.h"
+#include "catalog/EntryFlags.h"
 #include "palm/FourCharCode.h"
 
 namespace {
@@ -56,6 +57,18 @@ TEST_F(CFileListCsvTest, LinesFollowTheFieldRules) {
         entry.m_dwType = PalmCode("appl");
         EXPECT_EQ(csv.Line(entry), c.expected) << c.what;
     }
+}
+
+// A pending install has no size or date of its own until the HotSync brings the handheld's: its
+// fields are empty, as the file list shows them, and the columns stay where they are.
+TEST_F(CFileListCsvTest, PendingInstallHasEmptySizeAndDate) {
+    CFileEntry entry;
+    entry.m_strName = "Game";
+    entry.m_strPath = "/home/u/Game.prc";
+    entry.m_wStorage = 1;
+    entry.m_dwFlags = OV_ENTRY_NEW | OV_ENTRY_TO_CARD;
+    EXPECT_EQ(CFileListCsv("SD Card", "").Line(entry),
+              "\"Game\",\"\",\"\",\"SD Card\",\"\",\"\",\"/home/u/Game.prc\"\r\n");
 }
 
 // A code is its characters up to the first NUL, as the properties dialog shows it: a zero code

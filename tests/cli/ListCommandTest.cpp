@@ -87,7 +87,7 @@ TEST_F(ListCommandTest, RowsPrintedStraightFromEntriesAreTheTextJsonGives) {
                               "ab\"\\", 4294967295u);
     odd.path = "/PALM/\x7F\xA0\t.pdb";
     odd.deviceId = 4294967295u;
-    odd.flags = 0x0021;
+    odd.flags = 0x0022;
     CTempDir folder;
     WriteBytes(folder.File("files.dat"), FilesDatBytes({odd, File("plain", 0, 0, "appl", 0)}));
     const CommandResult result = RunCommand(
@@ -102,6 +102,37 @@ TEST_F(ListCommandTest, RowsPrintedStraightFromEntriesAreTheTextJsonGives) {
     EXPECT_EQ(rows[0]["size"], 4294967295u);
     EXPECT_EQ(rows[0]["deviceId"], 4294967295u);
     EXPECT_EQ(rows[1]["row"], 1);
+}
+
+// A queued install has no date or size until the HotSync brings the handheld's: none in the
+// table and null in JSON, never 01/01/70 and 0.
+TEST_F(ListCommandTest, PendingInstallShowsNoDateOrSize) {
+    FilesDatRecord queued = File("Queued", 0, 1, "appl", 0);
+    queued.flags = 0x0011; // a new entry for the card
+    FilesDatRecord synced = File("Synced", 0, 0, "appl", 2048);
+    synced.date = 2082844800u + 86400u * 366u;
+    CTempDir folder;
+    WriteBytes(folder.File("files.dat"), FilesDatBytes({queued, synced}));
+    const CommandResult json = RunCommand(
+        ORVANE_ORVANE_PATH, {"list", "--data", folder.Path(), "--json", "--kind", "unassigned"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const auto rows = nlohmann::json::parse(json.out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0]["date"].is_null()) << json.out;
+    EXPECT_TRUE(rows[0]["size"].is_null()) << json.out;
+    EXPECT_EQ(rows[1]["date"], synced.date);
+    EXPECT_EQ(rows[1]["size"], 2048);
+
+    const CommandResult table =
+        RunCommand(ORVANE_ORVANE_PATH, {"list", "--data", folder.Path(), "--kind", "unassigned"});
+    ASSERT_EQ(table.exitCode, 0) << table.err;
+    const std::size_t queuedLine = table.out.find("\n0 ");
+    const std::size_t syncedLine = table.out.find("\n1 ");
+    ASSERT_LT(queuedLine, syncedLine) << table.out;
+    // Name, filed, size and date cells blank up to the storage column.
+    const std::string queuedCells = table.out.substr(queuedLine + 1, 64);
+    EXPECT_EQ(queuedCells.find_first_of("/0123456789", 1), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("2 KB", syncedLine), std::string::npos) << table.out;
 }
 
 TEST_F(ListCommandTest, SortAppliesOnceBeforeListing) {

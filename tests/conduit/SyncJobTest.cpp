@@ -214,6 +214,11 @@ TEST_F(SyncJobTest, StageThatCannotBeMadeFailsWithTheGenericResult) {
     EXPECT_EQ(LogLines(),
               (std::vector<std::string>{"The last HotSync did not finish: every record is compared",
                                         "ovdskc.dat: damaged", "Pref Sync Failed"}));
+    // The HotSync log names the damaged store too.
+    ASSERT_GE(m_handheld.logEntries.size(), 2u);
+    EXPECT_EQ(m_handheld.logEntries[m_handheld.logEntries.size() - 2].text,
+              "Orvane: ovdskc.dat: damaged");
+    EXPECT_EQ(m_handheld.logEntries[m_handheld.logEntries.size() - 2].activity, 4);
 }
 
 TEST_F(SyncJobTest, DamagedCatalogFailsTheHotSyncWithALineButStillCompletes) {
@@ -222,6 +227,11 @@ TEST_F(SyncJobTest, DamagedCatalogFailsTheHotSyncWithALineButStillCompletes) {
     EXPECT_TRUE(g_runs.empty());
     ASSERT_EQ(LogLines().size(), 1u);
     EXPECT_NE(LogLines()[0].find("files.dat"), std::string::npos);
+    // The HotSync log names the file too, not only the conduit's own log.
+    ASSERT_EQ(m_handheld.logEntries.size(), 2u);
+    EXPECT_EQ(m_handheld.logEntries[0].text, "Orvane: " + LogLines()[0]);
+    EXPECT_EQ(m_handheld.logEntries[0].activity, 4);
+    m_handheld.logEntries.erase(m_handheld.logEntries.begin());
     ExpectCompletionEntry();
 }
 

@@ -6,14 +6,19 @@
 #include <functional>
 
 #include <QImage>
+#include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "catalog/CFileCatalog.h"
 #include "catalog/COVDeskConfig.h"
 #include "catalog/CardKind.h"
+#include "catalog/EntryFlags.h"
 #include "platform/hotsync/CHotSyncLock.h"
 #include "platform/ipc/CNamedMutex.h"
 #include "platform/registry/CRegistryKey.h"
+#include "platform/windows/CWindowList.h"
 #include "tests/support/DesktopFixture.h"
 #include "tests/support/RunCommand.h"
 
@@ -55,7 +60,7 @@ TEST_F(DesktopProgramTest, OptionsAreAnsweredWithoutADisplayServer) {
         {nullptr, {"-style", "Fusion", "-platform", "offscreen", "--version"}, 0, "1.04", ""},
         {nullptr, {"-reverse", "-style=Fusion", "--help"}, 0, "--screenshot <FILE>", ""},
         {nullptr, {"--bogus"}, 2, "", "bogus"},
-        {nullptr, {"surplus"}, 2, "", "unexpected argument 'surplus'"},
+        {nullptr, {"--help"}, 0, "[FILE...]", ""},
         {":4242", {"--help"}, 0, "--screenshot <FILE>", ""},
         {":4242", {"--help-all"}, 0, "--platform <platformName[:options]>", "", "--bogus"},
         {":4242", {"--bogus"}, 2, "", "bogus"},
@@ -197,6 +202,53 @@ TEST_F(DesktopProgramTest, StartsBesideHostilePluginsNamingEachOnce) {
         EXPECT_EQ(count(second.err, path), 0u) << path << " in\n" << second.err;
     }
     ::unsetenv("ORVANE_PLUGIN_TIME_LIMIT_MS");
+}
+
+// One program, one window: files named at the start are installed once the window is up; a
+// later start hands its files to the running copy's window and ends at once, and the running
+// copy installs them.
+TEST_F(DesktopProgramTest, FilesGivenAtStartOrToTheRunningCopyAreInstalled) {
+    m_fixture.AddUser("Alice", 11, true);
+    CTempDir pc;
+    for (const char* name : {"Game.prc", "Book.pdb"}) {
+        std::ofstream(pc.File(name)) << "a Palm file";
+    }
+    const auto pending = [&] {
+        CFileCatalog catalog(m_fixture.DataFolder("Alice"));
+        std::vector<std::string> names;
+        if (catalog.Load()) {
+            for (const CFileEntry* entry = catalog.GetFirst(); entry != nullptr;
+                 entry = catalog.GetNext()) {
+                if ((entry->m_dwFlags & OV_ENTRY_NEW) != 0) {
+                    names.push_back(entry->m_strName);
+                }
+            }
+        }
+        return names;
+    };
+    const CommandResult shot = Run({"--screenshot", pc.File("shot.png"), pc.File("Game.prc")});
+    ASSERT_EQ(shot.exitCode, 0) << shot.err;
+    EXPECT_EQ(pending(), std::vector<std::string>{"Game"});
+
+    QProcess running;
+    running.start(QString::fromStdString(ORVANE_OVDESKTOP_PROGRAM_PATH), {});
+    ASSERT_TRUE(running.waitForStarted());
+    const CWindowList windows;
+    std::optional<CWindowHandle> window;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (window = windows.FindWindowByClass("OVDesktopMainFrame")).has_value(); },
+        20000));
+    const CommandResult second = Run({pc.File("Book.pdb")});
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.err, "");
+    const CommandResult raiseOnly = Run({});
+    EXPECT_EQ(raiseOnly.exitCode, 0) << raiseOnly.err;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pending().size() == 2; }, 20000));
+    EXPECT_EQ(pending(), (std::vector<std::string>{"Book", "Game"}));
+    // The HotSync's way to end it: it saves and ends before the close returns.
+    EXPECT_EQ(windows.SendCloseMessage(*window), WindowCloseResult::Closed);
+    EXPECT_TRUE(running.waitForFinished(20000));
+    EXPECT_EQ(running.exitCode(), 0) << running.readAllStandardError().toStdString();
 }
 
 TEST_F(DesktopProgramTest, RefusesToStartWithoutDataOrBesideAnotherCopyOrAHotSync) {

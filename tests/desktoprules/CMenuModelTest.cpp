@@ -38,10 +38,26 @@ TEST(CMenuModelTest, MenuBarHasItsPopupsWithTheViewMenuFourth) {
 TEST(CMenuModelTest, ViewMenuHasItsRadioGroupsAndCheckMark) {
     const auto menu = CMenuModel::MainMenu();
     const auto& view = menu[CMenuModel::kViewMenuIndex].children;
-    EXPECT_EQ(Ids(view), (std::vector<int>{ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_WINDOW_SPLIT, 0,
-                                           ID_VIEW_LARGE_ICONS, ID_VIEW_SMALL_ICONS, ID_VIEW_LIST,
-                                           ID_VIEW_DETAILS, 0, 0, 0, ID_SHOW_HIDDEN, 0, ID_VIEW_RAM,
-                                           ID_VIEW_CARD1, ID_VIEW_CARD2, ID_VIEW_BOTH}));
+    EXPECT_EQ(Ids(view), (std::vector<int>{ID_VIEW_TOOLBAR,
+                                           ID_VIEW_STATUS_BAR,
+                                           ID_WINDOW_SPLIT,
+                                           0,
+                                           ID_VIEW_LARGE_ICONS,
+                                           ID_VIEW_SMALL_ICONS,
+                                           ID_VIEW_LIST,
+                                           ID_VIEW_DETAILS,
+                                           0,
+                                           0,
+                                           0,
+                                           ID_SHOW_HIDDEN,
+                                           0,
+                                           ID_VIEW_RAM,
+                                           ID_VIEW_CARD1,
+                                           ID_VIEW_CARD2,
+                                           ID_VIEW_BOTH,
+                                           0,
+                                           ID_VIEW_FILTER,
+                                           ID_VIEW_RELOAD}));
     EXPECT_EQ(view[4].eKind, EMenuItemKind::Radio);
     EXPECT_EQ(view[11].eKind, EMenuItemKind::Check);
     EXPECT_EQ(view[14].strText, "No Card");

@@ -4,6 +4,7 @@
 
 #include "catalog/COVDeskConfig.h"
 #include "catalog/CardKind.h"
+#include "catalog/FreeSpace.h"
 #include "desktop/frame/FrameResourceIds.h"
 #include "tests/support/TempDir.h"
 
@@ -69,4 +70,28 @@ TEST_F(CStatusBarPanesCardsTest, TextsAndWidths) {
     EXPECT_EQ(panes[4].nId, ID_PANE_CARD2);
     EXPECT_EQ(panes[4].strText, "CompactFlash: 0.0/2.0 M");
     EXPECT_EQ(CStatusBarPanes::Indicators(m_config)[1].strText, "Some status text to put here");
+}
+
+// Each memory present gets a usage bar: the part in use, rounded, and its figures in words.
+TEST_F(CStatusBarPanesCardsTest, UsageBarsFollowTheFreeFigures) {
+    m_config.m_wCard1Kind = kCardKindSd;
+    m_config.m_strCard1Name = "SD Card";
+    m_config.m_dwRamFree = 2048;
+    m_config.m_dwRamTotal = 8192;
+    m_config.m_dwCard1Free = 70000; // raised past the total by queued moves
+    m_config.m_dwCard1Total = 65536;
+    const auto bars = CStatusBarPanes::UsageBars(m_config);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].nId, ID_PANE_RAM);
+    EXPECT_EQ(bars[0].nUsedPercent, 75);
+    EXPECT_EQ(bars[0].strToolTip, "Ram: 2.0 M free of 8.0 M (75% used)");
+    EXPECT_EQ(bars[1].nId, ID_PANE_CARD1);
+    EXPECT_EQ(bars[1].nUsedPercent, 0);
+
+    const std::tuple<std::uint32_t, std::uint32_t, int> cases[] = {
+        {0, 0, 0},     {0, 1, 100},   {1, 200, 100},       {2, 200, 99},
+        {199, 200, 1}, {200, 200, 0}, {0, 0xFFFFFFFF, 100}};
+    for (const auto& [freeKb, totalKb, percent] : cases) {
+        EXPECT_EQ(UsedPercent(freeKb, totalKb), percent) << freeKb << " of " << totalKb;
+    }
 }

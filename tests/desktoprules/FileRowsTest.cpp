@@ -131,6 +131,70 @@ TEST_F(FileRowsTest, RowsOfVanishedFoldersAndEntriesShowNothing) {
     EXPECT_EQ(m_rows.EntryAt(-1), nullptr);
 }
 
+// Queued changes show in the State column and as the icon's emblem; a pending install has no
+// date yet, and a deleted file stays listed in its folder and its categories, out of reach of
+// the commands.
+TEST_F(FileRowsTest, PendingChangesShowTheirStateAndDeletedFilesStayListed) {
+    Entry("Zeta")->SetStorageCard(2);
+    CFileEntry* installed = FileCatalog()->AddInstalledEntry(1, m_work, 0, 0, 0, 0, 0, 0, 0,
+                                                             "New.prc", "/home/ann/New.prc");
+    ASSERT_NE(installed, nullptr);
+    FileCatalog()->MarkDeleted(Entry("Mid"));
+    List(kNodeUserFolder, m_work);
+    EXPECT_EQ(Column(0), (Names{"Archive", "Reports", "alpha", "New.prc", "Zeta", "Mid"}));
+    EXPECT_EQ(Column(CFileRows::kStateColumn),
+              (Names{"", "", "", "To install", "To move to Memory Stick", "To delete"}));
+    EXPECT_EQ(Column(3)[3], "") << "no 1970 date for a pending install";
+    EXPECT_EQ(Column(2)[3], "") << "nor a size before the HotSync brings it";
+    EXPECT_EQ(Column(3)[2].size(), 8u);
+    EXPECT_EQ(m_rows.CellImage(3, 0).m_ePending, EPendingChange::Install);
+    EXPECT_EQ(m_rows.CellImage(2, 0).m_ePending, EPendingChange::None);
+    EXPECT_EQ(m_rows.CellImage(5, 0).m_ePending, EPendingChange::Delete);
+    EXPECT_EQ(m_rows.EntryAt(5), nullptr);
+    EXPECT_EQ(m_rows.DeletedEntryAt(5)->m_strName, "Mid");
+    EXPECT_EQ(m_rows.DeletedEntryAt(4), nullptr);
+
+    // Elsewhere only where the filter would have listed it.
+    List(kNodeOtherFiles);
+    EXPECT_EQ(Column(0), (Names{"New.prc", "Mid"}));
+    List(kNodeOtherFiles, 0, kStorageCard1);
+    EXPECT_EQ(Column(0), (Names{"New.prc"}));
+    List(kNodeUserFolder, m_games, kStorageEverywhere, 1);
+    EXPECT_EQ(Column(0), (Names{"Chess"}));
+}
+
+// Find by typing keeps the rows whose names hold the text, folder rows and deleted files
+// included, in their order; a longer text looks among the rows kept, a shorter one among all,
+// and the text outlives a rebuild and a sort.
+TEST_F(FileRowsTest, TheNameFilterNarrowsEveryKindOfRow) {
+    FileCatalog()->MarkDeleted(Entry("Mid"));
+    List(kNodeUserFolder, m_work);
+    m_rows.SetNameFilter(CNameFilter("R"));
+    EXPECT_EQ(Column(0), (Names{"Archive", "Reports"}));
+    EXPECT_EQ(m_rows.FolderRowCount(), 2);
+    m_rows.SetNameFilter(CNameFilter("E"));
+    EXPECT_EQ(Column(0), (Names{"Archive", "Reports", "Zeta"}));
+    m_rows.SetNameFilter(CNameFilter("i"));
+    EXPECT_EQ(Column(0), (Names{"Archive", "Mid"}));
+    EXPECT_EQ(m_rows.FolderRowCount(), 1);
+    EXPECT_EQ(m_rows.FolderIdAt(0), m_archive);
+    EXPECT_EQ(m_rows.EntryAt(1), nullptr);
+    ASSERT_NE(m_rows.DeletedEntryAt(1), nullptr);
+    EXPECT_EQ(m_rows.DeletedEntryAt(1)->m_strName, "Mid");
+    EXPECT_EQ(m_rows.CellText(1, CFileRows::kStateColumn, "", ""), "To delete");
+    m_rows.SetNameFilter(CNameFilter("ta"));
+    EXPECT_EQ(Column(0), (Names{"Zeta"}));
+    EXPECT_EQ(m_rows.EntryAt(0)->m_strName, "Zeta");
+    m_rows.SetNameFilter(CNameFilter("ZETA"));
+    m_rows.SortBy(2);
+    EXPECT_EQ(Column(0), (Names{"Zeta"}));
+    m_rows.SetNameFilter(CNameFilter("nothing"));
+    EXPECT_EQ(m_rows.RowCount(), 0);
+    EXPECT_EQ(m_rows.FolderRowCount(), 0);
+    m_rows.SetNameFilter(CNameFilter());
+    EXPECT_EQ(Column(0), (Names{"Archive", "Reports", "Zeta", "alpha", "Mid"}));
+}
+
 TEST_F(FileRowsTest, WithoutACatalogAFilterIsIgnored) {
     CFileRows rows;
     CListFilter filter;

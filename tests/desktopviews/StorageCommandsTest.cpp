@@ -1,4 +1,5 @@
 // Move To RAM / Card / Card 2 and Delete File from the two panes.
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QTest>
 #include <QTreeWidget>
@@ -9,6 +10,7 @@
 #include "catalog/COVDeskConfig.h"
 #include "catalog/EntryFlags.h"
 #include "desktop/storage/DeleteChoice.h"
+#include "desktop/views/CFileRows.h"
 #include "desktop/views/CommandIds.h"
 #include "desktop/views/gui/CFilesView.h"
 #include "desktop/views/gui/CFoldersView.h"
@@ -105,7 +107,13 @@ TEST_F(StorageCommandsTest, DeleteAsksOnceAndActsOnTheSelectedFiles) {
     ASSERT_TRUE(m_files->RunCommand(ID_FILE_DELETE));
     EXPECT_EQ(Entry("alpha"), nullptr);
     EXPECT_EQ(FileCatalog()->DeleteListCount(), 1u);
-    EXPECT_EQ(m_files->RowCount(), 2);
+    // alpha stays listed, greyed, until the HotSync deletes it; no command reaches it.
+    ASSERT_EQ(m_files->RowCount(), 3);
+    const QModelIndex state = m_files->Model()->index(2, CFileRows::kStateColumn);
+    EXPECT_EQ(state.data().toString(), "To delete");
+    EXPECT_TRUE(state.data(Qt::ForegroundRole).isValid());
+    SelectRows({2});
+    EXPECT_TRUE(m_files->SelectedEntries().empty());
 }
 
 TEST_F(StorageCommandsTest, TreeMovesTheTargetFoldersFilesThroughTheSelectedNodesFilter) {

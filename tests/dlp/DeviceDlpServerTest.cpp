@@ -12,6 +12,7 @@
 #include "handheld/dlp/DlpCalls.h"
 #include "handheld/dlp/DlpMessage.h"
 #include "handheld/dlpserver/CDeviceDlpServer.h"
+#include "handheld/dlpserver/CInMemoryTransport.h"
 #include "palm/FourCharCode.h"
 #include "palm/PalmDate.h"
 #include "tests/support/TempDir.h"
@@ -25,21 +26,6 @@ namespace C = DlpCommand;
 constexpr std::uint32_t kDate = 3'600'000'000u; // 2018-01-27
 constexpr std::uint16_t kCardNotPresent = 0x2903;
 constexpr std::uint16_t kInvalidSlot = 0x2904;
-
-// Every request answered at once by the server, in this thread.
-class CAnsweringTransport : public ITransport {
-public:
-    explicit CAnsweringTransport(CDeviceDlpServer& server) : m_server(server) {}
-    void Open() override {}
-    void Send(std::span<const std::uint8_t> message) override {
-        m_answer = m_server.Answer(SDlpRequest::Decode(message)).Encode();
-    }
-    std::vector<std::uint8_t> Receive() override { return std::move(m_answer); }
-
-private:
-    CDeviceDlpServer& m_server;
-    std::vector<std::uint8_t> m_answer;
-};
 
 // A desktop's session with the simulated handheld of a stock device with a card in slot 1.
 class CSessionWithDevice {
@@ -73,7 +59,7 @@ public:
 private:
     CHandheldDevice m_device;
     CDeviceDlpServer m_server;
-    CAnsweringTransport m_transport;
+    CInMemoryTransport m_transport;
     CDlpSession m_session;
 };
 

@@ -80,6 +80,29 @@ TEST(DlpCallsTest, EveryCallOfASyncDecodesAndEncodesBack) {
     }
 }
 
+// A length field left out is the length of what it counts, so callers set only the bytes; a
+// count beyond the bytes present is refused, naming the field, rather than read past the end.
+TEST(DlpCallsTest, LengthsAreImpliedAndACountBeyondTheBytesIsRefused) {
+    const std::vector<std::uint8_t> request =
+        FromHex("280121194f5652516170706cea60000000030000000000000000010203");
+    const SDlpArgSpec* call =
+        FindDlpCall(DlpCommand::kCallApplication)->RequestArg(DlpArg::kSecond);
+    const std::vector<std::uint8_t> encoded =
+        EncodeDlpFields(call->m_fields, CDlpFields()
+                                            .SetNumber("creator", PalmCode("OVRQ"))
+                                            .SetNumber("type", PalmCode("appl"))
+                                            .SetNumber("action", 60000)
+                                            .SetBytes("params", {1, 2, 3}));
+    EXPECT_EQ(encoded, std::vector<std::uint8_t>(request.begin() + 4, request.end()));
+
+    // resultSize says 0x40 bytes, three follow.
+    const SDecodedDlp inflated =
+        DecodeDlpMessage(FromHex("a80100002113000000000000004000000000000000006f6b0a"), true);
+    ASSERT_EQ(inflated.m_args.size(), 1u);
+    EXPECT_NE(inflated.m_args[0].m_problem.find("result"), std::string::npos)
+        << inflated.m_args[0].m_problem;
+}
+
 // Handhelds pad the entries of database lists and card lists to an even size; so does the
 // encoder, and the decoder keeps each entry's size.
 TEST(DlpCallsTest, SizedEntriesArePaddedToAnEvenSize) {

@@ -27,12 +27,14 @@ using Answer = std::function<SDlpResponse(const SDlpRequest&)>;
 
 // The handheld's side of a connection form answering each request until the end of sync, while
 // the desktop's session runs the given calls; what the desktop read and wrote.
+// In the serial form the handheld's wakeup offers offeredBaud.
 SSessionRecording RunAgainstHandheld(EConnectionForm form, const Answer& answer,
-                                     const std::function<void(CDlpSession&)>& calls) {
+                                     const std::function<void(CDlpSession&)>& calls,
+                                     std::uint32_t offeredBaud = 115200) {
     CListeningSocket listener("127.0.0.1", 0);
     std::thread handheld([&, port = listener.Port()] {
         CSocketStream stream(CSocketStream::Connect("127.0.0.1", port, 5s));
-        const auto transport = MakeHandheldSideTransport(form, stream, 5s);
+        const auto transport = MakeHandheldSideTransport(form, stream, 5s, offeredBaud);
         transport->Open();
         for (;;) {
             const SDlpRequest request = SDlpRequest::Decode(transport->Receive());
@@ -56,6 +58,23 @@ SSessionRecording RunAgainstHandheld(EConnectionForm form, const Answer& answer,
     }
     handheld.join();
     return std::move(desktop.m_recording);
+}
+
+// The most bytes of a message one PADP data fragment in a serial byte stream carries.
+std::size_t LongestDataFragment(const std::vector<std::uint8_t>& bytes) {
+    CMemoryStream stream(bytes);
+    CStreamReader reader(stream, 0ms);
+    std::size_t longest = 0;
+    while (reader.InputWaiting()) {
+        const SSlpPacket packet = SSlpPacket::Read(reader);
+        if (packet.m_bType == SSlpPacket::kTypePadp) {
+            const SPadpFragment fragment = SPadpFragment::Decode(packet.m_body);
+            if (fragment.m_bType == SPadpFragment::kData) {
+                longest = std::max(longest, fragment.m_data.size());
+            }
+        }
+    }
+    return longest;
 }
 
 class HandheldSideTransportTest : public ::testing::TestWithParam<EConnectionForm> {};
@@ -165,9 +184,53 @@ TEST(SerialHandheldSideTest, WritesFragmentsAndAcknowledgementsAsRecordedHandhel
             longestData = std::max(longestData, fragment.m_data.size());
         }
     }
-    // The desktop's 3000 bytes came in its 512-byte fragments: first, middle and last.
+    // The desktop's 3000 bytes came in fragments of 1 KB: first, middle and last.
     EXPECT_EQ(ackFlags, (std::set<std::uint8_t>{0x90, 0x10, 0x50, 0xd0}));
     EXPECT_EQ(longestData, 1024u);
+    EXPECT_EQ(LongestDataFragment(recording.Stream(false)), 1024u);
+}
+
+// The desktop's init names the fastest rate the handheld's wakeup offers: a slower line is not
+// asked for more than it carries (the handheld would end the session), a faster one is used.
+TEST(SerialDesktopSideTest, InitNamesTheFastestRateTheWakeupOffers) {
+    for (const std::uint32_t offered : {9600u, 57600u, 115200u, 230400u}) {
+        const SSessionRecording recording = RunAgainstHandheld(
+            EConnectionForm::Serial, [](const SDlpRequest&) { return SDlpResponse(); },
+            [](CDlpSession& session) { session.OpenConduit(); }, offered);
+        CMemoryStream stream(recording.Stream(false));
+        CPadpLink link(stream, 0ms, SPadpStyle{}, "the desktop");
+        const SCmpMessage init = SCmpMessage::Decode(link.Receive().second);
+        EXPECT_EQ(init.m_dwBaudRate, offered);
+        EXPECT_EQ(init.m_bFlags, SCmpMessage::kChangeBaud | SCmpMessage::kLongPackets);
+    }
+}
+
+// An older handheld, which offers neither long sizes nor a rate, is not told of them and gets
+// fragments of 512 bytes.
+TEST(SerialDesktopSideTest, AnOlderHandheldGetsWhatItOffers) {
+    SCmpMessage wakeup;
+    wakeup.m_bType = SCmpMessage::kWakeup;
+    EXPECT_EQ(CSerialTransport::InitFor(wakeup).m_bFlags, 0);
+    EXPECT_EQ(CSerialTransport::InitFor(wakeup).m_dwBaudRate, 0u);
+    CListeningSocket listener("127.0.0.1", 0);
+    std::vector<std::uint8_t> received;
+    std::thread handheld([&, port = listener.Port()] {
+        CSocketStream socket(CSocketStream::Connect("127.0.0.1", port, 5s));
+        CRecordingStream stream(socket);
+        CPadpLink link(stream, 5s, SPadpStyle{1024, false, true}, "the desktop");
+        link.Expect(SExpectedXid::Only(0xff));
+        link.Send(0xff, wakeup.Encode());
+        EXPECT_EQ(SCmpMessage::Decode(link.Receive().second).m_bFlags, 0);
+        link.Expect(SExpectedXid::AnyBut(0xff));
+        link.Receive();
+        received = stream.m_recording.Stream(true);
+    });
+    CSocketStream socket(listener.Accept(5s));
+    CSerialTransport desktop(socket, 5s);
+    desktop.Open();
+    desktop.Send(std::vector<std::uint8_t>(3000, 0x33));
+    handheld.join();
+    EXPECT_EQ(LongestDataFragment(received), 512u);
 }
 
 // A desktop that does its part of a serial HotSync up to a point, then falls silent with the

@@ -2,9 +2,11 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sys/stat.h>
 #include <thread>
 
+#include "StockHandheld.h"
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/dlp/CDlpProtocolError.h"
 #include "handheld/dlp/CNetSyncHandheldTransport.h"
@@ -36,19 +38,18 @@ std::uint16_t FreePort() {
 // both on loopback, in each connection form (the parameter: serial over TCP).
 class NetCommandsTest : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(HotSync({"user", "add", "Jane"}).exitCode, 0);
-        ASSERT_EQ(
-            HotSync({"device", "create", Device(), "--user", "Jane", "--card1", "sd"}).exitCode, 0);
-    }
+    void SetUp() override { ASSERT_TRUE(CreateStockHandheld(Device())); }
 
     std::string Device() const { return m_home.Path() + "/palm"; }
     std::string Port() const { return std::to_string(m_wPort); }
 
-    // Runs the net command while the device calls it; the device's own result in device.
-    CommandResult Net(std::vector<std::string> args, CommandResult* device = nullptr) {
+    // Runs the net command while the device calls it (with deviceArgs added); the device's own
+    // result in device.
+    CommandResult Net(std::vector<std::string> args, CommandResult* device = nullptr,
+                      const std::vector<std::string>& deviceArgs = {}) {
         std::vector<std::string> connect = {"device", "connect", Device(), "127.0.0.1:" + Port(),
                                             "--wait", "20"};
+        connect.insert(connect.end(), deviceArgs.begin(), deviceArgs.end());
         if (GetParam()) {
             connect.push_back("--serial-over-tcp");
             args.push_back("--serial-over-tcp");
@@ -240,6 +241,46 @@ TEST_P(NetCommandsTest, TheNextRunRemovesWhatAKilledOneLeft) {
     }
 }
 
+// The number before word in what a command printed, or -1.
+long NumberBefore(const std::string& out, const std::string& word) {
+    std::smatch match;
+    return std::regex_search(out, match, std::regex("(\\d+) " + word)) ? std::stol(match[1]) : -1;
+}
+
+// Over a line of its own the handheld prints what the line carried. A request and its answer
+// turn the line twice, and the opening a few times more: NetSync's five packets four times,
+// serial's wakeup, init and acknowledgement three, each further fragment of a message twice.
+TEST_P(NetCommandsTest, ALinkCarriesTheHotSyncAndCountsWhatItCarried) {
+    const std::string to = m_home.Path() + "/backup";
+    CommandResult device;
+    const CommandResult backup = Net({"backup", "--to", to}, &device, {"--link", "8M:0.2"});
+    ASSERT_EQ(backup.exitCode, 0) << backup.err;
+    ASSERT_EQ(device.exitCode, 0) << device.err;
+    EXPECT_EQ(ReadBytes(to + "/MemoDB.pdb"), ReadBytes(Device() + "/ram/MemoDB.pdb"));
+    const long requests = NumberBefore(device.out, "requests answered");
+    const long turnarounds = NumberBefore(device.out, "turnarounds");
+    ASSERT_GT(requests, 20) << device.out;
+    if (GetParam()) {
+        EXPECT_GE(turnarounds, 2 * requests + 3);
+    } else {
+        EXPECT_EQ(turnarounds, 2 * requests + 4);
+    }
+    // Beside the DLP messages NetSync carries a 6-byte header on each and its opening packets
+    // of 206 bytes; the serial stack more.
+    const long carried = NumberBefore(device.out, "bytes to the desktop") +
+                         NumberBefore(device.out, "to the handheld");
+    const long messages = NumberBefore(device.out, "bytes of DLP");
+    if (GetParam()) {
+        EXPECT_GT(carried, messages + 12 * requests);
+    } else {
+        EXPECT_EQ(carried, messages + 12 * requests + 206);
+    }
+    EXPECT_NE(device.out.find("link: 8000000 bit/s (" + std::string(GetParam() ? "10" : "8") +
+                              " bits a byte), 0.2 ms each way"),
+              std::string::npos)
+        << device.out;
+}
+
 INSTANTIATE_TEST_SUITE_P(ConnectionForms, NetCommandsTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "SerialOverTcp" : "NetSync";
@@ -264,6 +305,7 @@ TEST(NetCommandsArgumentsTest, BadArgumentsAreRefusedAtOnce) {
         {{"device", "connect", home.Path(), "localhost:99999"}, "not a port number"},
         {{"device", "connect", home.Path(), "[::1"}, "not a host and port"},
         {{"device", "connect", home.Path(), "localhost"}, "no device"},
+        {{"device", "connect", device, "127.0.0.1:1", "--link", "fast"}, "--link: not a line rate"},
         // A name that resolves to nothing stays so: no call is repeated for the whole wait.
         {{"device", "connect", device, "nohost.invalid:1", "--wait", "3600"},
          "cannot resolve nohost.invalid"},

@@ -106,6 +106,12 @@ void Cards(CDlpSession& session) {
     }
 }
 
+// The recorded desktop named 115200 baud to handhelds that offered 230400 and sent fragments of
+// 512 bytes where they take 1 KB (card-test, read-db-test and write-db-test over serial), and read
+// sort blocks that were absent (read-db-test).
+const std::vector<std::string> kNothingLeftOut;
+const std::vector<std::string> kSortBlockLeftOut = {"ReadSortBlock"};
+
 } // namespace
 
 const std::vector<SReplayCase>& RecordedSessions() {
@@ -117,12 +123,12 @@ const std::vector<SReplayCase>& RecordedSessions() {
         {"list-db-test.net.json", ListDbs},
         {"create-delete-db-test.net.json", CreateDelete},
         {"card-test.net.json", Cards},
-        {"write-db-test.serial-net.json", WriteDbs},
-        {"read-db-test.serial-net.json", ReadDbs},
+        {"write-db-test.serial-net.json", WriteDbs, kNothingLeftOut},
+        {"read-db-test.serial-net.json", ReadDbs, kSortBlockLeftOut},
         {"create-delete-db-test.serial-net.json", CreateDelete},
         {"list-db-test.serial-net.json", ListDbs},
-        {"card-test.serial-net.json", [](CDlpSession& s) { s.EnumerateSlots(); }},
-        {"read-db-test.usb.json", ReadDbs},
+        {"card-test.serial-net.json", [](CDlpSession& s) { s.EnumerateSlots(); }, kNothingLeftOut},
+        {"read-db-test.usb.json", ReadDbs, kSortBlockLeftOut},
         {"write-db-test.usb.json", WriteDbs},
     };
     return kCases;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 struct SReplayCase {
     const char* m_file;
     std::function<void(CDlpSession&)> m_script;
+    // For a recording whose desktop did more than this one, or framed its messages otherwise:
+    // the recorded calls this desktop leaves out. Its bytes are not the recorded ones, so it
+    // replays message by message (CLenientReplayer).
+    std::optional<std::vector<std::string>> m_leftOut = std::nullopt;
 };
 
 std::string RecordedSessionPath(const std::string& file);

@@ -59,11 +59,13 @@ TEST_P(UsbReplayTest, DesktopWritesTheRecordedBytesOnTheHotSyncEndpoints) {
     EXPECT_EQ(handheld.m_requests, ExpectedRequests(recording.Form()));
 }
 
+// Only recordings this desktop replays byte for byte: read-db-test reads an absent sort block
+// this desktop leaves out (ReplayTest replays it message by message).
 INSTANTIATE_TEST_SUITE_P(Recordings, UsbReplayTest,
-                         testing::Values("read-db-test.usb.json", "write-db-test.usb.json",
-                                         "no-op-test.serial-net.json",
+                         testing::Values("write-db-test.usb.json", "no-op-test.serial-net.json",
                                          "device-info-test.serial-net.json",
-                                         "read-db-test.serial-net.json"),
+                                         "create-delete-db-test.serial-net.json",
+                                         "list-db-test.serial-net.json"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return ReplayCaseName(RecordedSession(info.param));
                          });
@@ -149,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(ConnectionForms, UsbSimulatedHandheldTest,
 // A handheld taken off its cable in the middle of a sync ends the session with that said.
 TEST(UsbDropTest, AHandheldThatLeavesTheBusEndsTheSessionSayingSo) {
     const SSessionRecording recording =
-        SSessionRecording::Load(RecordedSessionPath("read-db-test.usb.json"));
+        SSessionRecording::Load(RecordedSessionPath("write-db-test.usb.json"));
     CRecordingPipes pipes(recording);
     SFakeUsbHandheld handheld = FakeHandheldOfForm(EConnectionForm::NetSync, pipes);
     handheld.m_transfersBeforeLeaving = 40;
@@ -158,7 +160,7 @@ TEST(UsbDropTest, AHandheldThatLeavesTheBusEndsTheSessionSayingSo) {
     CUsbHandheldConnection connection(bus, 5s, 5s);
     CDlpSession session(connection.Transport());
     try {
-        RunRecordedDesktop(session, RecordedSession("read-db-test.usb.json"));
+        RunRecordedDesktop(session, RecordedSession("write-db-test.usb.json"));
         ADD_FAILURE() << "the session went on without the handheld";
     } catch (const CDlpProtocolError& error) {
         EXPECT_NE(std::string(error.what()).find("left the USB bus"), std::string::npos)

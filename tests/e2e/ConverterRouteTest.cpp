@@ -171,6 +171,24 @@ TEST_F(ConverterRouteTest, NotesTxtThroughPalmDocComesBackAsTheOriginalText) {
     ExpectCatalogued("notes", "REAd", "TEXt", 0);
 }
 
+// A converter that cannot place its output on a card converts for RAM whatever --to asked, and
+// the command says where the file goes.
+TEST_F(ConverterRouteTest, AConversionForRamIsReportedAsRamWhenACardWasAsked) {
+    RegisterPlugin(ORVANE_OVPALMDOCCVT_PATH);
+    const CommandResult result =
+        Install({PcFile("notes.txt", "buy stamps\n"), PcFile("a.txt", "hello")}, 0, "card1");
+    EXPECT_NE(result.out.find("2 files installed (RAM, at the next HotSync)"), std::string::npos)
+        << result.out;
+    ExpectCatalogued("notes", "REAd", "TEXt", kConvertedFlags);
+
+    const std::string mixed = PcFile("b.txt", "b");
+    const std::string card = PcFile("c.bin", "c");
+    const CommandResult both = Install({mixed, card}, 0, "card1");
+    EXPECT_NE(both.out.find("2 files installed (1 RAM, 1 SD Card, at the next HotSync)"),
+              std::string::npos)
+        << both.out;
+}
+
 // Documents To Go takes the second file in the instance that the first one started.
 TEST_F(ConverterRouteTest, ASecondConversionStartsNoSecondDocumentConverter) {
     InstallDocumentsToGo();

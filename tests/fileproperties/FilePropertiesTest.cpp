@@ -7,6 +7,7 @@
 
 #include "catalog/CFileEntry.h"
 #include "catalog/CIconList.h"
+#include "catalog/EntryFlags.h"
 #include "catalog/EntryText.h"
 #include "catalog/IconFileName.h"
 #include "desktop/conversion/CPcLinkMap.h"
@@ -72,6 +73,14 @@ TEST(FilePropertiesTest, FieldsFollowTheirTextRules) {
         EXPECT_EQ(properties.IsHidden(), c.hidden);
         EXPECT_EQ(properties.IsSystem(), c.system);
     }
+}
+
+// A pending install has no date until the HotSync brings the handheld's; its 0 is no 1970 date.
+TEST(FilePropertiesTest, APendingInstallShowsNoDate) {
+    CFileEntry entry = Entry("Game", "appl", "game");
+    entry.m_dwDate = 0;
+    entry.m_dwFlags = OV_ENTRY_NEW | OV_ENTRY_TO_RAM;
+    EXPECT_EQ(CFileProperties(entry, nullptr).Date(), "");
 }
 
 TEST(FilePropertiesTest, AnEmptyFileShowsZeroBytesWhereTheListShowsOneKilobyte) {

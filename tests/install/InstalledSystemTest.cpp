@@ -2,6 +2,8 @@
 // there, with nothing of the build tree on the search paths.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -135,6 +137,31 @@ TEST_F(InstalledSystemTest, DesktopEntryAndMetainfoAreValid) {
     ASSERT_TRUE(fs::is_regular_file(entry));
     ASSERT_TRUE(fs::is_regular_file(metainfo));
     EXPECT_TRUE(fs::is_regular_file(Installed("share/icons/hicolor/scalable/apps/ovdesktop.svg")));
+    // "Open With" offers the program for Palm files (.prc, .pdb, .pqa and the kinds of Palm
+    // database shared-mime-info tells by their content), and hands it the chosen files.
+    std::ifstream lines(entry);
+    std::string line;
+    std::string mimeTypes;
+    std::string exec;
+    while (std::getline(lines, line)) {
+        if (line.rfind("MimeType=", 0) == 0) {
+            mimeTypes = line.substr(9);
+        } else if (line.rfind("Exec=", 0) == 0) {
+            exec = line.substr(5);
+        }
+    }
+    EXPECT_EQ(exec, "ovdesktop %F");
+    EXPECT_EQ(mimeTypes, "application/vnd.palm;application/x-palm-database;"
+                         "application/x-aportisdoc;application/x-mobipocket-ebook;");
+    std::ifstream known("/usr/share/mime/types");
+    if (known) {
+        const std::string types((std::istreambuf_iterator<char>(known)), {});
+        for (const char* type : {"application/vnd.palm\n", "application/x-aportisdoc\n",
+                                 "application/x-mobipocket-ebook\n"}) {
+            EXPECT_NE(types.find(type), std::string::npos)
+                << type << " is no shared-mime-info type";
+        }
+    }
     if (HasTool("desktop-file-validate")) {
         // Hints count as faults: a clean entry prints nothing.
         const CommandResult checked = RunCommand("/usr/bin/env", {"desktop-file-validate", entry});

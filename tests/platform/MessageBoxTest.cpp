@@ -55,6 +55,22 @@ TEST(MessageBoxTest, NonInteractiveBackendPrintsOneLineAndDeclines) {
     EXPECT_EQ(out.Text(), "orvane: message: Saved\norvane: message: A file Click No to skip\n");
 }
 
+// A PC file's name in a message (ESC ] 0 ; sets the terminal's title, ESC [ 2 J clears it)
+// reaches the terminal escaped, as every other outside text does.
+TEST(MessageBoxTest, TerminalBackendsEscapeControlCharacters) {
+    const std::string text = "/pc/a\x1b]0;owned\x07"
+                             "b\x1b[2J.txt cannot be installed.\r\nRename it.";
+    CMemoryFile oneLine;
+    CNonInteractiveMessageBox(oneLine.Get()).Show(EMessageBoxKind::Ok, text);
+    EXPECT_EQ(oneLine.Text(), "orvane: message: /pc/a\\x1b]0;owned\\x07b\\x1b[2J.txt cannot be "
+                              "installed. Rename it.\n");
+    CMemoryFile in("\n");
+    CMemoryFile asked;
+    CTerminalMessageBox(in.Get(), asked.Get()).Show(EMessageBoxKind::Ok, text);
+    EXPECT_EQ(asked.Text(),
+              "/pc/a\\x1b]0;owned\\x07b\\x1b[2J.txt cannot be installed.\nRename it.\n[Enter] ");
+}
+
 TEST(MessageBoxTest, InteractiveBackendsStepAsideWhenNonInteractive) {
     const char* old = std::getenv("ORVANE_NONINTERACTIVE");
     const std::string saved = old != nullptr ? old : "";

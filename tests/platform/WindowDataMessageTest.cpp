@@ -33,3 +33,31 @@ TEST(WindowDataMessageTest, AWindowWithoutADataHandlerTurnsTheMessageAway) {
     EXPECT_EQ(windows.SendData(window.Handle(), "file"), WindowCloseResult::Gone);
     EXPECT_FALSE(closed);
 }
+
+// Data can take another way to its handler than the close message: a program that must close
+// its dialogs before it closes need not close them to take a file.
+TEST(WindowDataMessageTest, DataGoesThroughItsOwnDeliveryHookWhenGiven) {
+    CTempHome home;
+    int closeDeliveries = 0;
+    int dataDeliveries = 0;
+    CWindowRegistration window(
+        "Other", "Other", [] {},
+        [&](std::function<void()> task) {
+            ++closeDeliveries;
+            task();
+        });
+    window.SetDataHandler([](const std::string& data) { return data; },
+                          [&](std::function<void()> task) {
+                              ++dataDeliveries;
+                              task();
+                          });
+    const CWindowList windows(std::chrono::milliseconds(2000));
+    std::string answer;
+    EXPECT_EQ(windows.SendData(window.Handle(), "file", &answer), WindowCloseResult::Closed);
+    EXPECT_EQ(answer, "file");
+    EXPECT_EQ(dataDeliveries, 1);
+    EXPECT_EQ(closeDeliveries, 0);
+    EXPECT_EQ(windows.SendCloseMessage(window.Handle()), WindowCloseResult::Closed);
+    EXPECT_EQ(closeDeliveries, 1);
+    EXPECT_EQ(dataDeliveries, 1);
+}

@@ -410,10 +410,14 @@ TEST_F(HotSyncCommandTest, SyncInstallsTheQueueThenRunsTheConduit) {
     const std::string inProgress = TemporaryPathFor(UserFolder() + "/Install/Report.pdb", "AbC123");
     std::ofstream(inProgress) << "half";
 
+    // notes.txt cannot go into RAM: the HotSync completes with errors, naming it.
     const CommandResult sync = Sync({"--device", Device()});
-    EXPECT_EQ(sync.exitCode, 0) << sync.out << sync.err;
+    EXPECT_EQ(sync.exitCode, 1) << sync.out << sync.err;
     EXPECT_NE(sync.out.find("Installed Game.prc"), std::string::npos) << sync.out;
     EXPECT_NE(sync.out.find("Cannot install notes.txt"), std::string::npos);
+    EXPECT_NE(sync.out.find("\nHotSync completed with errors\n"), std::string::npos) << sync.out;
+    EXPECT_NE(sync.err.find("not installed from the install queue: notes.txt"), std::string::npos)
+        << sync.err;
     EXPECT_EQ(sync.out.find("Report.pdb"), std::string::npos) << sync.out;
     EXPECT_TRUE(std::filesystem::exists(inProgress));
     EXPECT_NE(sync.out.find("Conduit Test Conduit 1.3"), std::string::npos);
@@ -439,7 +443,8 @@ TEST_F(HotSyncCommandTest, SyncInstallsTheQueueThenRunsTheConduit) {
     EXPECT_NE(log.find("HotSync started for Ann Example"), std::string::npos) << log;
     EXPECT_NE(log.find("\nInstalled Game.prc\n"), std::string::npos);
     EXPECT_NE(log.find("\nOK Test Conduit\n"), std::string::npos);
-    EXPECT_NE(log.find("HotSync completed\n"), std::string::npos);
+    EXPECT_NE(log.find("\nError Cannot install notes.txt: "), std::string::npos) << log;
+    EXPECT_NE(log.find("HotSync completed with errors\n"), std::string::npos);
 
     // An independent reader takes the files the HotSync wrote.
     CTempDir scratch;
@@ -453,7 +458,7 @@ TEST_F(HotSyncCommandTest, SyncInstallsTheQueueThenRunsTheConduit) {
 
     // The next HotSync finds the device by itself; the queue holds only what was refused.
     ClearReport();
-    EXPECT_EQ(Sync().exitCode, 0);
+    EXPECT_EQ(Sync().exitCode, 1);
     EXPECT_NE(Report().find("register 0"), std::string::npos);
     EXPECT_NE(HotSync({"log", "--user", kUser}).out.find("Cannot install notes.txt"),
               std::string::npos);

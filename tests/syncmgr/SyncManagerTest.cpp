@@ -6,6 +6,10 @@
 
 #include "handheld-interface/CFileRequestBlock.h"
 #include "handheld/app/COrvaneCatalog.h"
+#include "handheld/device/CStockContent.h"
+#include "handheld/dlp/CDlpProtocolError.h"
+#include "handheld/dlp/ITransport.h"
+#include "handheld/dlpserver/CSimulatedHandheld.h"
 #include "handheld/syncmgr/SyncManager.h"
 #include "handheld/syncmgr/SyncSession.h"
 #include "palm/CPalmFileError.h"
@@ -51,13 +55,64 @@ TEST(SyncManagerTest, EveryCallAnswersNotConnectedOutsideASession) {
     LogAddEntry("nowhere to go", kLogActivityText, 1); // harmless
 }
 
-TEST(SyncManagerTest, SessionOpensOnceAndOnlyOnADevice) {
+// A handheld that does not answer, as one gone quiet at the start of a HotSync.
+class CSilentHandheld : public ITransport {
+public:
+    void Open() override {}
+    void Send(std::span<const std::uint8_t>) override {}
+    std::vector<std::uint8_t> Receive() override { throw CDlpTimeout("no answer"); }
+};
+
+TEST(SyncManagerTest, SessionOpensOnceAndOnlyWithAHandheldThatAnswers) {
     CTempDir dir;
-    EXPECT_THROW(BeginSyncSession(dir.File("none"), dir.File("log")), CPalmFileError);
+    CSilentHandheld silent;
+    EXPECT_THROW(BeginSyncSession(silent, dir.File("log")), CDlpProtocolError);
     EXPECT_FALSE(IsSyncSessionOpen());
     CSyncSessionFixture fixture;
     EXPECT_TRUE(IsSyncSessionOpen());
-    EXPECT_THROW(BeginSyncSession(fixture.Device().Folder(), dir.File("log")), std::logic_error);
+    EXPECT_THROW(BeginSyncSession(fixture.Handheld().DesktopTransport(), dir.File("log")),
+                 std::logic_error);
+}
+
+// The in-memory connection to a handheld that stops answering after a number of requests.
+class CBreakingHandheld : public ITransport {
+public:
+    CBreakingHandheld(ITransport& inner, int answers) : m_inner(inner), m_answers(answers) {}
+
+    void Open() override {}
+    void Send(std::span<const std::uint8_t> message) override { m_inner.Send(message); }
+    std::vector<std::uint8_t> Receive() override {
+        if (m_answers-- <= 0) {
+            throw CDlpTimeout("the handheld did not answer within 30000 ms");
+        }
+        return m_inner.Receive();
+    }
+
+private:
+    ITransport& m_inner;
+    int m_answers;
+};
+
+TEST(SyncManagerTest, AConnectionThatBreaksOffFailsEveryLaterCallAndIsToldOnce) {
+    CTempDir dir;
+    const CHandheldDevice device = CHandheldDevice::Create(dir.File("device"), CDeviceSettings());
+    CStockContent(3'300'000'000u).Fill(device);
+    CSimulatedHandheld handheld(CHandheldDevice::Open(device.Folder()));
+    CBreakingHandheld breaking(handheld.DesktopTransport(), 2); // ReadSysInfo, one OpenDB
+    BeginSyncSession(breaking, dir.File("HotSync.log"));
+    std::uint8_t memos = 0;
+    ASSERT_EQ(SmOpenDatabase("MemoDB", 0, &memos, 0xE0), kSyncOk);
+    std::uint8_t other = 0;
+    EXPECT_EQ(SmOpenDatabase("ToDoDB", 0, &other, 0xE0), kSyncErrNotConnected);
+    EXPECT_EQ(SmCloseDatabase(memos), kSyncErrNotConnected);
+    EXPECT_EQ(SmPurgeAllRecords(memos), kSyncErrBadArgument); // closed for the conduit
+    EXPECT_EQ(FinishSyncSession(),
+              std::vector<std::string>{"the connection to the handheld broke off: the handheld "
+                                       "did not answer within 30000 ms"});
+    EXPECT_FALSE(EndSyncSession());
+    const auto log = ReadBytes(dir.File("HotSync.log"));
+    EXPECT_EQ(std::string(log.begin(), log.end()),
+              "ToDoDB: the handheld did not answer within 30000 ms\n");
 }
 
 TEST(SyncManagerTest, RegisterGivesHandlesThatUnregisterOnce) {
@@ -142,7 +197,9 @@ TEST(SyncManagerTest, WriteRefusesWhatDoesNotFitOrMayNotChange) {
     rom.m_wAttributes = PalmDbAttr::kReadOnly;
     rom.AddRecord({1}, 0);
     fixture.Device().Ram().Save(rom);
-    const std::uint8_t romHandle = fixture.Open("ROM Records");
+    std::uint8_t romHandle = 0;
+    EXPECT_EQ(SmOpenDatabase("ROM Records", 0, &romHandle, 0xE0), kSyncErrReadOnly);
+    ASSERT_EQ(SmOpenDatabase("ROM Records", 0, &romHandle, kSyncModeRead), kSyncOk);
     EXPECT_EQ(SmPurgeAllRecords(romHandle), kSyncErrReadOnly);
 
     const std::uint8_t resources = fixture.Open("Puzzle");
@@ -282,7 +339,7 @@ TEST(SyncManagerTest, RemoteCallsSeeWhatIsOpenAndIsSeenAfterwards) {
     EXPECT_EQ(fixture.Remote(60005, {1, 2, 3}), kSyncErrGeneric); // malformed block
     EXPECT_NE(fixture.LogText().find("Remote call 60005"), std::string::npos);
     SyncRemoteCallBlock other;
-    other.creator = PalmCode("memo");
+    other.creator = PalmCode("none"); // no such application on the handheld
     other.type = PalmCode("appl");
     EXPECT_EQ(SyncCallRemoteModule(&other), kSyncErrNotFound);
     other.creator = PalmCode("OVRQ");
@@ -335,6 +392,13 @@ TEST(SyncManagerTest, LogEntriesAreLinesWithTheirActivity) {
     ASSERT_EQ(last.size(), 28u) << last;
     EXPECT_EQ(last.substr(4, 1) + last.substr(13, 1), "-:");
     EXPECT_EQ(last.substr(20), "stamped\n");
+
+    // The handheld's own log gets the conduits' outcomes, in one entry at the end.
+    EndSyncSession();
+    EXPECT_EQ(fixture.Handheld().Server().SyncLog(),
+              std::vector<std::string>{
+                  "OK Orvane\nFailed Orvane\nOrvane finished\nOther (activity 99)\n"});
+    EXPECT_TRUE(fixture.Handheld().Server().SyncEnded());
 }
 
 } // namespace

@@ -10,9 +10,10 @@ CSyncSessionFixture::CSyncSessionFixture() : m_buffer(10240) {
     CDeviceSettings settings;
     settings.m_strUserName = "Ann Example";
     settings.m_cards[0] = CCardSlot{CardKind::kSd, 8192, ""};
-    m_device.emplace(CHandheldDevice::Create(m_dir.File("device"), settings));
-    CStockContent(3'300'000'000u).Fill(*m_device);
-    BeginSyncSession(m_device->Folder(), LogPath());
+    const CHandheldDevice device = CHandheldDevice::Create(m_dir.File("device"), settings);
+    CStockContent(3'300'000'000u).Fill(device);
+    m_handheld.emplace(CHandheldDevice::Open(device.Folder()));
+    BeginSyncSession(m_handheld->DesktopTransport(), LogPath());
 }
 
 CSyncSessionFixture::~CSyncSessionFixture() {
@@ -25,7 +26,7 @@ std::string CSyncSessionFixture::LogText() const {
 }
 
 CPalmDatabase CSyncSessionFixture::OnDevice(const std::string& name) const {
-    const std::optional<CPalmDatabase> db = m_device->Ram().Load(name);
+    const std::optional<CPalmDatabase> db = m_handheld->Device().Ram().Load(name);
     return db ? *db : CPalmDatabase{};
 }
 

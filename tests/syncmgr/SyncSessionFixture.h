@@ -6,18 +6,21 @@
 #include <vector>
 
 #include "handheld/device/CHandheldDevice.h"
+#include "handheld/dlpserver/CSimulatedHandheld.h"
 #include "handheld/pdb/CPalmDatabase.h"
 #include "handheld/syncmgr/SyncManager.h"
 #include "tests/support/TempDir.h"
 
-// A stock device (16 MB RAM, an SD card in slot 1) with a Sync Manager session open on it and
-// its HotSync log in the same temporary folder; the session ends with the fixture.
+// A stock simulated handheld (16 MB RAM, an SD card in slot 1) with a Sync Manager session open
+// on it over the in-memory DLP connection, and its HotSync log in the same temporary folder; the
+// session ends with the fixture.
 class CSyncSessionFixture {
 public:
     CSyncSessionFixture();
     ~CSyncSessionFixture();
 
-    CHandheldDevice& Device() { return *m_device; }
+    CHandheldDevice& Device() { return m_handheld->Device(); }
+    CSimulatedHandheld& Handheld() { return *m_handheld; }
     std::string LogPath() const { return m_dir.File("HotSync.log"); }
     std::string LogText() const;
     // The database as the device folder holds it now.
@@ -33,6 +36,6 @@ public:
 
 private:
     CTempDir m_dir;
-    std::optional<CHandheldDevice> m_device;
+    std::optional<CSimulatedHandheld> m_handheld;
     std::vector<std::uint8_t> m_buffer;
 };

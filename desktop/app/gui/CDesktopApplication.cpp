@@ -8,9 +8,11 @@
 #include <QTimer>
 
 #include "desktop/app/CStartupGate.h"
+#include "desktop/app/gui/CHandedFiles.h"
 #include "desktop/app/gui/CQtMessageBoxBackend.h"
 #include "desktop/frame/gui/CFrameWindowListing.h"
 #include "desktop/frame/gui/CMainFrame.h"
+#include "desktop/handover/HandOver.h"
 #include "desktop/users/CDesktopUsers.h"
 #include "desktop/users/CPlatformUserLibrary.h"
 #include "desktop/users/DesktopMessages.h"
@@ -45,14 +47,29 @@ std::optional<std::string> StartupProblem() {
 
 } // namespace
 
-CDesktopApplication::CDesktopApplication() = default;
+CDesktopApplication::CDesktopApplication() : m_handedFiles(std::make_unique<CHandedFiles>()) {}
 
 CDesktopApplication::~CDesktopApplication() {
     m_listing.reset();
     m_frame.reset();
 }
 
-int CDesktopApplication::Run(const std::optional<std::string>& screenshotFile) {
+int CDesktopApplication::HandOverToRunningCopy(const std::vector<std::string>& files) {
+    switch (HandToRunningCopy(CFrameWindowListing::kClassName, SOpenRequest{files})) {
+    case EHandOver::Handed:
+        return 0;
+    case EHandOver::Busy:
+        std::fprintf(stderr, "ovdesktop: %s\n", kMsgRunningCopyBusy);
+        return 0;
+    case EHandOver::NoWindow:
+        break;
+    }
+    ShowMessageBox(kMsgAlreadyRunning);
+    return 1;
+}
+
+int CDesktopApplication::Run(const std::optional<std::string>& screenshotFile,
+                             const std::vector<std::string>& files) {
     CMessageBoxService::Instance().InstallInteractiveBackend(
         std::make_shared<CQtMessageBoxBackend>());
 
@@ -65,11 +82,12 @@ int CDesktopApplication::Run(const std::optional<std::string>& screenshotFile) {
     // the window and closes it: its close waits in the event loop until the frame is up.
     const auto listWindow = [this] {
         m_listing = std::make_unique<CFrameWindowListing>([this] { CloseForHotSync(); });
+        m_listing->SetOpenHandler(
+            [this](SOpenRequest request) { m_handedFiles->Add(std::move(request.files)); });
     };
     switch (gate.Check(listWindow)) {
     case EStartupRefusal::AlreadyRunning:
-        ShowMessageBox(kMsgAlreadyRunning);
-        return 1;
+        return HandOverToRunningCopy(files);
     case EStartupRefusal::HotSyncInProgress:
         m_listing.reset();
         ShowMessageBox(kMsgHotSyncRunning);
@@ -85,7 +103,16 @@ int CDesktopApplication::Run(const std::optional<std::string>& screenshotFile) {
     if (m_frame == nullptr) {
         return 1;
     }
-    m_frame->showMaximized();
+    if (screenshotFile) {
+        m_frame->showMaximized(); // the picture shows the whole screen, whatever was kept
+    } else {
+        m_frame->ShowAsLeft();
+    }
+    if (!files.empty()) {
+        m_handedFiles->Add(files);
+    }
+    m_handedFiles->SetTarget(
+        [this](const std::vector<std::string>& handed) { m_frame->OpenHandedFiles(handed); });
 
     int result = 0;
     if (screenshotFile) {
@@ -95,6 +122,7 @@ int CDesktopApplication::Run(const std::optional<std::string>& screenshotFile) {
         });
     }
     const int loopResult = QApplication::exec();
+    m_handedFiles->SetTarget({});
     m_listing.reset();
     m_frame.reset();
     return result != 0 ? result : loopResult;
@@ -104,6 +132,7 @@ void CDesktopApplication::CloseForHotSync() {
     if (m_frame == nullptr) {
         return;
     }
+    m_handedFiles->SetTarget({}); // files handed on later have no window to go to
     m_frame->close();
     // The views release the catalog and the folder tree, which writes them, before the HotSync
     // hears back.

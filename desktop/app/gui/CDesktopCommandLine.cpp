@@ -6,6 +6,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include "desktop/handover/COpenRequest.h"
 
 namespace {
 
@@ -51,6 +55,12 @@ void DeclareOptions(QCommandLineParser& parser, bool listQtOptions) {
         QStringLiteral("Start up as usual, save a picture of the main window as a PNG file, save "
                        "the view state and end."),
         QStringLiteral("FILE")));
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("PC files to install on the handheld at its next HotSync, into the "
+                       "folder selected (unfiled when no folder is). When Orvane Pro Desktop "
+                       "runs already, its window comes to the front and takes them."),
+        QStringLiteral("[FILE...]"));
     for (const SQtOption& qtOption : kQtOptions) {
         QCommandLineOption option(QString::fromLatin1(qtOption.szName),
                                   QString::fromLatin1(qtOption.szDescription),
@@ -91,12 +101,11 @@ void CDesktopCommandLine::Process(int argc, char** argv) {
     if (parser.isSet(QStringLiteral("version"))) {
         parser.showVersion();
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "ovdesktop: unexpected argument '%s'\n\n%s",
-                     qPrintable(parser.positionalArguments().front()),
-                     qPrintable(parser.helpText()));
-        std::exit(2);
+    std::vector<std::string> files;
+    for (const QString& file : parser.positionalArguments()) {
+        files.push_back(QFile::encodeName(file).toStdString());
     }
+    m_files = AbsoluteFilePaths(files, QFile::encodeName(QDir::currentPath()).toStdString());
     if (parser.isSet(kScreenshot)) {
         m_screenshotFile = parser.value(kScreenshot).toStdString();
     }

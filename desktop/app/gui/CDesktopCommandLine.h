@@ -2,11 +2,12 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
-// The program's options: --help, --help-all, --version and --screenshot FILE, beside Qt's
-// standard ones (-style, -platform, ...), which QApplication then takes from the same command
-// line. They are read before the GUI starts, so that the help, the version and a bad option
-// need no display server.
+// The program's options: --help, --help-all, --version and --screenshot FILE, and the PC files
+// to install, beside Qt's standard ones (-style, -platform, ...), which QApplication then takes
+// from the same command line. They are read before the GUI starts, so that the help, the
+// version and a bad option need no display server.
 class CDesktopCommandLine {
 public:
     // Parses the raw arguments; no application object may exist yet. --help, --help-all (with
@@ -17,7 +18,10 @@ public:
     // Start up as usual, save a picture of the main window as PNG here, save the view state and
     // end.
     const std::optional<std::string>& ScreenshotFile() const { return m_screenshotFile; }
+    // The PC files to install, as absolute paths in the file system's encoding.
+    const std::vector<std::string>& Files() const { return m_files; }
 
 private:
     std::optional<std::string> m_screenshotFile;
+    std::vector<std::string> m_files;
 };

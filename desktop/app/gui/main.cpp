@@ -22,5 +22,5 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ovdesktop/ovdesktop.png")));
     CDesktopApplication desktop;
-    return desktop.Run(commandLine.ScreenshotFile());
+    return desktop.Run(commandLine.ScreenshotFile(), commandLine.Files());
 }

@@ -55,3 +55,24 @@ CFrameWindowListing::CFrameWindowListing(std::function<void()> onClose) {
 }
 
 CFrameWindowListing::~CFrameWindowListing() = default;
+
+void CFrameWindowListing::SetOpenHandler(std::function<void(SOpenRequest request)> onOpen) {
+    if (m_registration == nullptr) {
+        return;
+    }
+    // Unlike a close, a request closes no dialog: it is taken in whatever loop runs.
+    const auto inAnyLoop = [](std::function<void()> task) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task),
+                                  Qt::QueuedConnection);
+    };
+    m_registration->SetDataHandler(
+        [onOpen = std::move(onOpen)](const std::string& data) -> std::string {
+            std::optional<SOpenRequest> request = DecodeOpenRequest(data);
+            if (!request) {
+                return "not a request of ovdesktop";
+            }
+            onOpen(std::move(*request));
+            return kOpenRequestTaken;
+        },
+        inAnyLoop);
+}

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "desktop/handover/COpenRequest.h"
+
 class CWindowRegistration;
 
 // The main window's entry in the platform's window list, under its title: a HotSync finds it
@@ -22,6 +24,11 @@ public:
     CFrameWindowListing& operator=(const CFrameWindowListing&) = delete;
 
     bool IsListed() const { return m_registration != nullptr; }
+    // Makes the window take the requests of later starts of the program (SOpenRequest); the
+    // handler runs on the GUI thread, also while a dialog is open, and answers at once, so it
+    // must only take the request, not act on it. Requests that are not the program's are
+    // turned away.
+    void SetOpenHandler(std::function<void(SOpenRequest request)> onOpen);
 
 private:
     std::unique_ptr<CWindowRegistration> m_registration;

@@ -12,7 +12,9 @@
 #include <QToolButton>
 
 #include "catalog/Archive.h"
+#include "catalog/CFileCatalog.h"
 #include "catalog/NodeKind.h"
+#include "catalog/PendingChange.h"
 #include "desktop/conversion/CConverterRegistry.h"
 #include "desktop/conversion/gui/CConvertWaitDlg.h"
 #include "desktop/conversion/gui/CExtAssocDlg.h"
@@ -64,8 +66,63 @@ std::unique_ptr<CMainFrame> CMainFrame::Create(CDesktopUsers& users) {
         return nullptr;
     }
     frame->m_folders->PopulateTree();
+    frame->ApplyKeptLayout();
     frame->UpdateCommandStates();
     return frame;
+}
+
+void CMainFrame::ShowAsLeft() {
+    m_bKeepsLayout = true;
+    if (m_keptLayout && !m_keptLayout->bMaximized && m_keptLayout->nWidth > 0) {
+        show();
+    } else {
+        showMaximized();
+    }
+}
+
+void CMainFrame::OpenHandedFiles(const std::vector<std::string>& files) {
+    if (isMinimized()) {
+        showNormal();
+    }
+    raise();
+    activateWindow();
+    if (!files.empty()) {
+        m_folders->InstallHandedFiles(files);
+    }
+}
+
+void CMainFrame::ApplyKeptLayout() {
+    m_keptLayout = CWindowLayout::Load();
+    if (!m_keptLayout) {
+        return;
+    }
+    if (m_keptLayout->nWidth > 0) {
+        // A screen smaller than the one the window was left on still shows all of it.
+        QSize size(m_keptLayout->nWidth, m_keptLayout->nHeight);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            size = size.boundedTo(screen->availableGeometry().size());
+        }
+        resize(size);
+    }
+    if (m_keptLayout->nTreeWidth > 0) {
+        const int total = m_splitter->sizes().value(0) + m_splitter->sizes().value(1);
+        m_splitter->setSizes(
+            {m_keptLayout->nTreeWidth, std::max(total - m_keptLayout->nTreeWidth, kListPaneWidth)});
+    }
+    m_files->SetColumnWidths(m_keptLayout->columnWidths);
+}
+
+void CMainFrame::KeepLayout() const {
+    SWindowLayout layout;
+    const QRect normal = isMaximized() ? normalGeometry() : geometry();
+    layout.nWidth = normal.width();
+    layout.nHeight = normal.height();
+    layout.bMaximized = isMaximized();
+    layout.nTreeWidth = m_splitter != nullptr ? m_splitter->sizes().value(0) : 0;
+    if (m_files != nullptr) {
+        layout.columnWidths = m_files->ColumnWidths();
+    }
+    CWindowLayout::Save(layout);
 }
 
 CMainFrame::CMainFrame(CDesktopUsers& users)
@@ -124,6 +181,7 @@ bool CMainFrame::CreateClient() {
     ConnectPanes(*m_folders, *m_files);
     connect(m_folders, &CFoldersView::CommandStatesChanged, this, &CMainFrame::UpdateCommandStates);
     connect(m_files, &CFilesView::CommandStatesChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(m_files, &CFilesView::ListingRebuilt, this, &CMainFrame::UpdatePendingChanges);
     m_splitter->addWidget(m_folders);
     m_splitter->addWidget(m_files);
     m_splitter->setSizes({kTreePaneWidth, kListPaneWidth});
@@ -180,6 +238,11 @@ bool CMainFrame::ApplyUserState() {
         ShowMessageBox(error);
         return false;
     }
+    ShowUserState();
+    return true;
+}
+
+void CMainFrame::ShowUserState() {
     m_actions->MenuAction(ID_VIEW_CARD1)->setText(TextFromBytes(m_session->CardName(1)));
     m_actions->MenuAction(ID_VIEW_CARD2)->setText(TextFromBytes(m_session->CardName(2)));
     m_actions->SetVisible(ID_MOVE_TO_RAM, m_state.HasCard1());
@@ -191,7 +254,6 @@ bool CMainFrame::ApplyUserState() {
     ResetIndicators();
     UpdateStatusBar();
     UpdateCommandStates();
-    return true;
 }
 
 void CMainFrame::ResetIndicators() {
@@ -201,6 +263,40 @@ void CMainFrame::ResetIndicators() {
 void CMainFrame::UpdateStatusBar() {
     if (m_state.HasRecord()) {
         m_statusBar->SetPanes(CStatusBarPanes::Panes(m_state.Record(), m_user.m_strName));
+        m_statusBar->SetUsageBars(CStatusBarPanes::UsageBars(m_state.Record()));
+    }
+    UpdatePendingChanges();
+}
+
+void CMainFrame::UpdatePendingChanges() {
+    CFileCatalog* catalog = m_session ? m_session->Catalog() : nullptr;
+    m_statusBar->SetPendingChanges(catalog != nullptr ? CountPendingChanges(*catalog) : 0);
+}
+
+void CMainFrame::ReloadFromDisk() {
+    // The tree selection is kept with the other view choices; nothing is written before the
+    // record is read.
+    const std::optional<CTreeNodeData> selected = m_folders->GetSelectedNode();
+    if (selected && m_state.HasRecord()) {
+        m_state.Record().m_nSelectedNodeKind = selected->m_nKind;
+        m_state.Record().m_dwSelectedNodeId = selected->m_dwId;
+    }
+    std::string error;
+    if (!m_state.Reload(*m_session, error)) {
+        ShowMessageBox(error);
+        return;
+    }
+    // The disk's files win: the catalog and the tree go without being written back.
+    m_files->DropCatalog();
+    m_session->ReleaseStores();
+    OpenStores();
+    const bool catalogOk = m_files->ReloadCatalog();
+    const bool treeOk = m_folders->ReloadTree();
+    ShowUserState();
+    m_folders->SelectSavedNode();
+    m_folders->RefreshList();
+    if (!catalogOk || !treeOk) {
+        ShowMessageBox(MustRunHotSyncMessage(m_user.m_strName));
     }
 }
 
@@ -241,6 +337,9 @@ void CMainFrame::LoadUserState() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     SaveViewState();
+    if (m_bKeepsLayout) {
+        KeepLayout();
+    }
     event->accept();
 }
 
@@ -319,6 +418,12 @@ bool CMainFrame::RunFrameCommand(int id) {
         return true;
     case ID_EDIT_UNDO:
         UndoLastChange();
+        return true;
+    case ID_VIEW_FILTER:
+        m_files->OpenFilterBar();
+        return true;
+    case ID_VIEW_RELOAD:
+        ReloadFromDisk();
         return true;
     case ID_WINDOW_SPLIT:
         // The divider moves with the mouse; there is no keyboard mode for it.
@@ -445,6 +550,10 @@ bool CMainFrame::OpenSession() {
         std::make_unique<CDesktopSession>(m_users.Directory().GetUserDataFolder(), m_user.m_strName,
                                           CDesktopSession::EClose::WriteBack);
     m_session->OnFreeSpaceChanged([this](bool) { UpdateStatusBar(); });
+    return OpenStores();
+}
+
+bool CMainFrame::OpenStores() {
     // Each store is tried whatever the other gives; a damaged file stays as it is, and the view
     // without its store is not made.
     const auto opened = [](const auto& open) {

@@ -3,11 +3,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QMainWindow>
 
 #include "desktop/frame/CCommandTable.h"
 #include "desktop/frame/CFrameUserState.h"
+#include "desktop/layout/CWindowLayout.h"
 #include "desktop/users/CChangeUserCommand.h"
 #include "desktop/users/CHotSyncUser.h"
 #include "desktop/views/IViewHost.h"
@@ -50,6 +52,15 @@ public:
     static std::unique_ptr<CMainFrame> Create(CDesktopUsers& users);
     ~CMainFrame() override;
 
+    // Shows the window as the user left it at the last close: its size or maximised, the tree
+    // pane's width and the details columns (CWindowLayout), maximised the first time; and
+    // keeps the layout again when the window closes. A window shown otherwise (a screenshot,
+    // a test) leaves the kept layout alone.
+    void ShowAsLeft();
+    // A start of the program with these files (its own, or a later one's): the window comes
+    // to the front and installs them into the selected folder, unfiled without one.
+    void OpenHandedFiles(const std::vector<std::string>& files);
+
     // Runs a command as the menu, toolbar or accelerator would, if it is enabled.
     void RunCommand(int id);
     bool IsCommandEnabled(int id) const;
@@ -67,8 +78,15 @@ public:
     QSplitter& Splitter() const { return *m_splitter; }
     EPane ActivePane() const { return m_activePane; }
 
-    // Panes 1-4 from the user and the settings record.
+    // Panes 1-4 from the user and the settings record, with the memories' usage bars and the
+    // count of the changes waiting for the HotSync.
     void UpdateStatusBar();
+    void UpdatePendingChanges();
+    // View, Reload (F5): reads the catalog, the folder tree, the settings record and the icons
+    // again from disk, as a HotSync made outside the program left them. Nothing the program
+    // holds is written over them first (every change was saved when it was made); the view
+    // choices and the tree selection stay.
+    void ReloadFromDisk();
     // Keeps the tree selection in the settings record and saves it.
     void SaveViewState();
     // Enables the menu items and toolbar buttons from the focused pane and the views' states.
@@ -94,6 +112,8 @@ private:
     // Ends the session held, then opens the catalog and the folder tree of the user stored as
     // current in a new one; whether both opened.
     bool OpenSession();
+    // Opens the session's catalog and folder tree; whether both opened.
+    bool OpenStores();
     bool CreateClient();
     void CreateMenus();
     void CreateToolBar();
@@ -101,8 +121,13 @@ private:
     // The user's settings record, card names, menus and toolbar; false when the record is
     // damaged (the user has been told).
     bool ApplyUserState();
+    // The record's card names, marks and buttons in the menus, the toolbar and the status bar.
+    void ShowUserState();
     void ResetIndicators();
     void PlaceWindow();
+    // The kept layout's sizes; the maximised state is ShowAsLeft's.
+    void ApplyKeptLayout();
+    void KeepLayout() const;
 
     // IUserSwitchHost
     bool ReloadViews() override;
@@ -137,4 +162,6 @@ private:
     CFrameStatusBar* m_statusBar = nullptr;
     CConvertWaitDlg* m_waitBox = nullptr;
     EPane m_activePane = EPane::Tree;
+    std::optional<SWindowLayout> m_keptLayout;
+    bool m_bKeepsLayout = false; // shown by ShowAsLeft
 };

@@ -3,6 +3,7 @@
 #include "catalog/Archive.h"
 #include "catalog/CIconList.h"
 #include "catalog/IconFileName.h"
+#include "desktop/views/gui/PendingEmblem.h"
 #include "desktop/views/gui/ViewImages.h"
 
 namespace {
@@ -27,6 +28,7 @@ void CFileImages::Clear() {
     m_large.clear();
     m_smallMap.clear();
     m_largeMap.clear();
+    m_emblemed.clear();
 }
 
 void CFileImages::Build(const std::string& userDataFolder) {
@@ -68,13 +70,31 @@ void CFileImages::AddIcons(CIconList& icons, int size, std::vector<QPixmap>& lis
     }
 }
 
-QPixmap CFileImages::Lookup(const std::vector<QPixmap>& list, const CIconMap& map,
-                            std::uint32_t creator) {
+std::size_t CFileImages::Lookup(const std::vector<QPixmap>& list, const CIconMap& map,
+                                std::uint32_t creator) {
     auto found = map.find(creator);
     if (found == map.end()) {
         found = map.find(0);
     }
-    return found != map.end() && found->second < list.size() ? list[found->second] : QPixmap();
+    return found != map.end() && found->second < list.size() ? found->second : list.size();
+}
+
+QPixmap CFileImages::FileIcon(const CCellImage& cell, bool large) const {
+    const std::vector<QPixmap>& list = large ? m_large : m_small;
+    const std::size_t index = Lookup(list, large ? m_largeMap : m_smallMap, cell.m_dwCreator);
+    if (index >= list.size()) {
+        return {};
+    }
+    if (cell.m_ePending == EPendingChange::None) {
+        return list[index];
+    }
+    const std::uint64_t key = (static_cast<std::uint64_t>(index) << 8) | (large ? 0x80u : 0u) |
+                              static_cast<std::uint64_t>(cell.m_ePending);
+    auto found = m_emblemed.find(key);
+    if (found == m_emblemed.end()) {
+        found = m_emblemed.emplace(key, WithPendingEmblem(list[index], cell.m_ePending)).first;
+    }
+    return found->second;
 }
 
 QPixmap CFileImages::ImageFor(const CCellImage& cell, bool large) const {
@@ -83,8 +103,7 @@ QPixmap CFileImages::ImageFor(const CCellImage& cell, bool large) const {
     }
     switch (cell.m_kind) {
     case CCellImage::kFileIcon:
-        return large ? Lookup(m_large, m_largeMap, cell.m_dwCreator)
-                     : Lookup(m_small, m_smallMap, cell.m_dwCreator);
+        return FileIcon(cell, large);
     case CCellImage::kFiledMark:
         return m_small[m_filedMark];
     case CCellImage::kFolder:

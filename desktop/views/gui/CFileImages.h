@@ -25,7 +25,8 @@ public:
     void Build(const std::string& userDataFolder);
     void Clear();
 
-    // The image a cell shows; a null pixmap for none.
+    // The image a cell shows; a null pixmap for none. A file icon carries the emblem of its
+    // pending change.
     QPixmap ImageFor(const CCellImage& cell, bool large) const;
 
     std::size_t SmallCount() const { return m_small.size(); }
@@ -35,13 +36,17 @@ private:
     using CIconMap = std::unordered_map<std::uint32_t, std::size_t>;
 
     static void AddIcons(CIconList& icons, int size, std::vector<QPixmap>& list, CIconMap& map);
-    static QPixmap Lookup(const std::vector<QPixmap>& list, const CIconMap& map,
-                          std::uint32_t creator);
+    static std::size_t Lookup(const std::vector<QPixmap>& list, const CIconMap& map,
+                              std::uint32_t creator);
+    QPixmap FileIcon(const CCellImage& cell, bool large) const;
 
     std::vector<QPixmap> m_small;
     std::vector<QPixmap> m_large;
     CIconMap m_smallMap;
     CIconMap m_largeMap;
+    // File icons with an emblem, made when first shown: by the icon's index, the list and the
+    // change.
+    mutable std::unordered_map<std::uint64_t, QPixmap> m_emblemed;
     std::size_t m_filedMark = 0;
     std::size_t m_smallFolder = 0;
     std::size_t m_largeFolder = 0;

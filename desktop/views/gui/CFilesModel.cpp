@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include <QGuiApplication>
+#include <QPalette>
+
 #include "desktop/session/CDesktopSession.h"
 #include "desktop/views/CFileRows.h"
 #include "desktop/views/IViewHost.h"
@@ -21,6 +24,7 @@ constexpr std::array<CColumnSpec, CFileRows::kColumnCount> kColumns{{
     {"Size", Qt::AlignRight, 100},
     {"Date", Qt::AlignLeft, 100},
     {"Storage", Qt::AlignLeft, 100},
+    {"State", Qt::AlignLeft, 130},
 }};
 
 constexpr int kStorageColumn = 4;
@@ -86,6 +90,12 @@ QVariant CFilesModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(kColumns[static_cast<std::size_t>(index.column())].m_alignment |
                                    Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        // A file the next HotSync deletes is shown greyed, as a file manager shows a cut file.
+        if (m_rows.DeletedEntryAt(index.row()) != nullptr) {
+            return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+        }
+        return {};
     default:
         return {};
     }
@@ -113,8 +123,9 @@ Qt::ItemFlags CFilesModel::flags(const QModelIndex& index) const {
 }
 
 std::string CFilesModel::CellText(int row, int column) const {
-    // Only the Storage column names the cards; the other cells spare the frame the question.
-    if (column != kStorageColumn) {
+    // Only the Storage and State columns name the cards; the other cells spare the frame the
+    // question.
+    if (column != kStorageColumn && column != CFileRows::kStateColumn) {
         return m_rows.CellText(row, column, {}, {});
     }
     return m_rows.CellText(row, column, m_host.Session().CardName(1), m_host.Session().CardName(2));

@@ -31,6 +31,7 @@
 #include "desktop/views/gui/CFileImages.h"
 #include "desktop/views/gui/CFilePropertiesDlg.h"
 #include "desktop/views/gui/CFilesModel.h"
+#include "desktop/views/gui/CFilterBar.h"
 #include "desktop/views/gui/CHookedItemView.h"
 #include "desktop/views/gui/ViewInstaller.h"
 #include "desktop/views/gui/ViewQtText.h"
@@ -69,6 +70,19 @@ void CFilesView::BuildPresentations() {
     m_hooks->m_enterKey = [this](int row) { OpenRow(row); };
     m_hooks->m_altEnterKey = [this] { RunCommand(ID_FILE_PROPERTIES); };
     m_hooks->m_backspaceKey = [this] { emit ParentFolderOpened(); };
+    m_hooks->m_escapeKey = [this] {
+        const bool open = IsFilterBarOpen();
+        CloseFilterBar();
+        return open;
+    };
+    m_hooks->m_typed = [this](const QString& text) {
+        // A space alone selects, as in any list; it starts no filter.
+        if (!IsFilterBarOpen() && text.trimmed().isEmpty()) {
+            return false;
+        }
+        OpenFilterBar(text);
+        return true;
+    };
     m_hooks->m_startDrag = [this] { StartDragOut(); };
     m_hooks->m_dragOver = [this](const QMimeData& data, Qt::DropActions offered,
                                  Qt::DropAction& action) {
@@ -98,8 +112,12 @@ void CFilesView::BuildPresentations() {
     for (int column = 0; column < CFileRows::kColumnCount; ++column) {
         detailsView->header()->resizeSection(column, CFilesModel::ColumnWidth(column));
     }
-    connect(detailsView->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { SortBy(column); });
+    // The State column is not a sort key of the catalog's; a click on it changes nothing.
+    connect(detailsView->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (column != CFileRows::kStateColumn) {
+            SortBy(column);
+        }
+    });
     m_detailsView = detailsView;
 
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_listView),
@@ -121,9 +139,20 @@ void CFilesView::BuildPresentations() {
     m_stack = new QStackedWidget(this);
     m_stack->addWidget(m_listView);
     m_stack->addWidget(m_detailsView);
+    m_filterBar = new CFilterBar(this);
+    connect(m_filterBar, &CFilterBar::TextChanged, this, &CFilesView::ApplyNameFilter);
+    connect(m_filterBar, &CFilterBar::RowsWanted, this,
+            [this] { CurrentItemView()->setFocus(Qt::ShortcutFocusReason); });
+    connect(m_filterBar, &CFilterBar::Closed, this, [this](bool hadFocus) {
+        if (hadFocus) {
+            CurrentItemView()->setFocus(Qt::ShortcutFocusReason);
+        }
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(m_stack);
+    layout->addWidget(m_filterBar);
     setAcceptDrops(true);
 }
 
@@ -131,8 +160,13 @@ void CFilesView::SetFilter(const CListFilter& filter) {
     if (m_rows->Catalog() == nullptr) {
         return;
     }
+    // Another node is another list: what was typed for this one does not carry over.
+    if (filter.m_nKind != Filter().m_nKind || filter.m_dwFolderId != Filter().m_dwFolderId) {
+        CloseFilterBar();
+    }
     m_model->Rebuild([&] { m_rows->SetFilter(filter); });
     AfterRebuild();
+    emit ListingRebuilt();
 }
 
 const CListFilter& CFilesView::Filter() const {
@@ -142,6 +176,45 @@ const CListFilter& CFilesView::Filter() const {
 void CFilesView::Refill() {
     m_model->Rebuild([&] { m_rows->Refill(); });
     AfterRebuild();
+    emit ListingRebuilt();
+}
+
+void CFilesView::OpenFilterBar(const QString& typed) {
+    m_filterBar->Open(typed);
+}
+
+void CFilesView::CloseFilterBar() {
+    m_filterBar->Close();
+}
+
+bool CFilesView::IsFilterBarOpen() const {
+    return !m_filterBar->isHidden();
+}
+
+void CFilesView::ApplyNameFilter(const QString& text) {
+    const std::string typed = text.toStdString();
+    if (typed == m_rows->NameFilter().Text()) {
+        return;
+    }
+    m_model->Rebuild([&] { m_rows->SetNameFilter(CNameFilter(typed)); });
+    AfterRebuild();
+}
+
+std::vector<int> CFilesView::ColumnWidths() const {
+    std::vector<int> widths;
+    for (int column = 0; column < CFileRows::kColumnCount; ++column) {
+        widths.push_back(m_detailsView->header()->sectionSize(column));
+    }
+    return widths;
+}
+
+void CFilesView::SetColumnWidths(const std::vector<int>& widths) {
+    const std::size_t count = std::min<std::size_t>(widths.size(), CFileRows::kColumnCount);
+    for (std::size_t column = 0; column < count; ++column) {
+        if (widths[column] > 0) {
+            m_detailsView->header()->resizeSection(static_cast<int>(column), widths[column]);
+        }
+    }
 }
 
 void CFilesView::RebuildListing() {

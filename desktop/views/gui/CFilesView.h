@@ -19,6 +19,7 @@ class QStackedWidget;
 class QTreeView;
 class CFileEntry;
 class CFileRows;
+class CFilterBar;
 class CFileImages;
 class CFilesModel;
 class IDeleteConfirmer;
@@ -122,6 +123,19 @@ public:
     // The File Properties dialog for the entry; not shown with ORVANE_NONINTERACTIVE=1.
     void ShowProperties(const CFileEntry& entry);
 
+    // Find by typing: the filter bar below the rows (Ctrl+F, or a character typed in the rows,
+    // which it takes) narrows them to the names that contain its text, in any letter case;
+    // Escape closes it and every row shows again. Listing another node closes it as well.
+    void OpenFilterBar(const QString& typed = {});
+    void CloseFilterBar();
+    bool IsFilterBarOpen() const;
+    CFilterBar& FilterBar() const { return *m_filterBar; }
+
+    // The widths of the details columns, for the window's kept layout; widths of 0 or less
+    // keep a column's width.
+    std::vector<int> ColumnWidths() const;
+    void SetColumnWidths(const std::vector<int>& widths);
+
     // What the rows show, for the frame's other panes and for tests.
     int RowCount() const;
     std::vector<int> SelectedRows() const;
@@ -136,6 +150,9 @@ signals:
     void ParentFolderOpened();
     // The selection or the rows changed: the frame re-reads CommandState.
     void CommandStatesChanged();
+    // The rows were built anew from the catalog, which may have changed: the frame counts the
+    // changes waiting for the HotSync again. Narrowing the rows by name does not report it.
+    void ListingRebuilt();
 
 private:
     void BuildPresentations();
@@ -149,6 +166,7 @@ private:
     void OnMenuKey();
     void StartDragOut();
     void OnDeleteKey();
+    void ApplyNameFilter(const QString& text);
     // Runs the change when a catalog is shown, then rebuilds the list at the top row it had.
     void KeepingTopRow(const std::function<void()>& change);
 
@@ -164,4 +182,5 @@ private:
     QStackedWidget* m_stack = nullptr;
     QListView* m_listView = nullptr;
     QTreeView* m_detailsView = nullptr;
+    CFilterBar* m_filterBar = nullptr;
 };

@@ -510,6 +510,15 @@ void CFoldersView::InstallFiles(QTreeWidgetItem* target) {
     }
 }
 
+void CFoldersView::InstallHandedFiles(const std::vector<std::string>& paths) {
+    const auto node = GetSelectedNode();
+    const std::uint32_t folderId = node && node->m_nKind == kNodeUserFolder ? node->m_dwId : 0;
+    InstallFromView(m_host, *m_installDialogs, [&](CFileInstaller& installer) {
+        return installer.InstallEach(folderId, paths);
+    });
+    RefreshList();
+}
+
 void CFoldersView::SetInstallDialogs(std::unique_ptr<IInstallDialogs> dialogs) {
     m_installDialogs = std::move(dialogs);
 }

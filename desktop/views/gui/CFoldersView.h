@@ -71,6 +71,10 @@ public:
     // Who answers the installer's questions for Install File and dropped files; the program's
     // dialogs unless a test sets others.
     void SetInstallDialogs(std::unique_ptr<IInstallDialogs> dialogs);
+    // Installs files handed to the program (its command line, a later start of it, as "Open
+    // With" gives them) into the selected folder, or unfiled when no user folder is selected;
+    // the list is rebuilt afterwards.
+    void InstallHandedFiles(const std::vector<std::string>& paths);
 
     // Commands: none when the view does not handle the id, otherwise whether it is enabled.
     // RunCommand acts on the selected item and returns false for an id it does not handle.

@@ -22,6 +22,9 @@ struct CItemViewHooks {
     std::function<void(int row)> m_enterKey;
     std::function<void()> m_altEnterKey;
     std::function<void()> m_backspaceKey;
+    // Escape, and a printable character typed; each returns whether it took the key.
+    std::function<bool()> m_escapeKey;
+    std::function<bool(const QString& text)> m_typed;
     std::function<void()> m_startDrag;
     // Returns whether the drag, from a source that offers these actions, is accepted and sets
     // the effect to show.
@@ -62,6 +65,12 @@ protected:
         }
         if (key == Qt::Key_Backspace && m_hooks.m_backspaceKey) {
             m_hooks.m_backspaceKey();
+            return;
+        }
+        if (key == Qt::Key_Escape && m_hooks.m_escapeKey && m_hooks.m_escapeKey()) {
+            return;
+        }
+        if (IsTypedText(*event) && m_hooks.m_typed && m_hooks.m_typed(event->text())) {
             return;
         }
         TBase::keyPressEvent(event);

@@ -39,6 +39,13 @@ bool IsContextMenuKey(const QKeyEvent& event) {
            (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
 }
 
+bool IsTypedText(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const QString text = event.text();
+    return modifiers == Qt::NoModifier && !text.isEmpty() && text.front().isPrint();
+}
+
 QPoint MenuPointAt(const QAbstractItemView& view, const QModelIndex& index) {
     const QWidget* viewport = view.viewport();
     const QRect item =

@@ -25,6 +25,8 @@ void AddMenuItems(QMenu& menu, const std::vector<CMenuItem>& items);
 Qt::DropAction ToDropAction(DropEffect effect);
 // The Menu key or Shift+F10: the keyboard's way to a context menu.
 bool IsContextMenuKey(const QKeyEvent& event);
+// A key that types a printable character (Shift aside, no modifier): find by typing takes it.
+bool IsTypedText(const QKeyEvent& event);
 // Where a context menu opened from the keyboard stands, in screen coordinates: on the item, as
 // a click on it would, or at the view's top left when the item is not in sight.
 QPoint MenuPointAt(const QAbstractItemView& view, const QModelIndex& index);
