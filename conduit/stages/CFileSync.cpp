@@ -13,7 +13,7 @@
 #include "conduit/engine/HotSyncLogEntry.h"
 #include "conduit/engine/SyncLog.h"
 #include "handheld-interface/COrvaneRecord.h"
-#include "handheld/syncmgr/ConduitInterface.h"
+#include "hotsync/syncmgr/ConduitInterface.h"
 #include "platform/messagebox/MessageText.h"
 
 CFileSync::CFileSync(ISyncManager& manager, const CSyncProperties& properties)
