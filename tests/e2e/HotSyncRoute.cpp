@@ -1,17 +1,20 @@
 #include "tests/e2e/HotSyncRoute.h"
 
 bool IsStock(EHotSyncRoute route) {
-    return route == EHotSyncRoute::NetSyncStock || route == EHotSyncRoute::SerialOverTcpStock;
+    return route == EHotSyncRoute::DirectStock || route == EHotSyncRoute::NetSyncStock ||
+           route == EHotSyncRoute::SerialOverTcpStock;
 }
 
 bool IsNetwork(EHotSyncRoute route) {
-    return route != EHotSyncRoute::Direct;
+    return route != EHotSyncRoute::Direct && route != EHotSyncRoute::DirectStock;
 }
 
 std::string RouteName(EHotSyncRoute route) {
     switch (route) {
     case EHotSyncRoute::Direct:
         return "Direct";
+    case EHotSyncRoute::DirectStock:
+        return "DirectStock";
     case EHotSyncRoute::NetSync:
         return "NetSync";
     case EHotSyncRoute::NetSyncStock:

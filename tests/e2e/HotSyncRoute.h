@@ -9,6 +9,7 @@
 // How a HotSync of the end-to-end tests reaches the handheld.
 enum class EHotSyncRoute {
     Direct,             // `hotsync sync --device`: in-memory DLP, the application on the device
+    DirectStock,        // the same to a stock handheld, which lacks the application
     NetSync,            // NetSync over loopback to `hotsync device connect`, with the application
     NetSyncStock,       // NetSync to a stock handheld: the HotSync Manager does its work
     SerialOverTcpStock, // the serial protocols over TCP to a stock handheld
@@ -19,11 +20,11 @@ bool IsNetwork(EHotSyncRoute route);
 // A name for test names: "Direct", "NetSync", "NetSyncStock", "SerialOverTcpStock".
 std::string RouteName(EHotSyncRoute route);
 
-// Every route, and every route but the serial one (for cases that the serial protocols carry
-// no differently from NetSync: their framing has its own tests).
+// The table's routes: direct, NetSync, NetSync to a stock handheld and serial over TCP to a
+// stock one; the same but the serial one (for cases that the serial protocols carry no
+// differently from NetSync: their framing has its own tests); the network ones alone.
 const std::vector<EHotSyncRoute>& EveryRoute();
 const std::vector<EHotSyncRoute>& RoutesButSerial();
-// Every route but the direct one.
 const std::vector<EHotSyncRoute>& NetworkRoutes();
 
 // The route of a test's parameter: the route itself, or the first member of a tuple.
