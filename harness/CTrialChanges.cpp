@@ -37,7 +37,11 @@ CTrialChanges::CTrialChanges(std::mt19937& random, const CHarnessWorld& world)
     : m_random(random), m_world(world) {}
 
 void CTrialChanges::Make() {
-    ChangeHandheld();
+    if (m_world.IsStock()) {
+        ChangeStockHandheld();
+    } else {
+        ChangeHandheld();
+    }
     ChangeDesktop();
 }
 
@@ -75,6 +79,31 @@ void CTrialChanges::ChangeHandheld() {
     }
     if (Count(3) == 0) {
         app.CreateFolder("Made " + std::to_string(m_random() % 100000), 0);
+    }
+}
+
+void CTrialChanges::ChangeStockHandheld() {
+    const CHandheldDevice device = CHandheldDevice::Open(m_world.Device());
+    std::vector<std::pair<std::uint32_t, std::string>> files;
+    for (const auto& [id, record] : COrvaneCatalog(device.Ram()).Live()) {
+        if (record.m_wStorage == 0 && record.m_dwCreator == PalmCode("GeNe")) {
+            files.emplace_back(id, record.m_strName);
+        }
+    }
+    for (int i = Count(3); i > 0; --i) {
+        const auto& [id, name] = Pick(m_random, files);
+        m_touched.insert(id);
+        m_touchedNames.insert(name);
+        device.Ram().Remove(name);
+    }
+    for (int i = Count(2); i > 0; --i) {
+        CPalmDatabase db;
+        db.m_strName = "Added " + std::to_string(m_random() % 100000);
+        db.m_dwType = PalmCode("DATA");
+        db.m_dwCreator = PalmCode("AdDe");
+        db.AddRecord({1, 2, 3}, 0);
+        device.Ram().Save(db);
+        device.Card(1)->Write("/Added/" + db.m_strName + ".txt", std::vector<std::uint8_t>(300, 7));
     }
 }
 
@@ -160,6 +189,17 @@ std::vector<std::string> CTrialChanges::LostChanges(bool refilesAndInstallsOnly)
         }
     }
     return lost;
+}
+
+std::vector<std::pair<std::string, std::string>> CTrialChanges::CardInstalls() const {
+    std::vector<std::pair<std::string, std::string>> installs;
+    for (const SExpected& change : m_expected) {
+        if (change.kind == SExpected::EKind::InstalledOnCard) {
+            installs.emplace_back("/PALM/Launcher/" + change.name,
+                                  m_world.Root() + "/pc/" + change.name);
+        }
+    }
+    return installs;
 }
 
 std::set<std::string> CTrialChanges::UndecidedFiles(bool refilesAndInstallsOnly) const {
