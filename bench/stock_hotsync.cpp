@@ -1,0 +1,174 @@
+// HotSyncs of a stock handheld (one without the handheld application, whose work the HotSync
+// Manager does over DLP) of 1,000 databases over loopback NetSync, beside `hotsync net list`
+// and `hotsync net backup` of the same handheld: a HotSync with nothing to do, and a first
+// HotSync. The handheld is served in this process, as `hotsync device connect` serves it,
+// and counts the DLP requests it answers: the `requests` counter of each benchmark, with
+// `requests_per_db` for those that read every database.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "handheld/device/CHandheldDevice.h"
+#include "handheld/pdb/CPalmDatabase.h"
+#include "palm/FourCharCode.h"
+#include "tests/e2e/CountedHandheld.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDatabases = 1000;
+constexpr int kRecords = 8;
+constexpr const char* kUser = "Bench";
+
+// A HOME with the user and a pristine stock handheld of 1,000 record databases of 8 records
+// (about 1 KB each), as a well-used handheld, never HotSynced.
+class CStockBench {
+public:
+    CStockBench() {
+        ::setenv("ORVANE_NONINTERACTIVE", "1", 1);
+        Run({"user", "add", kUser});
+        Run({"device", "create", Pristine(), "--user", kUser, "--stock", "--ram-kb", "65536"});
+        CHandheldDevice device = CHandheldDevice::Open(Pristine());
+        device.HoldForHotSync();
+        for (int i = 0; i < kDatabases; ++i) {
+            CPalmDatabase db;
+            db.m_strName = "Database " + std::to_string(i);
+            db.m_dwType = PalmCode("DATA");
+            db.m_dwCreator = PalmCode("Benc");
+            db.m_appInfo.assign(64, 0x11);
+            for (int r = 0; r < kRecords; ++r) {
+                db.AddRecord(std::vector<std::uint8_t>(100, static_cast<std::uint8_t>(r)), 0);
+            }
+            device.Ram().Save(db);
+        }
+    }
+
+    std::string Pristine() const { return m_home.Path() + "/pristine"; }
+    std::string Device() const { return m_home.Path() + "/device"; }
+    std::string UserFolder() const { return m_home.Path() + "/.local/share/hotsync/Bench"; }
+
+    // The device and the desktop as before the first HotSync.
+    void Reset() const {
+        fs::remove_all(Device());
+        fs::remove_all(UserFolder() + "/Orvane");
+        fs::remove_all(m_home.Path() + "/backup");
+        const CommandResult copied = RunCommand("/bin/cp", {"-a", Pristine(), Device()});
+        if (copied.exitCode != 0) {
+            throw std::runtime_error("cp -a failed: " + copied.err);
+        }
+    }
+
+    // `hotsync ARGS --port P` against the handheld: the requests it answered, or 0 when either
+    // side failed (the benchmark is then skipped with the error).
+    std::uint64_t Requests(std::vector<std::string> args, benchmark::State& state) const {
+        const std::uint16_t port = FreeLoopbackPort();
+        CCountedHandheld handheld(Device(), port);
+        args.insert(args.end(), {"--port", std::to_string(port)});
+        const CommandResult desktop = RunCommand(ORVANE_HOTSYNC_PATH, args);
+        try {
+            const std::uint64_t requests = handheld.Requests();
+            if (desktop.exitCode == 0) {
+                return requests;
+            }
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            return 0;
+        }
+        state.SkipWithError((desktop.out + desktop.err).c_str());
+        return 0;
+    }
+
+private:
+    static void Run(const std::vector<std::string>& args) {
+        const CommandResult result = RunCommand(ORVANE_HOTSYNC_PATH, args);
+        if (result.exitCode != 0) {
+            throw std::runtime_error("hotsync " + args.front() + " failed: " + result.err);
+        }
+    }
+
+    CTempHome m_home;
+};
+
+CStockBench& Bench() {
+    static CStockBench bench;
+    return bench;
+}
+
+const std::vector<std::string> kHotSync = {"sync", "--user", kUser, "--net"};
+
+void Report(benchmark::State& state, std::uint64_t requests, bool perDatabase) {
+    state.counters["requests"] = static_cast<double>(requests);
+    if (perDatabase) {
+        state.counters["requests_per_db"] = static_cast<double>(requests) / kDatabases;
+    }
+}
+
+void StockNoChangeHotSync(benchmark::State& state) {
+    CStockBench& bench = Bench();
+    bench.Reset();
+    if (bench.Requests(kHotSync, state) == 0) { // the first HotSync fills both sides
+        return;
+    }
+    std::uint64_t requests = 0;
+    for (auto _ : state) {
+        if ((requests = bench.Requests(kHotSync, state)) == 0) {
+            return;
+        }
+    }
+    Report(state, requests, false);
+}
+BENCHMARK(StockNoChangeHotSync)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void StockNetList(benchmark::State& state) {
+    CStockBench& bench = Bench();
+    bench.Reset();
+    std::uint64_t requests = 0;
+    for (auto _ : state) {
+        if ((requests = bench.Requests({"net", "list"}, state)) == 0) {
+            return;
+        }
+    }
+    Report(state, requests, false);
+}
+BENCHMARK(StockNetList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void StockFirstHotSync(benchmark::State& state) {
+    CStockBench& bench = Bench();
+    std::uint64_t requests = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.Reset();
+        state.ResumeTiming();
+        if ((requests = bench.Requests(kHotSync, state)) == 0) {
+            return;
+        }
+    }
+    Report(state, requests, true);
+}
+BENCHMARK(StockFirstHotSync)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void StockNetBackup(benchmark::State& state) {
+    CStockBench& bench = Bench();
+    std::uint64_t requests = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.Reset();
+        state.ResumeTiming();
+        if ((requests = bench.Requests({"net", "backup", "--to", bench.Device() + "-backup"},
+                                       state)) == 0) {
+            return;
+        }
+        state.PauseTiming();
+        fs::remove_all(bench.Device() + "-backup");
+        state.ResumeTiming();
+    }
+    Report(state, requests, true);
+}
+BENCHMARK(StockNetBackup)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <future>
+#include <string>
+
+#include "hotsync/dlp/CHandheldConnection.h"
+
+// A simulated handheld served in this process as `hotsync device connect` serves it: it calls
+// a desktop listening on a loopback port (called again until it listens) and answers it until
+// the end of the sync, counting the DLP requests it answers.
+class CCountedHandheld {
+public:
+    CCountedHandheld(std::string deviceFolder, std::uint16_t desktopPort,
+                     EConnectionForm form = EConnectionForm::NetSync);
+
+    // Waits for the end of the session: the requests the handheld answered. Throws what
+    // ended the session otherwise.
+    std::uint64_t Requests();
+
+private:
+    std::future<std::uint64_t> m_served;
+};
+
+// A loopback port no one listens on now.
+std::uint16_t FreeLoopbackPort();

@@ -1,0 +1,78 @@
+// The DLP requests of HotSyncs of a stock handheld over loopback NetSync, counted at the
+// handheld: a HotSync with nothing to do must not ask more of a handheld of many databases
+// than of one of few, beyond reading its longer database list.
+
+#include <gtest/gtest.h>
+
+#include "handheld/device/CHandheldDevice.h"
+#include "handheld/pdb/CPalmDatabase.h"
+#include "palm/FourCharCode.h"
+#include "tests/e2e/CountedHandheld.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+constexpr const char* kUser = "Ann Example";
+
+// A HOME with the user and a stock handheld of `databases` record databases besides its stock
+// content.
+class CStockHandheldHome {
+public:
+    explicit CStockHandheldHome(int databases) {
+        ::setenv("ORVANE_NONINTERACTIVE", "1", 1);
+        EXPECT_EQ(RunCommand(ORVANE_HOTSYNC_PATH, {"user", "add", kUser}).exitCode, 0);
+        const CommandResult made =
+            RunCommand(ORVANE_HOTSYNC_PATH, {"device", "create", Device(), "--user", kUser,
+                                             "--stock", "--ram-kb", "65536", "--card1", "sd:8192"});
+        EXPECT_EQ(made.exitCode, 0) << made.err;
+        CHandheldDevice device = CHandheldDevice::Open(Device());
+        device.HoldForHotSync();
+        for (int i = 0; i < databases; ++i) {
+            CPalmDatabase db;
+            db.m_strName = "Counted " + std::to_string(i);
+            db.m_dwType = PalmCode("DATA");
+            db.m_dwCreator = PalmCode("CnTd");
+            db.AddRecord({'r', static_cast<std::uint8_t>(i)}, 0);
+            device.Ram().Save(db);
+        }
+    }
+
+    std::string Device() const { return m_home.Path() + "/device"; }
+
+    // The requests the handheld answers while `hotsync ARGS --port P` runs; the command must
+    // succeed.
+    std::uint64_t Requests(std::vector<std::string> args) const {
+        const std::uint16_t port = FreeLoopbackPort();
+        CCountedHandheld handheld(Device(), port);
+        args.insert(args.end(), {"--port", std::to_string(port)});
+        const CommandResult desktop = RunCommand(ORVANE_HOTSYNC_PATH, args);
+        EXPECT_EQ(desktop.exitCode, 0) << desktop.out << desktop.err;
+        return handheld.Requests();
+    }
+    std::uint64_t HotSync() const { return Requests({"sync", "--user", kUser, "--net"}); }
+    std::uint64_t NetList() const { return Requests({"net", "list"}); }
+
+private:
+    CTempHome m_home;
+};
+
+TEST(StockRequestsTest, ANoChangeHotSyncAsksOnlyTheLongerDatabaseListOfMoreDatabases) {
+    const int sizes[2] = {100, 1000};
+    std::uint64_t first[2] = {};
+    std::uint64_t unchanged[2] = {};
+    std::uint64_t list[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const CStockHandheldHome home(sizes[i]);
+        first[i] = home.HotSync();
+        unchanged[i] = home.HotSync();
+        list[i] = home.NetList();
+        EXPECT_EQ(home.HotSync(), unchanged[i]) << sizes[i] << " databases";
+    }
+    EXPECT_LE(unchanged[1] - std::min(unchanged[1], unchanged[0]), list[1] - list[0])
+        << "no-change HotSyncs: " << unchanged[0] << " and " << unchanged[1]
+        << " requests; net list: " << list[0] << " and " << list[1]
+        << "; first HotSyncs: " << first[0] << " and " << first[1];
+}
+
+} // namespace
