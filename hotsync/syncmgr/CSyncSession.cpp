@@ -105,6 +105,18 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     return answer.m_dwResultCode;
 }
 
+SyncResult CSyncSession::RunOwnCalls(const std::string& what,
+                                     const std::function<void(CDlpSession&)>& calls,
+                                     std::string* failure) {
+    const SyncResult result = Noted(m_link.Run(what, [&] { calls(m_link.Dlp()); }));
+    // The calls may have changed any database.
+    m_databases.ForgetWhatIsKept();
+    if (failure != nullptr) {
+        *failure = result == kSyncOk ? std::string() : m_link.LastFailure();
+    }
+    return result;
+}
+
 SyncResult CSyncSession::Find(std::uint8_t optionFlags, std::uint8_t searchFlags,
                               std::uint32_t type, std::uint32_t creator, SyncFoundDb& found) {
     bool newSearch = (searchFlags & kSyncFindNewSearch) != 0;
