@@ -6,8 +6,6 @@
 #include <span>
 #include <utility>
 
-#include "handheld-interface/OrvaneApp.h"
-
 namespace {
 
 std::string Hex(std::uint32_t code) {
@@ -84,9 +82,7 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     }
     ++m_activity.m_nRemoteCalls;
     m_activity.m_wLastAction = block.actionCode;
-    if (block.actionCode == AppAction::kInstallCardFilesVfs) {
-        m_activity.m_qwCardBytesSent += block.paramSize;
-    }
+    m_activity.m_qwBytesSent += block.paramSize;
     if (m_observer) {
         m_observer(m_activity);
     }
