@@ -265,6 +265,20 @@ SDlpResult CDlpSession::FindDbByHandle(std::uint8_t handle, std::uint8_t options
                   CDlpFields().SetNumber("options", options).SetNumber("handle", handle)}});
 }
 
+std::optional<SDlpResult> CDlpSession::FindDbByName(const std::string& name, std::uint8_t options) {
+    SDlpResult result = TryCall(C::kFindDb, {{DlpArg::kFirst, CDlpFields()
+                                                                  .SetNumber("options", options)
+                                                                  .SetNumber("cardNo", 0)
+                                                                  .SetText("name", name)}});
+    if (result.m_wError == DlpError::kNotFound) {
+        return std::nullopt;
+    }
+    if (result.m_wError != DlpError::kNone) {
+        throw CDlpCallError("FindDB", result.m_wError);
+    }
+    return result;
+}
+
 std::uint16_t CDlpSession::ReadOpenDbInfo(std::uint8_t handle) {
     return static_cast<std::uint16_t>(
         CallFirst(C::kReadOpenDbInfo, CDlpFields().SetNumber("handle", handle))

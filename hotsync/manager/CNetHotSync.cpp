@@ -52,17 +52,28 @@ const char* FormName(EConnectionForm form) {
 
 } // namespace
 
+std::string RomVersionText(std::uint32_t version) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%u.%u.%u", (version >> 24) & 0xff, (version >> 20) & 0xf,
+                  (version >> 16) & 0xf);
+    return text;
+}
+
 void CNetHotSync::Run(const Job& job) {
+    Connect([&](ITransport& transport, const std::string&) { RunSession(transport, job); });
+}
+
+void CNetHotSync::Connect(const Use& use) {
     if (m_options.m_bUsb) {
-        RunOverUsb(job);
+        ConnectOverUsb(use);
     } else if (!m_options.m_strSerialDevice.empty()) {
-        RunOverSerialLine(job);
+        ConnectOverSerialLine(use);
     } else {
-        RunOverTcp(job);
+        ConnectOverTcp(use);
     }
 }
 
-void CNetHotSync::RunOverUsb(const Job& job) {
+void CNetHotSync::ConnectOverUsb(const Use& use) {
     std::fprintf(stderr, "Waiting up to %g s for a handheld on USB (start its HotSync)...\n",
                  m_options.m_waitSeconds);
     try {
@@ -77,13 +88,14 @@ void CNetHotSync::RunOverUsb(const Job& job) {
                          "speaking %s\n",
                          FormName(connection.Form()), FormName(connection.Model().m_form));
         }
-        RunSession(connection.Transport(), job);
+        use(connection.Transport(), std::string("USB (") + connection.Model().m_szName + ", " +
+                                        FormName(connection.Form()) + ")");
     } catch (const CDlpProtocolError& error) {
         throw CHotSyncFailure(error.what());
     }
 }
 
-void CNetHotSync::RunOverSerialLine(const Job& job) {
+void CNetHotSync::ConnectOverSerialLine(const Use& use) {
     const std::string& device = m_options.m_strSerialDevice;
     std::unique_ptr<CSerialLineConnection> connection;
     try {
@@ -96,10 +108,11 @@ void CNetHotSync::RunOverSerialLine(const Job& job) {
         throw CHotSyncFailure(error.what());
     }
     std::fprintf(stderr, "HotSync over %s at %u baud\n", device.c_str(), connection->Line().Rate());
-    RunSession(connection->Transport(), job);
+    use(connection->Transport(),
+        "the serial line " + device + " at " + std::to_string(connection->Line().Rate()) + " baud");
 }
 
-void CNetHotSync::RunOverTcp(const Job& job) {
+void CNetHotSync::ConnectOverTcp(const Use& use) {
     std::unique_ptr<CListeningSocket> listener;
     try {
         listener = std::make_unique<CListeningSocket>(m_options.m_strListen, m_options.m_wPort);
@@ -126,8 +139,10 @@ void CNetHotSync::RunOverTcp(const Job& job) {
     } catch (const CDlpProtocolError& error) {
         throw CHotSyncFailure(error.what());
     }
+    const std::string where = m_options.m_strListen + ":" + std::to_string(listener->Port());
     listener.reset();
-    RunSession(connection->Transport(), job);
+    use(connection->Transport(),
+        std::string(m_options.m_bSerialOverTcp ? "serial over TCP" : "NetSync") + " on " + where);
 }
 
 void CNetHotSync::RunSession(ITransport& transport, const Job& job) {
@@ -139,14 +154,18 @@ void CNetHotSync::RunSession(ITransport& transport, const Job& job) {
     }
 }
 
+SHandheldIdentity CNetHotSync::ReadIdentity(CDlpSession& session) {
+    SHandheldIdentity identity;
+    identity.m_sysInfo = session.ReadSysInfo();
+    identity.m_userInfo = session.ReadUserInfo();
+    return identity;
+}
+
 void CNetHotSync::Serve(CDlpSession& session, const Job& job) {
     std::string failure;
     std::string logLine;
     try {
-        SHandheldIdentity identity;
-        identity.m_sysInfo = session.ReadSysInfo();
-        identity.m_userInfo = session.ReadUserInfo();
-        logLine = job(session, identity);
+        logLine = job(session, ReadIdentity(session));
     } catch (const CDlpCallError& error) {
         failure = error.what();
     } catch (const CDlpLimitError& error) {
@@ -154,6 +173,14 @@ void CNetHotSync::Serve(CDlpSession& session, const Job& job) {
     } catch (const CHotSyncFailure& error) {
         failure = error.what();
     }
+    EndSync(session, failure, logLine);
+    if (!failure.empty()) {
+        throw CHotSyncFailure(failure);
+    }
+}
+
+void CNetHotSync::EndSync(CDlpSession& session, const std::string& failure,
+                          const std::string& logLine) {
     // A handheld that refuses the log entry (its log full, say) still hears the end of the
     // sync: without it the handheld shows the sync as broken off.
     try {
@@ -162,7 +189,4 @@ void CNetHotSync::Serve(CDlpSession& session, const Job& job) {
         std::fprintf(stderr, "The HotSync log entry was not written: %s\n", error.what());
     }
     session.EndOfSync(failure.empty() ? 0 : kSyncFailed);
-    if (!failure.empty()) {
-        throw CHotSyncFailure(failure);
-    }
 }

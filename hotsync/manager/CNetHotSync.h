@@ -29,6 +29,9 @@ struct SHandheldIdentity {
     CDlpFields m_userInfo;
 };
 
+// The handheld's ROM version as people write it ("4.1.0").
+std::string RomVersionText(std::uint32_t version);
+
 // One HotSync from the desktop's side, over the network, a serial line or USB: waits for one
 // handheld, reads its system and user information as every desktop does, runs the job, and ends the
 // sync with the job's line in the handheld's HotSync log. The port is closed as soon as the
@@ -41,18 +44,32 @@ public:
     // the log, and is thrown on.
     using Job = std::function<std::string(CDlpSession&, const SHandheldIdentity&)>;
 
+    // Takes the transport of the connected handheld (its opening exchange done) and the words
+    // that name the connection ("NetSync on 127.0.0.1:14238", "USB (Palm m500, NetSync)").
+    using Use = std::function<void(ITransport&, const std::string& connection)>;
+
     explicit CNetHotSync(SNetSyncOptions options) : m_options(std::move(options)) {}
 
     // Throws CHotSyncFailure saying what went wrong: the port cannot be had, no handheld came,
     // the handheld broke off or stopped answering, or the job failed.
     void Run(const Job& job);
+    // Waits for one handheld and hands its connection to use, which carries out the whole sync
+    // (ending it too). Throws CHotSyncFailure as Run does for the connection.
+    void Connect(const Use& use);
+
+    // The first calls of every sync: the handheld's system and user information.
+    static SHandheldIdentity ReadIdentity(CDlpSession& session);
+    // Ends the sync with the line in the handheld's log, or with the failure (failure status);
+    // a handheld that refuses the log entry still hears the end of the sync.
+    static void EndSync(CDlpSession& session, const std::string& failure,
+                        const std::string& logLine);
 
 private:
-    void RunOverTcp(const Job& job);
-    void RunOverUsb(const Job& job);
-    void RunOverSerialLine(const Job& job);
-    void RunSession(ITransport& transport, const Job& job);
-    void Serve(CDlpSession& session, const Job& job);
+    void ConnectOverTcp(const Use& use);
+    void ConnectOverUsb(const Use& use);
+    void ConnectOverSerialLine(const Use& use);
+    static void RunSession(ITransport& transport, const Job& job);
+    static void Serve(CDlpSession& session, const Job& job);
 
     SNetSyncOptions m_options;
 };

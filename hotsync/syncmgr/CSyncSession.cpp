@@ -6,8 +6,6 @@
 #include <span>
 #include <utility>
 
-#include "handheld-interface/OrvaneApp.h"
-
 namespace {
 
 std::string Hex(std::uint32_t code) {
@@ -84,9 +82,7 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     }
     ++m_activity.m_nRemoteCalls;
     m_activity.m_wLastAction = block.actionCode;
-    if (block.actionCode == AppAction::kInstallCardFilesVfs) {
-        m_activity.m_qwCardBytesSent += block.paramSize;
-    }
+    m_activity.m_qwBytesSent += block.paramSize;
     if (m_observer) {
         m_observer(m_activity);
     }
@@ -103,6 +99,18 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     }
     LogAnswer(block.actionCode, answer);
     return answer.m_dwResultCode;
+}
+
+SyncResult CSyncSession::RunOwnCalls(const std::string& what,
+                                     const std::function<void(CDlpSession&)>& calls,
+                                     std::string* failure) {
+    const SyncResult result = Noted(m_link.Run(what, [&] { calls(m_link.Dlp()); }));
+    // The calls may have changed any database.
+    m_databases.ForgetWhatIsKept();
+    if (failure != nullptr) {
+        *failure = result == kSyncOk ? std::string() : m_link.LastFailure();
+    }
+    return result;
 }
 
 SyncResult CSyncSession::Find(std::uint8_t optionFlags, std::uint8_t searchFlags,

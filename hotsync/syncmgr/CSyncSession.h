@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     SyncResult CallRemote(const SyncRemoteCallBlock& block);
     SyncResult Find(std::uint8_t optionFlags, std::uint8_t searchFlags, std::uint32_t type,
                     std::uint32_t creator, SyncFoundDb& found);
+    // DLP calls of the HotSync Manager's own, run as a Sync Manager call's (RunSyncSessionCalls).
+    SyncResult RunOwnCalls(const std::string& what, const std::function<void(CDlpSession&)>& calls,
+                           std::string* failure);
     // An entry of the HotSync log; those of a conduit's outcome go to the handheld's own log
     // too, at the end of the session.
     void AddLogEntry(const std::string& text, int activity, bool timeStamp);

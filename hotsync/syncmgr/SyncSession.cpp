@@ -57,3 +57,15 @@ bool IsSyncSessionOpen() {
 std::vector<std::string> SyncSessionErrors() {
     return Session() ? Session()->Log().Errors() : std::vector<std::string>();
 }
+
+SyncResult RunSyncSessionCalls(const std::string& what,
+                               const std::function<void(CDlpSession&)>& calls,
+                               std::string* failure) {
+    if (!Session()) {
+        if (failure != nullptr) {
+            *failure = what + ": no HotSync session";
+        }
+        return kSyncErrNotConnected;
+    }
+    return Session()->RunOwnCalls(what, calls, failure);
+}

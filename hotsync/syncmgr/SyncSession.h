@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "hotsync/syncmgr/CSyncActivity.h"
+#include "hotsync/syncmgr/SyncManager.h"
 
+class CDlpSession;
 class ITransport;
 
 // The HotSync session of this process, opened by the HotSync Manager (the `hotsync` command)
@@ -27,6 +30,13 @@ std::vector<std::string> FinishSyncSession();
 // outcome entries) and ends the sync; true when nothing went wrong. Harmless without a session.
 bool EndSyncSession();
 bool IsSyncSessionOpen();
+// Runs DLP calls of the HotSync Manager's own (the user information, the install queue's
+// databases) on the session's handheld, as a Sync Manager call runs them: the result by the
+// meaning of the handheld's answer, kSyncErrNotConnected once the connection broke off (and
+// without a session). failure, when given, is set to why the calls failed, naming what.
+SyncResult RunSyncSessionCalls(const std::string& what,
+                               const std::function<void(CDlpSession&)>& calls,
+                               std::string* failure = nullptr);
 // The texts of the error entries (kLogActivityError) added to the HotSync log of the session so
 // far, in order: the work the HotSync could not do. Empty without a session.
 std::vector<std::string> SyncSessionErrors();
