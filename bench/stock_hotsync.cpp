@@ -1,12 +1,14 @@
 // HotSyncs of a stock handheld (one without the handheld application, whose work the HotSync
 // Manager does over DLP) of 1,000 databases over loopback NetSync, beside `hotsync net list`
 // and `hotsync net backup` of the same handheld: a HotSync with nothing to do, and a first
-// HotSync. The handheld is served in this process, as `hotsync device connect` serves it,
-// and counts the DLP requests it answers: the `requests` counter of each benchmark, with
-// `requests_per_db` for those that read every database.
+// HotSync. Each runs on the stock handheld (stock:1) and, to compare, on the same handheld with
+// the application (stock:0). The handheld is served in this process, as `hotsync device
+// connect` serves it, and counts the DLP requests it answers: the `requests` counter of each
+// benchmark, with `requests_per_db` for those that read every database.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -25,14 +27,20 @@ constexpr int kDatabases = 1000;
 constexpr int kRecords = 8;
 constexpr const char* kUser = "Bench";
 
-// A HOME with the user and a pristine stock handheld of 1,000 record databases of 8 records
-// (about 1 KB each), as a well-used handheld, never HotSynced.
+// A HOME with the user and a pristine handheld of 1,000 record databases of 8 records (about
+// 1 KB each), as a well-used handheld, never HotSynced: a stock one, or one with the
+// application.
 class CStockBench {
 public:
-    CStockBench() {
+    explicit CStockBench(bool stock) {
         ::setenv("ORVANE_NONINTERACTIVE", "1", 1);
         Run({"user", "add", kUser});
-        Run({"device", "create", Pristine(), "--user", kUser, "--stock", "--ram-kb", "65536"});
+        std::vector<std::string> create = {"device", "create",   Pristine(), "--user",
+                                           kUser,    "--ram-kb", "65536"};
+        if (stock) {
+            create.emplace_back("--stock");
+        }
+        Run(create);
         CHandheldDevice device = CHandheldDevice::Open(Pristine());
         device.HoldForHotSync();
         for (int i = 0; i < kDatabases; ++i) {
@@ -94,9 +102,16 @@ private:
     CTempHome m_home;
 };
 
-CStockBench& Bench() {
-    static CStockBench bench;
-    return bench;
+// The benchmark's handheld, stock when its argument is 1; one HOME at a time.
+CStockBench& Bench(const benchmark::State& state) {
+    static std::unique_ptr<CStockBench> bench;
+    static int kind = -1;
+    if (kind != state.range(0)) {
+        bench.reset();
+        bench = std::make_unique<CStockBench>(state.range(0) == 1);
+        kind = static_cast<int>(state.range(0));
+    }
+    return *bench;
 }
 
 const std::vector<std::string> kHotSync = {"sync", "--user", kUser, "--net"};
@@ -108,8 +123,8 @@ void Report(benchmark::State& state, std::uint64_t requests, bool perDatabase) {
     }
 }
 
-void StockNoChangeHotSync(benchmark::State& state) {
-    CStockBench& bench = Bench();
+void NoChangeHotSync(benchmark::State& state) {
+    CStockBench& bench = Bench(state);
     bench.Reset();
     if (bench.Requests(kHotSync, state) == 0) { // the first HotSync fills both sides
         return;
@@ -122,10 +137,15 @@ void StockNoChangeHotSync(benchmark::State& state) {
     }
     Report(state, requests, false);
 }
-BENCHMARK(StockNoChangeHotSync)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(NoChangeHotSync)
+    ->ArgName("stock")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-void StockNetList(benchmark::State& state) {
-    CStockBench& bench = Bench();
+void NetList(benchmark::State& state) {
+    CStockBench& bench = Bench(state);
     bench.Reset();
     std::uint64_t requests = 0;
     for (auto _ : state) {
@@ -135,10 +155,10 @@ void StockNetList(benchmark::State& state) {
     }
     Report(state, requests, false);
 }
-BENCHMARK(StockNetList)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(NetList)->ArgName("stock")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void StockFirstHotSync(benchmark::State& state) {
-    CStockBench& bench = Bench();
+void FirstHotSync(benchmark::State& state) {
+    CStockBench& bench = Bench(state);
     std::uint64_t requests = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -150,10 +170,15 @@ void StockFirstHotSync(benchmark::State& state) {
     }
     Report(state, requests, true);
 }
-BENCHMARK(StockFirstHotSync)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FirstHotSync)
+    ->ArgName("stock")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-void StockNetBackup(benchmark::State& state) {
-    CStockBench& bench = Bench();
+void NetBackup(benchmark::State& state) {
+    CStockBench& bench = Bench(state);
     std::uint64_t requests = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -169,6 +194,11 @@ void StockNetBackup(benchmark::State& state) {
     }
     Report(state, requests, true);
 }
-BENCHMARK(StockNetBackup)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(NetBackup)
+    ->ArgName("stock")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
