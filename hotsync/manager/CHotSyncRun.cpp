@@ -288,14 +288,14 @@ int CHotSyncRun::RunOnDevice() {
 int CHotSyncRun::RunConnected() {
     const std::vector<std::string> conduits = ConduitModulePaths(m_request.conduits);
     int code = 1;
-    try {
-        CNetHotSync(*m_request.connection)
-            .Connect([&](ITransport& transport, const std::string& connection) {
+    CNetHotSync(*m_request.connection)
+        .Connect([&](ITransport& transport, const std::string& connection) {
+            try {
                 code = SyncConnected(transport, connection, conduits);
-            });
-    } catch (const CDlpProtocolError& error) {
-        throw CHotSyncFailure(std::string("the HotSync broke off: ") + error.what());
-    }
+            } catch (const CDlpProtocolError& error) {
+                throw CHotSyncFailure(std::string("the HotSync broke off: ") + error.what());
+            }
+        });
     return code;
 }
 
