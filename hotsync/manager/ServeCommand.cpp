@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "hotsync/dlp/CDlpProtocolError.h"
@@ -138,24 +139,34 @@ void Serve(const SServeOptions& options) {
         places += (places.empty() ? "" : ", ") + source->Text();
     }
     std::fprintf(stderr, "hotsync serve: waiting for handhelds on %s\n", places.c_str());
+    // A connection that fails the same way again and again (a USB handheld this user may not
+    // open, a serial adapter unplugged) is told once, not every round.
+    std::vector<std::string> lastProblem(sources.size());
     while (!g_stopRequested) {
-        for (const auto& source : sources) {
+        for (std::size_t i = 0; i < sources.size() && !g_stopRequested; ++i) {
+            CHandheldSource& source = *sources[i];
             std::string line;
+            std::string problem;
             try {
-                source->Accept(kSlice, [&](ITransport& transport, const std::string& connection) {
+                source.Accept(kSlice, [&](ITransport& transport, const std::string& connection) {
                     line = HotSyncConnected(options, transport, connection);
                 });
             } catch (const CDlpTimeout&) {
-                continue; // no handheld there now
+                // No handheld there now.
             } catch (const CDlpProtocolError& error) {
-                line = "A handheld on " + source->Text() + " broke off: " + error.what();
+                problem = "A handheld on " + source.Text() + " broke off: " + error.what();
             } catch (const CHotSyncFailure& failure) {
-                line = "A handheld on " + source->Text() + ": " + failure.what();
+                problem = "A handheld on " + source.Text() + ": " + failure.what();
             }
-            std::printf("%s\n", TerminalName(line).c_str());
-            std::fflush(stdout);
-            if (g_stopRequested) {
-                break;
+            if (!problem.empty() && std::exchange(lastProblem[i], problem) != problem) {
+                line = problem;
+            }
+            if (problem.empty()) {
+                lastProblem[i].clear();
+            }
+            if (!line.empty()) {
+                std::printf("%s\n", TerminalName(line).c_str());
+                std::fflush(stdout);
             }
         }
     }
