@@ -1,5 +1,6 @@
 #include "hotsync/manager/CHotSyncRun.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -110,12 +111,7 @@ std::string UserText(const SUserPlace& user) {
 
 } // namespace
 
-CHotSyncRun::CHotSyncRun(SSyncRequest request) : m_request(std::move(request)) {
-    if (!m_request.connection) {
-        m_user = FindUserOrFail(m_request.user);
-        m_settings = CUserSyncSettings::Load(m_user.folderPath);
-    }
-}
+CHotSyncRun::CHotSyncRun(SSyncRequest request) : m_request(std::move(request)) {}
 
 std::string CHotSyncRun::ChooseDevice() const {
     const std::string chosen = m_request.device.empty() ? m_settings.m_strDevice : m_request.device;
@@ -260,10 +256,12 @@ int CHotSyncRun::Conclude(bool allDone) {
 }
 
 int CHotSyncRun::Run() {
-    return m_request.connection ? RunConnected() : RunOnDevice();
+    return m_request.connection ? WaitAndRunConnected() : RunOnDevice();
 }
 
 int CHotSyncRun::RunOnDevice() {
+    m_user = FindUserOrFail(m_request.user);
+    m_settings = CUserSyncSettings::Load(m_user.folderPath);
     const std::string device = ChooseDevice();
     const std::vector<std::string> conduits = ConduitModulePaths(m_request.conduits);
     const CHotSyncLock lock;
@@ -285,18 +283,22 @@ int CHotSyncRun::RunOnDevice() {
     return Conclude(allDone);
 }
 
-int CHotSyncRun::RunConnected() {
-    const std::vector<std::string> conduits = ConduitModulePaths(m_request.conduits);
+int CHotSyncRun::WaitAndRunConnected() {
     int code = 1;
+    CNetHotSync(*m_request.connection)
+        .Connect([&](ITransport& transport, const std::string& connection) {
+            code = RunConnected(transport, connection);
+        });
+    return code;
+}
+
+int CHotSyncRun::RunConnected(ITransport& transport, const std::string& connection) {
+    const std::vector<std::string> conduits = ConduitModulePaths(m_request.conduits);
     try {
-        CNetHotSync(*m_request.connection)
-            .Connect([&](ITransport& transport, const std::string& connection) {
-                code = SyncConnected(transport, connection, conduits);
-            });
+        return SyncConnected(transport, connection, conduits);
     } catch (const CDlpProtocolError& error) {
         throw CHotSyncFailure(std::string("the HotSync broke off: ") + error.what());
     }
-    return code;
 }
 
 bool CHotSyncRun::TakeHandheldUser(const SHandheldIdentity& identity) {
@@ -322,6 +324,12 @@ bool CHotSyncRun::TakeHandheldUser(const SHandheldIdentity& identity) {
                                   (user ? UserText(*user) : "\"" + wanted + "\"") +
                                   "; nothing was written");
         }
+    }
+    const std::string& who = user ? user->name : wanted;
+    const auto& allowed = m_request.allowed;
+    if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), who) == allowed.end()) {
+        throw CHotSyncFailure("\"" + who +
+                              "\" may not HotSync here (see --allow); nothing was written");
     }
     if (!user) {
         if (!m_request.newUser) {

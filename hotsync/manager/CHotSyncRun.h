@@ -22,6 +22,8 @@ struct SSyncRequest {
     std::optional<SNetSyncOptions> connection;
     // The user of a handheld that connects becomes a HotSync user when not one yet.
     bool newUser = false;
+    // When not empty, the only users whose handhelds may HotSync.
+    std::vector<std::string> allowed;
     std::optional<std::int32_t> action; // overrides the user's action for this HotSync
     std::vector<std::string> conduits;  // module paths; empty: the default conduit
     bool quiet = false;                 // no progress line, even on a terminal
@@ -40,6 +42,11 @@ public:
     // The exit code of the command: 0 when every conduit answered 0 and nothing went wrong
     // with the handheld.
     int Run();
+    // The HotSync of a handheld already connected (by `hotsync serve`), as Run carries out the
+    // request's connection.
+    int RunConnected(ITransport& transport, const std::string& connection);
+    // The HotSync user, once known (a handheld that connects tells it); else empty.
+    const std::string& UserName() const { return m_user.name; }
     // What went wrong, for the command's error line: each conduit that failed or completed with
     // errors, what went wrong with the handheld; empty after a HotSync that completed.
     std::string FailureText() const;
@@ -56,7 +63,7 @@ private:
     };
 
     int RunOnDevice();
-    int RunConnected();
+    int WaitAndRunConnected();
     // The HotSync of the handheld that connected; the exit code.
     int SyncConnected(ITransport& transport, const std::string& connection,
                       const std::vector<std::string>& conduits);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hotsync/dlp/CDlpSession.h"
+#include "hotsync/manager/HandheldSources.h"
 
 // Where and how the desktop waits for a handheld's network HotSync.
 struct SNetSyncOptions {
@@ -44,9 +45,7 @@ public:
     // the log, and is thrown on.
     using Job = std::function<std::string(CDlpSession&, const SHandheldIdentity&)>;
 
-    // Takes the transport of the connected handheld (its opening exchange done) and the words
-    // that name the connection ("NetSync on 127.0.0.1:14238", "USB (Palm m500, NetSync)").
-    using Use = std::function<void(ITransport&, const std::string& connection)>;
+    using Use = CHandheldSource::Use;
 
     explicit CNetHotSync(SNetSyncOptions options) : m_options(std::move(options)) {}
 
@@ -65,9 +64,6 @@ public:
                         const std::string& logLine);
 
 private:
-    void ConnectOverTcp(const Use& use);
-    void ConnectOverUsb(const Use& use);
-    void ConnectOverSerialLine(const Use& use);
     static void RunSession(ITransport& transport, const Job& job);
     static void Serve(CDlpSession& session, const Job& job);
 

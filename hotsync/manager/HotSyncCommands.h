@@ -13,6 +13,7 @@ void AddDeviceChangeCommands(CLI::App& device);
 void AddDeviceConnectCommand(CLI::App& device);
 void AddInstallCommand(CLI::App& app);
 void AddSyncCommand(CLI::App& app);
+void AddServeCommand(CLI::App& app);
 void AddConfigureCommand(CLI::App& app);
 void AddLogCommand(CLI::App& app);
 void AddNetCommand(CLI::App& app);
