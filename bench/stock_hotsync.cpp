@@ -12,9 +12,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "handheld/device/CHandheldDevice.h"
-#include "handheld/pdb/CPalmDatabase.h"
-#include "palm/FourCharCode.h"
 #include "tests/e2e/CountedHandheld.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
@@ -41,30 +38,19 @@ public:
             create.emplace_back("--stock");
         }
         Run(create);
-        CHandheldDevice device = CHandheldDevice::Open(Pristine());
-        device.HoldForHotSync();
-        for (int i = 0; i < kDatabases; ++i) {
-            CPalmDatabase db;
-            db.m_strName = "Database " + std::to_string(i);
-            db.m_dwType = PalmCode("DATA");
-            db.m_dwCreator = PalmCode("Benc");
-            db.m_appInfo.assign(64, 0x11);
-            for (int r = 0; r < kRecords; ++r) {
-                db.AddRecord(std::vector<std::uint8_t>(100, static_cast<std::uint8_t>(r)), 0);
-            }
-            device.Ram().Save(db);
-        }
+        AddRecordDatabases(Pristine(), kDatabases, kRecords, 100);
     }
 
     std::string Pristine() const { return m_home.Path() + "/pristine"; }
     std::string Device() const { return m_home.Path() + "/device"; }
     std::string UserFolder() const { return m_home.Path() + "/.local/share/hotsync/Bench"; }
+    std::string Backup() const { return m_home.Path() + "/backup"; }
 
     // The device and the desktop as before the first HotSync.
     void Reset() const {
         fs::remove_all(Device());
         fs::remove_all(UserFolder() + "/Orvane");
-        fs::remove_all(m_home.Path() + "/backup");
+        fs::remove_all(Backup());
         const CommandResult copied = RunCommand("/bin/cp", {"-a", Pristine(), Device()});
         if (copied.exitCode != 0) {
             throw std::runtime_error("cp -a failed: " + copied.err);
@@ -116,7 +102,30 @@ CStockBench& Bench(const benchmark::State& state) {
 
 const std::vector<std::string> kHotSync = {"sync", "--user", kUser, "--net"};
 
-void Report(benchmark::State& state, std::uint64_t requests, bool perDatabase) {
+// What each iteration starts from: the handheld as the last iteration left it (after one
+// first HotSync when `synced`), or the pristine handheld and desktop again.
+enum class EStart { AsLeft, SyncedOnce, Pristine };
+
+// Times `hotsync ARGS` against the benchmark's handheld and reports the requests of the last
+// run (per database too when `perDatabase`).
+void MeasureRequests(benchmark::State& state, const std::vector<std::string>& args, EStart start,
+                     bool perDatabase) {
+    CStockBench& bench = Bench(state);
+    bench.Reset();
+    if (start == EStart::SyncedOnce && bench.Requests(kHotSync, state) == 0) {
+        return;
+    }
+    std::uint64_t requests = 0;
+    for (auto _ : state) {
+        if (start == EStart::Pristine) {
+            state.PauseTiming();
+            bench.Reset();
+            state.ResumeTiming();
+        }
+        if ((requests = bench.Requests(args, state)) == 0) {
+            return;
+        }
+    }
     state.counters["requests"] = static_cast<double>(requests);
     if (perDatabase) {
         state.counters["requests_per_db"] = static_cast<double>(requests) / kDatabases;
@@ -124,81 +133,28 @@ void Report(benchmark::State& state, std::uint64_t requests, bool perDatabase) {
 }
 
 void NoChangeHotSync(benchmark::State& state) {
-    CStockBench& bench = Bench(state);
-    bench.Reset();
-    if (bench.Requests(kHotSync, state) == 0) { // the first HotSync fills both sides
-        return;
-    }
-    std::uint64_t requests = 0;
-    for (auto _ : state) {
-        if ((requests = bench.Requests(kHotSync, state)) == 0) {
-            return;
-        }
-    }
-    Report(state, requests, false);
+    MeasureRequests(state, kHotSync, EStart::SyncedOnce, false);
 }
-BENCHMARK(NoChangeHotSync)
-    ->ArgName("stock")
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 
 void NetList(benchmark::State& state) {
-    CStockBench& bench = Bench(state);
-    bench.Reset();
-    std::uint64_t requests = 0;
-    for (auto _ : state) {
-        if ((requests = bench.Requests({"net", "list"}, state)) == 0) {
-            return;
-        }
-    }
-    Report(state, requests, false);
+    MeasureRequests(state, {"net", "list"}, EStart::AsLeft, false);
 }
-BENCHMARK(NetList)->ArgName("stock")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void FirstHotSync(benchmark::State& state) {
-    CStockBench& bench = Bench(state);
-    std::uint64_t requests = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        bench.Reset();
-        state.ResumeTiming();
-        if ((requests = bench.Requests(kHotSync, state)) == 0) {
-            return;
-        }
-    }
-    Report(state, requests, true);
+    MeasureRequests(state, kHotSync, EStart::Pristine, true);
 }
-BENCHMARK(FirstHotSync)
-    ->ArgName("stock")
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 
 void NetBackup(benchmark::State& state) {
-    CStockBench& bench = Bench(state);
-    std::uint64_t requests = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        bench.Reset();
-        state.ResumeTiming();
-        if ((requests = bench.Requests({"net", "backup", "--to", bench.Device() + "-backup"},
-                                       state)) == 0) {
-            return;
-        }
-        state.PauseTiming();
-        fs::remove_all(bench.Device() + "-backup");
-        state.ResumeTiming();
-    }
-    Report(state, requests, true);
+    MeasureRequests(state, {"net", "backup", "--to", Bench(state).Backup()}, EStart::Pristine,
+                    true);
 }
-BENCHMARK(NetBackup)
-    ->ArgName("stock")
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+
+// The stock handheld (stock:1), then the same with the application (stock:0).
+#define STOCK_BENCHMARK(name)                                                                      \
+    BENCHMARK(name)->ArgName("stock")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()
+STOCK_BENCHMARK(NoChangeHotSync);
+STOCK_BENCHMARK(NetList);
+STOCK_BENCHMARK(FirstHotSync);
+STOCK_BENCHMARK(NetBackup);
 
 } // namespace

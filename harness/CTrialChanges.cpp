@@ -31,6 +31,20 @@ const T& Pick(std::mt19937& random, const std::vector<T>& items) {
     return items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(random)];
 }
 
+// A database a person adds on the handheld, with a card file of the same name.
+CPalmDatabase AddedDatabase(std::mt19937& random) {
+    CPalmDatabase db;
+    db.m_strName = "Added " + std::to_string(random() % 100000);
+    db.m_dwType = PalmCode("DATA");
+    db.m_dwCreator = PalmCode("AdDe");
+    db.AddRecord({1, 2, 3}, 0);
+    return db;
+}
+
+std::string AddedCardFile(const CPalmDatabase& db) {
+    return "/Added/" + db.m_strName + ".txt";
+}
+
 } // namespace
 
 CTrialChanges::CTrialChanges(std::mt19937& random, const CHarnessWorld& world)
@@ -68,14 +82,9 @@ void CTrialChanges::ChangeHandheld() {
         }
     }
     for (int i = Count(2); i > 0; --i) {
-        CPalmDatabase db;
-        db.m_strName = "Added " + std::to_string(m_random() % 100000);
-        db.m_dwType = PalmCode("DATA");
-        db.m_dwCreator = PalmCode("AdDe");
-        db.AddRecord({1, 2, 3}, 0);
+        const CPalmDatabase db = AddedDatabase(m_random);
         app.AddRamDatabase(db);
-        const std::vector<std::uint8_t> bytes(300, 7);
-        app.AddCardFile(1, "/Added/" + db.m_strName + ".txt", bytes);
+        app.AddCardFile(1, AddedCardFile(db), std::vector<std::uint8_t>(300, 7));
     }
     if (Count(3) == 0) {
         app.CreateFolder("Made " + std::to_string(m_random() % 100000), 0);
@@ -97,13 +106,9 @@ void CTrialChanges::ChangeStockHandheld() {
         device.Ram().Remove(name);
     }
     for (int i = Count(2); i > 0; --i) {
-        CPalmDatabase db;
-        db.m_strName = "Added " + std::to_string(m_random() % 100000);
-        db.m_dwType = PalmCode("DATA");
-        db.m_dwCreator = PalmCode("AdDe");
-        db.AddRecord({1, 2, 3}, 0);
+        const CPalmDatabase db = AddedDatabase(m_random);
         device.Ram().Save(db);
-        device.Card(1)->Write("/Added/" + db.m_strName + ".txt", std::vector<std::uint8_t>(300, 7));
+        device.Card(1)->Write(AddedCardFile(db), std::vector<std::uint8_t>(300, 7));
     }
 }
 

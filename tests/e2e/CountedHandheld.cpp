@@ -4,9 +4,11 @@
 
 #include "handheld/dlpserver/CSimulatedHandheld.h"
 #include "handheld/link/CCountingTransport.h"
+#include "handheld/pdb/CPalmDatabase.h"
 #include "hotsync/dlp/CDlpProtocolError.h"
 #include "hotsync/dlp/CSocketStream.h"
 #include "hotsync/dlp/HandheldSideTransport.h"
+#include "palm/FourCharCode.h"
 
 namespace {
 
@@ -48,4 +50,21 @@ std::uint64_t CCountedHandheld::Requests() {
 
 std::uint16_t FreeLoopbackPort() {
     return CListeningSocket("127.0.0.1", 0).Port();
+}
+
+void AddRecordDatabases(const std::string& deviceFolder, int count, int records,
+                        std::size_t recordSize) {
+    CHandheldDevice device = CHandheldDevice::Open(deviceFolder);
+    device.HoldForHotSync();
+    for (int i = 0; i < count; ++i) {
+        CPalmDatabase db;
+        db.m_strName = "Counted " + std::to_string(i);
+        db.m_dwType = PalmCode("DATA");
+        db.m_dwCreator = PalmCode("CnTd");
+        db.m_appInfo.assign(64, 0x11);
+        for (int r = 0; r < records; ++r) {
+            db.AddRecord(std::vector<std::uint8_t>(recordSize, static_cast<std::uint8_t>(r)), 0);
+        }
+        device.Ram().Save(db);
+    }
 }

@@ -24,3 +24,8 @@ private:
 
 // A loopback port no one listens on now.
 std::uint16_t FreeLoopbackPort();
+
+// Adds `count` record databases ("Counted 0", ...) of `records` records of `recordSize` bytes
+// each to the RAM of the device, held as a HotSync holds it so that each save costs the same.
+void AddRecordDatabases(const std::string& deviceFolder, int count, int records,
+                        std::size_t recordSize);

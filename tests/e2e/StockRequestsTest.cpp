@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "handheld/device/CHandheldDevice.h"
-#include "handheld/pdb/CPalmDatabase.h"
-#include "palm/FourCharCode.h"
 #include "tests/e2e/CountedHandheld.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
@@ -26,16 +23,7 @@ public:
             RunCommand(ORVANE_HOTSYNC_PATH, {"device", "create", Device(), "--user", kUser,
                                              "--stock", "--ram-kb", "65536", "--card1", "sd:8192"});
         EXPECT_EQ(made.exitCode, 0) << made.err;
-        CHandheldDevice device = CHandheldDevice::Open(Device());
-        device.HoldForHotSync();
-        for (int i = 0; i < databases; ++i) {
-            CPalmDatabase db;
-            db.m_strName = "Counted " + std::to_string(i);
-            db.m_dwType = PalmCode("DATA");
-            db.m_dwCreator = PalmCode("CnTd");
-            db.AddRecord({'r', static_cast<std::uint8_t>(i)}, 0);
-            device.Ram().Save(db);
-        }
+        AddRecordDatabases(Device(), databases, 1, 2);
     }
 
     std::string Device() const { return m_home.Path() + "/device"; }
