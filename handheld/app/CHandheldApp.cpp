@@ -44,7 +44,7 @@ std::string LastPart(const std::string& path) {
 
 } // namespace
 
-CHandheldApp::CHandheldApp(const CHandheldDevice& device)
+CHandheldApp::CHandheldApp(const IHandheldStores& device)
     : m_device(device), m_cardInstall(device) {}
 
 CAppResult CHandheldApp::Run(const std::function<void()>& operation, bool refreshPrefs) {
@@ -304,8 +304,9 @@ CAppResult CHandheldApp::InstallCardChunk(const CCardChunkBlock& chunk) {
                 return;
             }
             COrvaneCatalog& catalog = Catalog();
-            COrvaneRecord file = CFileScanner::Describe(
-                *m_device.Card(chunk.m_wStorage)->Find(*cardPath), chunk.m_wStorage);
+            COrvaneRecord file =
+                CFileScanner::Describe(*m_device.Card(chunk.m_wStorage)->Find(*cardPath),
+                                       *m_device.Card(chunk.m_wStorage));
             file.m_dwFolderId = chunk.m_dwFolderId;
             if (const std::optional<std::uint32_t> id =
                     catalog.FindFile(chunk.m_wStorage, *cardPath)) {
@@ -415,7 +416,7 @@ CAppResult CHandheldApp::AddRamDatabase(const CPalmDatabase& db) {
 CAppResult CHandheldApp::AddCardFile(std::uint16_t slot, const std::string& cardPath,
                                      std::span<const std::uint8_t> bytes) {
     return Run([&] {
-        const CCardStore* card = m_device.Card(slot);
+        const ICardFiles* card = m_device.Card(slot);
         if (card == nullptr) {
             NotFound("no card in slot " + std::to_string(slot));
         }

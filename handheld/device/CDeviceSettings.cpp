@@ -106,21 +106,6 @@ bool Apply(CDeviceSettings& settings, const std::string& key, const std::string&
 
 } // namespace
 
-const char* CardKindName(std::uint16_t kind) {
-    switch (kind) {
-    case CardKind::kSd:
-        return "SD Card";
-    case CardKind::kMemoryStick:
-        return "Memory Stick";
-    case CardKind::kCompactFlash:
-        return "CompactFlash";
-    case CardKind::kHsFlash:
-        return "HS Flash";
-    default:
-        return "";
-    }
-}
-
 bool CDeviceSettings::ParseCardKind(const std::string& text, std::uint16_t& kind) {
     static const std::pair<const char*, std::uint16_t> kNames[] = {
         {"sd", CardKind::kSd},           {"ms", CardKind::kMemoryStick},

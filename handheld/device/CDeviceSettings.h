@@ -5,18 +5,7 @@
 #include <iosfwd>
 #include <string>
 
-// Card kinds as the handheld reports them.
-namespace CardKind {
-constexpr std::uint16_t kNone = 0xFFFF;
-constexpr std::uint16_t kSd = 1;
-constexpr std::uint16_t kMemoryStick = 2;
-constexpr std::uint16_t kCompactFlash = 3;
-constexpr std::uint16_t kHsFlash = 4;
-} // namespace CardKind
-
-// A card kind's name as the handheld shows it ("SD Card", "HS Flash", ...); empty for no card
-// or a kind it does not know.
-const char* CardKindName(std::uint16_t kind);
+#include "handheld/stores/CardKind.h"
 
 struct CCardSlot {
     std::uint16_t m_wKind = CardKind::kNone;

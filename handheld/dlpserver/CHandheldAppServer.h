@@ -7,6 +7,7 @@
 #include <string>
 
 #include "handheld/app/CHandheldApp.h"
+#include "handheld/device/CHandheldDevice.h"
 #include "handheld/dlp/CDlpSession.h"
 
 // The handheld application 'OVRQ' of a simulated handheld answering a desktop's

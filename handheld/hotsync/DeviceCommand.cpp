@@ -98,7 +98,7 @@ Json ListFiles(const CHandheldDevice& device, const COrvaneCatalog* catalog) {
     for (std::uint16_t slot = 1; slot <= CDeviceSettings::kSlotCount; ++slot) {
         const CCardStore* card = device.Card(slot);
         for (const CCardFile& file : card == nullptr ? std::vector<CCardFile>() : card->List()) {
-            const COrvaneRecord record = CFileScanner::Describe(file, slot);
+            const COrvaneRecord record = CFileScanner::Describe(file, *card);
             Json row = {{"name", DisplayText(record.m_strName)},
                         {"type", PalmCodeOrHex(record.m_dwType)},
                         {"creator", PalmCodeOrHex(record.m_dwCreator)},
