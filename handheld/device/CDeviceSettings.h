@@ -26,7 +26,8 @@ struct CNetSyncSettings {
 };
 
 // The device folder's settings file, "device.conf": one "key = value" per line, '#' starts a
-// comment. Keys: user-name, user-id, ram-kb, and per slot N (1 or 2) cardN-kind (1 to 4, sd, ms,
+// comment. Keys: user-name, user-id, ram-kb, stock (1 for a handheld without the
+// application), and per slot N (1 or 2) cardN-kind (1 to 4, sd, ms,
 // cf, hsflash, or none), cardN-kb, cardN-path; what desktops set over DLP: viewer-id,
 // last-sync-pc, last-sync-date, successful-sync-date (Palm dates), clock-offset (seconds),
 // netsync-lan-sync, netsync-host-name, netsync-host-address, netsync-subnet-mask.
@@ -40,6 +41,9 @@ public:
     std::uint32_t m_dwUserId = 0;
     std::uint32_t m_dwRamKb = 16384;
     std::array<CCardSlot, kSlotCount> m_cards;
+    // A stock handheld: without the handheld application, whose requests it answers "not
+    // found" whatever its databases hold.
+    bool m_bStock = false;
 
     // The user information a desktop keeps on the handheld (WriteUserInfo, EndOfSync).
     std::uint32_t m_dwViewerId = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "handheld/syncmgr/CHandheldLink.h"
 #include "handheld/syncmgr/CHotSyncLog.h"
 #include "handheld/syncmgr/CSyncActivity.h"
+#include "handheld/syncmgr/IApplicationStandIn.h"
 #include "handheld/syncmgr/SyncManager.h"
 
 // One HotSync as the Sync Manager sees it: the DLP session with the handheld, the databases
@@ -46,6 +49,11 @@ public:
     SyncResult Noted(SyncResult result);
 
     void SetObserver(SyncActivityObserver observer) { m_observer = std::move(observer); }
+    // What carries out the requests to applications the handheld answers "not found" for, by
+    // creator.
+    void SetStandIns(std::map<std::uint32_t, ApplicationStandInMaker> makers) {
+        m_standInMakers = std::move(makers);
+    }
     // A record of the database open as handle was read or written.
     void NoteRecordDone(std::uint8_t handle);
 
@@ -54,6 +62,12 @@ private:
     // The lines of an application's answer, each an entry of the HotSync log; the first names
     // the action when it failed.
     void LogAnswer(std::uint16_t action, const SDlpAppAnswer& answer);
+    // The application's answer, from the handheld or, when it has no such application, from
+    // the creator's stand-in; once one stood in, the handheld is not asked again.
+    SDlpAppAnswer CallApplication(const SyncRemoteCallBlock& block,
+                                  std::span<const std::uint8_t> params);
+    // Ends the stand-in's run of requests; what it could not write fails the HotSync.
+    void EndStandInRequests(IApplicationStandIn& standIn);
 
     CHandheldLink m_link;
     CHandheldDatabases m_databases;
@@ -68,4 +82,6 @@ private:
     std::uint32_t m_dwNextConduit = 1;
     CSyncActivity m_activity;
     SyncActivityObserver m_observer;
+    std::map<std::uint32_t, ApplicationStandInMaker> m_standInMakers;
+    std::map<std::uint32_t, std::unique_ptr<IApplicationStandIn>> m_standIns; // made so far
 };

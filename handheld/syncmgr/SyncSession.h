@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "handheld/syncmgr/CSyncActivity.h"
+#include "handheld/syncmgr/IApplicationStandIn.h"
 
 class ITransport;
 
@@ -30,5 +31,8 @@ bool IsSyncSessionOpen();
 // The texts of the error entries (kLogActivityError) added to the HotSync log of the session so
 // far, in order: the work the HotSync could not do. Empty without a session.
 std::vector<std::string> SyncSessionErrors();
+// What every session from now on has carry out the requests to the application of that creator
+// when the handheld answers that it has no such application; an empty maker takes it back.
+void SetApplicationStandIn(std::uint32_t creator, ApplicationStandInMaker maker);
 // The observer every session from now on tells of its activity; an empty one tells nobody.
 void SetSyncActivityObserver(SyncActivityObserver observer);

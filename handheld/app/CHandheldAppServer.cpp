@@ -1,8 +1,8 @@
-#include "handheld/dlpserver/CHandheldAppServer.h"
+#include "handheld/app/CHandheldAppServer.h"
 
 #include "handheld/pdb/CPalmDatabase.h"
 
-SDlpAppAnswer CHandheldAppServer::Call(std::uint16_t action, std::span<const std::uint8_t> params) {
+CAppAnswer CHandheldAppServer::Call(std::uint16_t action, std::span<const std::uint8_t> params) {
     const CAppResult result = m_app.CallRemote(action, params);
     std::string text;
     const auto line = [&text](const std::string& entry) { text += entry + '\n'; };
