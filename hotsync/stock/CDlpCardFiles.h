@@ -21,8 +21,8 @@
 // the next one finishes the copy from the hidden file before it lists the card.
 class CDlpCardFiles : public ICardFiles {
 public:
-    static constexpr const char* kPartialName = "/.ovrq-install.part";
-    static constexpr const char* kPlacingName = "/.ovrq-install.target";
+    static constexpr const char* kPartialName = "/.ovrq-copy.part";
+    static constexpr const char* kPlacingName = "/.ovrq-copy.target";
 
     CDlpCardFiles(CDlpSession& session, std::uint16_t volRefNum, std::uint16_t slot);
 

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "handheld/device/CDeviceSettings.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "tests/e2e/HandheldForm.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/CrLfLines.h"
 
@@ -28,6 +30,14 @@ HotSyncFixture::HotSyncFixture() {
     const CommandResult made = HotSync(
         {"device", "create", Device(), "--user", kUser, "--card1", "sd:8192", "--sample-folders"});
     EXPECT_EQ(made.exitCode, 0) << made.err;
+    if (TheHandheldForm() == EHandheldForm::kStock) {
+        // The same handheld, its content and folders included, but answering as one without
+        // the application does.
+        const std::string conf = Device() + "/" + CDeviceSettings::kFileName;
+        CDeviceSettings settings = CDeviceSettings::Load(conf);
+        settings.m_bStock = true;
+        settings.Save(conf);
+    }
 }
 
 CommandResult HotSyncFixture::HotSync(const std::vector<std::string>& args) const {
