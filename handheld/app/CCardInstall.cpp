@@ -2,6 +2,7 @@
 
 #include "handheld/app/CAppResult.h"
 #include "handheld/pdb/CDeviceWriteError.h"
+#include "palm/CPalmFileError.h"
 #include "handheld/pdb/FileIo.h"
 
 void CCardInstall::Drop(const CCardChunkBlock& chunk) {
@@ -63,7 +64,13 @@ std::optional<std::string> CCardInstall::AddChunk(const CCardChunkBlock& chunk) 
     if (!chunk.m_bLastChunk) {
         return std::nullopt;
     }
-    const bool placed = m_partial->m_file->Place(cardPath);
+    bool placed = false;
+    try {
+        placed = m_partial->m_file->Place(cardPath);
+    } catch (const CPalmFileError&) {
+        Drop(chunk);
+        throw;
+    }
     if (placed) {
         m_partial.reset();
     } else {

@@ -90,11 +90,30 @@ COrvaneRecord CFileScanner::Describe(const CCardFile& file, const ICardFiles& ca
     return record;
 }
 
-std::vector<COrvaneRecord> CFileScanner::Scan(std::vector<std::string>* problems) const {
+COrvaneRecord CFileScanner::DescribeSized(const CRamDatabaseInfo& info,
+                                          const CKnownFile& known) const {
+    COrvaneRecord file = Describe(info);
+    if (info.m_bSized) {
+        return file;
+    }
+    if (const std::optional<COrvaneRecord> before = known ? known(0, info.m_strName) : std::nullopt;
+        before && before->m_dwDate == file.m_dwDate && before->m_dwType == file.m_dwType &&
+        before->m_dwCreator == file.m_dwCreator && before->m_wAttributes == file.m_wAttributes &&
+        before->m_wAux == file.m_wAux) {
+        file.m_dwSize = before->m_dwSize;
+        file.m_dwAux = before->m_dwAux;
+        return file;
+    }
+    const std::optional<CRamDatabaseInfo> sized = m_device.Ram().Find(info.m_strName);
+    return sized ? Describe(*sized) : file;
+}
+
+std::vector<COrvaneRecord> CFileScanner::Scan(std::vector<std::string>* problems,
+                                              const CKnownFile& known) const {
     std::vector<COrvaneRecord> files;
     for (const CRamDatabaseInfo& info : m_device.Ram().List(problems)) {
         if (!AppDatabases::IsAppDatabase(info.m_strName)) {
-            files.push_back(Describe(info));
+            files.push_back(DescribeSized(info, known));
         }
     }
     for (std::uint16_t slot = 1; slot <= IHandheldStores::kSlotCount; ++slot) {

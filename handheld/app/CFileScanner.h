@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "handheld-interface/COrvaneRecord.h"
@@ -14,9 +17,16 @@ class CFileScanner {
 public:
     explicit CFileScanner(const IHandheldStores& device) : m_device(device) {}
 
+    // How the catalog last described a file (storage, and database name or card path).
+    using CKnownFile =
+        std::function<std::optional<COrvaneRecord>(std::uint16_t, const std::string&)>;
+
     // RAM databases that cannot be read are left out and, when problems is given, described
-    // there (one message naming the file each).
-    std::vector<COrvaneRecord> Scan(std::vector<std::string>* problems = nullptr) const;
+    // there (one message naming the file each). A database listed without its size takes it
+    // from known when the catalog describes it unchanged (same date, kind, attributes and
+    // version), else from the store, one database at a time.
+    std::vector<COrvaneRecord> Scan(std::vector<std::string>* problems = nullptr,
+                                    const CKnownFile& known = {}) const;
 
     static COrvaneRecord Describe(const CRamDatabaseInfo& info);
     // Reads the header of a Palm database file on the card.
@@ -24,5 +34,8 @@ public:
     static bool IsPalmDatabaseName(const std::string& fileName);
 
 private:
+    // The database's description with its size and entry count.
+    COrvaneRecord DescribeSized(const CRamDatabaseInfo& info, const CKnownFile& known) const;
+
     const IHandheldStores& m_device;
 };

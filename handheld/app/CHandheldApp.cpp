@@ -104,7 +104,12 @@ void CHandheldApp::SaveCatalog(COrvaneCatalog& catalog) const {
 }
 
 void CHandheldApp::Reconcile(COrvaneCatalog& catalog, std::vector<std::string>* damaged) {
-    for (const COrvaneRecord& file : catalog.Reconcile(CFileScanner(m_device).Scan(damaged))) {
+    const auto known = [&catalog](std::uint16_t storage, const std::string& key) {
+        const std::optional<std::uint32_t> id = catalog.FindFile(storage, key);
+        return id ? catalog.Get(*id) : std::nullopt;
+    };
+    for (const COrvaneRecord& file :
+         catalog.Reconcile(CFileScanner(m_device).Scan(damaged, known))) {
         NoteLeftOut(file);
     }
     m_bFilesKnown = m_device.IsHeld();

@@ -22,6 +22,15 @@ CAppAnswer CHandheldAppServer::Call(std::uint16_t action, std::span<const std::u
             {text.begin(), text.end()}};
 }
 
+std::optional<std::string> CHandheldAppServer::LeftOutProblem(std::size_t leftOut) {
+    if (leftOut == 0) {
+        return std::nullopt;
+    }
+    return "the handheld's file catalog is full: " + std::to_string(leftOut) +
+           (leftOut == 1 ? " file is" : " files are") +
+           " left out of it (named in the HotSync log)";
+}
+
 std::optional<std::string> CHandheldAppServer::WriteBack() {
     const CAppResult result = m_app.WriteBack();
     if (result.Ok()) {

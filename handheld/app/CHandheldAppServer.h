@@ -34,6 +34,9 @@ public:
 
     // The files named so far that OrvaneDB has no room for.
     std::size_t LeftOutCount() const { return m_leftOut.size(); }
+    // The HotSync's problem when files were left out of OrvaneDB, in a phrase: none when no
+    // file was.
+    static std::optional<std::string> LeftOutProblem(std::size_t leftOut);
 
 private:
     CHandheldApp m_app;

@@ -65,7 +65,8 @@ public:
     // Writes what is held back: the file is complete. False when that failed.
     virtual bool Finish() = 0;
     // Puts the finished file at cardPath (replacing a file there); false when that failed,
-    // the partial file being dropped then.
+    // the partial file being dropped then. Throws CDeviceWriteError when the card could not
+    // be written.
     virtual bool Place(const std::string& cardPath) = 0;
     // Where the partial file is, for messages.
     virtual std::string Where() const = 0;

@@ -180,6 +180,10 @@ std::vector<std::string> CSyncSession::Finish() {
         problems.push_back("the handheld could not be written: databases left open could not be "
                            "closed; see the HotSync log");
     }
+    for (const auto& [creator, standIn] : m_standIns) {
+        const std::vector<std::string> told = standIn->Problems();
+        problems.insert(problems.end(), told.begin(), told.end());
+    }
     if (!m_link.BrokenOff().empty()) {
         problems.push_back("the connection to the handheld broke off: " + m_link.BrokenOff());
     }

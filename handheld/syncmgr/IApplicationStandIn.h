@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "handheld/dlp/CDlpSession.h"
 
@@ -24,6 +25,9 @@ public:
     // HotSync: writes what the requests left to write. What could not be written; none when
     // all was.
     virtual std::optional<std::string> EndOfRequests(CDlpSession& session) = 0;
+    // What went wrong in the HotSync that the user must hear of, one phrase each, as the
+    // handheld application would have told it ("the handheld's file catalog is full: ...").
+    virtual std::vector<std::string> Problems() const = 0;
 };
 
 // Makes the stand-in of one HotSync.

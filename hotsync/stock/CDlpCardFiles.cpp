@@ -275,12 +275,8 @@ public:
     }
     bool Finish() override { return true; }
     bool Place(const std::string& cardPath) override {
-        try {
-            m_card.PlaceByCopy(cardPath, m_bytes);
-            return true;
-        } catch (const CPalmFileError&) {
-            return false;
-        }
+        m_card.PlaceByCopy(cardPath, m_bytes);
+        return true;
     }
     std::string Where() const override {
         return std::string(CDlpCardFiles::kPartialName) + " on card " +

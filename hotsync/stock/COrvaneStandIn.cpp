@@ -17,6 +17,17 @@ std::optional<std::string> COrvaneStandIn::EndOfRequests(CDlpSession& session) {
     return On(session).m_app.WriteBack();
 }
 
+std::vector<std::string> COrvaneStandIn::Problems() const {
+    std::vector<std::string> problems;
+    if (m_working) {
+        if (std::optional<std::string> full =
+                CHandheldAppServer::LeftOutProblem(m_working->m_app.LeftOutCount())) {
+            problems.push_back(std::move(*full));
+        }
+    }
+    return problems;
+}
+
 ApplicationStandInMaker COrvaneStandIn::Maker() {
     return [] { return std::make_unique<COrvaneStandIn>(); };
 }

@@ -17,6 +17,7 @@ public:
     SDlpAppAnswer Call(CDlpSession& session, std::uint16_t action,
                        std::span<const std::uint8_t> params) override;
     std::optional<std::string> EndOfRequests(CDlpSession& session) override;
+    std::vector<std::string> Problems() const override;
 
     // The maker the HotSync Manager registers for 'OVRQ'.
     static ApplicationStandInMaker Maker();
