@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "handheld/dlp/CDlpProtocolError.h"
-#include "handheld/dlp/DlpCalls.h"
+#include "hotsync/dlp/CDlpProtocolError.h"
+#include "hotsync/dlp/DlpCalls.h"
 #include "handheld/pdb/CDeviceWriteError.h"
 #include "handheld/pdb/FileIo.h"
 #include "hotsync/stock/DlpStoreErrors.h"

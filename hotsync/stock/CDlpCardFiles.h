@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "handheld/dlp/CDlpSession.h"
+#include "hotsync/dlp/CDlpSession.h"
 #include "handheld/stores/HandheldStores.h"
 
 // One card volume of the handheld reached over DLP's VFS calls, for the length of one HotSync:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "handheld/dlp/CDlpSession.h"
+#include "hotsync/dlp/CDlpSession.h"
 #include "handheld/stores/HandheldStores.h"
 #include "hotsync/stock/CDlpCardFiles.h"
 #include "hotsync/stock/CDlpRamDatabases.h"

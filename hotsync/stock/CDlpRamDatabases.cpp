@@ -1,6 +1,6 @@
 #include "hotsync/stock/CDlpRamDatabases.h"
 
-#include "handheld/dlp/DlpCalls.h"
+#include "hotsync/dlp/DlpCalls.h"
 #include "hotsync/stock/DlpStoreErrors.h"
 #include "palm/CPalmFileError.h"
 #include "palm/EscapedText.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "handheld/dlp/CDlpSession.h"
+#include "hotsync/dlp/CDlpSession.h"
 #include "handheld/stores/HandheldStores.h"
 
 // The handheld's RAM and ROM databases reached over DLP, for the length of one HotSync: the

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "handheld/app/CHandheldAppServer.h"
-#include "handheld/syncmgr/IApplicationStandIn.h"
+#include "hotsync/syncmgr/IApplicationStandIn.h"
 #include "hotsync/stock/CDlpHandheldStores.h"
 
 // The handheld application 'OVRQ' for a handheld without it: the application's own rules

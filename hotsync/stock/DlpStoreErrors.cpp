@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "handheld/dlp/CDlpProtocolError.h"
+#include "hotsync/dlp/CDlpProtocolError.h"
 #include "handheld/pdb/CDeviceWriteError.h"
 #include "palm/CPalmFileError.h"
 
