@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "hotsync/dlp/CDlpProtocolError.h"
-#include "hotsync/dlp/DlpCalls.h"
 #include "handheld/pdb/CDeviceWriteError.h"
 #include "handheld/pdb/FileIo.h"
+#include "hotsync/dlp/CDlpProtocolError.h"
+#include "hotsync/dlp/DlpCalls.h"
 #include "hotsync/stock/DlpStoreErrors.h"
 #include "palm/CPalmFileError.h"
 #include "palm/EscapedText.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "hotsync/dlp/CDlpSession.h"
 #include "handheld/stores/HandheldStores.h"
+#include "hotsync/dlp/CDlpSession.h"
 
 // One card volume of the handheld reached over DLP's VFS calls, for the length of one HotSync:
 // the card is walked once and the listing then kept up to date by this object's own writes.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "handheld/stores/CardKind.h"
 #include "hotsync/dlp/CDlpProtocolError.h"
 #include "hotsync/dlp/DlpCalls.h"
-#include "handheld/stores/CardKind.h"
 #include "hotsync/stock/DlpStoreErrors.h"
 
 const std::array<CDlpHandheldStores::CSlot, IHandheldStores::kSlotCount>&

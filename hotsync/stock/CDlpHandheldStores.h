@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "hotsync/dlp/CDlpSession.h"
 #include "handheld/stores/HandheldStores.h"
+#include "hotsync/dlp/CDlpSession.h"
 #include "hotsync/stock/CDlpCardFiles.h"
 #include "hotsync/stock/CDlpRamDatabases.h"
 

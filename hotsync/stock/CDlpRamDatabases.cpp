@@ -33,8 +33,8 @@ const std::map<std::string, CRamDatabaseInfo>& CDlpRamDatabases::Listed() const 
         for (const std::uint8_t where : {DlpListFlags::kRam, DlpListFlags::kRom}) {
             for (const SDlpDatabaseInfo& db : m_session.ListDatabases(where)) {
                 if (!DlpStoreErrors::IsPlainName(db.m_strName, kPalmDbNameMax)) {
-                    m_problems.push_back(EscapedText(db.m_strName, true) +
-                                         ": not a usable database name, left out");
+                    m_problems.push_back("database \"" + EscapedText(db.m_strName) +
+                                         "\": not a usable name, left out");
                 } else {
                     listed.emplace(db.m_strName, InfoOf(db));
                 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "hotsync/dlp/CDlpSession.h"
 #include "handheld/stores/HandheldStores.h"
+#include "hotsync/dlp/CDlpSession.h"
 
 // The handheld's RAM and ROM databases reached over DLP, for the length of one HotSync: the
 // database list is read once and then kept up to date by this object's own Save and Remove,

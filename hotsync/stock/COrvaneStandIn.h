@@ -5,8 +5,8 @@
 #include <string>
 
 #include "handheld/app/CHandheldAppServer.h"
-#include "hotsync/syncmgr/IApplicationStandIn.h"
 #include "hotsync/stock/CDlpHandheldStores.h"
+#include "hotsync/syncmgr/IApplicationStandIn.h"
 
 // The handheld application 'OVRQ' for a handheld without it: the application's own rules
 // (CHandheldApp) carried out from the PC on the handheld's databases and cards over DLP, with

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "hotsync/dlp/CDlpProtocolError.h"
 #include "handheld/pdb/CDeviceWriteError.h"
+#include "hotsync/dlp/CDlpProtocolError.h"
 #include "palm/CPalmFileError.h"
 
 namespace DlpStoreErrors {
