@@ -9,7 +9,7 @@ bool IsAppDatabase(const std::string& name) {
            name == OrvaneApp::kPrefsDb || name == OrvaneApp::kIconTempDb;
 }
 
-CPalmDatabase LoadOrCreate(const CRamStore& ram, const std::string& name, bool* created) {
+CPalmDatabase LoadOrCreate(const IRamDatabases& ram, const std::string& name, bool* created) {
     std::optional<CPalmDatabase> loaded = ram.Load(name);
     if (created != nullptr) {
         *created = !loaded;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "handheld-interface/OrvaneApp.h"
-#include "handheld/device/CRamStore.h"
 #include "handheld/pdb/CPalmDatabase.h"
+#include "handheld/stores/HandheldStores.h"
 
 // The four record databases the handheld application keeps in RAM (OrvaneApp.h names them).
 namespace AppDatabases {
@@ -13,5 +13,6 @@ namespace AppDatabases {
 bool IsAppDatabase(const std::string& name);
 // The database of that name from RAM, or a new empty one of the application's when there is
 // none; *created (when given) tells which. Throws CPalmFileError when the file is damaged.
-CPalmDatabase LoadOrCreate(const CRamStore& ram, const std::string& name, bool* created = nullptr);
+CPalmDatabase LoadOrCreate(const IRamDatabases& ram, const std::string& name,
+                           bool* created = nullptr);
 } // namespace AppDatabases

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "handheld/app/AppDatabases.h"
+#include "handheld/stores/CardKind.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ CPrefsRecord CDevicePrefs::Measure() const {
     prefs.m_dwRamFreeKb = Kb(m_device.RamFreeBytes());
     const auto card = [&](std::uint16_t slot, std::uint32_t& total, std::uint32_t& free,
                           std::uint16_t& kind, std::array<std::uint8_t, 20>& block) {
-        kind = m_device.Settings().m_cards[slot - 1].m_wKind;
-        if (const CCardStore* store = m_device.Card(slot)) {
+        kind = m_device.CardKindIn(slot);
+        if (const ICardFiles* store = m_device.Card(slot)) {
             total = Kb(store->SizeBytes());
             free = Kb(store->FreeBytes());
         }

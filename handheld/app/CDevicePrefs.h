@@ -1,12 +1,12 @@
 #pragma once
 
 #include "handheld-interface/CPrefsRecord.h"
-#include "handheld/device/CHandheldDevice.h"
+#include "handheld/stores/HandheldStores.h"
 
 // Keeps PrefsDB's one "DI" record equal to the device's memory figures and card kinds.
 class CDevicePrefs {
 public:
-    explicit CDevicePrefs(const CHandheldDevice& device) : m_device(device) {}
+    explicit CDevicePrefs(const IHandheldStores& device) : m_device(device) {}
 
     // The record as the device stands now.
     CPrefsRecord Measure() const;
@@ -15,5 +15,5 @@ public:
     void Update() const;
 
 private:
-    const CHandheldDevice& m_device;
+    const IHandheldStores& m_device;
 };

@@ -34,8 +34,8 @@ std::string CFileMover::CardFileNameFor(const std::string& dbName, bool resource
     return name + (resource ? ".prc" : ".pdb");
 }
 
-const CCardStore& CFileMover::CardOrRefuse(std::uint16_t storage) const {
-    const CCardStore* card = m_device.Card(storage);
+const ICardFiles& CFileMover::CardOrRefuse(std::uint16_t storage) const {
+    const ICardFiles* card = m_device.Card(storage);
     if (card == nullptr) {
         Refuse(AppResultCode::kNotFound, "no card in slot " + std::to_string(storage));
     }
@@ -49,14 +49,14 @@ COrvaneRecord CFileMover::Move(const COrvaneRecord& file, std::uint16_t storage)
     if (file.m_wStorage == 0) {
         return RamToCard(file, CardOrRefuse(storage));
     }
-    const CCardStore& from = CardOrRefuse(file.m_wStorage);
+    const ICardFiles& from = CardOrRefuse(file.m_wStorage);
     if (storage == 0) {
         return CardToRam(file, from);
     }
     return CardToCard(file, from, CardOrRefuse(storage));
 }
 
-COrvaneRecord CFileMover::RamToCard(const COrvaneRecord& file, const CCardStore& card) const {
+COrvaneRecord CFileMover::RamToCard(const COrvaneRecord& file, const ICardFiles& card) const {
     const std::optional<CPalmDatabase> db = m_device.Ram().Load(file.m_strName);
     if (!db) {
         Refuse(AppResultCode::kNotFound, "no database " + file.m_strName + " in RAM");
@@ -65,15 +65,15 @@ COrvaneRecord CFileMover::RamToCard(const COrvaneRecord& file, const CCardStore&
         Refuse(AppResultCode::kFailed, file.m_strName + " is in ROM and cannot move");
     }
     const std::vector<std::uint8_t> bytes = CPalmDatabaseWriter(*db).Write();
-    const std::string cardPath = std::string(CCardStore::kLauncherFolder) +
+    const std::string cardPath = std::string(ICardFiles::kLauncherFolder) +
                                  CardFileNameFor(db->m_strName, db->IsResourceDatabase());
     CheckRoom(bytes.size(), card.FreeBytesReplacing(cardPath), cardPath);
     card.Write(cardPath, bytes);
     m_device.Ram().Remove(db->m_strName);
-    return CFileScanner::Describe(*card.Find(cardPath), card.Slot());
+    return CFileScanner::Describe(*card.Find(cardPath), card);
 }
 
-COrvaneRecord CFileMover::CardToRam(const COrvaneRecord& file, const CCardStore& from) const {
+COrvaneRecord CFileMover::CardToRam(const COrvaneRecord& file, const ICardFiles& from) const {
     const std::optional<CCardFile> source = from.Find(file.m_strPath);
     if (!source) {
         Refuse(AppResultCode::kNotFound, "no file " + file.m_strPath + " on the card");
@@ -81,7 +81,7 @@ COrvaneRecord CFileMover::CardToRam(const COrvaneRecord& file, const CCardStore&
     if (!CFileScanner::IsPalmDatabaseName(file.m_strName)) {
         Refuse(AppResultCode::kFailed, file.m_strPath + " is not a Palm database");
     }
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(source->m_strHostPath);
+    const std::vector<std::uint8_t> bytes = from.Read(file.m_strPath);
     const CPalmDatabase db = CPalmDatabaseReader(bytes, file.m_strPath).Read();
     const std::optional<CRamDatabaseInfo> replaced = m_device.Ram().Find(db.m_strName);
     if (replaced && replaced->IsReadOnly()) {
@@ -96,16 +96,16 @@ COrvaneRecord CFileMover::CardToRam(const COrvaneRecord& file, const CCardStore&
     return CFileScanner::Describe(*m_device.Ram().Find(db.m_strName));
 }
 
-COrvaneRecord CFileMover::CardToCard(const COrvaneRecord& file, const CCardStore& from,
-                                     const CCardStore& to) const {
+COrvaneRecord CFileMover::CardToCard(const COrvaneRecord& file, const ICardFiles& from,
+                                     const ICardFiles& to) const {
     const std::optional<CCardFile> source = from.Find(file.m_strPath);
     if (!source) {
         Refuse(AppResultCode::kNotFound, "no file " + file.m_strPath + " on the card");
     }
     CheckRoom(source->m_qwSize, to.FreeBytesReplacing(file.m_strPath), file.m_strPath);
-    to.Write(file.m_strPath, ReadFileBytes(source->m_strHostPath));
+    to.Write(file.m_strPath, from.Read(file.m_strPath));
     from.Remove(file.m_strPath);
-    return CFileScanner::Describe(*to.Find(file.m_strPath), to.Slot());
+    return CFileScanner::Describe(*to.Find(file.m_strPath), to);
 }
 
 void CFileMover::Delete(const COrvaneRecord& file) const {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "handheld-interface/COrvaneRecord.h"
-#include "handheld/device/CHandheldDevice.h"
+#include "handheld/stores/HandheldStores.h"
 
 // Moves files between the handheld's internal memory and its cards. A RAM database becomes a
 // .pdb or .prc file in /PALM/Launcher/ on the card; a Palm database file on a card becomes a
@@ -13,7 +13,7 @@
 // destination must have room.
 class CFileMover {
 public:
-    explicit CFileMover(const CHandheldDevice& device) : m_device(device) {}
+    explicit CFileMover(const IHandheldStores& device) : m_device(device) {}
 
     // Moves the file the record describes; answers the description of the file at its new
     // place (folder and entry id are the caller's). Throws CAppRefusal.
@@ -26,11 +26,11 @@ public:
     static std::string CardFileNameFor(const std::string& dbName, bool resource);
 
 private:
-    const CCardStore& CardOrRefuse(std::uint16_t storage) const;
-    COrvaneRecord RamToCard(const COrvaneRecord& file, const CCardStore& card) const;
-    COrvaneRecord CardToRam(const COrvaneRecord& file, const CCardStore& from) const;
-    COrvaneRecord CardToCard(const COrvaneRecord& file, const CCardStore& from,
-                             const CCardStore& to) const;
+    const ICardFiles& CardOrRefuse(std::uint16_t storage) const;
+    COrvaneRecord RamToCard(const COrvaneRecord& file, const ICardFiles& card) const;
+    COrvaneRecord CardToRam(const COrvaneRecord& file, const ICardFiles& from) const;
+    COrvaneRecord CardToCard(const COrvaneRecord& file, const ICardFiles& from,
+                             const ICardFiles& to) const;
 
-    const CHandheldDevice& m_device;
+    const IHandheldStores& m_device;
 };

@@ -1,7 +1,6 @@
 #include "handheld/app/CFileScanner.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 
 #include "handheld/app/AppDatabases.h"
@@ -29,14 +28,17 @@ std::string LowerExtension(const std::string& fileName) {
 
 // Fills type, creator, attributes, version and entry count from a Palm database file's header;
 // false when the file does not start with one.
-bool ReadHeaderFields(const std::string& hostPath, COrvaneRecord& record) {
-    std::ifstream in(hostPath, std::ios::binary);
-    std::vector<std::uint8_t> header(CPalmDatabaseReader::kHeaderSize);
-    if (!in.read(reinterpret_cast<char*>(header.data()),
-                 static_cast<std::streamsize>(header.size()))) {
+bool ReadHeaderFields(const CCardFile& file, const ICardFiles& card, COrvaneRecord& record) {
+    std::vector<std::uint8_t> header;
+    try {
+        header = card.Read(file.m_strCardPath, CPalmDatabaseReader::kHeaderSize);
+    } catch (const CPalmFileError&) {
         return false;
     }
-    CBigEndianReader fields(header, hostPath);
+    if (header.size() < CPalmDatabaseReader::kHeaderSize) {
+        return false;
+    }
+    CBigEndianReader fields(header, file.m_strCardPath);
     fields.Seek(32);
     record.m_wAttributes = fields.ReadWord();
     record.m_wAux = fields.ReadWord();
@@ -69,14 +71,14 @@ COrvaneRecord CFileScanner::Describe(const CRamDatabaseInfo& info) {
     return record;
 }
 
-COrvaneRecord CFileScanner::Describe(const CCardFile& file, std::uint16_t slot) {
+COrvaneRecord CFileScanner::Describe(const CCardFile& file, const ICardFiles& card) {
     COrvaneRecord record;
-    record.m_wStorage = slot;
+    record.m_wStorage = card.Slot();
     record.m_dwDate = file.m_dwDate;
     record.m_dwSize = ClampedSize(file.m_qwSize);
     record.m_strName = file.m_strCardPath.substr(file.m_strCardPath.rfind('/') + 1);
     record.m_strPath = file.m_strCardPath;
-    if (IsPalmDatabaseName(record.m_strName) && ReadHeaderFields(file.m_strHostPath, record)) {
+    if (IsPalmDatabaseName(record.m_strName) && ReadHeaderFields(file, card, record)) {
         return record;
     }
     const std::string ext = LowerExtension(record.m_strName);
@@ -88,17 +90,36 @@ COrvaneRecord CFileScanner::Describe(const CCardFile& file, std::uint16_t slot) 
     return record;
 }
 
-std::vector<COrvaneRecord> CFileScanner::Scan(std::vector<std::string>* problems) const {
+COrvaneRecord CFileScanner::DescribeSized(const CRamDatabaseInfo& info,
+                                          const CKnownFile& known) const {
+    COrvaneRecord file = Describe(info);
+    if (info.m_bSized) {
+        return file;
+    }
+    if (const std::optional<COrvaneRecord> before = known ? known(0, info.m_strName) : std::nullopt;
+        before && before->m_dwDate == file.m_dwDate && before->m_dwType == file.m_dwType &&
+        before->m_dwCreator == file.m_dwCreator && before->m_wAttributes == file.m_wAttributes &&
+        before->m_wAux == file.m_wAux) {
+        file.m_dwSize = before->m_dwSize;
+        file.m_dwAux = before->m_dwAux;
+        return file;
+    }
+    const std::optional<CRamDatabaseInfo> sized = m_device.Ram().Find(info.m_strName);
+    return sized ? Describe(*sized) : file;
+}
+
+std::vector<COrvaneRecord> CFileScanner::Scan(std::vector<std::string>* problems,
+                                              const CKnownFile& known) const {
     std::vector<COrvaneRecord> files;
     for (const CRamDatabaseInfo& info : m_device.Ram().List(problems)) {
         if (!AppDatabases::IsAppDatabase(info.m_strName)) {
-            files.push_back(Describe(info));
+            files.push_back(DescribeSized(info, known));
         }
     }
-    for (std::uint16_t slot = 1; slot <= CDeviceSettings::kSlotCount; ++slot) {
-        if (const CCardStore* card = m_device.Card(slot)) {
+    for (std::uint16_t slot = 1; slot <= IHandheldStores::kSlotCount; ++slot) {
+        if (const ICardFiles* card = m_device.Card(slot)) {
             for (const CCardFile& file : card->List()) {
-                files.push_back(Describe(file, slot));
+                files.push_back(Describe(file, *card));
             }
         }
     }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "handheld-interface/COrvaneRecord.h"
-#include "handheld/device/CCardStore.h"
-#include "handheld/device/CHandheldDevice.h"
-#include "handheld/device/CRamStore.h"
+#include "handheld/stores/HandheldStores.h"
 
 // Describes the handheld's files as OrvaneDB records (folder and entry id left 0): every
 // database in RAM except the application's own four, and every file on the inserted cards.
@@ -14,16 +15,27 @@
 // extension's first four characters, padded with spaces) and creator 0.
 class CFileScanner {
 public:
-    explicit CFileScanner(const CHandheldDevice& device) : m_device(device) {}
+    explicit CFileScanner(const IHandheldStores& device) : m_device(device) {}
+
+    // How the catalog last described a file (storage, and database name or card path).
+    using CKnownFile =
+        std::function<std::optional<COrvaneRecord>(std::uint16_t, const std::string&)>;
 
     // RAM databases that cannot be read are left out and, when problems is given, described
-    // there (one message naming the file each).
-    std::vector<COrvaneRecord> Scan(std::vector<std::string>* problems = nullptr) const;
+    // there (one message naming the file each). A database listed without its size takes it
+    // from known when the catalog describes it unchanged (same date, kind, attributes and
+    // version), else from the store, one database at a time.
+    std::vector<COrvaneRecord> Scan(std::vector<std::string>* problems = nullptr,
+                                    const CKnownFile& known = {}) const;
 
     static COrvaneRecord Describe(const CRamDatabaseInfo& info);
-    static COrvaneRecord Describe(const CCardFile& file, std::uint16_t slot);
+    // Reads the header of a Palm database file on the card.
+    static COrvaneRecord Describe(const CCardFile& file, const ICardFiles& card);
     static bool IsPalmDatabaseName(const std::string& fileName);
 
 private:
-    const CHandheldDevice& m_device;
+    // The database's description with its size and entry count.
+    COrvaneRecord DescribeSized(const CRamDatabaseInfo& info, const CKnownFile& known) const;
+
+    const IHandheldStores& m_device;
 };

@@ -44,7 +44,7 @@ std::string LastPart(const std::string& path) {
 
 } // namespace
 
-CHandheldApp::CHandheldApp(const CHandheldDevice& device)
+CHandheldApp::CHandheldApp(const IHandheldStores& device)
     : m_device(device), m_cardInstall(device) {}
 
 CAppResult CHandheldApp::Run(const std::function<void()>& operation, bool refreshPrefs) {
@@ -104,7 +104,12 @@ void CHandheldApp::SaveCatalog(COrvaneCatalog& catalog) const {
 }
 
 void CHandheldApp::Reconcile(COrvaneCatalog& catalog, std::vector<std::string>* damaged) {
-    for (const COrvaneRecord& file : catalog.Reconcile(CFileScanner(m_device).Scan(damaged))) {
+    const auto known = [&catalog](std::uint16_t storage, const std::string& key) {
+        const std::optional<std::uint32_t> id = catalog.FindFile(storage, key);
+        return id ? catalog.Get(*id) : std::nullopt;
+    };
+    for (const COrvaneRecord& file :
+         catalog.Reconcile(CFileScanner(m_device).Scan(damaged, known))) {
         NoteLeftOut(file);
     }
     m_bFilesKnown = m_device.IsHeld();
@@ -304,8 +309,9 @@ CAppResult CHandheldApp::InstallCardChunk(const CCardChunkBlock& chunk) {
                 return;
             }
             COrvaneCatalog& catalog = Catalog();
-            COrvaneRecord file = CFileScanner::Describe(
-                *m_device.Card(chunk.m_wStorage)->Find(*cardPath), chunk.m_wStorage);
+            COrvaneRecord file =
+                CFileScanner::Describe(*m_device.Card(chunk.m_wStorage)->Find(*cardPath),
+                                       *m_device.Card(chunk.m_wStorage));
             file.m_dwFolderId = chunk.m_dwFolderId;
             if (const std::optional<std::uint32_t> id =
                     catalog.FindFile(chunk.m_wStorage, *cardPath)) {
@@ -415,7 +421,7 @@ CAppResult CHandheldApp::AddRamDatabase(const CPalmDatabase& db) {
 CAppResult CHandheldApp::AddCardFile(std::uint16_t slot, const std::string& cardPath,
                                      std::span<const std::uint8_t> bytes) {
     return Run([&] {
-        const CCardStore* card = m_device.Card(slot);
+        const ICardFiles* card = m_device.Card(slot);
         if (card == nullptr) {
             NotFound("no card in slot " + std::to_string(slot));
         }

@@ -12,14 +12,15 @@
 #include "handheld/app/CAppResult.h"
 #include "handheld/app/CCardInstall.h"
 #include "handheld/app/COrvaneCatalog.h"
-#include "handheld/device/CHandheldDevice.h"
 #include "handheld/pdb/CPalmDatabase.h"
+#include "handheld/stores/HandheldStores.h"
 
-// The handheld application 'OVRQ' on a simulated device: it carries out the desktop's remote
+// The handheld application 'OVRQ' on a handheld's stores (IHandheldStores: on the handheld
+// itself, or from the PC over DLP for a handheld without it): it carries out the desktop's remote
 // calls and the changes a person makes on the handheld, and keeps OrvaneDB (one record per
 // file), FolderDB (the folder tree), PrefsDB (the "DI" memory record) and OVIconTemp.
 //
-// Every operation reads and writes the databases in the device's ram/ folder itself, so a Sync
+// Every operation reads and writes the handheld's databases itself, so a Sync
 // Manager must have written back any database it holds open before it calls in. One object
 // should serve a whole HotSync: it holds a card install between its chunks. Changes to files
 // are reported in OrvaneDB (records marked modified or deleted), and every operation that
@@ -28,7 +29,7 @@
 // otherwise each operation reads and writes them itself.
 class CHandheldApp {
 public:
-    explicit CHandheldApp(const CHandheldDevice& device);
+    explicit CHandheldApp(const IHandheldStores& device);
 
     // Routes a remote call with its big-endian parameter block to the operation below; an
     // unknown action or a malformed block is refused.
@@ -109,7 +110,7 @@ private:
     // Drops the OrvaneDB kept, counting the records it decoded.
     void ForgetCatalog() const;
 
-    const CHandheldDevice& m_device;
+    const IHandheldStores& m_device;
     CCardInstall m_cardInstall;
     mutable std::optional<COrvaneCatalog> m_catalog; // see Catalog
     mutable std::uint64_t m_decodedEarlier = 0;      // by the catalogs forgotten

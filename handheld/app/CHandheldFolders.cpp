@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint32_t kLargestFolderId = 0x7FFF; // the desktop's ids stay below this too
 }
 
-CHandheldFolders::CHandheldFolders(const CRamStore& ram) : m_ram(ram) {
+CHandheldFolders::CHandheldFolders(const IRamDatabases& ram) : m_ram(ram) {
     m_db = AppDatabases::LoadOrCreate(ram, OrvaneApp::kFolderDb, &m_bChanged);
     m_nodes = LiveNodes();
 }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "handheld-interface/CFolderRecord.h"
-#include "handheld/device/CRamStore.h"
 #include "handheld/pdb/CPalmDatabase.h"
+#include "handheld/stores/HandheldStores.h"
 
 // The handheld's folder tree as the application keeps it in FolderDB. Reading leaves the
 // records as they are (the desktop may have written them); a change made on the handheld
@@ -15,7 +15,7 @@
 class CHandheldFolders {
 public:
     // Loads FolderDB, or starts an empty one. Throws CPalmFileError.
-    explicit CHandheldFolders(const CRamStore& ram);
+    explicit CHandheldFolders(const IRamDatabases& ram);
     void Save();
 
     // The folders in chain order (as stored; records that cannot be read are left out).
@@ -40,7 +40,7 @@ private:
     std::uint32_t NewFolderId() const;
     void Relink();
 
-    const CRamStore& m_ram;
+    const IRamDatabases& m_ram;
     CPalmDatabase m_db;
     std::vector<CNode> m_nodes;
     bool m_bChanged = false;

@@ -7,7 +7,7 @@
 #include "handheld/app/AppDatabases.h"
 #include "handheld/app/CAppResult.h"
 #include "handheld/app/CFileScanner.h"
-#include "handheld/pdb/PalmDatabaseFile.h"
+#include "handheld/pdb/CPalmDatabaseReader.h"
 #include "palm/CPalmFileError.h"
 
 std::string CIconExporter::IconNameFor(std::uint32_t creator) {
@@ -30,13 +30,14 @@ std::optional<CPalmDatabase> CIconExporter::FindApplication(std::uint32_t creato
             return m_device.Ram().Load(info.m_strName);
         }
     }
-    for (std::uint16_t slot = 1; slot <= CDeviceSettings::kSlotCount; ++slot) {
-        const CCardStore* card = m_device.Card(slot);
+    for (std::uint16_t slot = 1; slot <= IHandheldStores::kSlotCount; ++slot) {
+        const ICardFiles* card = m_device.Card(slot);
         for (const CCardFile& file : card ? card->List() : std::vector<CCardFile>{}) {
-            const COrvaneRecord described = CFileScanner::Describe(file, slot);
+            const COrvaneRecord described = CFileScanner::Describe(file, *card);
             if (described.m_dwType == OrvaneApp::kType && described.m_dwCreator == creator) {
                 try {
-                    return LoadPalmDatabaseFile(file.m_strHostPath);
+                    return CPalmDatabaseReader(card->Read(file.m_strCardPath), file.m_strCardPath)
+                        .Read();
                 } catch (const CPalmFileError&) {
                 }
             }

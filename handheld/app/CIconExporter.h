@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "handheld/device/CHandheldDevice.h"
 #include "handheld/pdb/CPalmDatabase.h"
+#include "handheld/stores/HandheldStores.h"
 
 // Writes an application's icons into OVIconTemp (request 60008): one record for the large
 // icon ('tAIB' 1000, size 1) and one for the small one ('tAIB' 1001, size 0). The icon name is
@@ -16,7 +16,7 @@ public:
     static constexpr std::uint16_t kLargeIconId = 1000;
     static constexpr std::uint16_t kSmallIconId = 1001;
 
-    explicit CIconExporter(const CHandheldDevice& device) : m_device(device) {}
+    explicit CIconExporter(const IHandheldStores& device) : m_device(device) {}
 
     // Adds the icons' records to `temp` (OVIconTemp as the caller holds it, saving it when it
     // sees fit). Throws CAppRefusal when no application of that creator (in RAM or in a card's
@@ -28,5 +28,5 @@ public:
 private:
     std::optional<CPalmDatabase> FindApplication(std::uint32_t creator) const;
 
-    const CHandheldDevice& m_device;
+    const IHandheldStores& m_device;
 };

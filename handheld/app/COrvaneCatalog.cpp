@@ -13,7 +13,7 @@ COrvaneFileIndex::CFileKey FileOf(const COrvaneRecord& record) {
 
 } // namespace
 
-COrvaneCatalog::COrvaneCatalog(const CRamStore& ram) : m_ram(ram) {
+COrvaneCatalog::COrvaneCatalog(const IRamDatabases& ram) : m_ram(ram) {
     m_db = AppDatabases::LoadOrCreate(ram, OrvaneApp::kOrvaneDb, &m_bChanged);
 }
 

@@ -8,8 +8,8 @@
 
 #include "handheld-interface/COrvaneRecord.h"
 #include "handheld/app/COrvaneFileIndex.h"
-#include "handheld/device/CRamStore.h"
 #include "handheld/pdb/CPalmDatabase.h"
+#include "handheld/stores/HandheldStores.h"
 
 // OrvaneDB as the handheld application keeps it: one record per file, found by its record id
 // (the desktop's device id) or by the file's place (storage and database name in RAM, storage
@@ -20,7 +20,7 @@ public:
     using CEntry = std::pair<std::uint32_t, COrvaneRecord>;
 
     // Loads OrvaneDB, or starts an empty one. Throws CPalmFileError.
-    explicit COrvaneCatalog(const CRamStore& ram);
+    explicit COrvaneCatalog(const IRamDatabases& ram);
     void Save();
 
     // Records that are not marked deleted and can be read, in record order.
@@ -76,7 +76,7 @@ private:
     // A new record, marked deleted until Store gives it contents.
     std::uint32_t NewRecord();
 
-    const CRamStore& m_ram;
+    const IRamDatabases& m_ram;
     CPalmDatabase m_db;
     bool m_bChanged = false;
     mutable std::optional<CIndexes> m_indexes;

@@ -1,10 +1,13 @@
 #include "handheld/device/CCardStore.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <system_error>
 
+#include "handheld/device/CBlockFileWriter.h"
 #include "handheld/pdb/CDeviceWriteError.h"
 #include "handheld/pdb/FileIo.h"
 #include "palm/CPalmFileError.h"
@@ -14,6 +17,18 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The first bytes of a file; fewer when it is shorter.
+std::vector<std::uint8_t> ReadPrefix(const std::string& path, std::size_t count) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw CPalmFileError(path, "cannot be read");
+    }
+    std::vector<std::uint8_t> bytes(count);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
 
 std::uint64_t SizeOf(const std::vector<CCardFile>& files) {
     std::uint64_t used = 0;
@@ -50,24 +65,9 @@ bool IsInside(const fs::path& root, const fs::path& candidate) {
 CCardStore::CCardStore(std::string rootFolder, std::uint16_t slot, std::uint64_t sizeBytes)
     : m_strRoot(std::move(rootFolder)), m_wSlot(slot), m_qwSize(sizeBytes) {}
 
-bool CCardStore::IsSafeFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
-}
-
 bool CCardStore::IsSafeCardPath(const std::string& cardPath) {
-    if (cardPath.size() < 2 || cardPath.front() != '/') {
-        return false;
-    }
-    std::size_t start = 1;
-    while (start <= cardPath.size()) {
-        const std::size_t slash = std::min(cardPath.find('/', start), cardPath.size());
-        if (!IsSafeFileName(cardPath.substr(start, slash - start))) {
-            return false;
-        }
-        start = slash + 1;
-    }
-    return cardPath.substr(cardPath.rfind('/') + 1) != kPartialInstallName;
+    return ICardFiles::IsSafeCardPath(cardPath) &&
+           cardPath.substr(cardPath.rfind('/') + 1) != kPartialInstallName;
 }
 
 std::optional<fs::path> CCardStore::ResolvedRoot() const {
@@ -187,6 +187,74 @@ void CCardStore::Write(const std::string& cardPath, std::span<const std::uint8_t
     if (m_usedBytes) {
         *m_usedBytes += bytes.size() - (replaced ? replaced->m_qwSize : 0);
     }
+}
+
+std::vector<std::uint8_t> CCardStore::Read(const std::string& cardPath,
+                                           std::size_t maxBytes) const {
+    const std::optional<CCardFile> file = Find(cardPath);
+    if (!file) {
+        throw CPalmFileError(cardPath, "is not a file on card " + std::to_string(m_wSlot));
+    }
+    if (maxBytes >= file->m_qwSize) {
+        return ReadFileBytes(file->m_strHostPath);
+    }
+    return ReadPrefix(file->m_strHostPath, maxBytes);
+}
+
+namespace {
+
+// The partial install file: written in whole blocks, renamed into place when complete.
+class CHostPartialFile : public ICardPartialFile {
+public:
+    explicit CHostPartialFile(const CCardStore& card)
+        : m_card(card),
+          m_strPath((fs::path(card.RootFolder()) / CCardStore::kPartialInstallName).string()) {}
+    ~CHostPartialFile() override { Drop(); }
+
+    bool Append(std::span<const std::uint8_t> bytes) override {
+        return (m_file.IsOpen() || m_file.Open(m_strPath)) && m_file.Append(bytes);
+    }
+
+    bool Place(const std::string& cardPath) override {
+        const std::optional<std::string> host = m_card.HostPath(cardPath);
+        std::error_code ec;
+        if (host) {
+            fs::create_directories(fs::path(*host).parent_path(), ec);
+        }
+        if (m_file.IsOpen() || !host || ec || std::rename(m_strPath.c_str(), host->c_str()) != 0) {
+            Drop();
+            return false;
+        }
+        m_bPlaced = true;
+        m_card.ForgetUsage(); // the file came by rename, not through the store
+        return true;
+    }
+
+    bool Finish() override {
+        return m_file.IsOpen() ? m_file.Close() : m_file.Open(m_strPath) && m_file.Close();
+    }
+
+    std::string Where() const override { return m_strPath; }
+
+private:
+    void Drop() {
+        if (!m_bPlaced) {
+            m_file.Abandon();
+            std::error_code ec;
+            fs::remove(m_strPath, ec);
+        }
+    }
+
+    const CCardStore& m_card;
+    std::string m_strPath;
+    CBlockFileWriter m_file;
+    bool m_bPlaced = false;
+};
+
+} // namespace
+
+std::unique_ptr<ICardPartialFile> CCardStore::StartPartialFile() const {
+    return std::make_unique<CHostPartialFile>(*this);
 }
 
 bool CCardStore::Remove(const std::string& cardPath) const {

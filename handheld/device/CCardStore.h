@@ -7,36 +7,28 @@
 #include <string>
 #include <vector>
 
-class CDeferredFlush;
+#include "handheld/stores/HandheldStores.h"
 
-// A file on an expansion card.
-struct CCardFile {
-    std::string m_strCardPath; // as the handheld sees it: "/PALM/Launcher/Chess.prc"
-    std::string m_strHostPath; // where it lives in the slot's folder
-    std::uint64_t m_qwSize = 0;
-    std::uint32_t m_dwDate = 0; // Palm date of the last change
-};
+class CDeferredFlush;
 
 // The files of one card slot, kept in a folder as a real card holds them. Card paths start with
 // "/" and use "/" between parts; a path with an empty, "." or ".." part, a backslash, or one
 // that leads out of the slot's folder (through a link, say) is refused, so no name from the
 // PC can reach outside the card.
-class CCardStore {
+class CCardStore : public ICardFiles {
 public:
     // The hidden file where a card install collects its chunks until the last one arrives.
     static constexpr const char* kPartialInstallName = ".ovrq-install.part";
-    // Where applications and the files installed or moved onto a card go.
-    static constexpr const char kLauncherFolder[] = "/PALM/Launcher/";
 
     CCardStore(std::string rootFolder, std::uint16_t slot, std::uint64_t sizeBytes);
 
-    std::uint16_t Slot() const { return m_wSlot; }
+    std::uint16_t Slot() const override { return m_wSlot; }
     const std::string& RootFolder() const { return m_strRoot; }
-    std::uint64_t SizeBytes() const { return m_qwSize; }
+    std::uint64_t SizeBytes() const override { return m_qwSize; }
 
     // Every regular file on the card, sorted by card path; links are not followed and the
     // partial install file is left out.
-    std::vector<CCardFile> List() const;
+    std::vector<CCardFile> List() const override;
     // While a HotSync holds the device nothing else changes the card: the slot's folder is
     // resolved once, the bytes in use are counted once and then kept up to date by this store's
     // own Write and Remove and by every List (ForgetUsage makes the next question count again,
@@ -45,25 +37,29 @@ public:
     void HoldForHotSync(CDeferredFlush& flushes) { m_pHeldFlushes = &flushes; }
     void ForgetUsage() const { m_usedBytes.reset(); }
     std::uint64_t UsedBytes() const;
-    std::uint64_t FreeBytes() const;
+    std::uint64_t FreeBytes() const override;
     // The room a file written to cardPath may take: the free bytes plus those of the file it
     // would replace.
-    std::uint64_t FreeBytesReplacing(const std::string& cardPath) const;
+    std::uint64_t FreeBytesReplacing(const std::string& cardPath) const override;
 
     // The file's place in the slot's folder; nothing when the card path is refused.
     std::optional<std::string> HostPath(const std::string& cardPath) const;
     // How often the slot's folder was resolved (its links followed) for HostPath: the work the
     // checks cost. Once while the device is held.
     std::uint64_t RootResolutions() const { return m_rootResolutions; }
+    // Also refuses the partial install file's name.
     static bool IsSafeCardPath(const std::string& cardPath);
-    // A single name (no separators) that can stand as the last part of a card path.
-    static bool IsSafeFileName(const std::string& name);
 
-    std::optional<CCardFile> Find(const std::string& cardPath) const;
+    std::optional<CCardFile> Find(const std::string& cardPath) const override;
     // Writes the file crash-safely, making its folders. Throws CPalmFileError; refuses paths
     // that HostPath refuses.
-    void Write(const std::string& cardPath, std::span<const std::uint8_t> bytes) const;
-    bool Remove(const std::string& cardPath) const;
+    void Write(const std::string& cardPath, std::span<const std::uint8_t> bytes) const override;
+    std::vector<std::uint8_t> Read(const std::string& cardPath,
+                                   std::size_t maxBytes = SIZE_MAX) const override;
+    // The partial file is kPartialInstallName at the card's root, put in place by rename
+    // (through the system's cache, as a copy would go).
+    std::unique_ptr<ICardPartialFile> StartPartialFile() const override;
+    bool Remove(const std::string& cardPath) const override;
     // Removes the temporary files of writes that a kill cut short anywhere on the card, and a
     // card install's partial file; how many files went. Only while nothing writes the card.
     std::size_t RemoveStaleWrites() const;

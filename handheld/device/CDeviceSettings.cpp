@@ -86,6 +86,9 @@ bool Apply(CDeviceSettings& settings, const std::string& key, const std::string&
     if (key == "ram-kb") {
         return ParseNumber(value, settings.m_dwRamKb);
     }
+    if (key == "stock") {
+        return ParseFlag(value, settings.m_bStock);
+    }
     if (key.size() > 5 && key.starts_with("card") && (key[4] == '1' || key[4] == '2') &&
         key[5] == '-') {
         CCardSlot& slot = settings.m_cards[static_cast<std::size_t>(key[4] - '1')];
@@ -105,21 +108,6 @@ bool Apply(CDeviceSettings& settings, const std::string& key, const std::string&
 }
 
 } // namespace
-
-const char* CardKindName(std::uint16_t kind) {
-    switch (kind) {
-    case CardKind::kSd:
-        return "SD Card";
-    case CardKind::kMemoryStick:
-        return "Memory Stick";
-    case CardKind::kCompactFlash:
-        return "CompactFlash";
-    case CardKind::kHsFlash:
-        return "HS Flash";
-    default:
-        return "";
-    }
-}
 
 bool CDeviceSettings::ParseCardKind(const std::string& text, std::uint16_t& kind) {
     static const std::pair<const char*, std::uint16_t> kNames[] = {
@@ -178,6 +166,9 @@ void CDeviceSettings::Save(const std::string& path) const {
         << "user-name = " << OneLine(m_strUserName) << "\n"
         << "user-id = " << m_dwUserId << "\n"
         << "ram-kb = " << m_dwRamKb << "\n";
+    if (m_bStock) {
+        out << "stock = 1\n"; // left out otherwise, so that older devices keep their file
+    }
     for (std::size_t i = 0; i < kSlotCount; ++i) {
         const CCardSlot& slot = m_cards[i];
         const std::string prefix = "card" + std::to_string(i + 1) + "-";

@@ -5,18 +5,7 @@
 #include <iosfwd>
 #include <string>
 
-// Card kinds as the handheld reports them.
-namespace CardKind {
-constexpr std::uint16_t kNone = 0xFFFF;
-constexpr std::uint16_t kSd = 1;
-constexpr std::uint16_t kMemoryStick = 2;
-constexpr std::uint16_t kCompactFlash = 3;
-constexpr std::uint16_t kHsFlash = 4;
-} // namespace CardKind
-
-// A card kind's name as the handheld shows it ("SD Card", "HS Flash", ...); empty for no card
-// or a kind it does not know.
-const char* CardKindName(std::uint16_t kind);
+#include "handheld/stores/CardKind.h"
 
 struct CCardSlot {
     std::uint16_t m_wKind = CardKind::kNone;
@@ -37,7 +26,8 @@ struct CNetSyncSettings {
 };
 
 // The device folder's settings file, "device.conf": one "key = value" per line, '#' starts a
-// comment. Keys: user-name, user-id, ram-kb, and per slot N (1 or 2) cardN-kind (1 to 4, sd, ms,
+// comment. Keys: user-name, user-id, ram-kb, stock (1 for a handheld without the
+// application), and per slot N (1 or 2) cardN-kind (1 to 4, sd, ms,
 // cf, hsflash, or none), cardN-kb, cardN-path; what desktops set over DLP: viewer-id,
 // last-sync-pc, last-sync-date, successful-sync-date (Palm dates), clock-offset (seconds),
 // netsync-lan-sync, netsync-host-name, netsync-host-address, netsync-subnet-mask.
@@ -51,6 +41,9 @@ public:
     std::uint32_t m_dwUserId = 0;
     std::uint32_t m_dwRamKb = 16384;
     std::array<CCardSlot, kSlotCount> m_cards;
+    // A stock handheld: without the handheld application, whose requests it answers "not
+    // found" whatever its databases hold.
+    bool m_bStock = false;
 
     // The user information a desktop keeps on the handheld (WriteUserInfo, EndOfSync).
     std::uint32_t m_dwViewerId = 0;

@@ -103,6 +103,11 @@ const CCardStore* CHandheldDevice::Card(std::uint16_t slot) const {
     return &*m_cards[slot - 1];
 }
 
+std::uint16_t CHandheldDevice::CardKindIn(std::uint16_t slot) const {
+    return slot >= 1 && slot <= CDeviceSettings::kSlotCount ? m_settings.m_cards[slot - 1].m_wKind
+                                                            : CardKind::kNone;
+}
+
 std::uint64_t CHandheldDevice::RamSizeBytes() const {
     return std::uint64_t{m_settings.m_dwRamKb} * 1024;
 }

@@ -7,32 +7,15 @@
 #include <vector>
 
 #include "handheld/pdb/CPalmDatabase.h"
+#include "handheld/stores/HandheldStores.h"
 
 class CDeferredFlush;
-
-// What the handheld knows of a database in its internal memory without opening it.
-struct CRamDatabaseInfo {
-    std::string m_strName;
-    std::string m_strHostPath; // the .pdb or .prc file in the ram/ folder
-    std::uint16_t m_wAttributes = 0;
-    std::uint16_t m_wVersion = 0;
-    std::uint32_t m_dwCreationDate = 0;
-    std::uint32_t m_dwModificationDate = 0;
-    std::uint32_t m_dwBackupDate = 0;
-    std::uint32_t m_dwModificationNumber = 0;
-    std::uint32_t m_dwType = 0;
-    std::uint32_t m_dwCreator = 0;
-    std::uint32_t m_dwEntryCount = 0; // records or resources
-    std::uint64_t m_qwSize = 0;       // bytes of the database file
-
-    bool IsReadOnly() const { return (m_wAttributes & PalmDbAttr::kReadOnly) != 0; } // ROM
-};
 
 // The databases of the handheld's internal memory (ROM ones carry the read-only attribute):
 // one Palm database file per database in the device's ram/ folder. A database is known by the
 // name in its header, which is unique; the file name is made from it (characters that a file
 // name cannot hold are written as %XX) and plays no other part.
-class CRamStore {
+class CRamStore : public IRamDatabases {
 public:
     explicit CRamStore(std::string folder);
 
@@ -47,16 +30,16 @@ public:
 
     // Every readable database, sorted by name. Files that cannot be read are left out and, when
     // problems is given, described there (one message naming the file each).
-    std::vector<CRamDatabaseInfo> List(std::vector<std::string>* problems = nullptr) const;
-    std::optional<CRamDatabaseInfo> Find(const std::string& name) const;
+    std::vector<CRamDatabaseInfo> List(std::vector<std::string>* problems = nullptr) const override;
+    std::optional<CRamDatabaseInfo> Find(const std::string& name) const override;
     // Whether a readable database of that type and creator is in the store; without a copy of
     // the listing while the directory is kept.
     bool Holds(std::uint32_t type, std::uint32_t creator) const;
     // Throws CPalmFileError when the file is damaged.
-    std::optional<CPalmDatabase> Load(const std::string& name) const;
+    std::optional<CPalmDatabase> Load(const std::string& name) const override;
     // Creates or replaces the database of that name, crash-safely. Throws CPalmFileError.
-    void Save(const CPalmDatabase& db) const;
-    bool Remove(const std::string& name) const;
+    void Save(const CPalmDatabase& db) const override;
+    bool Remove(const std::string& name) const override;
     // The bytes of all databases except those in ROM.
     std::uint64_t UsedBytes() const;
     // Changes whenever what List answers may have changed (this store saved or removed a

@@ -230,7 +230,10 @@ std::vector<CPalmDatabase> CStockContent::Databases() const {
 
 void CStockContent::Fill(const CHandheldDevice& device) const {
     for (const CPalmDatabase& db : Databases()) {
-        device.Ram().Save(db);
+        // A stock handheld comes without the handheld application.
+        if (!device.Settings().m_bStock || db.m_dwCreator != PalmCode("OVRQ")) {
+            device.Ram().Save(db);
+        }
     }
     const CCardStore* card = device.Card(1);
     if (card == nullptr) {

@@ -16,7 +16,8 @@ class CStockContent {
 public:
     explicit CStockContent(std::uint32_t date) : m_dwDate(date) {}
 
-    // Saves every stock database into RAM and the card files onto card 1 (when inserted).
+    // Saves every stock database into RAM (on a stock device, all but the handheld
+    // application) and the card files onto card 1 (when inserted).
     // Throws CPalmFileError.
     void Fill(const CHandheldDevice& device) const;
 

@@ -16,7 +16,8 @@ std::optional<SDlpResult> CDeviceApplicationCalls::Answer(std::uint8_t command,
     const CDlpFields& call = v10 ? RequiredArg(args, DlpArg::kFirst) : args.at(DlpArg::kSecond);
     const std::uint32_t creator = call.Number("creator");
     const std::uint32_t type = v10 ? OrvaneApp::kType : call.Number("type");
-    if (!m_databases.Holds(type, creator)) {
+    const bool withoutApp = m_device.Settings().m_bStock && creator == OrvaneApp::kCreator;
+    if (withoutApp || !m_databases.Holds(type, creator)) {
         FailDlpCall(DlpError::kNotFound);
     }
     if (creator != OrvaneApp::kCreator || type != OrvaneApp::kType) {
@@ -26,7 +27,7 @@ std::optional<SDlpResult> CDeviceApplicationCalls::Answer(std::uint8_t command,
     // what it changed in the databases it holds open.
     m_databases.SaveOpen();
     const auto action = static_cast<std::uint16_t>(call.Number("action"));
-    SDlpAppAnswer answer = m_app.Call(action, call.Bytes("params"));
+    CAppAnswer answer = m_app.Call(action, call.Bytes("params"));
     m_bPending = true;
     if (m_databases.AnyOpen()) {
         WriteBack();

@@ -21,7 +21,6 @@ namespace E = DlpError;
 constexpr std::size_t kDirectoryBatch = 32;
 constexpr std::uint32_t kEnumerationDone = 0xffffffff;
 constexpr std::uint32_t kFileSystemFat = 0x76666174; // 'vfat'
-constexpr std::uint32_t kMediaSd = 0x73646967;       // 'sdig'
 // The expansion manager's own errors, which a real handheld answers with.
 constexpr std::uint16_t kCardNotPresent = 0x2903;
 constexpr std::uint16_t kInvalidSlot = 0x2904;
@@ -207,10 +206,11 @@ SDlpResult CDeviceCardCalls::EnumerateVolumes() const {
 
 SDlpResult CDeviceCardCalls::VolumeInfo(const DlpCallArgs& args) const {
     const CCardStore& card = Card(RequiredArg(args, DlpArg::kFirst));
-    return FirstArgAnswer(CDlpFields()
-                              .SetNumber("fsType", kFileSystemFat)
-                              .SetNumber("slotRefNum", card.Slot())
-                              .SetNumber("mediaType", kMediaSd));
+    return FirstArgAnswer(
+        CDlpFields()
+            .SetNumber("fsType", kFileSystemFat)
+            .SetNumber("slotRefNum", card.Slot())
+            .SetNumber("mediaType", CardMediaType(m_device.CardKindIn(card.Slot()))));
 }
 
 SDlpResult CDeviceCardCalls::VolumeLabel(const DlpCallArgs& args) const {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "handheld/app/CHandheldAppServer.h"
 #include "palm/CPalmFileError.h"
 
 CSimulatedHandheld::CSimulatedHandheld(CHandheldDevice device)
@@ -20,10 +21,9 @@ std::vector<std::string> CSimulatedHandheld::Problems() {
     for (const std::string& failure : failures) {
         problems.push_back("the simulated handheld could not write " + failure);
     }
-    if (const std::size_t leftOut = m_server.LeftOutOfCatalog(); leftOut > 0) {
-        problems.push_back("the handheld's file catalog is full: " + std::to_string(leftOut) +
-                           (leftOut == 1 ? " file is" : " files are") +
-                           " left out of it (named in the HotSync log)");
+    if (std::optional<std::string> full =
+            CHandheldAppServer::LeftOutProblem(m_server.LeftOutOfCatalog())) {
+        problems.push_back(std::move(*full));
     }
     return problems;
 }

@@ -19,6 +19,7 @@
 #include "hotsync/manager/SyncActionWords.h"
 #include "hotsync/syncmgr/SyncManager.h"
 #include "hotsync/syncmgr/SyncSession.h"
+#include "hotsync/stock/COrvaneStandIn.h"
 #include "palm/CPalmFileError.h"
 #include "palm/DisplayText.h"
 #include "palm/EscapedText.h"
@@ -76,10 +77,14 @@ public:
     CActivityObserverGuard& operator=(const CActivityObserverGuard&) = delete;
 };
 
-// Ends the Sync Manager session however the HotSync ends.
+// Ends the Sync Manager session however the HotSync ends. A handheld without the Orvane
+// application has its requests carried out from the PC.
 class CSessionGuard {
 public:
-    CSessionGuard(ITransport& handheld, const std::string& log) { BeginSyncSession(handheld, log); }
+    CSessionGuard(ITransport& handheld, const std::string& log) {
+        SetApplicationStandIn(OrvaneApp::kCreator, COrvaneStandIn::Maker());
+        BeginSyncSession(handheld, log);
+    }
     ~CSessionGuard() { EndSyncSession(); }
     CSessionGuard(const CSessionGuard&) = delete;
     CSessionGuard& operator=(const CSessionGuard&) = delete;

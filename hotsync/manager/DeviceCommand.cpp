@@ -38,11 +38,13 @@ struct SCreateOptions {
     std::string card2;
     bool empty = false;
     bool sampleFolders = false;
+    bool stock = false;
 };
 
 void CreateDevice(const SCreateOptions& options) {
     CDeviceSettings settings;
     settings.m_dwRamKb = options.ramKb;
+    settings.m_bStock = options.stock;
     if (!options.user.empty()) {
         const SUserPlace user = FindUserOrFail(options.user);
         settings.m_strUserName = user.name;
@@ -98,7 +100,7 @@ Json ListFiles(const CHandheldDevice& device, const COrvaneCatalog* catalog) {
     for (std::uint16_t slot = 1; slot <= CDeviceSettings::kSlotCount; ++slot) {
         const CCardStore* card = device.Card(slot);
         for (const CCardFile& file : card == nullptr ? std::vector<CCardFile>() : card->List()) {
-            const COrvaneRecord record = CFileScanner::Describe(file, slot);
+            const COrvaneRecord record = CFileScanner::Describe(file, *card);
             Json row = {{"name", DisplayText(record.m_strName)},
                         {"type", PalmCodeOrHex(record.m_dwType)},
                         {"creator", PalmCodeOrHex(record.m_dwCreator)},
@@ -246,6 +248,10 @@ void AddCreate(CLI::App& device) {
     create->add_flag("--empty", options->empty, "Leave out the stock databases and card files");
     create->add_flag("--sample-folders", options->sampleFolders,
                      "Also make the folders Games, Work and Work/Reading with files in them");
+    create
+        ->add_flag("--stock", options->stock,
+                   "A handheld without the Orvane application: the PC carries out its requests")
+        ->excludes("--sample-folders");
     create->callback([=] { CreateDevice(*options); });
 }
 

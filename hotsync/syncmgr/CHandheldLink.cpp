@@ -3,6 +3,8 @@
 #include "hotsync/dlp/CDlpProtocolError.h"
 #include "hotsync/dlp/DlpCalls.h"
 
+#include <utility>
+
 SyncResult CHandheldLink::ResultOf(std::uint16_t dlpError) {
     switch (dlpError) {
     case DlpError::kNone:
@@ -30,7 +32,15 @@ SyncResult CHandheldLink::ResultOf(std::uint16_t dlpError) {
     }
 }
 
+void CHandheldLink::RunBeforeNextCall() {
+    if (m_beforeNext) {
+        const std::function<void()> work = std::exchange(m_beforeNext, {});
+        work();
+    }
+}
+
 SyncResult CHandheldLink::Run(const std::string& what, const std::function<void()>& calls) {
+    RunBeforeNextCall();
     if (!m_strBrokenOff.empty()) {
         m_strLastFailure = what + ": the connection to the handheld broke off";
         return kSyncErrNotConnected;

@@ -21,6 +21,11 @@ public:
     // Runs calls on Dlp(); what names the work in LastFailure ("MemoDB"). kSyncOk when every
     // call succeeded.
     SyncResult Run(const std::string& what, const std::function<void()>& calls);
+    // Work to run before the next call on the handheld, once (a stand-in's end of its requests);
+    // it runs its own calls through Run.
+    void SetBeforeNextCall(std::function<void()> work) { m_beforeNext = std::move(work); }
+    // Runs that work now, if any is due.
+    void RunBeforeNextCall();
     // Why the last call that failed did, naming what and the DLP call.
     const std::string& LastFailure() const { return m_strLastFailure; }
     // Why the connection broke off; empty while it holds.
@@ -33,4 +38,5 @@ private:
     CDlpSession m_dlp;
     std::string m_strLastFailure;
     std::string m_strBrokenOff;
+    std::function<void()> m_beforeNext;
 };

@@ -6,6 +6,10 @@
 #include <span>
 #include <utility>
 
+#include "handheld-interface/OrvaneApp.h"
+#include "hotsync/dlp/CDlpProtocolError.h"
+#include "hotsync/dlp/DlpCalls.h"
+
 namespace {
 
 std::string Hex(std::uint32_t code) {
@@ -76,6 +80,37 @@ void CSyncSession::LogAnswer(std::uint16_t action, const SDlpAppAnswer& answer) 
     }
 }
 
+SDlpAppAnswer CSyncSession::CallApplication(const SyncRemoteCallBlock& block,
+                                            std::span<const std::uint8_t> params) {
+    auto standIn = m_standIns.find(block.creator);
+    if (standIn == m_standIns.end()) {
+        try {
+            return m_link.Dlp().CallApplication(block.creator, block.type, block.actionCode,
+                                                params);
+        } catch (const CDlpCallError& error) {
+            const auto maker = m_standInMakers.find(block.creator);
+            if (error.Code() != DlpError::kNotFound || maker == m_standInMakers.end()) {
+                throw;
+            }
+            standIn = m_standIns.emplace(block.creator, maker->second()).first;
+        }
+    }
+    IApplicationStandIn& app = *standIn->second;
+    SDlpAppAnswer answer = app.Call(m_link.Dlp(), block.actionCode, params);
+    m_link.SetBeforeNextCall([this, &app] { EndStandInRequests(app); });
+    return answer;
+}
+
+void CSyncSession::EndStandInRequests(IApplicationStandIn& standIn) {
+    std::optional<std::string> failure;
+    Noted(m_link.Run("finishing the remote calls",
+                     [&] { failure = standIn.EndOfRequests(m_link.Dlp()); }));
+    if (failure) {
+        m_log.Add(*failure, kLogActivityText, false);
+        NoteDeviceFailure(*failure);
+    }
+}
+
 SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     if (block.paramSize > 0 && block.params == nullptr) {
         return kSyncErrBadArgument;
@@ -90,8 +125,7 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     SDlpAppAnswer answer;
     const SyncResult result =
         Noted(m_link.Run("Remote call " + std::to_string(block.actionCode), [&] {
-            answer = m_link.Dlp().CallApplication(block.creator, block.type, block.actionCode,
-                                                  {params, block.paramSize});
+            answer = CallApplication(block, {params, block.paramSize});
         }));
     m_databases.ForgetWhatIsKept();
     if (result != kSyncOk) {
@@ -145,6 +179,7 @@ SyncResult CSyncSession::Find(std::uint8_t optionFlags, std::uint8_t searchFlags
 }
 
 std::vector<std::string> CSyncSession::Finish() {
+    m_link.RunBeforeNextCall();
     if (!std::exchange(m_bFinished, true)) {
         m_bAllClosed = Noted(m_databases.CloseAll()) == kSyncOk;
     }
@@ -154,6 +189,10 @@ std::vector<std::string> CSyncSession::Finish() {
     } else if (!m_bAllClosed && m_link.BrokenOff().empty()) {
         problems.push_back("the handheld could not be written: databases left open could not be "
                            "closed; see the HotSync log");
+    }
+    for (const auto& [creator, standIn] : m_standIns) {
+        const std::vector<std::string> told = standIn->Problems();
+        problems.insert(problems.end(), told.begin(), told.end());
     }
     if (!m_link.BrokenOff().empty()) {
         problems.push_back("the connection to the handheld broke off: " + m_link.BrokenOff());

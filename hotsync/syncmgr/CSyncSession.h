@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "hotsync/syncmgr/CHandheldLink.h"
 #include "hotsync/syncmgr/CHotSyncLog.h"
 #include "hotsync/syncmgr/CSyncActivity.h"
+#include "hotsync/syncmgr/IApplicationStandIn.h"
 #include "hotsync/syncmgr/SyncManager.h"
 
 // One HotSync as the Sync Manager sees it: the DLP session with the handheld, the databases
@@ -50,6 +53,11 @@ public:
     SyncResult Noted(SyncResult result);
 
     void SetObserver(SyncActivityObserver observer) { m_observer = std::move(observer); }
+    // What carries out the requests to applications the handheld answers "not found" for, by
+    // creator.
+    void SetStandIns(std::map<std::uint32_t, ApplicationStandInMaker> makers) {
+        m_standInMakers = std::move(makers);
+    }
     // A record of the database open as handle was read or written.
     void NoteRecordDone(std::uint8_t handle);
 
@@ -58,6 +66,12 @@ private:
     // The lines of an application's answer, each an entry of the HotSync log; the first names
     // the action when it failed.
     void LogAnswer(std::uint16_t action, const SDlpAppAnswer& answer);
+    // The application's answer, from the handheld or, when it has no such application, from
+    // the creator's stand-in; once one stood in, the handheld is not asked again.
+    SDlpAppAnswer CallApplication(const SyncRemoteCallBlock& block,
+                                  std::span<const std::uint8_t> params);
+    // Ends the stand-in's run of requests; what it could not write fails the HotSync.
+    void EndStandInRequests(IApplicationStandIn& standIn);
 
     CHandheldLink m_link;
     CHandheldDatabases m_databases;
@@ -72,4 +86,6 @@ private:
     std::uint32_t m_dwNextConduit = 1;
     CSyncActivity m_activity;
     SyncActivityObserver m_observer;
+    std::map<std::uint32_t, ApplicationStandInMaker> m_standInMakers;
+    std::map<std::uint32_t, std::unique_ptr<IApplicationStandIn>> m_standIns; // made so far
 };

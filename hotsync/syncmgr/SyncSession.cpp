@@ -1,5 +1,6 @@
 #include "hotsync/syncmgr/SyncSession.h"
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -18,7 +19,20 @@ SyncActivityObserver& Observer() {
     return observer;
 }
 
+std::map<std::uint32_t, ApplicationStandInMaker>& StandIns() {
+    static std::map<std::uint32_t, ApplicationStandInMaker> makers;
+    return makers;
+}
+
 } // namespace
+
+void SetApplicationStandIn(std::uint32_t creator, ApplicationStandInMaker maker) {
+    if (maker) {
+        StandIns()[creator] = std::move(maker);
+    } else {
+        StandIns().erase(creator);
+    }
+}
 
 void SetSyncActivityObserver(SyncActivityObserver observer) {
     Observer() = std::move(observer);
@@ -34,6 +48,7 @@ void BeginSyncSession(ITransport& transport, const std::string& logPath) {
     }
     Session() = std::make_unique<CSyncSession>(transport, logPath);
     Session()->SetObserver(Observer());
+    Session()->SetStandIns(StandIns());
 }
 
 std::vector<std::string> FinishSyncSession() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hotsync/syncmgr/CSyncActivity.h"
+#include "hotsync/syncmgr/IApplicationStandIn.h"
 #include "hotsync/syncmgr/SyncManager.h"
 
 class CDlpSession;
@@ -40,5 +41,8 @@ SyncResult RunSyncSessionCalls(const std::string& what,
 // The texts of the error entries (kLogActivityError) added to the HotSync log of the session so
 // far, in order: the work the HotSync could not do. Empty without a session.
 std::vector<std::string> SyncSessionErrors();
+// What every session from now on has carry out the requests to the application of that creator
+// when the handheld answers that it has no such application; an empty maker takes it back.
+void SetApplicationStandIn(std::uint32_t creator, ApplicationStandInMaker maker);
 // The observer every session from now on tells of its activity; an empty one tells nobody.
 void SetSyncActivityObserver(SyncActivityObserver observer);

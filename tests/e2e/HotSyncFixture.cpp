@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <future>
 
+#include "handheld/device/CDeviceSettings.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "hotsync/dlp/CSocketStream.h"
+#include "tests/e2e/HandheldForm.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/CrLfLines.h"
 
@@ -37,11 +39,17 @@ CommandResult HotSyncFixture::HotSync(const std::vector<std::string>& args) cons
 
 CommandResult HotSyncFixture::MakeDevice(const std::vector<std::string>& options) const {
     std::vector<std::string> args = {"device", "create", Device(), "--user", kUser};
-    if (IsStock(m_route)) {
-        args.emplace_back("--stock");
-    }
     args.insert(args.end(), options.begin(), options.end());
-    return HotSync(args);
+    const CommandResult made = HotSync(args);
+    if (made.exitCode == 0 && (IsStock(m_route) || TheHandheldForm() == EHandheldForm::kStock)) {
+        // The same handheld, its content and folders included, but answering as one without
+        // the application does: every route's files can be compared.
+        const std::string conf = Device() + "/" + CDeviceSettings::kFileName;
+        CDeviceSettings settings = CDeviceSettings::Load(conf);
+        settings.m_bStock = true;
+        settings.Save(conf);
+    }
+    return made;
 }
 
 CommandResult HotSyncFixture::Sync(const std::vector<std::string>& extra) const {

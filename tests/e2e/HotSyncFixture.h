@@ -19,9 +19,10 @@
 // A temporary HOME with one HotSync user and a new simulated handheld (stock content, sample
 // folders, an SD card in slot 1) that the built `hotsync` command synchronises through the built
 // conduit, by the route given: directly, or over loopback to the handheld as `hotsync device
-// connect` serves it, which for the stock routes lacks the handheld application. The desktop's
-// side is changed as the desktop program would: through the catalog store's own classes,
-// writing files.dat and folder.dat.
+// connect` serves it. On the stock routes, and on every route of the stock test program
+// (HandheldForm.h), the handheld answers as one without the handheld application does. The
+// desktop's side is changed as the desktop program would: through the catalog store's own
+// classes, writing files.dat and folder.dat.
 class HotSyncFixture : public ::testing::Test {
 protected:
     static constexpr const char* kUser = "Ann Example";

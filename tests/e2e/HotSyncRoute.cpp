@@ -1,5 +1,7 @@
 #include "tests/e2e/HotSyncRoute.h"
 
+#include "tests/e2e/HandheldForm.h"
+
 bool IsStock(EHotSyncRoute route) {
     return route == EHotSyncRoute::DirectStock || route == EHotSyncRoute::NetSyncStock ||
            route == EHotSyncRoute::SerialOverTcpStock;

@@ -8,6 +8,7 @@
 #include "catalog/EntryFlags.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "palm/FourCharCode.h"
+#include "tests/e2e/HandheldForm.h"
 #include "tests/e2e/HotSyncFixture.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -140,7 +141,10 @@ TEST_F(CardWriteFailureTest, CardInstallThatCannotBeWrittenFailsTheHotSync) {
     }
     EXPECT_NE(sync.exitCode, 0);
     EXPECT_NE(sync.out.find("The handheld could not be written: "), std::string::npos) << sync.out;
-    EXPECT_NE(sync.out.find(".ovrq-install.part"), std::string::npos) << sync.out;
+    // The partial file is named: on a stock handheld, the PC's copy of it.
+    const char* partial =
+        TheHandheldForm() == EHandheldForm::kStock ? ".ovrq-copy.part" : ".ovrq-install.part";
+    EXPECT_NE(sync.out.find(partial), std::string::npos) << sync.out;
     const nlohmann::json kept = ListedFile("Big.bin", "card1");
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(ReadBytes(Device() + "/card1" + kept["path"].get<std::string>()), old);

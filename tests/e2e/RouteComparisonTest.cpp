@@ -194,26 +194,21 @@ SRunResult RunOnRoute(EHotSyncRoute route) {
     return result;
 }
 
-// Each network route beside the direct route to a handheld of its kind (a stock handheld lacks
-// the application's own database and so its catalog entry and icon).
+// Every other route beside the direct route to the handheld with the application: the stock
+// routes reach the same handheld (its content included) answering as one without it.
 TEST(RouteComparisonTest, EveryRouteLeavesBothSidesAsTheDirectRouteDoes) {
-    std::map<EHotSyncRoute, SRunResult> directRuns;
-    for (const EHotSyncRoute direct : {EHotSyncRoute::Direct, EHotSyncRoute::DirectStock}) {
-        SCOPED_TRACE(RouteName(direct));
-        directRuns[direct] = RunOnRoute(direct);
-        if (::testing::Test::HasFatalFailure()) {
-            return;
-        }
-        const CFileBytes& files = directRuns[direct].files;
-        ASSERT_TRUE(files.contains("desktop/files.dat"));
-        ASSERT_TRUE(std::any_of(files.begin(), files.end(), [](const auto& file) {
-            return file.first.ends_with("/notes.bin");
-        })) << "the card install did not reach the card";
+    const SRunResult direct = RunOnRoute(EHotSyncRoute::Direct);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
     }
-    for (const EHotSyncRoute route : NetworkRoutes()) {
+    ASSERT_TRUE(direct.files.contains("desktop/files.dat"));
+    ASSERT_TRUE(std::any_of(direct.files.begin(), direct.files.end(), [](const auto& file) {
+        return file.first.ends_with("/notes.bin");
+    })) << "the card install did not reach the card";
+    std::vector<EHotSyncRoute> others = {EHotSyncRoute::DirectStock};
+    others.insert(others.end(), NetworkRoutes().begin(), NetworkRoutes().end());
+    for (const EHotSyncRoute route : others) {
         SCOPED_TRACE(RouteName(route));
-        const SRunResult& direct =
-            directRuns[IsStock(route) ? EHotSyncRoute::DirectStock : EHotSyncRoute::Direct];
         const SRunResult other = RunOnRoute(route);
         if (::testing::Test::HasFatalFailure()) {
             return;

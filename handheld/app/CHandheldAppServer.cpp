@@ -1,8 +1,8 @@
-#include "handheld/dlpserver/CHandheldAppServer.h"
+#include "handheld/app/CHandheldAppServer.h"
 
 #include "handheld/pdb/CPalmDatabase.h"
 
-SDlpAppAnswer CHandheldAppServer::Call(std::uint16_t action, std::span<const std::uint8_t> params) {
+CAppAnswer CHandheldAppServer::Call(std::uint16_t action, std::span<const std::uint8_t> params) {
     const CAppResult result = m_app.CallRemote(action, params);
     std::string text;
     const auto line = [&text](const std::string& entry) { text += entry + '\n'; };
@@ -20,6 +20,15 @@ SDlpAppAnswer CHandheldAppServer::Call(std::uint16_t action, std::span<const std
     }
     return {result.m_bWriteFailed ? AppResultCode::kWriteFailed : result.m_dwCode,
             {text.begin(), text.end()}};
+}
+
+std::optional<std::string> CHandheldAppServer::LeftOutProblem(std::size_t leftOut) {
+    if (leftOut == 0) {
+        return std::nullopt;
+    }
+    return "the handheld's file catalog is full: " + std::to_string(leftOut) +
+           (leftOut == 1 ? " file is" : " files are") +
+           " left out of it (named in the HotSync log)";
 }
 
 std::optional<std::string> CHandheldAppServer::WriteBack() {

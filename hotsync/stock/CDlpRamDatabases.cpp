@@ -1,0 +1,131 @@
+#include "hotsync/stock/CDlpRamDatabases.h"
+
+#include "hotsync/dlp/DlpCalls.h"
+#include "hotsync/stock/DlpStoreErrors.h"
+#include "palm/CPalmFileError.h"
+#include "palm/EscapedText.h"
+
+namespace {
+
+CRamDatabaseInfo InfoOf(const SDlpDatabaseInfo& listed) {
+    CRamDatabaseInfo info;
+    info.m_strName = listed.m_strName;
+    info.m_wAttributes = listed.m_wAttributes;
+    info.m_wVersion = listed.m_wVersion;
+    info.m_dwCreationDate = listed.m_dwCreationDate;
+    info.m_dwModificationDate = listed.m_dwModificationDate;
+    info.m_dwBackupDate = listed.m_dwBackupDate;
+    info.m_dwModificationNumber = listed.m_dwModificationNumber;
+    info.m_dwType = listed.m_dwType;
+    info.m_dwCreator = listed.m_dwCreator;
+    info.m_bSized = false;
+    return info;
+}
+
+} // namespace
+
+const std::map<std::string, CRamDatabaseInfo>& CDlpRamDatabases::Listed() const {
+    if (m_listed) {
+        return *m_listed;
+    }
+    std::map<std::string, CRamDatabaseInfo> listed;
+    DlpStoreErrors::Reading("the database list", [&] {
+        for (const std::uint8_t where : {DlpListFlags::kRam, DlpListFlags::kRom}) {
+            for (const SDlpDatabaseInfo& db : m_session.ListDatabases(where)) {
+                if (!DlpStoreErrors::IsPlainName(db.m_strName, kPalmDbNameMax)) {
+                    m_problems.push_back("database \"" + EscapedText(db.m_strName) +
+                                         "\": not a usable name, left out");
+                } else {
+                    listed.emplace(db.m_strName, InfoOf(db));
+                }
+            }
+        }
+    });
+    return m_listed.emplace(std::move(listed));
+}
+
+std::vector<CRamDatabaseInfo> CDlpRamDatabases::List(std::vector<std::string>* problems) const {
+    std::vector<CRamDatabaseInfo> infos;
+    for (const auto& [name, info] : Listed()) {
+        infos.push_back(info);
+    }
+    if (problems != nullptr) {
+        problems->insert(problems->end(), m_problems.begin(), m_problems.end());
+    }
+    return infos;
+}
+
+std::optional<CRamDatabaseInfo> CDlpRamDatabases::Find(const std::string& name) const {
+    const auto& listed = Listed();
+    const auto known = listed.find(name);
+    if (known == listed.end()) {
+        return std::nullopt;
+    }
+    if (known->second.m_bSized) {
+        return known->second;
+    }
+    SDlpResult found;
+    DlpStoreErrors::Reading(name, [&] {
+        found =
+            m_session.Call(DlpCommand::kFindDb,
+                           {{DlpArg::kFirst, CDlpFields()
+                                                 .SetNumber("options", DlpFindOptions::kInfo |
+                                                                           DlpFindOptions::kSizes)
+                                                 .SetNumber("cardNo", 0)
+                                                 .SetText("name", name)}});
+    });
+    CRamDatabaseInfo info;
+    DlpStoreErrors::Reading(name, [&] {
+        // As the handheld has it now: it dates the databases written to it itself.
+        info = InfoOf(DatabaseInfoFromFields(found.Arg(DlpArg::kFirst).Entries("info").at(0)));
+        const CDlpFields& sizes = found.Arg(DlpArg::kSecond);
+        info.m_dwEntryCount = sizes.Number("recordCount");
+        info.m_qwSize = sizes.Number("totalBytes");
+    });
+    if (info.m_strName != name) {
+        throw CPalmFileError(name, "the handheld answered with database " +
+                                       EscapedText(info.m_strName, true));
+    }
+    info.m_bSized = true;
+    return m_listed->insert_or_assign(name, info).first->second;
+}
+
+std::optional<CPalmDatabase> CDlpRamDatabases::Load(const std::string& name) const {
+    if (!Listed().contains(name)) {
+        return std::nullopt;
+    }
+    SDlpDatabaseInfo info;
+    info.m_strName = name;
+    std::optional<CPalmDatabase> db;
+    DlpStoreErrors::Reading(name, [&] { db = m_session.ReadDatabase(info); });
+    if (db->m_strName != name) {
+        throw CPalmFileError(name, "the handheld answered with database " +
+                                       EscapedText(db->m_strName, true));
+    }
+    return db;
+}
+
+void CDlpRamDatabases::Save(const CPalmDatabase& db) const {
+    Listed();
+    DlpStoreErrors::Writing(db.m_strName, [&] { m_session.WriteDatabase(db); });
+    SDlpDatabaseInfo written;
+    written.m_strName = db.m_strName;
+    written.m_wAttributes = db.m_wAttributes;
+    written.m_wVersion = db.m_wVersion;
+    written.m_dwCreationDate = db.m_dwCreationDate;
+    written.m_dwModificationDate = db.m_dwModificationDate;
+    written.m_dwBackupDate = db.m_dwBackupDate;
+    written.m_dwType = db.m_dwType;
+    written.m_dwCreator = db.m_dwCreator;
+    m_listed->insert_or_assign(db.m_strName, InfoOf(written)); // sized again when asked
+    ++m_qwGeneration;
+}
+
+bool CDlpRamDatabases::Remove(const std::string& name) const {
+    Listed();
+    bool removed = false;
+    DlpStoreErrors::Writing(name, [&] { removed = m_session.DeleteDb(name); });
+    m_listed->erase(name);
+    ++m_qwGeneration;
+    return removed;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "handheld/stores/HandheldStores.h"
+#include "hotsync/dlp/CDlpSession.h"
+
+// The handheld's RAM and ROM databases reached over DLP, for the length of one HotSync: the
+// database list is read once and then kept up to date by this object's own Save and Remove,
+// as nothing else changes the handheld meanwhile. The list gives no sizes; Find asks for
+// them, one database at a time. A listed name that is empty, too long or holds control bytes
+// is left out and described among the problems, escaped.
+class CDlpRamDatabases : public IRamDatabases {
+public:
+    explicit CDlpRamDatabases(CDlpSession& session) : m_session(session) {}
+
+    std::vector<CRamDatabaseInfo> List(std::vector<std::string>* problems = nullptr) const override;
+    std::optional<CRamDatabaseInfo> Find(const std::string& name) const override;
+    std::optional<CPalmDatabase> Load(const std::string& name) const override;
+    void Save(const CPalmDatabase& db) const override;
+    bool Remove(const std::string& name) const override;
+
+    // Changes whenever this object saved or removed a database.
+    std::uint64_t Generation() const { return m_qwGeneration; }
+
+private:
+    const std::map<std::string, CRamDatabaseInfo>& Listed() const;
+
+    CDlpSession& m_session;
+    mutable std::optional<std::map<std::string, CRamDatabaseInfo>> m_listed;
+    mutable std::vector<std::string> m_problems;
+    mutable std::uint64_t m_qwGeneration = 0;
+};
