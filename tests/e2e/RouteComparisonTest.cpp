@@ -6,7 +6,12 @@
 // writes (databases it changes, OrvaneDB records of the files it moves or installs, and the
 // catalog entries copied from them). So a 32-bit value that is a Palm date within the run's
 // own time in both files, at the same place, counts as equal; card files are compared by path
-// and content, not by their times.
+// and content, not by their times. Two fields of a RAM database's header count how it was
+// written, and the routes write differently: its modification number (the application on the
+// device saves a database whole, the HotSync Manager of a stock handheld writes it over DLP
+// record by record) and the seed of its next record id (records written over DLP come with the
+// ids the HotSync Manager chose, and creating a database over DLP cannot set the seed, as on a
+// real handheld). They are compared as 0.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +39,22 @@ struct SRunTime {
 };
 
 using CFileBytes = std::map<std::string, std::vector<std::uint8_t>>;
+
+// The fields of a database file's header that count how it was written: its modification
+// number and the seed of its next record id.
+constexpr std::size_t kModificationNumberAt = 48;
+constexpr std::size_t kUniqueIdSeedAt = 68;
+
+// The database file with its header's counts of how it was written set to 0.
+std::vector<std::uint8_t> WithoutWriteCounts(std::vector<std::uint8_t> bytes) {
+    for (const std::size_t at : {kModificationNumberAt, kUniqueIdSeedAt}) {
+        if (bytes.size() >= at + 4) {
+            std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(at + 4), 0);
+        }
+    }
+    return bytes;
+}
 
 // The files a run left, by a name that says which side: "desktop/files.dat", "ram/Budget.pdb",
 // "card1/PALM/Launcher/Atlas.pdb".
@@ -170,10 +191,15 @@ public:
         for (const char* place : {"ram", "card1"}) {
             const fs::path root = Device() + "/" + place;
             for (const auto& file : fs::recursive_directory_iterator(root)) {
-                if (file.is_regular_file()) {
-                    files[std::string(place) + "/" + fs::relative(file.path(), root).string()] =
-                        ReadBytes(file.path().string());
+                if (!file.is_regular_file()) {
+                    continue;
                 }
+                std::vector<std::uint8_t> bytes = ReadBytes(file.path().string());
+                if (place == std::string("ram")) {
+                    bytes = WithoutWriteCounts(std::move(bytes));
+                }
+                files[std::string(place) + "/" + fs::relative(file.path(), root).string()] =
+                    std::move(bytes);
             }
         }
         return files;

@@ -53,6 +53,7 @@ TEST(StockRequestsTest, ANoChangeHotSyncAsksOnlyTheLongerDatabaseListOfMoreDatab
     for (int i = 0; i < 2; ++i) {
         const CStockHandheldHome home(sizes[i]);
         first[i] = home.HotSync();
+        home.HotSync(); // the handheld's memory figures settle: PrefsDB takes the first's
         unchanged[i] = home.HotSync();
         list[i] = home.NetList();
         EXPECT_EQ(home.HotSync(), unchanged[i]) << sizes[i] << " databases";
