@@ -86,12 +86,10 @@ void CHarnessWorld::AddUser() const {
 
 void CHarnessWorld::Create(int ramFiles, int cardFiles) const {
     AddUser();
-    std::vector<std::string> create = {"device",   "create",          Device(), "--user",
-                                       kUser,      "--ram-kb",        "65536",  "--card1",
-                                       "sd:65536", "--sample-folders"};
-    if (IsStock()) {
-        create.emplace_back("--stock");
-    }
+    // A stock handheld has no folders of its own: the handheld application makes them.
+    const std::vector<std::string> create = {
+        "device",   "create", Device(),  "--user",   kUser,
+        "--ram-kb", "65536",  "--card1", "sd:65536", IsStock() ? "--stock" : "--sample-folders"};
     RunOrThrow(HotSync(create), "device create");
     const CHandheldDevice device = CHandheldDevice::Open(Device());
     for (int i = 0; i < ramFiles; ++i) {

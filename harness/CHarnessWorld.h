@@ -46,7 +46,7 @@ public:
     // Whether the desktop program was built.
     static bool HasDesktop();
 
-    // Makes the user and the device (stock content, sample folders, an SD card), adds
+    // Makes the user and the device (stock content, sample folders unless stock, an SD card), adds
     // generated files to RAM and card 1, and runs the first HotSync. Throws std::runtime_error
     // when a step fails.
     void Create(int ramFiles, int cardFiles) const;
