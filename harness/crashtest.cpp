@@ -61,6 +61,7 @@ struct SCutOutcome {
     bool interrupted = false; // the HotSync did not end by itself
     int stuck = 0;            // sides that did not end by themselves after it
     bool unreported = false;  // the HotSync Manager said OK of a HotSync the handheld lost
+    std::string output;       // what the HotSync Manager printed
 };
 
 constexpr auto kSideEndsWithin = std::chrono::seconds(40);
@@ -74,13 +75,14 @@ SCutOutcome RunCutHotSync(const CHarnessWorld& world, ECut cut, std::chrono::mic
         CBackgroundProcess handheld(world.Connect(port));
         const SProcessOutcome sync = RunAndKill(world.NetSync(port), delay);
         const SProcessOutcome served = handheld.FinishWithin(kSideEndsWithin);
-        return {sync.killed, served.killed ? 1 : 0, false};
+        return {sync.killed, served.killed ? 1 : 0, false, sync.output};
     }
     case ECut::KillHandheld: {
         CBackgroundProcess desktop(world.NetSync(port));
         const SProcessOutcome served = RunAndKill(world.Connect(port), delay);
         const SProcessOutcome sync = desktop.FinishWithin(kSideEndsWithin);
-        return {served.killed, sync.killed ? 1 : 0, served.killed && sync.exitCode == 0};
+        return {served.killed, sync.killed ? 1 : 0, served.killed && sync.exitCode == 0,
+                sync.output};
     }
     default: {
         const CConnectionCutter cutter(port, delay);
@@ -90,7 +92,7 @@ SCutOutcome RunCutHotSync(const CHarnessWorld& world, ECut cut, std::chrono::mic
         const SProcessOutcome served = handheld.FinishWithin(kSideEndsWithin);
         return {sync.exitCode != 0 || served.exitCode != 0,
                 (sync.killed ? 1 : 0) + (served.killed ? 1 : 0),
-                sync.exitCode == 0 && served.exitCode != 0};
+                sync.exitCode == 0 && served.exitCode != 0, sync.output};
     }
     }
 }
@@ -188,11 +190,15 @@ int RunNetworkRound(const SHarnessOptions& options, int trials) {
             runner.Note(trial, "the HotSync Manager said OK of a HotSync the handheld lost");
         }
         runner.CountTrial();
+        const bool cleanBefore = figures.Clean();
         runner.CheckStores(trial);
         if (runner.HealAndCompare(trial, changes, false)) {
             runner.CheckWholeFiles(trial, changes);
             runner.CompareWithReference(
                 trial, [](const CHarnessWorld& reference) { return reference.RunSync(); }, {});
+        }
+        if (cleanBefore && !figures.Clean()) { // the first trial that went wrong tells how
+            runner.Note(trial, "the interrupted HotSync printed:\n" + outcome.output);
         }
     }
     char lines[512];
