@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
 
@@ -45,12 +46,24 @@ protected:
 
     std::string Form() const { return GetParam() ? "serial over TCP" : "NetSync"; }
 
-    std::map<std::string, std::vector<std::uint8_t>> DesktopFiles() const {
-        std::map<std::string, std::vector<std::uint8_t>> files;
+    using SDesktopFiles = std::map<std::string, std::vector<std::uint8_t>>;
+    SDesktopFiles DesktopFiles() const {
+        SDesktopFiles files;
         for (const char* name : kDesktopFiles) {
             files[name] = ReadBytes(DataFile(name));
         }
         return files;
+    }
+    // Names the file that differs, and where.
+    void ExpectDesktopFiles(const SDesktopFiles& expected) const {
+        for (const auto& [name, bytes] : DesktopFiles()) {
+            const std::vector<std::uint8_t>& other = expected.at(name);
+            const auto [at, _] =
+                std::mismatch(bytes.begin(), bytes.end(), other.begin(), other.end());
+            EXPECT_TRUE(bytes == other)
+                << name << " differs from byte " << (at - bytes.begin()) << " (" << bytes.size()
+                << " bytes, expected " << other.size() << ")";
+        }
     }
 
     // A fresh handheld without a user.
@@ -67,7 +80,8 @@ protected:
 // route does, and the HotSync log names the handheld and how it was reached.
 TEST_P(NetHotSyncTest, SyncsAsTheDirectRouteDoes) {
     const std::string twin = m_home.Path() + "/twin";
-    fs::copy(Device(), twin, fs::copy_options::recursive);
+    // With the card files' times: the catalog holds them.
+    ASSERT_EQ(RunCommand("/bin/cp", {"-a", Device(), twin}).exitCode, 0);
     SyncOk();
     const auto directFirst = DesktopFiles();
     SyncOk();
@@ -79,7 +93,7 @@ TEST_P(NetHotSyncTest, SyncsAsTheDirectRouteDoes) {
     ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
     EXPECT_NE(first.out.find("Orvane: OK"), std::string::npos) << first.out;
     EXPECT_NE(handheld.out.find("log: Orvane finished"), std::string::npos) << handheld.out;
-    EXPECT_EQ(DesktopFiles(), directFirst);
+    ExpectDesktopFiles(directFirst);
     const std::string log = HotSyncLog();
     EXPECT_NE(log.find("HotSync started for Ann Example with the handheld of \"Ann Example\" (id "
                        "4242, Palm OS 5.0.0) over " +
@@ -91,7 +105,7 @@ TEST_P(NetHotSyncTest, SyncsAsTheDirectRouteDoes) {
     // Without --user the handheld's user is the HotSync user.
     const CommandResult second = NetSync({}, twin);
     ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
-    EXPECT_EQ(DesktopFiles(), directSecond);
+    ExpectDesktopFiles(directSecond);
 }
 
 // A refused handheld: nothing is written on either side, and both hear why.
