@@ -307,8 +307,8 @@ bool CHotSyncRun::TakeHandheldUser(const SHandheldIdentity& identity) {
     const auto id = static_cast<std::uint32_t>(identity.m_userInfo.Number("userId"));
     const std::string wanted = m_request.user.empty() ? name : m_request.user;
     if (wanted.empty()) {
-        throw CHotSyncFailure("the handheld has no user yet: give --user NAME for its first "
-                              "HotSync; nothing was written");
+        throw CHotSyncFailure("the handheld has no user yet: its first HotSync needs hotsync "
+                              "sync --user NAME; nothing was written");
     }
     std::optional<SUserPlace> user = FindUser(wanted);
     if (m_request.user.empty() && id != 0) {

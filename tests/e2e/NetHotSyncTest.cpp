@@ -122,7 +122,9 @@ TEST_P(NetHotSyncTest, RefusesAHandheldOfAnotherUserOrOfNoUserYet) {
          Device(),
          "the handheld belongs to \"Ann Example\" (id 4242), not to the HotSync user \"Bob\""},
         {{"--user", "Nobody"}, Device(), "belongs to \"Ann Example\""},
-        {{}, fresh, "the handheld has no user yet: give --user NAME"},
+        {{},
+         fresh,
+         "the handheld has no user yet: its first HotSync needs hotsync sync --user NAME"},
         {{"--user", "Carol"}, fresh, "\"Carol\" is not a HotSync user of this computer"},
     };
     const std::string users = UserList();
