@@ -354,11 +354,12 @@ int CHotSyncRun::SyncConnected(ITransport& transport, const std::string& connect
         CDlpSession dlp(transport);
         try {
             const SHandheldIdentity identity = CNetHotSync::ReadIdentity(dlp);
-            const bool fresh = TakeHandheldUser(identity);
+            // Before a new user is made: another HotSync may be making it.
             lock.emplace();
             if (!lock->IsHeld()) {
                 throw CHotSyncFailure(lock->HolderText() + "; try again when it has ended");
             }
+            const bool fresh = TakeHandheldUser(identity);
             description = HandheldText(identity) + " over " + connection;
             if (fresh) {
                 // A handheld's first HotSync gives it its user.

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <future>
+#include <unistd.h>
 
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "hotsync/dlp/CSocketStream.h"
 #include "palm/FourCharCode.h"
+#include "platform/hotsync/CHotSyncLock.h"
 #include "tests/e2e/HotSyncFixture.h"
 
 namespace fs = std::filesystem;
@@ -136,6 +138,16 @@ TEST_P(NetHotSyncTest, RefusesAHandheldOfAnotherUserOrOfNoUserYet) {
         EXPECT_NE(refused.err.find(refusal.why), std::string::npos) << refused.err;
         EXPECT_NE(handheld.out.find("log: HotSync failed: "), std::string::npos) << handheld.out;
         EXPECT_EQ(ReadBytes(refusal.folder + "/device.conf"), settings) << refusal.why;
+    }
+    {
+        // Another HotSync holds the lock: this one waits for none.
+        const CHotSyncLock running;
+        ASSERT_TRUE(running.IsHeld());
+        const CommandResult busy = NetSync({}, Device());
+        EXPECT_EQ(busy.exitCode, 1);
+        EXPECT_NE(busy.err.find("(pid " + std::to_string(::getpid()) + ") is running a HotSync"),
+                  std::string::npos)
+            << busy.err;
     }
     EXPECT_FALSE(fs::exists(DataFolder()));
     EXPECT_FALSE(fs::exists(m_home.Path() + "/.local/share/hotsync/Bob/Orvane"));
