@@ -162,6 +162,7 @@ bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::s
     // The simulated handheld answers the Sync Manager's DLP calls in this process, held for the
     // whole HotSync so that its folder is read once.
     CSimulatedHandheld handheld(OpenDeviceOrFail(device));
+    handheld.Server().FailCalls(m_request.failing);
     CSessionGuard session(handheld.DesktopTransport(), m_user.folderPath + kHotSyncLogFileName);
     LogAddEntry(("HotSync started for " + m_user.name + " with " + device).c_str(),
                 kLogActivityText, 1);

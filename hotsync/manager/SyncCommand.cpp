@@ -2,6 +2,7 @@
 
 #include "hotsync/manager/CHotSyncFailure.h"
 #include "hotsync/manager/CHotSyncRun.h"
+#include "hotsync/manager/FailCallsOption.h"
 #include "hotsync/manager/HotSyncCommands.h"
 #include "hotsync/manager/SyncActionWords.h"
 
@@ -29,6 +30,7 @@ void AddSyncCommand(CLI::App& app) {
                      "A conduit module to run (repeatable; default: OVSync.so)");
     sync->add_flag("--quiet", options->request.quiet,
                    "No progress line (it is shown only when standard output is a terminal)");
+    AddFailCallsOption(*sync, options->request.failing);
     sync->callback([=] {
         if (!options->action.empty()) {
             options->request.action = SyncActionWords::Parse(options->action);
