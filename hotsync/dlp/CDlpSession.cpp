@@ -471,6 +471,13 @@ SDlpAppAnswer CDlpSession::CallApplication(std::uint32_t creator, std::uint32_t 
     args.emplace(arg, std::move(call)); // the parameters are not copied again
     const SDlpResult result = Call(C::kCallApplication, args);
     const CDlpFields& answer = result.Arg(arg);
+    // The result is text for the HotSync log: no application answers with more than a record.
+    if (answer.Bytes("result").size() > SDlpLimits::kEntryBytes) {
+        throw CDlpLimitError("CallApplication answered " +
+                             std::to_string(answer.Bytes("result").size()) +
+                             " bytes of result; an application's answer holds at most " +
+                             std::to_string(SDlpLimits::kEntryBytes));
+    }
     return {answer.Number("resultCode"), answer.Bytes("result")};
 }
 

@@ -41,7 +41,9 @@ SyncResult CSyncSession::Unregister(std::uint32_t handle) {
 SyncResult CSyncSession::Noted(SyncResult result) {
     // A connection that broke off is told once, not for every call after it.
     const bool firstBreak = result == kSyncErrNotConnected && !std::exchange(m_bToldBreak, true);
-    if (result == kSyncErrDevice || firstBreak) {
+    // kSyncErrGeneric: an answer refused (damaged, beyond the limits) or an error of no meaning
+    // the Sync Manager knows.
+    if (result == kSyncErrDevice || result == kSyncErrGeneric || firstBreak) {
         m_log.Add(m_link.LastFailure(), kLogActivityText, false);
     }
     if (result == kSyncErrDevice) {
