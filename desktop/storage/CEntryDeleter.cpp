@@ -8,10 +8,15 @@
 
 SBatchResult CEntryDeleter::Delete(const std::vector<CFileEntry*>& entries, EDeleteChoice choice) {
     SBatchResult batch;
-    for (CFileEntry* entry : entries) {
-        const bool done = choice == EDeleteChoice::DeleteShortcut ? m_catalog.Refile(0, entry)
-                                                                  : DeleteFile(*entry);
-        ++(done ? batch.nDone : batch.nRefused);
+    if (choice == EDeleteChoice::DeleteShortcut) {
+        batch.nDone = static_cast<int>(m_catalog.RefileAll(0, entries));
+        batch.nRefused = static_cast<int>(entries.size()) - batch.nDone;
+    } else {
+        std::vector<CFileEntry*> toMark;
+        for (CFileEntry* entry : entries) {
+            ++(DeleteFile(*entry, toMark) ? batch.nDone : batch.nRefused);
+        }
+        m_catalog.MarkDeletedAll(toMark);
     }
     if (batch.nDone > 0) {
         batch.bSaved = m_catalog.Save();
@@ -19,7 +24,7 @@ SBatchResult CEntryDeleter::Delete(const std::vector<CFileEntry*>& entries, EDel
     return batch;
 }
 
-bool CEntryDeleter::DeleteFile(CFileEntry& entry) {
+bool CEntryDeleter::DeleteFile(CFileEntry& entry, std::vector<CFileEntry*>& toMark) {
     if ((entry.m_dwFlags & OV_ENTRY_CONVERTED) != 0) {
         ShowMessageBox(ConvertedNoDeleteMessage(entry.m_strPath));
         return false;
@@ -34,6 +39,6 @@ bool CEntryDeleter::DeleteFile(CFileEntry& entry) {
         ShowMessageBox(RomNoDeleteMessage(entry.m_strName));
         return false;
     }
-    m_catalog.MarkDeleted(&entry);
+    toMark.push_back(&entry);
     return true;
 }
