@@ -17,6 +17,7 @@
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "palm/FourCharCode.h"
 #include "tests/e2e/HotSyncFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 
@@ -252,3 +253,37 @@ TEST_F(FailOptionTest, BadFailValuesAreRefusedNamingThem) {
 }
 
 } // namespace
+
+using HostileNamesTest = HotSyncFixture;
+
+// A database name of the handheld's that holds terminal controls, in a HotSync whose move of it
+// cannot be written: nothing of the controls reaches the terminal.
+TEST_F(HostileNamesTest, AFailedMoveOfAFileNamedWithControlsPrintsNoControls) {
+    const std::string name = "\x1b]0;owned\x07Evil";
+    CPalmDatabase db;
+    db.m_strName = name;
+    db.m_dwType = PalmCode("DATA");
+    db.m_dwCreator = PalmCode("EvIl");
+    db.m_records.push_back({0, 1, std::vector<std::uint8_t>(60000, 0x41)});
+    fs::create_directories(m_home.Path() + "/pc");
+    SavePalmDatabaseFile(m_home.Path() + "/pc/Evil.pdb", db);
+    ASSERT_EQ(HotSync({"device", "add", Device(), m_home.Path() + "/pc/Evil.pdb"}).exitCode, 0);
+    SyncOk({"--quiet"});
+    const CommandResult moved =
+        RunCommand(ORVANE_ORVANE_PATH, {"move", name, "--to", "card1", "--user", kUser, "--yes"});
+    ASSERT_EQ(moved.exitCode, 0) << moved.err;
+
+    CommandResult failed;
+    {
+        const CFileSizeLimit limit(30000); // the copy onto the card cannot be written
+        failed = Sync({"--quiet"});
+    }
+    EXPECT_NE(failed.exitCode, 0) << failed.out;
+    EXPECT_NE(failed.out.find("The handheld could not be written: Remote call 60003: "),
+              std::string::npos)
+        << failed.out;
+    for (const char control : {'\x1b', '\x07'}) {
+        EXPECT_EQ((failed.out + failed.err).find(control), std::string::npos)
+            << failed.out << failed.err;
+    }
+}
