@@ -97,9 +97,9 @@ void CFailingCalls::Add(const std::string& text) {
     }
     const std::size_t secondColon = text.find(':', firstColon + 1);
     const std::string callText = text.substr(0, firstColon);
-    const std::string nthText = text.substr(
-        firstColon + 1,
-        secondColon == std::string::npos ? std::string::npos : secondColon - firstColon - 1);
+    const std::string nthText = text.substr(firstColon + 1, secondColon == std::string::npos
+                                                                ? std::string::npos
+                                                                : secondColon - firstColon - 1);
     const std::optional<std::uint8_t> command = CommandNamed(callText);
     if (!command) {
         refuse("no DLP call \"" + callText + "\" (a name such as ReadRecord, or 0xNN)");

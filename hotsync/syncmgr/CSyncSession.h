@@ -62,8 +62,8 @@ private:
     bool m_bSearching = false;    // a database search is under way
     std::string m_strDeviceFailure;
     bool m_bFinished = false;
-    bool m_bAllClosed = true;  // by Finish
-    bool m_bToldBreak = false; // the HotSync log has the connection breaking off
+    bool m_bAllClosed = true;               // by Finish
+    bool m_bToldBreak = false;              // the HotSync log has the connection breaking off
     std::vector<std::string> m_endFailures; // the handheld's log or the end of the sync failing
     std::set<std::uint32_t> m_conduits;
     std::uint32_t m_dwNextConduit = 1;

@@ -161,7 +161,8 @@ TEST_F(FolderSyncTest, NamesChangeLineEndsBetweenTheSides) {
     EXPECT_TRUE(LogHas("FolderDB: record 00000301: text cut to 8191 bytes"));
 }
 
-// The desktop's tree is kept and repairs the handheld's, so that the next HotSync finds a sound one.
+// The desktop's tree is kept and repairs the handheld's, so that the next HotSync finds a sound
+// one.
 TEST_F(FolderSyncTest, BrokenHandheldTreeIsReplacedByTheDesktopTree) {
     MakeDesktopTree(false);
     // Two nodes that both claim to be first: no sound chain.

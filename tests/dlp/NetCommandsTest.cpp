@@ -274,9 +274,8 @@ TEST_P(NetCommandsTest, AFailedCallEndsTheCommandNamingIt) {
                 continue;
             }
             const std::string inside = file.path().string().substr(to.size());
-            const std::string original = inside.starts_with("/card1/")
-                                             ? Device() + inside
-                                             : Device() + "/ram" + inside;
+            const std::string original =
+                inside.starts_with("/card1/") ? Device() + inside : Device() + "/ram" + inside;
             EXPECT_EQ(ReadBytes(file.path().string()), ReadBytes(original))
                 << c.fail << ": " << inside;
         }

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <future>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/device/CStockContent.h"
@@ -181,8 +181,7 @@ TEST_F(NetPeerTest, DatabasesBeyondTheirBoundsAreRefusedAndClosed) {
 }
 
 // What a tweak does to the answers of one call.
-CScriptedHandheld::Tweak OnAnswer(std::uint8_t command,
-                                  std::function<void(SDlpResponse&)> change) {
+CScriptedHandheld::Tweak OnAnswer(std::uint8_t command, std::function<void(SDlpResponse&)> change) {
     return [command, change](const SDlpRequest& request, SDlpResponse& answer) {
         if (request.m_bCommand == command && answer.m_wError == DlpError::kNone) {
             change(answer);
@@ -225,9 +224,8 @@ TEST_F(NetPeerTest, HostileAnswersAreRefusedOrEscapedAndWriteNothingOutside) {
         db.m_dwType = PalmCode("DATA");
         db.m_dwCreator = PalmCode("EvIl");
         db.m_records.push_back({0, 1, {1, 2, 3}});
-        SavePalmDatabaseFile(m_device.Folder() + "/ram/evil" + std::to_string(db.m_strName.size()) +
-                                 ".pdb",
-                             db);
+        SavePalmDatabaseFile(
+            m_device.Folder() + "/ram/evil" + std::to_string(db.m_strName.size()) + ".pdb", db);
     }
     WriteBytes(m_device.Folder() + "/card1/PALM/Launcher/\x1b[31mRed.pdb", {1});
     const std::string to = m_dir.File("out");
@@ -240,8 +238,7 @@ TEST_F(NetPeerTest, HostileAnswersAreRefusedOrEscapedAndWriteNothingOutside) {
         const char* message; // in what the command printed; nullptr: it succeeds
     } cases[] = {
         {"hostile database names", backup, [](const SDlpRequest&, SDlpResponse&) {}, nullptr},
-        {"hostile database names listed", list, [](const SDlpRequest&, SDlpResponse&) {},
-         nullptr},
+        {"hostile database names listed", list, [](const SDlpRequest&, SDlpResponse&) {}, nullptr},
         {"a card entry that climbs out", backup, CardEntryNamed("Atlas.pdb", "../../../Out.pdb"),
          "not a plain name"},
         {"a card entry of two parts", backup, CardEntryNamed("Atlas.pdb", "A/B.pdb"),
@@ -271,8 +268,8 @@ TEST_F(NetPeerTest, HostileAnswersAreRefusedOrEscapedAndWriteNothingOutside) {
                           fields.SetEntries(
                               "entries",
                               std::vector<CDlpFields>(
-                                  70000, CDlpFields().SetNumber("attributes", 0).SetText("name",
-                                                                                          "f")));
+                                  70000,
+                                  CDlpFields().SetNumber("attributes", 0).SetText("name", "f")));
                           fields.SetNumber("count", 70000);
                       });
                   }),
@@ -291,8 +288,7 @@ TEST_F(NetPeerTest, HostileAnswersAreRefusedOrEscapedAndWriteNothingOutside) {
         EXPECT_EQ(printed.find('\x1b'), std::string::npos) << c.what << ": " << printed;
         if (c.command == list && c.message == nullptr) {
             EXPECT_NE(run.out.find("\\x1b[31mRed.pdb"), std::string::npos) << run.out;
-            EXPECT_NE(run.out.find("\\x1b]0;owned\\x07\\x1b[2J"), std::string::npos)
-                << run.out;
+            EXPECT_NE(run.out.find("\\x1b]0;owned\\x07\\x1b[2J"), std::string::npos) << run.out;
         }
         EXPECT_EQ(m_handheldFailure, "") << c.what;
         EXPECT_TRUE(Sent(C::kEndOfSync)) << c.what;
