@@ -65,12 +65,9 @@ protected:
     void QueueChanges() const {
         fs::create_directories(PcFolder());
         WriteBytes(PcFolder() + "notes.bin", std::vector<std::uint8_t>(40000, 0x5A));
-        CPalmDatabase game;
+        CPalmDatabase game = RamDatabase("Puzzle.prc"); // an application of another name
         game.m_strName = "Game";
-        game.m_wAttributes = PalmDbAttr::kResource;
-        game.m_dwType = PalmCode("appl");
         game.m_dwCreator = PalmCode("GaMe");
-        game.m_resources.push_back({PalmCode("code"), 1, {0x4E, 0x75}});
         SavePalmDatabaseFile(PcFolder() + "Game.prc", game);
         for (const std::vector<std::string>& change :
              {std::vector<std::string>{"move", "Puzzle Scores", "--to", "card1"},
