@@ -510,7 +510,7 @@ SCommandContext CMainFrame::CommandContext() const {
         }
     }
     if (m_files != nullptr) {
-        context.nListSelectedRows = static_cast<int>(m_files->SelectedRows().size());
+        context.nListSelectedRows = static_cast<int>(m_files->ActionableSelectedRows().size());
     }
     if (m_state.HasRecord()) {
         context.bCard1Present = m_state.HasCard1();
