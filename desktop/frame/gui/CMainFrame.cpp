@@ -82,7 +82,9 @@ void CMainFrame::ShowAsLeft() {
 
 void CMainFrame::OpenHandedFiles(const std::vector<std::string>& files) {
     if (isMinimized()) {
-        showNormal();
+        // Back as it was before: showNormal() would also take a maximised window down.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
     }
     raise();
     activateWindow();
