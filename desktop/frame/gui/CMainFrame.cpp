@@ -160,8 +160,10 @@ void CMainFrame::PlaceWindow() {
         return;
     }
     const QRect desktop = screen->geometry();
-    setGeometry(desktop.left(), desktop.top(), static_cast<int>(desktop.width() * 0.9),
-                static_cast<int>(desktop.height() * 0.9));
+    // move() places the frame, so that a window manager's title bar stays on the screen;
+    // setGeometry() would put the client area there and the title bar above the screen.
+    move(desktop.topLeft());
+    resize(static_cast<int>(desktop.width() * 0.9), static_cast<int>(desktop.height() * 0.9));
 }
 
 bool CMainFrame::CreateClient() {
