@@ -14,7 +14,7 @@
 #include "catalog/EntryFlags.h"
 #include "conduit/module/CSyncJob.h"
 #include "conduit/stages/CFileSync.h"
-#include "handheld/syncmgr/ConduitInterface.h"
+#include "hotsync/syncmgr/ConduitInterface.h"
 #include "palm/FourCharCode.h"
 
 namespace {

@@ -22,8 +22,8 @@
 
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/device/CStockContent.h"
-#include "handheld/dlp/CSocketStream.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "hotsync/dlp/CSocketStream.h"
 #include "palm/FourCharCode.h"
 #include "palm/PalmDate.h"
 #include "tests/support/RunCommand.h"

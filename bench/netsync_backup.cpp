@@ -15,10 +15,10 @@
 #include <unistd.h>
 
 #include "handheld/device/CHandheldDevice.h"
-#include "handheld/dlp/CDlpSession.h"
-#include "handheld/dlp/CHandheldConnection.h"
-#include "handheld/dlp/CNetSyncHandheldTransport.h"
 #include "handheld/dlpserver/CDeviceDlpServer.h"
+#include "hotsync/dlp/CDlpSession.h"
+#include "hotsync/dlp/CHandheldConnection.h"
+#include "hotsync/dlp/CNetSyncHandheldTransport.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 

@@ -1,6 +1,7 @@
 #include "catalog/CFileCatalog.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "catalog/DataFile.h"
 #include "catalog/EntryFlags.h"
@@ -275,6 +276,23 @@ void CFileCatalog::MarkDeleted(CFileEntry* entry) {
     m_deviceIds.Remove(*taken); // its entry id stays taken in the delete list
     taken->m_dwFlags = OV_ENTRY_DELETED;
     m_deleteList.push_back(std::move(taken));
+}
+
+void CFileCatalog::MarkDeletedAll(const std::vector<CFileEntry*>& entries) {
+    std::unordered_map<const CFileEntry*, std::size_t> order;
+    for (const CFileEntry* entry : entries) {
+        order.emplace(entry, order.size());
+    }
+    std::vector<CHeldEntry> taken = m_groups.TakeAll({entries.begin(), entries.end()});
+    // The delete list keeps the order the entries were given in, as one call per entry leaves it.
+    std::sort(taken.begin(), taken.end(), [&](const CHeldEntry& a, const CHeldEntry& b) {
+        return order.at(a.get()) < order.at(b.get());
+    });
+    for (CHeldEntry& entry : taken) {
+        m_deviceIds.Remove(*entry);
+        entry->m_dwFlags = OV_ENTRY_DELETED;
+        m_deleteList.push_back(std::move(entry));
+    }
 }
 
 CFileEntry* CFileCatalog::FindByDeviceId(std::uint32_t deviceId) {

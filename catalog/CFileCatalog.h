@@ -88,6 +88,9 @@ public:
     std::vector<CFileEntry*> EntriesInFolder(std::uint32_t folderId);
     void UnfileFolder(std::uint32_t folderId);
     void MarkDeleted(CFileEntry* entry);
+    // MarkDeleted of each entry in turn, with one pass over each group that holds any of them
+    // rather than a search of its group per entry; the entries not filed are passed over.
+    void MarkDeletedAll(const std::vector<CFileEntry*>& entries);
     // The first filed entry, group by group, with this handheld record id; none when no entry
     // has it. Leaves the shared cursor alone. Found through an index made on the first call.
     CFileEntry* FindByDeviceId(std::uint32_t deviceId);

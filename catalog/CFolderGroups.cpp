@@ -129,6 +129,9 @@ CHeldEntry CFolderGroups::Take(const CFileEntry* entry) {
     if (group == nullptr) {
         return nullptr;
     }
+    if (m_work != nullptr) {
+        m_work->takeVisits += group->size();
+    }
     const auto found = std::find_if(group->begin(), group->end(),
                                     [&](const auto& held) { return held.get() == entry; });
     if (found == group->end()) {
@@ -158,6 +161,9 @@ std::vector<CHeldEntry> CFolderGroups::TakeAll(const std::vector<const CFileEntr
         Group* group = Find(folderId);
         if (group == nullptr) {
             continue;
+        }
+        if (m_work != nullptr) {
+            m_work->takeVisits += group->size();
         }
         Group kept;
         kept.reserve(group->size());

@@ -13,4 +13,6 @@ struct SCatalogWork {
     std::uint64_t entriesWalked = 0;
     // Names compared to find the places of entries inserted into their groups.
     std::uint64_t insertComparisons = 0;
+    // Entries of the groups looked at (or moved up) to take entries out of them.
+    std::uint64_t takeVisits = 0;
 };

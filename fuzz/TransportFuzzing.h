@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "handheld/dlp/CDlpProtocolError.h"
-#include "handheld/dlp/CMemoryStream.h"
-#include "handheld/dlp/ITransport.h"
+#include "hotsync/dlp/CDlpProtocolError.h"
+#include "hotsync/dlp/CMemoryStream.h"
+#include "hotsync/dlp/ITransport.h"
 
 // Transport fed any bytes as its peer's: it opens and takes turn after turn until the bytes end,
 // or fails with a protocol error.

@@ -1,8 +1,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "handheld/dlp/CDlpProtocolError.h"
-#include "handheld/dlp/DlpMessageDecoder.h"
+#include "hotsync/dlp/CDlpProtocolError.h"
+#include "hotsync/dlp/DlpMessageDecoder.h"
 
 // Any bytes as a DLP response (the first byte picks the call): decoded with every argument by
 // name, or refused with a protocol error.

@@ -13,7 +13,7 @@
 #include "conduit/stages/CFileSync.h"
 #include "conduit/stages/CFolderSync.h"
 #include "conduit/stages/CPrefSync.h"
-#include "handheld/syncmgr/ConduitInterface.h"
+#include "hotsync/syncmgr/ConduitInterface.h"
 
 namespace {
 

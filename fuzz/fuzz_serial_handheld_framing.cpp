@@ -1,5 +1,5 @@
 #include "TransportFuzzing.h"
-#include "handheld/dlp/CSerialHandheldTransport.h"
+#include "hotsync/dlp/CSerialHandheldTransport.h"
 
 // The handheld's side of the serial stack: the desktop's CMP init, its requests in PADP
 // fragments, its acknowledgements.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "handheld/syncmgr/ConduitInterface.h"
+#include "hotsync/syncmgr/ConduitInterface.h"
 
 CSyncDatabase::CSyncDatabase(ISyncManager& manager, const CSyncProperties& properties)
     : m_manager(manager), m_properties(properties) {}

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "handheld/syncmgr/ConduitInterface.h"
+#include "hotsync/syncmgr/ConduitInterface.h"
 
 // The conduit's copy of the sync properties the HotSync Manager passes to OpenConduit, decoded
 // once when the HotSync opens the conduit (SyncPropertiesLayout). The conduit changes only the

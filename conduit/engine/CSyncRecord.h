@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "handheld/syncmgr/SyncManager.h"
+#include "hotsync/syncmgr/SyncManager.h"
 
 // A record block with its own zero-filled buffer of 10,240 bytes, made for one operation on the
 // open database.

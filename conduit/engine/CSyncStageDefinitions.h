@@ -13,7 +13,7 @@
 #include "conduit/engine/CSyncRecord.h"
 #include "conduit/engine/RecordBuffer.h"
 #include "conduit/engine/SyncLog.h"
-#include "handheld/syncmgr/ConduitInterface.h"
+#include "hotsync/syncmgr/ConduitInterface.h"
 #include "palm/CPalmFileError.h"
 #include "palm/LineEnds.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "handheld/syncmgr/SyncManager.h"
+#include "hotsync/syncmgr/SyncManager.h"
 
 // The conduit's only way to the handheld and to the HotSync log: the Sync Manager calls it
 // makes during a HotSync. The module binds it to the Sync Manager library

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "handheld/syncmgr/SyncManager.h"
+#include "hotsync/syncmgr/SyncManager.h"
 
 // One stage of a HotSync as the sync job runs it: made, run once, destroyed. By the time it is
 // destroyed it has written back the desktop data it worked on.

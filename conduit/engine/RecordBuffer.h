@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "handheld/syncmgr/SyncManager.h"
+#include "hotsync/syncmgr/SyncManager.h"
 
 // Between a record block of the Sync Manager and the bytes a record codec reads or writes
 // (handheld-interface/).

@@ -12,7 +12,7 @@
 #include "conduit/module/CUnfinishedSyncMarker.h"
 #include "conduit/module/ConduitResults.h"
 #include "conduit/settings/CHotSyncConfig.h"
-#include "handheld/syncmgr/ConduitInterface.h"
+#include "hotsync/syncmgr/ConduitInterface.h"
 #include "platform/messagebox/CMessageBoxService.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "handheld/syncmgr/ConduitInterface.h"
-#include "handheld/syncmgr/SyncManager.h"
+#include "hotsync/syncmgr/ConduitInterface.h"
+#include "hotsync/syncmgr/SyncManager.h"
 
 // Results of the conduit: 0 success, Sync Manager results passed through unchanged, and the
 // HotSync Manager's conduit error values for the exports (ConduitInterface.h).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "handheld/syncmgr/ConduitInterface.h"
+#include "hotsync/syncmgr/ConduitInterface.h"
 
 // The conduit module OVSync as the HotSync Manager sees it: the six entry points declared in
 // ConduitInterface.h, and nothing else visible. What OVSync answers:

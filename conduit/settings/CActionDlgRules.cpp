@@ -1,7 +1,7 @@
 #include "conduit/settings/CActionDlgRules.h"
 
 #include "catalog/DataFile.h"
-#include "handheld/syncmgr/ConduitInterface.h"
+#include "hotsync/syncmgr/ConduitInterface.h"
 
 CActionDlgRules::CActionDlgRules(int dialogId, CConduitCfgRecord record, CHotSyncConfig* config)
     : m_nDialogId(dialogId), m_record(record), m_config(config),

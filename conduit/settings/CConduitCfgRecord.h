@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "handheld/syncmgr/ConduitInterface.h"
+#include "hotsync/syncmgr/ConduitInterface.h"
 
 // A view of the configuration record the HotSync Manager passes to CfgConduit
 // (ConfigRecordLayout). The conduit reads the first fields and writes the new action and the

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -13,7 +14,7 @@
 #include "conduit/engine/HotSyncLogEntry.h"
 #include "conduit/engine/SyncLog.h"
 #include "handheld-interface/COrvaneRecord.h"
-#include "handheld/syncmgr/ConduitInterface.h"
+#include "hotsync/syncmgr/ConduitInterface.h"
 #include "platform/messagebox/MessageText.h"
 
 CFileSync::CFileSync(ISyncManager& manager, const CSyncProperties& properties)
@@ -471,10 +472,16 @@ SyncResult CFileSync::SlowSync() {
 }
 
 SyncResult CFileSync::HandheldOverwrites() {
+    std::vector<std::unique_ptr<CFileEntry>> ramInstalls = TakeRamInstalls();
     m_catalog->ClearAll();
-    if (!m_heldBack.empty()) {
+    const bool keep = !m_heldBack.empty() || !ramInstalls.empty();
+    ReturnHeldBack();
+    std::vector<CFileEntry*> pending;
+    for (std::unique_ptr<CFileEntry>& entry : ramInstalls) {
+        pending.push_back(m_catalog->InsertIntoFolder(std::move(entry)));
+    }
+    if (keep) {
         // Saved with them, so that a HotSync killed from here on still has them queued.
-        ReturnHeldBack();
         m_catalog->Save();
     }
     // Appending all and sorting once gives what inserting each gives.
@@ -482,7 +489,41 @@ SyncResult CFileSync::HandheldOverwrites() {
     const SyncResult result = ReadAllFromHandheld();
     m_bAppending = false;
     m_catalog->FinishAppending();
+    DropInstalledTwins(pending);
     return result;
+}
+
+std::vector<std::unique_ptr<CFileEntry>> CFileSync::TakeRamInstalls() {
+    std::vector<CFileEntry*> found;
+    for (CFileEntry* entry = m_catalog->GetFirst(); entry != nullptr;
+         entry = m_catalog->GetNext()) {
+        if ((entry->m_dwFlags & (OV_ENTRY_TO_RAM | OV_ENTRY_CONVERTED)) != 0) {
+            found.push_back(entry);
+        }
+    }
+    std::vector<std::unique_ptr<CFileEntry>> taken;
+    for (CFileEntry* entry : found) {
+        taken.push_back(m_catalog->RemoveFromFolder(entry));
+    }
+    return taken;
+}
+
+void CFileSync::DropInstalledTwins(const std::vector<CFileEntry*>& pending) {
+    if (pending.empty()) {
+        return;
+    }
+    std::set<std::pair<std::uint16_t, std::string>> onHandheld;
+    for (CFileEntry* entry = m_catalog->GetFirst(); entry != nullptr;
+         entry = m_catalog->GetNext()) {
+        if (entry->m_dwDeviceId != 0) {
+            onHandheld.insert(FileKey(*entry));
+        }
+    }
+    for (CFileEntry* entry : pending) {
+        if (onHandheld.contains(FileKey(*entry))) {
+            m_catalog->RemoveFromFolder(entry); // the handheld's record stands for it
+        }
+    }
 }
 
 template class CSyncStage<CFileEntry>;

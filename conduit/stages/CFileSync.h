@@ -79,6 +79,12 @@ private:
     void KeepQueued(CFileEntry* entry, const std::string& whereAndWhy);
     // The held-back entries go back into the catalog.
     void ReturnHeldBack();
+    // The installs into RAM the catalog queues, out of it. The handheld's files overwrite the
+    // catalog, but an install the queue could not make waits there still, so its entry must
+    // stay pending.
+    std::vector<std::unique_ptr<CFileEntry>> TakeRamInstalls();
+    // Drops each pending install whose file the handheld now holds: its record took its place.
+    void DropInstalledTwins(const std::vector<CFileEntry*>& pending);
     void PalmCall_UpdateInstalledFiles();
     void PalmCall_MoveFiles();
     void DeleteFilesToSync();

@@ -8,18 +8,20 @@
 
 SBatchResult CEntryDeleter::Delete(const std::vector<CFileEntry*>& entries, EDeleteChoice choice) {
     SBatchResult batch;
+    std::vector<CFileEntry*> toMark;
     for (CFileEntry* entry : entries) {
         const bool done = choice == EDeleteChoice::DeleteShortcut ? m_catalog.Refile(0, entry)
-                                                                  : DeleteFile(*entry);
+                                                                  : DeleteFile(*entry, toMark);
         ++(done ? batch.nDone : batch.nRefused);
     }
+    m_catalog.MarkDeletedAll(toMark);
     if (batch.nDone > 0) {
         batch.bSaved = m_catalog.Save();
     }
     return batch;
 }
 
-bool CEntryDeleter::DeleteFile(CFileEntry& entry) {
+bool CEntryDeleter::DeleteFile(CFileEntry& entry, std::vector<CFileEntry*>& toMark) {
     if ((entry.m_dwFlags & OV_ENTRY_CONVERTED) != 0) {
         ShowMessageBox(ConvertedNoDeleteMessage(entry.m_strPath));
         return false;
@@ -34,6 +36,6 @@ bool CEntryDeleter::DeleteFile(CFileEntry& entry) {
         ShowMessageBox(RomNoDeleteMessage(entry.m_strName));
         return false;
     }
-    m_catalog.MarkDeleted(&entry);
+    toMark.push_back(&entry);
     return true;
 }

@@ -25,7 +25,9 @@ public:
     SBatchResult Delete(const std::vector<CFileEntry*>& entries, EDeleteChoice choice);
 
 private:
-    bool DeleteFile(CFileEntry& entry);
+    // Refuses the entry, drops it, or adds it to the entries to be marked deleted (in one go,
+    // for a batch of thousands).
+    bool DeleteFile(CFileEntry& entry, std::vector<CFileEntry*>& toMark);
 
     CFileCatalog& m_catalog;
     IPendingInstalls& m_installs;

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "handheld-interface/OrvaneApp.h"
-#include "handheld/dlp/DlpCalls.h"
+#include "hotsync/dlp/DlpCalls.h"
 
 std::optional<SDlpResult> CDeviceApplicationCalls::Answer(std::uint8_t command,
                                                           const DlpCallArgs& args) {

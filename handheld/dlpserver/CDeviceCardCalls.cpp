@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "handheld/dlp/DlpCalls.h"
 #include "handheld/pdb/FileIo.h"
+#include "hotsync/dlp/DlpCalls.h"
 #include "palm/CPalmFileError.h"
 #include "palm/PalmDate.h"
 

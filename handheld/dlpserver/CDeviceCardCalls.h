@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "handheld/device/CHandheldDevice.h"
-#include "handheld/dlp/CDlpSession.h"
 #include "handheld/dlpserver/CHandheldClock.h"
 #include "handheld/dlpserver/DlpCallArgs.h"
+#include "hotsync/dlp/CDlpSession.h"
 
 // The simulated handheld's answers to the expansion slot and VFS calls over its card folders.
 // Both slots are listed, with or without a card; a volume's reference number is its slot's. A

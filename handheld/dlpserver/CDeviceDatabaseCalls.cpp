@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "handheld/dlp/DlpCalls.h"
 #include "handheld/pdb/CPalmDatabaseReader.h"
+#include "hotsync/dlp/DlpCalls.h"
 #include "palm/CPalmFileError.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "handheld/device/CHandheldDevice.h"
-#include "handheld/dlp/CDlpSession.h"
 #include "handheld/dlpserver/CDeviceOpenDatabase.h"
 #include "handheld/dlpserver/CHandheldClock.h"
 #include "handheld/dlpserver/DlpCallArgs.h"
+#include "hotsync/dlp/CDlpSession.h"
 
 // The simulated handheld's answers to the database calls: listing, finding, opening, reading,
 // creating and writing the databases of its RAM store, with the rules of CDeviceOpenDatabase.

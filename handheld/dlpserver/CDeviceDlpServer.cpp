@@ -1,7 +1,7 @@
 #include "handheld/dlpserver/CDeviceDlpServer.h"
 
-#include "handheld/dlp/CDlpProtocolError.h"
-#include "handheld/dlp/DlpCalls.h"
+#include "hotsync/dlp/CDlpProtocolError.h"
+#include "hotsync/dlp/DlpCalls.h"
 
 CDeviceDlpServer::CDeviceDlpServer(const CHandheldDevice& device)
     : m_clock(device.Settings().m_llClockOffset), m_databases(device, m_clock),

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "handheld/device/CHandheldDevice.h"
-#include "handheld/dlp/DlpMessage.h"
-#include "handheld/dlp/ITransport.h"
 #include "handheld/dlpserver/CDeviceApplicationCalls.h"
 #include "handheld/dlpserver/CDeviceCardCalls.h"
 #include "handheld/dlpserver/CDeviceDatabaseCalls.h"
@@ -14,6 +12,8 @@
 #include "handheld/dlpserver/CDeviceRecordCalls.h"
 #include "handheld/dlpserver/CDeviceSystemCalls.h"
 #include "handheld/dlpserver/CHandheldClock.h"
+#include "hotsync/dlp/DlpMessage.h"
+#include "hotsync/dlp/ITransport.h"
 
 // The handheld's side of DLP for a simulated handheld: answers a desktop's requests from the
 // device's RAM databases, card folders and settings, and runs the actions of its handheld

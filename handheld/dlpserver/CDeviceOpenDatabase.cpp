@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "handheld/dlp/CDlpSession.h"
-#include "handheld/dlp/DlpCalls.h"
 #include "handheld/dlpserver/DlpCallArgs.h"
 #include "handheld/pdb/CPalmDatabaseReader.h"
+#include "hotsync/dlp/CDlpSession.h"
+#include "hotsync/dlp/DlpCalls.h"
 
 namespace {
 

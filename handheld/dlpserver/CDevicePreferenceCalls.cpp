@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "handheld/dlp/DlpCalls.h"
+#include "hotsync/dlp/DlpCalls.h"
 #include "palm/BigEndian.h"
 #include "palm/FourCharCode.h"
 

@@ -1,6 +1,6 @@
 #include "handheld/dlpserver/CDeviceRecordCalls.h"
 
-#include "handheld/dlp/DlpCalls.h"
+#include "hotsync/dlp/DlpCalls.h"
 
 namespace {
 

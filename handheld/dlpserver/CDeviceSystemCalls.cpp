@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "handheld/dlp/DlpCalls.h"
+#include "hotsync/dlp/DlpCalls.h"
 #include "palm/CPalmFileError.h"
 #include "palm/FourCharCode.h"
 

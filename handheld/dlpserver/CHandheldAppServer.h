@@ -7,7 +7,7 @@
 #include <string>
 
 #include "handheld/app/CHandheldApp.h"
-#include "handheld/dlp/CDlpSession.h"
+#include "hotsync/dlp/CDlpSession.h"
 
 // The handheld application 'OVRQ' of a simulated handheld answering a desktop's
 // call-application requests. The result code is the application's, in the Sync Manager's

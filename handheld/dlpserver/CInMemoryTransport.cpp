@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "handheld/dlp/CDlpProtocolError.h"
+#include "hotsync/dlp/CDlpProtocolError.h"
 
 void CInMemoryTransport::Send(std::span<const std::uint8_t> message) {
     m_answer = m_server.Answer(SDlpRequest::Decode(message)).Encode();

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "handheld/dlp/ITransport.h"
 #include "handheld/dlpserver/CDeviceDlpServer.h"
+#include "hotsync/dlp/ITransport.h"
 
 // The desktop's end of a DLP session with a simulated handheld in the same process: each
 // request is answered by the device's DLP server as it is sent, with no thread, socket or wait

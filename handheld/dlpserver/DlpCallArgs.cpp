@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "handheld/dlp/CDlpProtocolError.h"
-#include "handheld/dlp/DlpCalls.h"
+#include "hotsync/dlp/CDlpProtocolError.h"
+#include "hotsync/dlp/DlpCalls.h"
 
 void FailDlpCall(std::uint16_t error) {
     throw CDlpCallError("the call", error);

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <map>
 
-#include "handheld/dlp/CDlpSession.h"
-#include "handheld/dlp/DlpFields.h"
 #include "handheld/pdb/CPalmDatabase.h"
+#include "hotsync/dlp/CDlpSession.h"
+#include "hotsync/dlp/DlpFields.h"
 
 // A call's arguments by id, each decoded with the call's layout for that id.
 using DlpCallArgs = std::map<std::uint8_t, CDlpFields>;

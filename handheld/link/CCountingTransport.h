@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "handheld/dlp/ITransport.h"
+#include "hotsync/dlp/ITransport.h"
 
 // A transport that passes everything on to another and counts the DLP messages and their
 // bytes each way: what a HotSync said, apart from the framing that carried it.

@@ -6,7 +6,7 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 
-#include "handheld/dlp/CSocketStream.h"
+#include "hotsync/dlp/CSocketStream.h"
 
 namespace {
 

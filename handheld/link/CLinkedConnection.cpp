@@ -5,7 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "handheld/dlp/CDlpProtocolError.h"
+#include "hotsync/dlp/CDlpProtocolError.h"
 
 CLinkedConnection::CLinkedConnection(int peerFd, SLinkRate rate)
     : m_relay(rate, m_clock), m_peerFd(peerFd) {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <thread>
 
-#include "handheld/dlp/CSocketStream.h"
 #include "handheld/link/CLinkPump.h"
 #include "handheld/link/CLinkRelay.h"
+#include "hotsync/dlp/CSocketStream.h"
 
 // A connection to a peer through a link relay on a thread of its own: this side talks on
 // Stream() as on the socket itself, and the peer gets the bytes, and this side the peer's, as

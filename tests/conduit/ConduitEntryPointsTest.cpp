@@ -8,7 +8,7 @@
 #include "conduit/module/CConduitEntryPoints.h"
 #include "conduit/module/ConduitResults.h"
 #include "conduit/settings/CConduitCfgRecord.h"
-#include "handheld/syncmgr/ConduitInterface.h"
+#include "hotsync/syncmgr/ConduitInterface.h"
 #include "palm/LittleEndian.h"
 #include "tests/conduit/ConduitFixture.h"
 

@@ -4,7 +4,7 @@
 
 #include "conduit/module/CConduitEntryPoints.h"
 #include "conduit/module/CPlatformDesktopWindows.h"
-#include "handheld/syncmgr/ConduitInterface.h"
+#include "hotsync/syncmgr/ConduitInterface.h"
 #include "platform/windows/CWindowRegistration.h"
 #include "tests/conduit/ConduitFixture.h"
 

@@ -14,7 +14,7 @@
 #include "catalog/EntryFlags.h"
 #include "conduit/engine/SyncLog.h"
 #include "conduit/stages/CFileSync.h"
-#include "handheld/syncmgr/ConduitInterface.h"
+#include "hotsync/syncmgr/ConduitInterface.h"
 #include "palm/BigEndian.h"
 #include "palm/FourCharCode.h"
 #include "tests/conduit/BeRecordBuilder.h"

@@ -9,7 +9,7 @@
 #include "conduit/module/CSyncJob.h"
 #include "conduit/stages/CIconSync.h"
 #include "conduit/stages/SyncStageTable.h"
-#include "handheld/syncmgr/ConduitInterface.h"
+#include "hotsync/syncmgr/ConduitInterface.h"
 #include "palm/FourCharCode.h"
 #include "platform/files/AtomicFile.h"
 #include "tests/conduit/ConduitFixture.h"

@@ -6,7 +6,7 @@
 #include "catalog/CFolderTree.h"
 #include "catalog/EntryFlags.h"
 #include "conduit/stages/COrphanedFileSync.h"
-#include "handheld/syncmgr/ConduitInterface.h"
+#include "hotsync/syncmgr/ConduitInterface.h"
 #include "palm/BigEndian.h"
 #include "tests/conduit/BeRecordBuilder.h"
 #include "tests/conduit/ConduitFixture.h"

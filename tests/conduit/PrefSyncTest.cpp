@@ -3,7 +3,7 @@
 #include "catalog/COVDeskConfig.h"
 #include "conduit/engine/SyncLog.h"
 #include "conduit/stages/CPrefSync.h"
-#include "handheld/syncmgr/ConduitInterface.h"
+#include "hotsync/syncmgr/ConduitInterface.h"
 #include "tests/conduit/BeRecordBuilder.h"
 #include "tests/conduit/ConduitFixture.h"
 

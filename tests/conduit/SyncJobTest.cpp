@@ -13,7 +13,7 @@
 #include "conduit/module/CSyncJob.h"
 #include "conduit/module/ConduitResults.h"
 #include "conduit/settings/CHotSyncConfig.h"
-#include "handheld/syncmgr/ConduitInterface.h"
+#include "hotsync/syncmgr/ConduitInterface.h"
 #include "palm/FourCharCode.h"
 #include "platform/messagebox/CMessageBoxService.h"
 #include "platform/messagebox/CScriptedMessageBox.h"

@@ -1,17 +1,17 @@
 #include <chrono>
 #include <gtest/gtest.h>
 
-#include "handheld/dlp/CDlpProtocolError.h"
-#include "handheld/dlp/CHandheldConnection.h"
-#include "handheld/dlp/CMemoryStream.h"
-#include "handheld/dlp/CSerialTransport.h"
-#include "handheld/dlp/CSessionDecoder.h"
-#include "handheld/dlp/CSocketStream.h"
-#include "handheld/dlp/CStreamReader.h"
-#include "handheld/dlp/DlpCalls.h"
-#include "handheld/dlp/DlpMessage.h"
-#include "handheld/dlp/NetSyncPacket.h"
-#include "handheld/dlp/SlpPacket.h"
+#include "hotsync/dlp/CDlpProtocolError.h"
+#include "hotsync/dlp/CHandheldConnection.h"
+#include "hotsync/dlp/CMemoryStream.h"
+#include "hotsync/dlp/CSerialTransport.h"
+#include "hotsync/dlp/CSessionDecoder.h"
+#include "hotsync/dlp/CSocketStream.h"
+#include "hotsync/dlp/CStreamReader.h"
+#include "hotsync/dlp/DlpCalls.h"
+#include "hotsync/dlp/DlpMessage.h"
+#include "hotsync/dlp/NetSyncPacket.h"
+#include "hotsync/dlp/SlpPacket.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "handheld/dlp/DatabaseFileName.h"
+#include "hotsync/dlp/DatabaseFileName.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "handheld/device/CHandheldDevice.h"
-#include "handheld/dlp/CDlpProtocolError.h"
-#include "handheld/dlp/CDlpSession.h"
-#include "handheld/dlp/CHandheldConnection.h"
-#include "handheld/dlp/CSocketStream.h"
-#include "handheld/dlp/DlpCalls.h"
+#include "hotsync/dlp/CDlpProtocolError.h"
+#include "hotsync/dlp/CDlpSession.h"
+#include "hotsync/dlp/CHandheldConnection.h"
+#include "hotsync/dlp/CSocketStream.h"
+#include "hotsync/dlp/DlpCalls.h"
 #include "tests/dlp/ScriptedHandheld.h"
 #include "tests/support/TempDir.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "handheld/dlp/DlpCalls.h"
-#include "handheld/dlp/DlpMessage.h"
-#include "handheld/dlp/DlpMessageDecoder.h"
+#include "hotsync/dlp/DlpCalls.h"
+#include "hotsync/dlp/DlpMessage.h"
+#include "hotsync/dlp/DlpMessageDecoder.h"
 #include "palm/FourCharCode.h"
 
 namespace {

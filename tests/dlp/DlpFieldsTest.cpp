@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include "handheld/dlp/DlpCalls.h"
-#include "handheld/dlp/DlpFields.h"
+#include "hotsync/dlp/DlpCalls.h"
+#include "hotsync/dlp/DlpFields.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <thread>
 
-#include "handheld/dlp/CDlpProtocolError.h"
-#include "handheld/usb/CPalmUsbRequests.h"
-#include "handheld/usb/CUsbError.h"
+#include "hotsync/dlp/CDlpProtocolError.h"
+#include "hotsync/usb/CPalmUsbRequests.h"
+#include "hotsync/usb/CUsbError.h"
 
 namespace {
 

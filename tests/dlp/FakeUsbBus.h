@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "handheld/dlp/IByteStream.h"
-#include "handheld/dlp/SessionRecording.h"
-#include "handheld/usb/IUsbBus.h"
+#include "hotsync/dlp/IByteStream.h"
+#include "hotsync/dlp/SessionRecording.h"
+#include "hotsync/usb/IUsbBus.h"
 
 // A handheld on the fake bus: how it answers the vendor requests, where its bulk bytes come
 // from and go, and what the desktop asked of it.

@@ -2,14 +2,14 @@
 
 #include <chrono>
 
-#include "handheld/dlp/CMemoryStream.h"
-#include "handheld/dlp/CNetSyncHandheldTransport.h"
-#include "handheld/dlp/CPadpLink.h"
-#include "handheld/dlp/CSerialHandheldTransport.h"
-#include "handheld/dlp/CSocketStream.h"
-#include "handheld/dlp/CmpMessage.h"
-#include "handheld/dlp/DlpCalls.h"
-#include "handheld/dlp/DlpMessage.h"
+#include "hotsync/dlp/CMemoryStream.h"
+#include "hotsync/dlp/CNetSyncHandheldTransport.h"
+#include "hotsync/dlp/CPadpLink.h"
+#include "hotsync/dlp/CSerialHandheldTransport.h"
+#include "hotsync/dlp/CSocketStream.h"
+#include "hotsync/dlp/CmpMessage.h"
+#include "hotsync/dlp/DlpCalls.h"
+#include "hotsync/dlp/DlpMessage.h"
 
 namespace {
 

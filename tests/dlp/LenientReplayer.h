@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "handheld/dlp/CSessionDecoder.h"
+#include "hotsync/dlp/CSessionDecoder.h"
 
 // Plays the handheld's side of a recorded session message by message, for a desktop that frames
 // its messages otherwise than the recorded one did or leaves out calls it knows to be needless.

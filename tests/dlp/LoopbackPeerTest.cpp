@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include "handheld/device/CHandheldDevice.h"
-#include "handheld/dlp/CDlpProtocolError.h"
-#include "handheld/dlp/CDlpSession.h"
-#include "handheld/dlp/CHandheldConnection.h"
-#include "handheld/dlp/CNetSyncHandheldTransport.h"
-#include "handheld/dlp/CSocketStream.h"
-#include "handheld/dlp/LoopbackPeer.h"
+#include "hotsync/dlp/CDlpProtocolError.h"
+#include "hotsync/dlp/CDlpSession.h"
+#include "hotsync/dlp/CHandheldConnection.h"
+#include "hotsync/dlp/CNetSyncHandheldTransport.h"
+#include "hotsync/dlp/CSocketStream.h"
+#include "hotsync/dlp/LoopbackPeer.h"
 #include "tests/dlp/ScriptedHandheld.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"

@@ -4,10 +4,10 @@
 #include <map>
 
 #include "handheld/device/CHandheldDevice.h"
-#include "handheld/dlp/CDlpSession.h"
-#include "handheld/dlp/DlpCalls.h"
-#include "handheld/dlp/DlpMessage.h"
 #include "handheld/dlpserver/CDeviceDlpServer.h"
+#include "hotsync/dlp/CDlpSession.h"
+#include "hotsync/dlp/DlpCalls.h"
+#include "hotsync/dlp/DlpMessage.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -7,10 +7,10 @@
 
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/device/CStockContent.h"
-#include "handheld/dlp/CSessionDecoder.h"
-#include "handheld/dlp/DlpMessage.h"
 #include "handheld/dlpserver/CDeviceDlpServer.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "hotsync/dlp/CSessionDecoder.h"
+#include "hotsync/dlp/DlpMessage.h"
 #include "palm/FourCharCode.h"
 #include "tests/support/TempDir.h"
 

@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "handheld/dlp/CDlpProtocolError.h"
-#include "handheld/dlp/CSocketStream.h"
-#include "handheld/dlp/CStreamReader.h"
+#include "hotsync/dlp/CDlpProtocolError.h"
+#include "hotsync/dlp/CSocketStream.h"
+#include "hotsync/dlp/CStreamReader.h"
 
 CRecordingReplayer::CRecordingReplayer(const SSessionRecording& recording, std::uint16_t port)
     : m_recording(recording), m_thread([this, port] { Play(port); }) {}

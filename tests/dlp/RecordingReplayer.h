@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "handheld/dlp/SessionRecording.h"
+#include "hotsync/dlp/SessionRecording.h"
 
 // Plays the handheld's side of a recorded session on a thread: connects to the desktop, sends
 // each run of "read" chunks and expects the desktop to write exactly the bytes of the "write"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "handheld/dlp/DlpCalls.h"
 #include "handheld/pdb/CPalmDatabaseReader.h"
 #include "handheld/pdb/CPalmDatabaseWriter.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "hotsync/dlp/DlpCalls.h"
 
 std::string RecordedSessionPath(const std::string& file) {
     return std::string(ORVANE_TEST_DATA_DIR) + "/dlp-sessions/" + file;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "handheld/dlp/CDlpSession.h"
+#include "hotsync/dlp/CDlpSession.h"
 
 // A recorded session of tests/data/dlp-sessions/ and what its desktop did between the opening
 // calls (system and user information) and the end of sync, in CDlpSession's calls.

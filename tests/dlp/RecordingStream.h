@@ -1,7 +1,7 @@
 #pragma once
 
-#include "handheld/dlp/IByteStream.h"
-#include "handheld/dlp/SessionRecording.h"
+#include "hotsync/dlp/IByteStream.h"
+#include "hotsync/dlp/SessionRecording.h"
 
 // The desktop's side of a connection with every byte it reads and writes kept as a recording.
 class CRecordingStream : public IByteStream {

@@ -4,9 +4,9 @@
 
 #include "LenientReplayer.h"
 #include "RecordingReplayer.h"
-#include "handheld/dlp/CDlpSession.h"
-#include "handheld/dlp/CHandheldConnection.h"
-#include "handheld/dlp/DlpCalls.h"
+#include "hotsync/dlp/CDlpSession.h"
+#include "hotsync/dlp/CHandheldConnection.h"
+#include "hotsync/dlp/DlpCalls.h"
 #include "tests/dlp/RecordingScripts.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <thread>
 
-#include "handheld/dlp/CDlpProtocolError.h"
-#include "handheld/dlp/CSocketStream.h"
-#include "handheld/dlp/DlpCalls.h"
-#include "handheld/dlp/HandheldSideTransport.h"
 #include "handheld/dlpserver/CDeviceDlpServer.h"
+#include "hotsync/dlp/CDlpProtocolError.h"
+#include "hotsync/dlp/CSocketStream.h"
+#include "hotsync/dlp/DlpCalls.h"
+#include "hotsync/dlp/HandheldSideTransport.h"
 
 using namespace std::chrono_literals;
 

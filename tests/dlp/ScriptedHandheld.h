@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "handheld/device/CHandheldDevice.h"
-#include "handheld/dlp/DlpFields.h"
-#include "handheld/dlp/DlpMessage.h"
-#include "handheld/dlp/SessionRecording.h"
+#include "hotsync/dlp/DlpFields.h"
+#include "hotsync/dlp/DlpMessage.h"
+#include "hotsync/dlp/SessionRecording.h"
 
 // Connects to a desktop listening on the loopback port, calling again while it is not there yet.
 int ConnectSoon(std::uint16_t port);

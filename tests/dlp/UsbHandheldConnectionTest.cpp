@@ -5,13 +5,13 @@
 #include <set>
 #include <string>
 
-#include "handheld/dlp/CDlpProtocolError.h"
-#include "handheld/dlp/CMemoryStream.h"
-#include "handheld/usb/CLibUsbBus.h"
-#include "handheld/usb/CPalmUsbRequests.h"
-#include "handheld/usb/CUsbError.h"
-#include "handheld/usb/CUsbHandheldConnection.h"
-#include "handheld/usb/UsbHandheldModels.h"
+#include "hotsync/dlp/CDlpProtocolError.h"
+#include "hotsync/dlp/CMemoryStream.h"
+#include "hotsync/usb/CLibUsbBus.h"
+#include "hotsync/usb/CPalmUsbRequests.h"
+#include "hotsync/usb/CUsbError.h"
+#include "hotsync/usb/CUsbHandheldConnection.h"
+#include "hotsync/usb/UsbHandheldModels.h"
 #include "tests/dlp/FakeUsbBus.h"
 #include "tests/dlp/RecordingScripts.h"
 #include "tests/support/RunCommand.h"

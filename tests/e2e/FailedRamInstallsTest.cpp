@@ -1,10 +1,12 @@
 // RAM installs that the HotSync cannot make from the install queue: the queued copy is no
 // database, or the handheld has no room for it. The HotSync completes with errors naming the
 // file, the copy stays queued and the entry pending, and once the copy is put right the next
-// HotSync installs it into its folder.
+// HotSync installs it into its folder. A slow HotSync, where the handheld's files overwrite the
+// catalog, keeps the install pending all the same.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -43,6 +45,33 @@ CPalmDatabase Game(std::size_t resources = 1) {
 
 class FailedRamInstallsTest : public HotSyncFixture,
                               public ::testing::WithParamInterface<FailedCase> {};
+
+TEST_P(FailedRamInstallsTest, ASlowSyncKeepsTheInstallPendingToo) {
+    SyncOk();
+    const std::string pcFile = m_home.Path() + "/Game.prc";
+    SavePalmDatabaseFile(pcFile, Game());
+    const CommandResult installed =
+        RunCommand(ORVANE_ORVANE_PATH, {"install", "--user", kUser, pcFile});
+    ASSERT_EQ(installed.exitCode, 0) << installed.err;
+    const std::string queued =
+        m_home.Path() + "/.local/share/hotsync/" + kUser + "/Install/Game.prc";
+    GetParam().spoil(queued, Device());
+
+    EXPECT_EQ(Sync({"--action", "slow"}).exitCode, 1);
+    EXPECT_TRUE(fs::exists(queued));
+    ASSERT_TRUE(InCatalog("Game")) << "the install stays pending";
+    EXPECT_NE(CatalogEntry("Game").m_dwFlags & OV_ENTRY_TO_RAM, 0u);
+
+    SavePalmDatabaseFile(queued, Game());
+    SyncOk({"--action", "slow"});
+    ASSERT_NE(ListedFile("Game"), nullptr) << Listing();
+    const std::vector<CFileEntry> entries = Catalog();
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                            [](const CFileEntry& entry) { return entry.m_strName == "Game"; }),
+              1)
+        << "the handheld's record takes the pending entry's place";
+    EXPECT_EQ(CatalogEntry("Game").m_dwFlags, 0u);
+}
 
 TEST_P(FailedRamInstallsTest, TheHotSyncNamesTheFileAndKeepsItQueued) {
     SyncOk();

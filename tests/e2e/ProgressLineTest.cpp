@@ -4,7 +4,7 @@
 #include <future>
 #include <gtest/gtest.h>
 
-#include "handheld/dlp/CSocketStream.h"
+#include "hotsync/dlp/CSocketStream.h"
 #include "tests/e2e/HotSyncFixture.h"
 #include "tests/e2e/RunOnTerminal.h"
 

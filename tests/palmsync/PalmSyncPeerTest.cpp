@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "handheld/device/CHandheldDevice.h"
-#include "handheld/dlp/CSocketStream.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "hotsync/dlp/CSocketStream.h"
 #include "palm/PalmDate.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"

@@ -2,6 +2,8 @@
 
 #include "catalog/EntryFlags.h"
 #include "tests/storage/StorageFixture.h"
+#include "tests/support/LinearWork.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -156,6 +158,42 @@ TEST_F(EntryDeleterTest, RefusalsDoNotStopTheBatch) {
     EXPECT_EQ(batch.nRefused, 1);
     EXPECT_EQ(batch.nDone, 1);
     EXPECT_EQ(SavedEntry("Puzzle")->m_dwFlags, OV_ENTRY_DELETED);
+}
+
+TEST_F(EntryDeleterTest, ABatchKeepsItsOrderInTheDeleteList) {
+    CFileEntry* zebra = Add(Entry("Zebra", 0));
+    CFileEntry* apple = Add(Entry("Apple", 0, 0, 3));
+    CFileEntry* mango = Add(Entry("Mango", 0));
+    CEntryDeleter(m_catalog, m_installs).Delete({zebra, apple, mango}, EDeleteChoice::DeleteFile);
+    ASSERT_EQ(m_catalog.DeleteListCount(), 3u);
+    EXPECT_EQ(m_catalog.DeleteListAt(0)->m_strName, "Zebra");
+    EXPECT_EQ(m_catalog.DeleteListAt(1)->m_strName, "Apple");
+    EXPECT_EQ(m_catalog.DeleteListAt(2)->m_strName, "Mango");
+}
+
+// Deleting every file of a folder of n, as Select All and Delete do.
+std::uint64_t VisitsToDeleteAll(std::size_t n) {
+    CTempDir dir;
+    CFileCatalog catalog(dir.Path());
+    SCatalogWork work;
+    catalog.CountWork(&work);
+    for (std::size_t i = 0; i < n; ++i) {
+        CFileEntry entry;
+        entry.m_strName = "file" + std::to_string(i);
+        entry.m_dwDeviceId = static_cast<std::uint32_t>(i + 1);
+        entry.m_dwFolderId = 7;
+        catalog.AppendEntryCopy(entry);
+    }
+    catalog.FinishAppending();
+    CRecordingInstalls installs;
+    const SBatchResult batch = CEntryDeleter(catalog, installs)
+                                   .Delete(catalog.EntriesInFolder(7), EDeleteChoice::DeleteFile);
+    EXPECT_EQ(batch.nDone, static_cast<int>(n));
+    return work.takeVisits;
+}
+
+TEST(EntryDeleterWorkTest, DeletingAWholeFolderGrowsLinearly) {
+    ExpectLinearWork(VisitsToDeleteAll, "entries looked at");
 }
 
 } // namespace

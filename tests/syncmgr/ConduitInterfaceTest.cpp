@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "handheld/syncmgr/ConduitInterface.h"
+#include "hotsync/syncmgr/ConduitInterface.h"
 
 namespace {
 

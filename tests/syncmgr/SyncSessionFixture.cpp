@@ -4,7 +4,7 @@
 
 #include "handheld-interface/OrvaneApp.h"
 #include "handheld/device/CStockContent.h"
-#include "handheld/syncmgr/SyncSession.h"
+#include "hotsync/syncmgr/SyncSession.h"
 
 CSyncSessionFixture::CSyncSessionFixture() : m_buffer(10240) {
     CDeviceSettings settings;

@@ -8,7 +8,7 @@
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/dlpserver/CSimulatedHandheld.h"
 #include "handheld/pdb/CPalmDatabase.h"
-#include "handheld/syncmgr/SyncManager.h"
+#include "hotsync/syncmgr/SyncManager.h"
 #include "tests/support/TempDir.h"
 
 // A stock simulated handheld (16 MB RAM, an SD card in slot 1) with a Sync Manager session open

@@ -1,9 +1,0 @@
-#include "handheld/dlp/CDlpProtocolError.h"
-
-#include "handheld/dlp/DlpCalls.h"
-
-CDlpCallError::CDlpCallError(const std::string& call, std::uint16_t code)
-    : std::runtime_error(call + " failed on the handheld: " + DlpErrorName(code)), m_wCode(code) {}
-
-CDlpCallError::CDlpCallError(const std::string& call, std::uint16_t code, const std::string& why)
-    : std::runtime_error(call + " not sent: " + why), m_wCode(code) {}

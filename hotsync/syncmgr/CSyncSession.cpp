@@ -1,0 +1,176 @@
+#include "hotsync/syncmgr/CSyncSession.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <span>
+#include <utility>
+
+#include "handheld-interface/OrvaneApp.h"
+
+namespace {
+
+std::string Hex(std::uint32_t code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04X", code);
+    return text;
+}
+
+} // namespace
+
+CSyncSession::CSyncSession(ITransport& transport, const std::string& logPath)
+    : m_link(transport), m_databases(m_link), m_log(logPath) {
+    m_link.Dlp().ReadSysInfo();
+}
+
+SyncResult CSyncSession::Register(std::uint32_t& handle) {
+    const SyncResult result =
+        Noted(m_link.Run("opening the conduit", [&] { m_link.Dlp().OpenConduit(); }));
+    if (result != kSyncOk) {
+        return result;
+    }
+    handle = m_dwNextConduit++;
+    m_conduits.insert(handle);
+    return kSyncOk;
+}
+
+SyncResult CSyncSession::Unregister(std::uint32_t handle) {
+    return m_conduits.erase(handle) == 1 ? kSyncOk : kSyncErrBadArgument;
+}
+
+SyncResult CSyncSession::Noted(SyncResult result) {
+    // A connection that broke off is told once, not for every call after it.
+    const bool firstBreak = result == kSyncErrNotConnected && !std::exchange(m_bToldBreak, true);
+    if (result == kSyncErrDevice || firstBreak) {
+        m_log.Add(m_link.LastFailure(), kLogActivityText, false);
+    }
+    if (result == kSyncErrDevice) {
+        NoteDeviceFailure(m_link.LastFailure());
+    }
+    return result;
+}
+
+void CSyncSession::NoteDeviceFailure(const std::string& why) {
+    if (m_strDeviceFailure.empty()) {
+        m_strDeviceFailure = why;
+    }
+}
+
+void CSyncSession::AddLogEntry(const std::string& text, int activity, bool timeStamp) {
+    m_log.Add(text, activity, timeStamp);
+    if (activity != kLogActivityText) {
+        m_strHandheldLog += CHotSyncLog::FormatEntry(text, activity, {}) + '\n';
+    }
+}
+
+void CSyncSession::LogAnswer(std::uint16_t action, const SDlpAppAnswer& answer) {
+    const auto end = std::find(answer.m_result.begin(), answer.m_result.end(), 0);
+    std::string text(answer.m_result.begin(), end); // the log makes its lines of it
+    if (answer.m_dwResultCode != kSyncOk) {
+        text = "Remote call " + std::to_string(action) + ": " +
+               (text.empty() ? "failed with " + Hex(answer.m_dwResultCode) : text);
+        if (answer.m_dwResultCode == kSyncErrDevice) {
+            NoteDeviceFailure(text.substr(0, text.find('\n')));
+        }
+    }
+    if (!text.empty()) {
+        m_log.Add(text, kLogActivityText, false);
+    }
+}
+
+SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
+    if (block.paramSize > 0 && block.params == nullptr) {
+        return kSyncErrBadArgument;
+    }
+    ++m_activity.m_nRemoteCalls;
+    m_activity.m_wLastAction = block.actionCode;
+    if (block.actionCode == AppAction::kInstallCardFilesVfs) {
+        m_activity.m_qwCardBytesSent += block.paramSize;
+    }
+    if (m_observer) {
+        m_observer(m_activity);
+    }
+    const auto* params = static_cast<const std::uint8_t*>(block.params);
+    SDlpAppAnswer answer;
+    const SyncResult result =
+        Noted(m_link.Run("Remote call " + std::to_string(block.actionCode), [&] {
+            answer = m_link.Dlp().CallApplication(block.creator, block.type, block.actionCode,
+                                                  {params, block.paramSize});
+        }));
+    m_databases.ForgetWhatIsKept();
+    if (result != kSyncOk) {
+        return result;
+    }
+    LogAnswer(block.actionCode, answer);
+    return answer.m_dwResultCode;
+}
+
+SyncResult CSyncSession::Find(std::uint8_t optionFlags, std::uint8_t searchFlags,
+                              std::uint32_t type, std::uint32_t creator, SyncFoundDb& found) {
+    bool newSearch = (searchFlags & kSyncFindNewSearch) != 0;
+    if (!newSearch && !m_bSearching) {
+        return kSyncErrNotFound;
+    }
+    m_bSearching = true;
+    std::optional<SDlpDatabaseInfo> info;
+    const SyncResult result = Noted(m_link.Run("finding databases", [&] {
+        // The handheld finds RAM and ROM databases alike; those of the place not asked for are
+        // passed over.
+        do {
+            info = m_link.Dlp().FindDbByTypeCreator(std::exchange(newSearch, false), type, creator);
+        } while (info && (optionFlags & ((info->m_wAttributes & PalmDbAttr::kReadOnly) != 0
+                                             ? kSyncFindRom
+                                             : kSyncFindRam)) == 0);
+    }));
+    if (result != kSyncOk || !info) {
+        m_bSearching = false;
+        return result != kSyncOk ? result : kSyncErrNotFound;
+    }
+    found = SyncFoundDb{};
+    std::memcpy(found.name, info->m_strName.data(),
+                std::min(info->m_strName.size(), sizeof found.name - 1));
+    found.creator = info->m_dwCreator;
+    found.type = info->m_dwType;
+    found.attributes = info->m_wAttributes;
+    found.card = 0;
+    return kSyncOk;
+}
+
+std::vector<std::string> CSyncSession::Finish() {
+    if (!std::exchange(m_bFinished, true)) {
+        m_bAllClosed = Noted(m_databases.CloseAll()) == kSyncOk;
+    }
+    std::vector<std::string> problems;
+    if (!m_strDeviceFailure.empty()) {
+        problems.push_back("the handheld could not be written: " + m_strDeviceFailure);
+    } else if (!m_bAllClosed && m_link.BrokenOff().empty()) {
+        problems.push_back("the handheld could not be written: databases left open could not be "
+                           "closed; see the HotSync log");
+    }
+    if (!m_link.BrokenOff().empty()) {
+        problems.push_back("the connection to the handheld broke off: " + m_link.BrokenOff());
+    }
+    return problems;
+}
+
+void CSyncSession::End() {
+    Finish();
+    if (!m_strHandheldLog.empty()) {
+        // A handheld whose log is full still ends the sync.
+        m_link.Run("the handheld's log", [&] { m_link.Dlp().AddSyncLogEntry(m_strHandheldLog); });
+    }
+    m_link.Run("ending the sync", [&] { m_link.Dlp().EndOfSync(); });
+}
+
+void CSyncSession::NoteRecordDone(std::uint8_t handle) {
+    const std::string& name = m_databases.Name(handle);
+    if (name != m_activity.m_strDatabase) {
+        m_activity.m_strDatabase = name;
+        m_activity.m_nRecordsDone = 0;
+    }
+    ++m_activity.m_nRecordsDone;
+    if (m_observer) {
+        m_activity.m_nRecordCount = m_databases.RecordCount(handle);
+        m_observer(m_activity);
+    }
+}
