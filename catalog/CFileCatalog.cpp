@@ -278,17 +278,34 @@ void CFileCatalog::MarkDeleted(CFileEntry* entry) {
     m_deleteList.push_back(std::move(taken));
 }
 
-void CFileCatalog::MarkDeletedAll(const std::vector<CFileEntry*>& entries) {
+std::vector<CHeldEntry> CFileCatalog::TakeInOrder(const std::vector<CFileEntry*>& entries) {
     std::unordered_map<const CFileEntry*, std::size_t> order;
     for (const CFileEntry* entry : entries) {
         order.emplace(entry, order.size());
     }
     std::vector<CHeldEntry> taken = m_groups.TakeAll({entries.begin(), entries.end()});
-    // The delete list keeps the order the entries were given in, as one call per entry leaves it.
     std::sort(taken.begin(), taken.end(), [&](const CHeldEntry& a, const CHeldEntry& b) {
         return order.at(a.get()) < order.at(b.get());
     });
+    return taken;
+}
+
+std::size_t CFileCatalog::RefileAll(std::uint32_t folderId,
+                                    const std::vector<CFileEntry*>& entries) {
+    std::vector<CHeldEntry> taken = TakeInOrder(entries);
     for (CHeldEntry& entry : taken) {
+        entry->m_dwFolderId = folderId;
+    }
+    const std::vector<CFileEntry*> filed = m_groups.InsertAll(folderId, std::move(taken));
+    for (CFileEntry* entry : filed) {
+        entry->MarkChanged(OV_ENTRY_CHANGED);
+    }
+    return filed.size();
+}
+
+void CFileCatalog::MarkDeletedAll(const std::vector<CFileEntry*>& entries) {
+    // The delete list keeps the order the entries were given in, as one call per entry leaves it.
+    for (CHeldEntry& entry : TakeInOrder(entries)) {
         m_deviceIds.Remove(*entry);
         entry->m_dwFlags = OV_ENTRY_DELETED;
         m_deleteList.push_back(std::move(entry));

@@ -83,6 +83,9 @@ public:
     // MoveToFolder without the save, for a batch that saves once at its end; false when the
     // entry is not filed.
     bool Refile(std::uint32_t folderId, CFileEntry* entry);
+    // Refile of each entry in turn, with one pass over each group they leave and one merge into
+    // the group they join; how many were filed.
+    std::size_t RefileAll(std::uint32_t folderId, const std::vector<CFileEntry*>& entries);
     // The entries of a folder group in group order, for walks that change the entries they
     // visit (FindNextInFolder searches the group on every step).
     std::vector<CFileEntry*> EntriesInFolder(std::uint32_t folderId);
@@ -163,6 +166,8 @@ private:
     // Filing and taking out, with the indexes kept up to date.
     CFileEntry* File(CHeldEntry entry);
     CHeldEntry Unfile(const CFileEntry* entry);
+    // The filed ones of the entries taken out of their groups, in the order given.
+    std::vector<CHeldEntry> TakeInOrder(const std::vector<CFileEntry*>& entries);
     // An entry taken out, moved to one of the caller's.
     static std::unique_ptr<CFileEntry> HandOut(CHeldEntry held);
     void NoteEntryIdGone(std::uint32_t entryId);

@@ -78,8 +78,44 @@ CFileEntry* CFolderGroups::Insert(CHeldEntry entry) {
                                    [&](const auto& other) { return !greater(other); });
     if (m_work != nullptr) {
         m_work->insertComparisons += comparisons;
+        m_work->insertMoves += static_cast<std::uint64_t>(group.end() - before);
     }
     return group.insert(before, std::move(entry))->get();
+}
+
+std::vector<CFileEntry*> CFolderGroups::InsertAll(std::uint32_t folderId,
+                                                  std::vector<CHeldEntry> entries) {
+    std::vector<CFileEntry*> inserted;
+    inserted.reserve(entries.size());
+    for (const CHeldEntry& entry : entries) {
+        inserted.push_back(entry.get());
+    }
+    if (m_outOfOrder.contains(folderId)) {
+        for (CHeldEntry& entry : entries) {
+            Insert(std::move(entry));
+        }
+        return inserted;
+    }
+    std::uint64_t comparisons = 0;
+    const auto less = [&](const CHeldEntry& a, const CHeldEntry& b) {
+        ++comparisons;
+        return CompareNoCase(a->m_strName, b->m_strName) < 0;
+    };
+    // Merging takes equal names from the group first and keeps the order the newcomers came in
+    // among themselves: where inserting one after the other puts them.
+    std::stable_sort(entries.begin(), entries.end(), less);
+    Group& group = FindOrMake(folderId);
+    Group merged;
+    merged.reserve(group.size() + entries.size());
+    std::merge(std::make_move_iterator(group.begin()), std::make_move_iterator(group.end()),
+               std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()),
+               std::back_inserter(merged), less);
+    if (m_work != nullptr) {
+        m_work->insertComparisons += comparisons;
+        m_work->insertMoves += group.size();
+    }
+    group = std::move(merged);
+    return inserted;
 }
 
 void CFolderGroups::MarkOutOfOrder(std::uint32_t folderId) {

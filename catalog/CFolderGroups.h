@@ -29,6 +29,10 @@ public:
     // greater (case-insensitively), so equal names keep the order they came in. In a group kept
     // in name order that place is found by binary search.
     CFileEntry* Insert(CHeldEntry entry);
+    // Insert of each entry in turn into the group of folderId (their folder id), with one merge
+    // into a group kept in name order rather than a search and a move per entry. The entries
+    // filed, in the order given.
+    std::vector<CFileEntry*> InsertAll(std::uint32_t folderId, std::vector<CHeldEntry> entries);
     // Tells that the group's order may no longer follow the names (it was sorted by another key,
     // or an entry was renamed in place): its insertions then look for their place entry by
     // entry, which the rule above asks for in a group out of order.

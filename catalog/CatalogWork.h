@@ -15,4 +15,6 @@ struct SCatalogWork {
     std::uint64_t insertComparisons = 0;
     // Entries of the groups looked at (or moved up) to take entries out of them.
     std::uint64_t takeVisits = 0;
+    // Entries of the groups moved along to make room for those inserted.
+    std::uint64_t insertMoves = 0;
 };

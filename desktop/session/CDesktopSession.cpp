@@ -174,11 +174,7 @@ void CDesktopSession::FileEntries(std::uint32_t folderId, const std::vector<CFil
     if (m_catalog == nullptr) {
         return;
     }
-    bool refiled = false;
-    for (CFileEntry* entry : entries) {
-        refiled = m_catalog->Refile(folderId, entry) || refiled;
-    }
-    if (refiled) {
+    if (m_catalog->RefileAll(folderId, entries) > 0) {
         m_catalog->Save();
         SaveJournal();
     }

@@ -8,13 +8,16 @@
 
 SBatchResult CEntryDeleter::Delete(const std::vector<CFileEntry*>& entries, EDeleteChoice choice) {
     SBatchResult batch;
-    std::vector<CFileEntry*> toMark;
-    for (CFileEntry* entry : entries) {
-        const bool done = choice == EDeleteChoice::DeleteShortcut ? m_catalog.Refile(0, entry)
-                                                                  : DeleteFile(*entry, toMark);
-        ++(done ? batch.nDone : batch.nRefused);
+    if (choice == EDeleteChoice::DeleteShortcut) {
+        batch.nDone = static_cast<int>(m_catalog.RefileAll(0, entries));
+        batch.nRefused = static_cast<int>(entries.size()) - batch.nDone;
+    } else {
+        std::vector<CFileEntry*> toMark;
+        for (CFileEntry* entry : entries) {
+            ++(DeleteFile(*entry, toMark) ? batch.nDone : batch.nRefused);
+        }
+        m_catalog.MarkDeletedAll(toMark);
     }
-    m_catalog.MarkDeletedAll(toMark);
     if (batch.nDone > 0) {
         batch.bSaved = m_catalog.Save();
     }

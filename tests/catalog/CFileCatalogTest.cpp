@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "catalog/Archive.h"
 #include "catalog/EntryFlags.h"
@@ -232,6 +233,53 @@ TEST_F(CFileCatalogTest, UnfileFolderRefilesIntoUnassigned) {
     CFileEntry* b = catalog->FindNextInFolder(*catalog->FindFirstInFolder(0));
     EXPECT_EQ(b->m_dwFlags, OV_ENTRY_CHANGED);
     EXPECT_EQ(catalog->FindNextInFolder(*b)->m_dwFlags, 0x0021u); // pending install unchanged
+}
+
+// Files the entries named by entry id into the folder, one call each or all in one, and
+// answers where every entry then stands: (folder, entry id, flags) in files.dat order.
+std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>>
+PlacesAfterRefiling(bool batch, bool targetOutOfOrder) {
+    CTempDir dir;
+    CFileCatalog catalog(dir.Path());
+    const char* names[] = {"b", "A", "c", "a", "B", "b", "a", "C"};
+    for (std::uint32_t i = 0; i < 8; ++i) {
+        CFileEntry entry;
+        entry.m_strName = names[i];
+        entry.m_dwEntryId = i + 1;
+        entry.m_dwFolderId = i % 3;
+        catalog.AppendEntryCopy(entry);
+    }
+    catalog.FinishAppending();
+    if (targetOutOfOrder) {
+        CFileEntry* renamed = catalog.EntriesInFolder(2).front();
+        renamed->m_strName = "z";
+        catalog.NoteRenamed(*renamed);
+    }
+    std::vector<CFileEntry*> chosen;
+    for (CFileEntry* entry = catalog.GetFirst(); entry != nullptr; entry = catalog.GetNext()) {
+        if (entry->m_dwEntryId % 2 == 1 || entry->m_dwEntryId == 8) {
+            chosen.insert(chosen.begin(), entry); // not in group order
+        }
+    }
+    if (batch) {
+        EXPECT_EQ(catalog.RefileAll(2, chosen), chosen.size());
+    } else {
+        for (CFileEntry* entry : chosen) {
+            catalog.Refile(2, entry);
+        }
+    }
+    std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> places;
+    catalog.ForEachPlaced([&](CFileEntry& entry, const CFileCatalog::SEntryPlace&) {
+        places.emplace_back(entry.m_dwFolderId, entry.m_dwEntryId, entry.m_dwFlags);
+    });
+    return places;
+}
+
+TEST_F(CFileCatalogTest, RefilingABatchLeavesWhatRefilingEachLeaves) {
+    for (const bool outOfOrder : {false, true}) {
+        EXPECT_EQ(PlacesAfterRefiling(true, outOfOrder), PlacesAfterRefiling(false, outOfOrder))
+            << (outOfOrder ? "a target group out of name order" : "a target group in order");
+    }
 }
 
 TEST_F(CFileCatalogTest, RemoveAndInsertKeepOwnership) {

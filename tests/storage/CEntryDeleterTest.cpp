@@ -171,29 +171,32 @@ TEST_F(EntryDeleterTest, ABatchKeepsItsOrderInTheDeleteList) {
     EXPECT_EQ(m_catalog.DeleteListAt(2)->m_strName, "Mango");
 }
 
-// Deleting every file of a folder of n, as Select All and Delete do.
-std::uint64_t VisitsToDeleteAll(std::size_t n) {
+// Deleting every file of a folder of n, as Select All and Delete do, or unfiling them all.
+std::uint64_t VisitsToDeleteAll(std::size_t n, EDeleteChoice choice) {
     CTempDir dir;
     CFileCatalog catalog(dir.Path());
     SCatalogWork work;
     catalog.CountWork(&work);
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < 2 * n; ++i) {
         CFileEntry entry;
         entry.m_strName = "file" + std::to_string(i);
         entry.m_dwDeviceId = static_cast<std::uint32_t>(i + 1);
-        entry.m_dwFolderId = 7;
+        entry.m_dwFolderId = i % 2 == 0 ? 7 : 0;
         catalog.AppendEntryCopy(entry);
     }
     catalog.FinishAppending();
     CRecordingInstalls installs;
-    const SBatchResult batch = CEntryDeleter(catalog, installs)
-                                   .Delete(catalog.EntriesInFolder(7), EDeleteChoice::DeleteFile);
+    const SBatchResult batch =
+        CEntryDeleter(catalog, installs).Delete(catalog.EntriesInFolder(7), choice);
     EXPECT_EQ(batch.nDone, static_cast<int>(n));
-    return work.takeVisits;
+    return work.takeVisits + work.insertMoves + work.insertComparisons;
 }
 
 TEST(EntryDeleterWorkTest, DeletingAWholeFolderGrowsLinearly) {
-    ExpectLinearWork(VisitsToDeleteAll, "entries looked at");
+    for (const EDeleteChoice choice : {EDeleteChoice::DeleteFile, EDeleteChoice::DeleteShortcut}) {
+        ExpectLinearWork([&](std::size_t n) { return VisitsToDeleteAll(n, choice); },
+                         "entries looked at or moved");
+    }
 }
 
 } // namespace
