@@ -192,8 +192,10 @@ bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::s
     }
     for (const std::string& problem : problems) {
         CProgressLine::ClearShown();
-        std::printf("%s\n", Sentence(problem).c_str());
-        m_failures.push_back(problem);
+        // The handheld's answers name its files and folders: shown by the one escaping rule.
+        const std::string shown = TerminalName(problem);
+        std::printf("%s\n", Sentence(shown).c_str());
+        m_failures.push_back(shown);
     }
     LogAddEntry(m_failures.empty() ? "HotSync completed" : "HotSync completed with errors",
                 kLogActivityText, 1);

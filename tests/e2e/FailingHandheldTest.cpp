@@ -247,13 +247,15 @@ TEST_F(FailOptionTest, BadFailValuesAreRefusedNamingThem) {
     EXPECT_FALSE(fs::exists(DataFile("files.dat"))) << "no HotSync ran";
 }
 
-} // namespace
-
 using HostileNamesTest = HotSyncFixture;
 
-// A database name of the handheld's that holds terminal controls, in a HotSync whose move of it
-// cannot be written: nothing of the controls reaches the terminal.
+// Names with terminal controls (a database of the handheld's, the folder of the device) in a
+// HotSync whose move of that database cannot be written: the handheld's answer names the file,
+// and nothing of the controls reaches the terminal.
 TEST_F(HostileNamesTest, AFailedMoveOfAFileNamedWithControlsPrintsNoControls) {
+    const std::string device = m_home.Path() + "/dev\x1b]0;x\x07ice";
+    ASSERT_EQ(HotSync({"device", "create", device, "--user", kUser, "--card1", "sd:8192"}).exitCode,
+              0);
     const std::string name = "\x1b]0;owned\x07Evil";
     CPalmDatabase db;
     db.m_strName = name;
@@ -262,8 +264,9 @@ TEST_F(HostileNamesTest, AFailedMoveOfAFileNamedWithControlsPrintsNoControls) {
     db.m_records.push_back({0, 1, std::vector<std::uint8_t>(60000, 0x41)});
     fs::create_directories(m_home.Path() + "/pc");
     SavePalmDatabaseFile(m_home.Path() + "/pc/Evil.pdb", db);
-    ASSERT_EQ(HotSync({"device", "add", Device(), m_home.Path() + "/pc/Evil.pdb"}).exitCode, 0);
-    SyncOk({"--quiet"});
+    ASSERT_EQ(HotSync({"device", "add", device, m_home.Path() + "/pc/Evil.pdb"}).exitCode, 0);
+    const std::vector<std::string> sync = {"sync", "--user", kUser, "--device", device, "--quiet"};
+    ASSERT_EQ(HotSync(sync).exitCode, 0);
     const CommandResult moved =
         RunCommand(ORVANE_ORVANE_PATH, {"move", name, "--to", "card1", "--user", kUser, "--yes"});
     ASSERT_EQ(moved.exitCode, 0) << moved.err;
@@ -271,14 +274,17 @@ TEST_F(HostileNamesTest, AFailedMoveOfAFileNamedWithControlsPrintsNoControls) {
     CommandResult failed;
     {
         const CFileSizeLimit limit(30000); // the copy onto the card cannot be written
-        failed = Sync({"--quiet"});
+        failed = HotSync(sync);
     }
     EXPECT_NE(failed.exitCode, 0) << failed.out;
     EXPECT_NE(failed.out.find("The handheld could not be written: Remote call 60003: "),
               std::string::npos)
         << failed.out;
+    EXPECT_NE(failed.out.find("/dev\\x1b]0;x\\x07ice/card1/"), std::string::npos) << failed.out;
     for (const char control : {'\x1b', '\x07'}) {
         EXPECT_EQ((failed.out + failed.err).find(control), std::string::npos)
             << failed.out << failed.err;
     }
 }
+
+} // namespace
