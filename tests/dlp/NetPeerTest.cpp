@@ -231,6 +231,7 @@ TEST_F(NetPeerTest, HostileAnswersAreRefusedOrEscapedAndWriteNothingOutside) {
     const std::string to = m_dir.File("out");
     const std::vector<std::string> backup = {"backup", "--cards", "--to", to};
     const std::vector<std::string> list = {"list", "--cards"};
+    const std::vector<std::string> fetch = {"fetch", "../../Escape", "Sub/Dir", "--to", to};
     const struct {
         const char* what;
         std::vector<std::string> command;
@@ -239,6 +240,8 @@ TEST_F(NetPeerTest, HostileAnswersAreRefusedOrEscapedAndWriteNothingOutside) {
     } cases[] = {
         {"hostile database names", backup, [](const SDlpRequest&, SDlpResponse&) {}, nullptr},
         {"hostile database names listed", list, [](const SDlpRequest&, SDlpResponse&) {}, nullptr},
+        {"hostile database names fetched", fetch, [](const SDlpRequest&, SDlpResponse&) {},
+         nullptr},
         {"a card entry that climbs out", backup, CardEntryNamed("Atlas.pdb", "../../../Out.pdb"),
          "not a plain name"},
         {"a card entry of two parts", backup, CardEntryNamed("Atlas.pdb", "A/B.pdb"),
@@ -298,9 +301,11 @@ TEST_F(NetPeerTest, HostileAnswersAreRefusedOrEscapedAndWriteNothingOutside) {
                    path.starts_with("out/");
         });
         EXPECT_EQ(here, std::set<std::string>()) << c.what;
+        if (c.command != list && c.message == nullptr) {
+            EXPECT_TRUE(std::filesystem::exists(to + "/%2E.%2F..%2FEscape.pdb")) << c.what;
+            EXPECT_TRUE(std::filesystem::exists(to + "/Sub%2FDir.pdb")) << c.what;
+        }
         if (c.command == backup && c.message == nullptr) {
-            EXPECT_TRUE(std::filesystem::exists(to + "/%2E.%2F..%2FEscape.pdb"));
-            EXPECT_TRUE(std::filesystem::exists(to + "/Sub%2FDir.pdb"));
             EXPECT_TRUE(std::filesystem::exists(to + "/%1B]0;owned%07%1B[2J.pdb"));
         }
     }
