@@ -214,8 +214,10 @@ bool CHotSyncRun::RunSession(const SHandheld& handheld, const std::vector<std::s
     }
     for (const std::string& problem : problems) {
         CProgressLine::ClearShown();
-        std::printf("%s\n", Sentence(problem).c_str());
-        m_failures.push_back(problem);
+        // The handheld's answers name its files and folders: shown by the one escaping rule.
+        const std::string shown = TerminalName(problem);
+        std::printf("%s\n", Sentence(shown).c_str());
+        m_failures.push_back(shown);
     }
     LogAddEntry(m_failures.empty() ? "HotSync completed" : "HotSync completed with errors",
                 kLogActivityText, 1);
@@ -275,6 +277,7 @@ int CHotSyncRun::RunOnDevice() {
     // The simulated handheld answers the Sync Manager's DLP calls in this process, held for the
     // whole HotSync so that its folder is read once.
     CSimulatedHandheld handheld(OpenDeviceOrFail(device));
+    handheld.Server().FailCalls(m_request.failing);
     const bool allDone =
         RunSession({handheld.DesktopTransport(), device, [&] { handheld.Device().FlushWrites(); },
                     [&] { return handheld.Problems(); }},

@@ -21,6 +21,7 @@
 #include "hotsync/manager/CDeviceHold.h"
 #include "hotsync/manager/CHotSyncFailure.h"
 #include "hotsync/manager/DeviceAccess.h"
+#include "hotsync/manager/FailCallsOption.h"
 #include "hotsync/manager/HotSyncCommands.h"
 #include "hotsync/manager/NetAddress.h"
 #include "palm/EscapedText.h"
@@ -35,6 +36,7 @@ struct SConnectOptions {
     bool serialOverTcp = false;
     std::string serialDevice; // a serial line in place of HOST[:PORT]
     std::string link;         // RATE[:DELAY_MS], or empty for the bare connection
+    CFailingCalls failing;
 };
 
 constexpr std::chrono::milliseconds kRetryInterval{10};
@@ -201,6 +203,7 @@ void Connect(const SConnectOptions& options) {
     // Also clears what a killed connection's writes left in the device.
     const CDeviceHold held(options.folder);
     CSimulatedHandheld handheld(OpenDeviceOrFail(options.folder));
+    handheld.Server().FailCalls(options.failing);
     if (address) {
         ServeOverTcp(handheld, options, *address, form, rate);
     } else {
@@ -246,5 +249,6 @@ void AddDeviceConnectCommand(CLI::App& device) {
         ->excludes(host)
         ->excludes(serialOverTcp)
         ->excludes(link);
+    AddFailCallsOption(*connect, options->failing);
     connect->callback([=] { Connect(*options); });
 }

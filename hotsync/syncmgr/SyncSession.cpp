@@ -45,7 +45,6 @@ bool EndSyncSession() {
         return true;
     }
     const bool finished = FinishSyncSession().empty();
-    Session()->End();
     Session().reset();
     return finished;
 }

@@ -235,6 +235,7 @@ TEST_F(HotSyncFixture, SyncRefusesConnectionOptionsWithoutAConnection) {
         {"sync", "--user", kUser, "--new-user"},
         {"sync", "--user", kUser, "--net", "--device", Device()},
         {"sync", "--user", kUser, "--serial", "/dev/null", "--port", "5000"},
+        {"sync", "--user", kUser, "--net", "--fail", "ReadRecord:1"},
         {"sync"},
     };
     for (const std::vector<std::string>& args : wrong) {
