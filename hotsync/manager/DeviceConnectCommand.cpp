@@ -222,6 +222,15 @@ void AddDeviceConnectCommand(CLI::App& device) {
     CLI::Option* host = connect->add_option("HOST[:PORT]", options->address,
                                             "Where the desktop listens (port 14238 unless given)");
     connect
+        ->add_option_function<std::uint16_t>(
+            "--port",
+            [options](std::uint16_t port) {
+                options->address = "127.0.0.1:" + std::to_string(port);
+            },
+            "Call the desktop on this machine at this port, in place of HOST[:PORT]")
+        ->check(CLI::Range(1, 65535))
+        ->excludes(host);
+    connect
         ->add_option("--wait", options->waitSeconds,
                      "Seconds to keep calling until the desktop answers")
         ->capture_default_str()

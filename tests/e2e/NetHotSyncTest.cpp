@@ -29,8 +29,8 @@ protected:
     CommandResult NetSync(const std::vector<std::string>& extra, const std::string& folder,
                           CommandResult* handheld = nullptr) const {
         const std::string port = std::to_string(CListeningSocket("127.0.0.1", 0).Port());
-        std::vector<std::string> connect = {"device", "connect", folder, "127.0.0.1:" + port,
-                                            "--wait", "20"};
+        std::vector<std::string> connect = {"device", "connect", folder, "--port",
+                                            port,     "--wait",  "20"};
         std::vector<std::string> args = {"sync", "--net", "--port", port, "--wait", "20"};
         if (GetParam()) {
             connect.push_back("--serial-over-tcp");
