@@ -372,7 +372,7 @@ int CHotSyncRun::SyncConnected(ITransport& transport, const std::string& connect
                                       .SetNumber("lastSyncPc", 0)
                                       .SetBytes("lastSyncDate", PalmToDlpDate(0))
                                       .SetNumber("modifiedFields", kUserIdField | kUserNameField)
-                                      .SetText("userName", m_user.name));
+                                      .SetText("userName", HandheldText(m_user.name)));
                 description += ", now " + UserText(m_user) + "'s";
             }
         } catch (const CHotSyncFailure& refusal) {

@@ -155,7 +155,7 @@ TEST_P(NetHotSyncTest, RefusesAHandheldOfAnotherUserOrOfNoUserYet) {
 }
 
 // The handheld's user unknown to this computer becomes a HotSync user with --new-user, with
-// the handheld's id; a fresh handheld gets the --user's name and id.
+// the handheld's id; a fresh handheld gets the --user's name (in its own character set) and id.
 TEST_P(NetHotSyncTest, NewUserMakesTheHandheldsUser) {
     ASSERT_EQ(HotSync({"user", "remove", kUser}).exitCode, 0);
     const CommandResult unknown = NetSync({}, Device());
@@ -169,12 +169,12 @@ TEST_P(NetHotSyncTest, NewUserMakesTheHandheldsUser) {
     EXPECT_TRUE(fs::exists(DataFile("files.dat")));
 
     const std::string fresh = NewHandheld("fresh");
-    const CommandResult first = NetSync({"--user", "Dora", "--new-user"}, fresh);
+    const CommandResult first = NetSync({"--user", "Dor\xc3\xa9", "--new-user"}, fresh);
     ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
     const CDeviceSettings settings = CHandheldDevice::Open(fresh).Settings();
-    EXPECT_EQ(settings.m_strUserName, "Dora");
+    EXPECT_EQ(settings.m_strUserName, "Dor\xe9") << "the handheld's character set";
     EXPECT_EQ(settings.m_dwUserId, 4243u);
-    EXPECT_NE(HotSync({"log", "--user", "Dora"})
+    EXPECT_NE(HotSync({"log", "--user", "Dor\xc3\xa9"})
                   .out.find("a handheld without a user yet (Palm OS 5.0.0) over " + Form()),
               std::string::npos);
     // From now on the handheld names its user.
