@@ -111,7 +111,17 @@ SDlpResult CDlpSession::TryCall(std::uint8_t command,
         request.m_args.push_back({id, EncodeDlpFields(spec->m_fields, fields)});
     }
     m_transport.Send(request.Encode());
-    const SDlpResponse response = SDlpResponse::Decode(m_transport.Receive());
+    const std::vector<std::uint8_t> answer = m_transport.Receive();
+    const auto damaged = [&](const CDlpProtocolError& error) {
+        return CDlpDamagedAnswerError(std::string(call->m_pszName) +
+                                      ": the handheld's answer is damaged: " + error.what());
+    };
+    SDlpResponse response;
+    try {
+        response = SDlpResponse::Decode(answer);
+    } catch (const CDlpProtocolError& error) {
+        throw damaged(error);
+    }
     if (response.m_bCommand != command) {
         throw CDlpProtocolError("the handheld answered " + DlpCallName(response.m_bCommand) +
                                 " to " + call->m_pszName);
@@ -124,7 +134,11 @@ SDlpResult CDlpSession::TryCall(std::uint8_t command,
             continue; // an argument of a newer handheld this desktop does not use
         }
         std::size_t consumed = 0;
-        result.m_args[arg.m_bId] = DecodeDlpFields(spec->m_fields, arg.m_data, consumed);
+        try {
+            result.m_args[arg.m_bId] = DecodeDlpFields(spec->m_fields, arg.m_data, consumed);
+        } catch (const CDlpProtocolError& error) {
+            throw damaged(error);
+        }
     }
     return result;
 }
@@ -471,6 +485,13 @@ SDlpAppAnswer CDlpSession::CallApplication(std::uint32_t creator, std::uint32_t 
     args.emplace(arg, std::move(call)); // the parameters are not copied again
     const SDlpResult result = Call(C::kCallApplication, args);
     const CDlpFields& answer = result.Arg(arg);
+    // The result is text for the HotSync log: no application answers with more than a record.
+    if (answer.Bytes("result").size() > SDlpLimits::kEntryBytes) {
+        throw CDlpLimitError("CallApplication answered " +
+                             std::to_string(answer.Bytes("result").size()) +
+                             " bytes of result; an application's answer holds at most " +
+                             std::to_string(SDlpLimits::kEntryBytes));
+    }
     return {answer.Number("resultCode"), answer.Bytes("result")};
 }
 

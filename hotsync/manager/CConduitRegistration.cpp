@@ -1,20 +1,12 @@
 #include "hotsync/manager/CConduitRegistration.h"
 
 #include <filesystem>
-#include <sstream>
 
 #include "hotsync/manager/CHotSyncFailure.h"
+#include "hotsync/manager/SettingsLines.h"
 #include "platform/files/AtomicFile.h"
 
 namespace {
-
-std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 // Four characters, the first in the most significant byte.
 bool ParseCode(const std::string& text, std::uint32_t& code) {
@@ -64,22 +56,11 @@ SConduitRegistration SConduitRegistration::ForModule(const std::string& modulePa
     registration.m_strModule = modulePath;
     bool hasCreator = false;
     bool hasType = false;
-    std::istringstream in(bytes);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        line = Trim(line);
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        const auto equals = line.find('=');
-        const std::string key = equals == std::string::npos ? line : Trim(line.substr(0, equals));
-        if (equals == std::string::npos ||
-            !Apply(registration, key, Trim(line.substr(equals + 1)))) {
-            throw CHotSyncFailure(path + ":" + std::to_string(number) + ": not a setting: " + line);
-        }
+    ReadSettingsLines(bytes, path, [&](const std::string& key, const std::string& value) {
         hasCreator = hasCreator || key == "creator";
         hasType = hasType || key == "type";
-    }
+        return Apply(registration, key, value);
+    });
     if (!hasCreator || !hasType || registration.m_strFolder.empty()) {
         throw CHotSyncFailure(path + ": creator, type and folder must all be given");
     }

@@ -219,8 +219,10 @@ bool CHotSyncRun::RunSession(const SHandheld& handheld, const std::vector<std::s
     }
     for (const std::string& problem : problems) {
         CProgressLine::ClearShown();
-        std::printf("%s\n", Sentence(problem).c_str());
-        m_failures.push_back(problem);
+        // The handheld's answers name its files and folders: shown by the one escaping rule.
+        const std::string shown = TerminalName(problem);
+        std::printf("%s\n", Sentence(shown).c_str());
+        m_failures.push_back(shown);
     }
     LogAddEntry(m_failures.empty() ? "HotSync completed" : "HotSync completed with errors",
                 kLogActivityText, 1);
@@ -280,6 +282,7 @@ int CHotSyncRun::RunOnDevice() {
     // The simulated handheld answers the Sync Manager's DLP calls in this process, held for the
     // whole HotSync so that its folder is read once.
     CSimulatedHandheld handheld(OpenDeviceOrFail(device));
+    handheld.Server().FailCalls(m_request.failing);
     const bool allDone =
         RunSession({handheld.DesktopTransport(), device, [&] { handheld.Device().FlushWrites(); },
                     [&] { return handheld.Problems(); }},
@@ -312,8 +315,8 @@ bool CHotSyncRun::TakeHandheldUser(const SHandheldIdentity& identity) {
     const auto id = static_cast<std::uint32_t>(identity.m_userInfo.Number("userId"));
     const std::string wanted = m_request.user.empty() ? name : m_request.user;
     if (wanted.empty()) {
-        throw CHotSyncFailure("the handheld has no user yet: give --user NAME for its first "
-                              "HotSync; nothing was written");
+        throw CHotSyncFailure("the handheld has no user yet: its first HotSync needs hotsync "
+                              "sync --user NAME; nothing was written");
     }
     std::optional<SUserPlace> user = FindUser(wanted);
     if (m_request.user.empty() && id != 0) {
@@ -359,11 +362,12 @@ int CHotSyncRun::SyncConnected(ITransport& transport, const std::string& connect
         CDlpSession dlp(transport);
         try {
             const SHandheldIdentity identity = CNetHotSync::ReadIdentity(dlp);
-            const bool fresh = TakeHandheldUser(identity);
+            // Before a new user is made: another HotSync may be making it.
             lock.emplace();
             if (!lock->IsHeld()) {
                 throw CHotSyncFailure(lock->HolderText() + "; try again when it has ended");
             }
+            const bool fresh = TakeHandheldUser(identity);
             description = HandheldText(identity) + " over " + connection;
             if (fresh) {
                 // A handheld's first HotSync gives it its user.
@@ -373,7 +377,7 @@ int CHotSyncRun::SyncConnected(ITransport& transport, const std::string& connect
                                       .SetNumber("lastSyncPc", 0)
                                       .SetBytes("lastSyncDate", PalmToDlpDate(0))
                                       .SetNumber("modifiedFields", kUserIdField | kUserNameField)
-                                      .SetText("userName", m_user.name));
+                                      .SetText("userName", HandheldText(m_user.name)));
                 description += ", now " + UserText(m_user) + "'s";
             }
         } catch (const CHotSyncFailure& refusal) {

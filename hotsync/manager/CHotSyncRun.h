@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "handheld/dlpserver/CFailingCalls.h"
 #include "hotsync/manager/CConduitModule.h"
 #include "hotsync/manager/CNetHotSync.h"
 #include "hotsync/manager/CProgressLine.h"
@@ -27,6 +28,7 @@ struct SSyncRequest {
     std::optional<std::int32_t> action; // overrides the user's action for this HotSync
     std::vector<std::string> conduits;  // module paths; empty: the default conduit
     bool quiet = false;                 // no progress line, even on a terminal
+    CFailingCalls failing;              // the simulated handheld's calls to fail (testing aid)
 };
 
 // One HotSync, as the HotSync Manager runs it: holds the HotSync-in-progress lock, opens the

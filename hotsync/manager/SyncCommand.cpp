@@ -2,6 +2,7 @@
 
 #include "hotsync/manager/CHotSyncFailure.h"
 #include "hotsync/manager/CHotSyncRun.h"
+#include "hotsync/manager/FailCallsOption.h"
 #include "hotsync/manager/HotSyncCommands.h"
 #include "hotsync/manager/SyncActionWords.h"
 
@@ -49,6 +50,7 @@ void AddSyncCommand(CLI::App& app) {
                      "A conduit module to run (repeatable; default: OVSync.so)");
     sync->add_flag("--quiet", options->request.quiet,
                    "No progress line (it is shown only when standard output is a terminal)");
+    AddFailCallsOption(*sync, options->request.failing);
     sync->callback([=] {
         const SNetSyncOptions& given = options->connection;
         const bool connected = options->net || given.m_bUsb || !given.m_strSerialDevice.empty();
@@ -67,6 +69,10 @@ void AddSyncCommand(CLI::App& app) {
             }
         }
         if (connected) {
+            if (sync->count("--fail") > 0) {
+                throw CLI::ValidationError("--fail", "fails calls of a device folder's handheld; "
+                                                     "give it to hotsync device connect");
+            }
             options->request.connection = given;
         }
         if (!options->action.empty()) {

@@ -42,12 +42,11 @@ public:
     void AddLogEntry(const std::string& text, int activity, bool timeStamp);
     const CHotSyncLog& Log() const { return m_log; }
 
-    // Closes what is still open (once) and answers what went wrong with the handheld in the
-    // session, one phrase each: the first failure of the handheld's memory, a connection that
-    // broke off. Empty when nothing did.
+    // Closes what is still open, gives the handheld its log and ends the sync (DLP's
+    // EndOfSync), once; answers what went wrong with the handheld in the session, one phrase
+    // each: the first failure of the handheld's memory, a connection that broke off, a failed
+    // end of the sync. Empty when nothing did. The HotSync log stays open.
     std::vector<std::string> Finish();
-    // Finishes, gives the handheld its log and ends the sync (DLP's EndOfSync).
-    void End();
 
     // A failed call worth telling the user of goes into the HotSync log.
     SyncResult Noted(SyncResult result);
@@ -63,6 +62,7 @@ public:
 
 private:
     void NoteDeviceFailure(const std::string& why);
+    void EndOnHandheld();
     // The lines of an application's answer, each an entry of the HotSync log; the first names
     // the action when it failed.
     void LogAnswer(std::uint16_t action, const SDlpAppAnswer& answer);
@@ -80,8 +80,9 @@ private:
     bool m_bSearching = false;    // a database search is under way
     std::string m_strDeviceFailure;
     bool m_bFinished = false;
-    bool m_bAllClosed = true;  // by Finish
-    bool m_bToldBreak = false; // the HotSync log has the connection breaking off
+    bool m_bAllClosed = true;               // by Finish
+    bool m_bToldBreak = false;              // the HotSync log has the connection breaking off
+    std::vector<std::string> m_endFailures; // the handheld's log or the end of the sync failing
     std::set<std::uint32_t> m_conduits;
     std::uint32_t m_dwNextConduit = 1;
     CSyncActivity m_activity;

@@ -60,7 +60,6 @@ bool EndSyncSession() {
         return true;
     }
     const bool finished = FinishSyncSession().empty();
-    Session()->End();
     Session().reset();
     return finished;
 }

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
+#include <unistd.h>
 
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "hotsync/dlp/CSocketStream.h"
 #include "palm/FourCharCode.h"
+#include "platform/hotsync/CHotSyncLock.h"
 #include "tests/e2e/HotSyncFixture.h"
 
 namespace fs = std::filesystem;
@@ -26,8 +29,8 @@ protected:
     CommandResult NetSync(const std::vector<std::string>& extra, const std::string& folder,
                           CommandResult* handheld = nullptr) const {
         const std::string port = std::to_string(CListeningSocket("127.0.0.1", 0).Port());
-        std::vector<std::string> connect = {"device", "connect", folder, "127.0.0.1:" + port,
-                                            "--wait", "20"};
+        std::vector<std::string> connect = {"device", "connect", folder, "--port",
+                                            port,     "--wait",  "20"};
         std::vector<std::string> args = {"sync", "--net", "--port", port, "--wait", "20"};
         if (GetParam()) {
             connect.push_back("--serial-over-tcp");
@@ -45,12 +48,24 @@ protected:
 
     std::string Form() const { return GetParam() ? "serial over TCP" : "NetSync"; }
 
-    std::map<std::string, std::vector<std::uint8_t>> DesktopFiles() const {
-        std::map<std::string, std::vector<std::uint8_t>> files;
+    using SDesktopFiles = std::map<std::string, std::vector<std::uint8_t>>;
+    SDesktopFiles DesktopFiles() const {
+        SDesktopFiles files;
         for (const char* name : kDesktopFiles) {
             files[name] = ReadBytes(DataFile(name));
         }
         return files;
+    }
+    // Names the file that differs, and where.
+    void ExpectDesktopFiles(const SDesktopFiles& expected) const {
+        for (const auto& [name, bytes] : DesktopFiles()) {
+            const std::vector<std::uint8_t>& other = expected.at(name);
+            const auto [at, _] =
+                std::mismatch(bytes.begin(), bytes.end(), other.begin(), other.end());
+            EXPECT_TRUE(bytes == other)
+                << name << " differs from byte " << (at - bytes.begin()) << " (" << bytes.size()
+                << " bytes, expected " << other.size() << ")";
+        }
     }
 
     // A fresh handheld without a user.
@@ -67,7 +82,8 @@ protected:
 // route does, and the HotSync log names the handheld and how it was reached.
 TEST_P(NetHotSyncTest, SyncsAsTheDirectRouteDoes) {
     const std::string twin = m_home.Path() + "/twin";
-    fs::copy(Device(), twin, fs::copy_options::recursive);
+    // With the card files' times: the catalog holds them.
+    ASSERT_EQ(RunCommand("/bin/cp", {"-a", Device(), twin}).exitCode, 0);
     SyncOk();
     const auto directFirst = DesktopFiles();
     SyncOk();
@@ -79,7 +95,7 @@ TEST_P(NetHotSyncTest, SyncsAsTheDirectRouteDoes) {
     ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
     EXPECT_NE(first.out.find("Orvane: OK"), std::string::npos) << first.out;
     EXPECT_NE(handheld.out.find("log: Orvane finished"), std::string::npos) << handheld.out;
-    EXPECT_EQ(DesktopFiles(), directFirst);
+    ExpectDesktopFiles(directFirst);
     const std::string log = HotSyncLog();
     EXPECT_NE(log.find("HotSync started for Ann Example with the handheld of \"Ann Example\" (id "
                        "4242, Palm OS 5.0.0) over " +
@@ -91,7 +107,7 @@ TEST_P(NetHotSyncTest, SyncsAsTheDirectRouteDoes) {
     // Without --user the handheld's user is the HotSync user.
     const CommandResult second = NetSync({}, twin);
     ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
-    EXPECT_EQ(DesktopFiles(), directSecond);
+    ExpectDesktopFiles(directSecond);
 }
 
 // A refused handheld: nothing is written on either side, and both hear why.
@@ -108,7 +124,9 @@ TEST_P(NetHotSyncTest, RefusesAHandheldOfAnotherUserOrOfNoUserYet) {
          Device(),
          "the handheld belongs to \"Ann Example\" (id 4242), not to the HotSync user \"Bob\""},
         {{"--user", "Nobody"}, Device(), "belongs to \"Ann Example\""},
-        {{}, fresh, "the handheld has no user yet: give --user NAME"},
+        {{},
+         fresh,
+         "the handheld has no user yet: its first HotSync needs hotsync sync --user NAME"},
         {{"--user", "Carol"}, fresh, "\"Carol\" is not a HotSync user of this computer"},
     };
     const std::string users = UserList();
@@ -121,13 +139,23 @@ TEST_P(NetHotSyncTest, RefusesAHandheldOfAnotherUserOrOfNoUserYet) {
         EXPECT_NE(handheld.out.find("log: HotSync failed: "), std::string::npos) << handheld.out;
         EXPECT_EQ(ReadBytes(refusal.folder + "/device.conf"), settings) << refusal.why;
     }
+    {
+        // Another HotSync holds the lock: this one waits for none.
+        const CHotSyncLock running;
+        ASSERT_TRUE(running.IsHeld());
+        const CommandResult busy = NetSync({}, Device());
+        EXPECT_EQ(busy.exitCode, 1);
+        EXPECT_NE(busy.err.find("(pid " + std::to_string(::getpid()) + ") is running a HotSync"),
+                  std::string::npos)
+            << busy.err;
+    }
     EXPECT_FALSE(fs::exists(DataFolder()));
     EXPECT_FALSE(fs::exists(m_home.Path() + "/.local/share/hotsync/Bob/Orvane"));
     EXPECT_EQ(UserList(), users);
 }
 
 // The handheld's user unknown to this computer becomes a HotSync user with --new-user, with
-// the handheld's id; a fresh handheld gets the --user's name and id.
+// the handheld's id; a fresh handheld gets the --user's name (in its own character set) and id.
 TEST_P(NetHotSyncTest, NewUserMakesTheHandheldsUser) {
     ASSERT_EQ(HotSync({"user", "remove", kUser}).exitCode, 0);
     const CommandResult unknown = NetSync({}, Device());
@@ -141,12 +169,12 @@ TEST_P(NetHotSyncTest, NewUserMakesTheHandheldsUser) {
     EXPECT_TRUE(fs::exists(DataFile("files.dat")));
 
     const std::string fresh = NewHandheld("fresh");
-    const CommandResult first = NetSync({"--user", "Dora", "--new-user"}, fresh);
+    const CommandResult first = NetSync({"--user", "Dor\xc3\xa9", "--new-user"}, fresh);
     ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
     const CDeviceSettings settings = CHandheldDevice::Open(fresh).Settings();
-    EXPECT_EQ(settings.m_strUserName, "Dora");
+    EXPECT_EQ(settings.m_strUserName, "Dor\xe9") << "the handheld's character set";
     EXPECT_EQ(settings.m_dwUserId, 4243u);
-    EXPECT_NE(HotSync({"log", "--user", "Dora"})
+    EXPECT_NE(HotSync({"log", "--user", "Dor\xc3\xa9"})
                   .out.find("a handheld without a user yet (Palm OS 5.0.0) over " + Form()),
               std::string::npos);
     // From now on the handheld names its user.
@@ -207,6 +235,7 @@ TEST_F(HotSyncFixture, SyncRefusesConnectionOptionsWithoutAConnection) {
         {"sync", "--user", kUser, "--new-user"},
         {"sync", "--user", kUser, "--net", "--device", Device()},
         {"sync", "--user", kUser, "--serial", "/dev/null", "--port", "5000"},
+        {"sync", "--user", kUser, "--net", "--fail", "ReadRecord:1"},
         {"sync"},
     };
     for (const std::vector<std::string>& args : wrong) {

@@ -650,7 +650,7 @@ TEST_F(HotSyncCommandTest, AConduitRunsAsItsRegistrationSays) {
     EXPECT_EQ(unregistered.exitCode, 1);
 
     const CommandResult damaged = syncWith("creator = OVRQ\ntype = DATA\nfolder = ../up\n");
-    EXPECT_NE(damaged.out.find(registration + ":3: not a setting: folder = ../up"),
+    EXPECT_NE(damaged.out.find(registration + ":3: cannot read \"folder = ../up\""),
               std::string::npos)
         << damaged.out;
     EXPECT_FALSE(std::filesystem::exists(UserFolder() + "/up"));
