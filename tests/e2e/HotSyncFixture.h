@@ -16,9 +16,9 @@
 #include "tests/support/TempDir.h"
 
 // A temporary HOME with one HotSync user and a new simulated handheld (stock content, sample
-// folders, an SD card in slot 1; in the form of the test program, HandheldForm.h) that the built `hotsync` command synchronises through the built
-// conduit. The desktop's side is changed as the desktop program would: through the catalog
-// store's own classes, writing files.dat and folder.dat.
+// folders, an SD card in slot 1; in the form of the test program, HandheldForm.h) that the built
+// `hotsync` command synchronises through the built conduit. The desktop's side is changed as the
+// desktop program would: through the catalog store's own classes, writing files.dat and folder.dat.
 class HotSyncFixture : public ::testing::Test {
 protected:
     static constexpr const char* kUser = "Ann Example";
