@@ -12,8 +12,8 @@
 #include "hotsync/syncmgr/CHandheldLink.h"
 #include "hotsync/syncmgr/CHotSyncLog.h"
 #include "hotsync/syncmgr/CSyncActivity.h"
-#include "hotsync/syncmgr/SyncManager.h"
 #include "hotsync/syncmgr/IApplicationStandIn.h"
+#include "hotsync/syncmgr/SyncManager.h"
 
 // One HotSync as the Sync Manager sees it: the DLP session with the handheld, the databases
 // the conduits hold open on it, the registered conduits, a database search and the HotSync log.
@@ -84,4 +84,5 @@ private:
     SyncActivityObserver m_observer;
     std::map<std::uint32_t, ApplicationStandInMaker> m_standInMakers;
     std::map<std::uint32_t, std::unique_ptr<IApplicationStandIn>> m_standIns; // made so far
+    IApplicationStandIn* m_pRunOf = nullptr; // the stand-in whose run of requests is going on
 };
