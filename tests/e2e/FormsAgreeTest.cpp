@@ -118,6 +118,12 @@ protected:
                 file["folder"] = folders[file["folder"].get<std::uint32_t>()];
             }
             file.erase("id");
+            if (file["creator"] == "OVRQ" && file["type"] == "DATA") {
+                // The application's own databases: a stock handheld's OrvaneDB also keeps, in
+                // its application block, what the PC needs to skip a rescan that would change
+                // nothing. Their records are compared through the catalog.
+                file.erase("size");
+            }
             out << file.dump() << "\n";
         }
         return out.str();
