@@ -108,6 +108,58 @@ COrvaneRecord CFileScanner::DescribeSized(const CRamDatabaseInfo& info,
     return sized ? Describe(*sized) : file;
 }
 
+namespace {
+
+// FNV-1a, 64 bits.
+class CDigest {
+public:
+    void Add(std::string_view bytes) {
+        for (const char c : bytes) {
+            m_qwHash = (m_qwHash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+        }
+        Add(std::uint64_t{bytes.size()});
+    }
+    void Add(std::uint64_t number) {
+        for (int shift = 0; shift < 64; shift += 8) {
+            m_qwHash = (m_qwHash ^ ((number >> shift) & 0xff)) * 0x100000001b3ull;
+        }
+    }
+    std::uint64_t Value() const { return m_qwHash; }
+
+private:
+    std::uint64_t m_qwHash = 0xcbf29ce484222325ull;
+};
+
+} // namespace
+
+std::uint64_t CFileScanner::Fingerprint(std::vector<std::string>* problems) const {
+    CDigest digest;
+    for (const CRamDatabaseInfo& info : m_device.Ram().List(problems)) {
+        if (AppDatabases::IsAppDatabase(info.m_strName)) {
+            continue;
+        }
+        digest.Add(info.m_strName);
+        for (const std::uint64_t field :
+             {std::uint64_t{info.m_wAttributes}, std::uint64_t{info.m_wVersion},
+              std::uint64_t{info.m_dwType}, std::uint64_t{info.m_dwCreator},
+              std::uint64_t{info.m_dwModificationDate},
+              std::uint64_t{info.m_dwModificationNumber}}) {
+            digest.Add(field);
+        }
+    }
+    for (std::uint16_t slot = 1; slot <= IHandheldStores::kSlotCount; ++slot) {
+        digest.Add(std::uint64_t{0xC0DE0000u} + slot);
+        if (const ICardFiles* card = m_device.Card(slot)) {
+            for (const CCardFile& file : card->List()) {
+                digest.Add(file.m_strCardPath);
+                digest.Add(file.m_qwSize);
+                digest.Add(file.m_dwDate);
+            }
+        }
+    }
+    return digest.Value();
+}
+
 std::vector<COrvaneRecord> CFileScanner::Scan(std::vector<std::string>* problems,
                                               const CKnownFile& known) const {
     std::vector<COrvaneRecord> files;

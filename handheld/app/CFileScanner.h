@@ -28,6 +28,11 @@ public:
     std::vector<COrvaneRecord> Scan(std::vector<std::string>* problems = nullptr,
                                     const CKnownFile& known = {}) const;
 
+    // A digest of the files as the stores list them (the RAM databases but the application's,
+    // by their listing; the card files by path, size and date): it changes when a file does.
+    // Listing problems go into problems as Scan tells them.
+    std::uint64_t Fingerprint(std::vector<std::string>* problems = nullptr) const;
+
     static COrvaneRecord Describe(const CRamDatabaseInfo& info);
     // Reads the header of a Palm database file on the card.
     static COrvaneRecord Describe(const CCardFile& file, const ICardFiles& card);

@@ -144,6 +144,12 @@ CAppResult CHandheldApp::WriteBack() {
             Reconcile(Catalog());
         }
         if (m_catalog) {
+            if (m_device.ReadsRecordByRecord()) {
+                // Files left out of a full catalog must be looked for again next time.
+                const bool complete = m_bFilesKnown && m_catalog->HasRoom();
+                m_catalog->SetFingerprint(
+                    complete ? std::optional(CFileScanner(m_device).Fingerprint()) : std::nullopt);
+            }
             m_catalog->Save();
         }
         if (m_iconTemp) {
@@ -213,8 +219,22 @@ CAppResult CHandheldApp::FileScan() {
     return result;
 }
 
+bool CHandheldApp::ListedAsCatalogued(std::vector<std::string>& damaged) const {
+    if (!m_device.ReadsRecordByRecord() || m_catalog) {
+        return false;
+    }
+    const std::optional<CDatabaseSummary> summary = m_device.Ram().Summarize(OrvaneApp::kOrvaneDb);
+    return summary && COrvaneCatalog::Lists(*summary, CFileScanner(m_device).Fingerprint(&damaged));
+}
+
 std::vector<std::string> CHandheldApp::Rescan() {
     std::vector<std::string> damaged;
+    if (ListedAsCatalogued(damaged)) {
+        m_bFilesKnown = true; // read when a request needs it
+        m_bRescanDue = false;
+        return damaged;
+    }
+    damaged.clear();
     COrvaneCatalog& catalog = Catalog();
     Reconcile(catalog, &damaged);
     SaveCatalog(catalog);

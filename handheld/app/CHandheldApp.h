@@ -89,6 +89,10 @@ private:
     // Brings OrvaneDB up to date with the files on the device and saves it; the RAM database
     // files that could not be read (and so are not in it), one message naming the file each.
     std::vector<std::string> Rescan();
+    // Whether OrvaneDB, not read yet, lists the files as the stores list them now, so that a
+    // rescan has nothing to change: on stores that read record by record, it keeps the
+    // fingerprint of the files it listed when written. damaged gets the listing's problems.
+    bool ListedAsCatalogued(std::vector<std::string>& damaged) const;
     // After a person added a file: Rescan, or on a held device a rescan at WriteBack, once for
     // all the files added.
     void RescanAfterAdding();

@@ -1,8 +1,10 @@
 #include "handheld/app/COrvaneCatalog.h"
 
+#include <algorithm>
 #include <map>
 
 #include "handheld/app/AppDatabases.h"
+#include "palm/BigEndian.h"
 #include "palm/CPalmFileError.h"
 
 namespace {
@@ -143,6 +145,39 @@ std::uint32_t COrvaneCatalog::NewRecord() {
     const std::uint32_t id = m_db.AddRecord({}, 0).m_dwUniqueId;
     m_db.FindRecord(id)->m_bAttributes = PalmRecAttr::kDeleted; // so Store always writes it
     return id;
+}
+
+namespace {
+
+constexpr std::uint32_t kFingerprintMark = 0x4F566670; // 'OVfp'
+
+std::vector<std::uint8_t> FingerprintBlock(std::uint64_t fingerprint, std::uint32_t records) {
+    CBigEndianWriter block;
+    block.WriteDword(kFingerprintMark);
+    block.WriteDword(static_cast<std::uint32_t>(fingerprint >> 32));
+    block.WriteDword(static_cast<std::uint32_t>(fingerprint));
+    block.WriteDword(records);
+    return block.Take();
+}
+
+} // namespace
+
+void COrvaneCatalog::SetFingerprint(std::optional<std::uint64_t> fingerprint) {
+    std::vector<std::uint8_t> block;
+    if (fingerprint) {
+        const auto live = std::count_if(m_db.m_records.begin(), m_db.m_records.end(),
+                                        [](const CPalmRecord& r) { return !r.IsDeleted(); });
+        block = FingerprintBlock(*fingerprint, static_cast<std::uint32_t>(live));
+    }
+    if (block != m_db.m_appInfo) {
+        m_db.m_appInfo = std::move(block);
+        m_bChanged = true;
+    }
+}
+
+bool COrvaneCatalog::Lists(const CDatabaseSummary& summary, std::uint64_t fingerprint) {
+    return !summary.m_appInfo.empty() &&
+           summary.m_appInfo == FingerprintBlock(fingerprint, summary.m_dwEntryCount);
 }
 
 bool COrvaneCatalog::HasRoom() const {

@@ -49,6 +49,13 @@ public:
     // records, so the same files stay catalogued from one HotSync to the next.
     std::vector<COrvaneRecord> Reconcile(const std::vector<COrvaneRecord>& found);
 
+    // Keeps, in the application block, the fingerprint of the files the catalog now lists
+    // (CFileScanner::Fingerprint) with its count of live records; none drops it.
+    void SetFingerprint(std::optional<std::uint64_t> fingerprint);
+    // Whether OrvaneDB, as summarized, lists the files of that fingerprint: it kept that
+    // fingerprint and holds as many records as were live then.
+    static bool Lists(const CDatabaseSummary& summary, std::uint64_t fingerprint);
+
     // The key that tells files apart within a storage place.
     static const std::string& KeyOf(const COrvaneRecord& record);
 

@@ -260,6 +260,14 @@ void CRamStore::Save(const CPalmDatabase& db) const {
     Note(db.m_strName, Describe(db, path, fs::file_size(path, ec)), fresh);
 }
 
+std::optional<CDatabaseSummary> CRamStore::Summarize(const std::string& name) const {
+    std::optional<CPalmDatabase> db = Load(name);
+    if (!db) {
+        return std::nullopt;
+    }
+    return CDatabaseSummary{std::move(db->m_appInfo), static_cast<std::uint32_t>(db->EntryCount())};
+}
+
 bool CRamStore::Remove(const std::string& name) const {
     const std::optional<CRamDatabaseInfo> info = Find(name);
     const bool fresh = m_directory && m_directory->m_llStamp == FolderStamp();

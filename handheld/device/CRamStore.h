@@ -40,6 +40,7 @@ public:
     // Creates or replaces the database of that name, crash-safely. Throws CPalmFileError.
     void Save(const CPalmDatabase& db) const override;
     bool Remove(const std::string& name) const override;
+    std::optional<CDatabaseSummary> Summarize(const std::string& name) const override;
     // The bytes of all databases except those in ROM.
     std::uint64_t UsedBytes() const;
     // Changes whenever what List answers may have changed (this store saved or removed a

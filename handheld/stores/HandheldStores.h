@@ -38,6 +38,12 @@ struct CCardFile {
     std::uint32_t m_dwDate = 0; // Palm date of the last change
 };
 
+// What a database holds, told without reading its records.
+struct CDatabaseSummary {
+    std::vector<std::uint8_t> m_appInfo;
+    std::uint32_t m_dwEntryCount = 0;
+};
+
 // The databases of a handheld's internal memory, known by the name in their header.
 class IRamDatabases {
 public:
@@ -53,6 +59,9 @@ public:
     // Creates or replaces the database of that name. Throws CPalmFileError.
     virtual void Save(const CPalmDatabase& db) const = 0;
     virtual bool Remove(const std::string& name) const = 0;
+    // The database's application block and entry count; none when there is no such database.
+    // Throws CPalmFileError.
+    virtual std::optional<CDatabaseSummary> Summarize(const std::string& name) const = 0;
 };
 
 // A file being written onto a card in pieces, under a hidden name until Place puts it at its
@@ -129,4 +138,8 @@ public:
     virtual bool IsHeld() const = 0;
     // The end of a run of requests: makes what they wrote last. Throws CDeviceWriteError.
     virtual void FlushWrites() const = 0;
+    // Whether reading a database costs a request per record (over DLP), so that a rescan
+    // should take the catalog as it stands when the files are listed as they were when it was
+    // last written (CFileScanner::Fingerprint).
+    virtual bool ReadsRecordByRecord() const { return false; }
 };

@@ -7,6 +7,7 @@
 
 #include "handheld/pdb/FileIo.h"
 #include "hotsync/dlp/CDlpSession.h"
+#include "hotsync/dlp/VfsFiles.h"
 
 // A card volume of a handheld, numbered from 1 in the order the handheld lists its volumes.
 struct SNetVolume {
@@ -34,11 +35,3 @@ constexpr std::uint64_t kMaxCardFileBytes = kMaxFileBytes;
 
 std::vector<std::uint8_t> ReadCardFile(CDlpSession& session, std::uint16_t volRefNum,
                                        const std::string& path);
-// Makes the folders that lead to the file at path, from the top, as a card makes a file only
-// in a folder that exists. Folders in made are known to exist and are not asked for again;
-// those made or found are added. Throws CDlpCallError naming the folder that cannot be made.
-void MakeCardFolders(CDlpSession& session, std::uint16_t volRefNum, const std::string& path,
-                     std::set<std::string>& made);
-// Creates or replaces the file at path, whose folder exists.
-void WriteCardFile(CDlpSession& session, std::uint16_t volRefNum, const std::string& path,
-                   const std::vector<std::uint8_t>& bytes);

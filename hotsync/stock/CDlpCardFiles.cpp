@@ -6,6 +6,7 @@
 #include "handheld/pdb/FileIo.h"
 #include "hotsync/dlp/CDlpProtocolError.h"
 #include "hotsync/dlp/DlpCalls.h"
+#include "hotsync/dlp/VfsFiles.h"
 #include "hotsync/stock/DlpStoreErrors.h"
 #include "palm/CPalmFileError.h"
 #include "palm/EscapedText.h"
@@ -131,16 +132,7 @@ std::optional<CCardFile> CDlpCardFiles::Find(const std::string& cardPath) const 
 }
 
 bool CDlpCardFiles::Exists(const std::string& cardPath) const {
-    const SDlpResult opened = m_session.TryCall(
-        DlpCommand::kVfsFileOpen, {{DlpArg::kFirst, CDlpFields()
-                                                        .SetNumber("volRefNum", m_wVolRefNum)
-                                                        .SetNumber("openMode", VfsOpenMode::kRead)
-                                                        .SetText("path", cardPath)}});
-    if (opened.m_wError != DlpError::kNone) {
-        return false;
-    }
-    m_session.CloseFile(opened.Arg(DlpArg::kFirst).Number("fileRef"));
-    return true;
+    return CardPathOpens(m_session, m_wVolRefNum, cardPath);
 }
 
 std::vector<std::uint8_t> CDlpCardFiles::ReadRaw(const std::string& cardPath,
@@ -174,32 +166,8 @@ std::vector<std::uint8_t> CDlpCardFiles::Read(const std::string& cardPath,
 void CDlpCardFiles::WriteRaw(const std::string& cardPath,
                              std::span<const std::uint8_t> bytes) const {
     DlpStoreErrors::Writing(Describe(cardPath, m_wSlot), [&] {
-        for (std::size_t slash = cardPath.find('/', 1); slash != std::string::npos;
-             slash = cardPath.find('/', slash + 1)) {
-            const std::string folder = cardPath.substr(0, slash);
-            if (m_folders.contains(folder)) {
-                continue;
-            }
-            const std::uint16_t error = m_session.CreateFolder(m_wVolRefNum, folder);
-            if (error != DlpError::kNone && error != DlpError::kAlreadyExists && !Exists(folder)) {
-                throw CDlpCallError("VFSDirCreate " + EscapedText(folder, true), error);
-            }
-            m_folders.insert(folder);
-        }
-        const SDlpResult created = m_session.TryCall(
-            DlpCommand::kVfsFileCreate,
-            {{DlpArg::kFirst,
-              CDlpFields().SetNumber("volRefNum", m_wVolRefNum).SetText("path", cardPath)}});
-        if (created.m_wError == DlpError::kAlreadyExists) {
-            m_session.DeleteFile(m_wVolRefNum, cardPath);
-            m_session.CreateFile(m_wVolRefNum, cardPath);
-        } else if (created.m_wError != DlpError::kNone) {
-            throw CDlpCallError("VFSFileCreate", created.m_wError);
-        }
-        const std::uint32_t fileRef =
-            m_session.OpenFile(m_wVolRefNum, cardPath, VfsOpenMode::kWrite);
-        m_session.WriteFile(fileRef, {bytes.begin(), bytes.end()});
-        m_session.CloseFile(fileRef);
+        MakeCardFolders(m_session, m_wVolRefNum, cardPath, m_folders);
+        WriteCardFile(m_session, m_wVolRefNum, cardPath, bytes);
     });
 }
 

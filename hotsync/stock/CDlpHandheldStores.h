@@ -27,6 +27,7 @@ public:
     bool IsHeld() const override { return true; }
     // Every write went to the handheld as it was made.
     void FlushWrites() const override {}
+    bool ReadsRecordByRecord() const override { return true; }
 
 private:
     struct CSlot {

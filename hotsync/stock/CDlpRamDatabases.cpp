@@ -1,5 +1,6 @@
 #include "hotsync/stock/CDlpRamDatabases.h"
 
+#include "hotsync/dlp/CDlpProtocolError.h"
 #include "hotsync/dlp/DlpCalls.h"
 #include "hotsync/stock/DlpStoreErrors.h"
 #include "palm/CPalmFileError.h"
@@ -117,8 +118,28 @@ void CDlpRamDatabases::Save(const CPalmDatabase& db) const {
     written.m_dwBackupDate = db.m_dwBackupDate;
     written.m_dwType = db.m_dwType;
     written.m_dwCreator = db.m_dwCreator;
-    m_listed->insert_or_assign(db.m_strName, InfoOf(written)); // sized again when asked
+    m_listed->insert_or_assign(db.m_strName, InfoOf(written));
     ++m_qwGeneration;
+    Find(db.m_strName); // as the handheld lists it now: it dates and numbers the change itself
+}
+
+std::optional<CDatabaseSummary> CDlpRamDatabases::Summarize(const std::string& name) const {
+    if (!Listed().contains(name)) {
+        return std::nullopt;
+    }
+    CDatabaseSummary summary;
+    DlpStoreErrors::Reading(name, [&] {
+        const std::uint8_t handle =
+            m_session.OpenDb(name, DlpOpenMode::kRead | DlpOpenMode::kSecret);
+        const SDlpResult found = m_session.FindDbByHandle(handle, DlpFindOptions::kSizes);
+        const CDlpFields& sizes = found.Arg(DlpArg::kSecond);
+        summary.m_dwEntryCount = sizes.Number("recordCount");
+        if (sizes.Number("appBlockSize") != 0) {
+            summary.m_appInfo = m_session.ReadAppBlock(handle);
+        }
+        m_session.CloseDb(handle);
+    });
+    return summary;
 }
 
 bool CDlpRamDatabases::Remove(const std::string& name) const {

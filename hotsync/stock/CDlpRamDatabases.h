@@ -23,6 +23,8 @@ public:
     std::optional<CPalmDatabase> Load(const std::string& name) const override;
     void Save(const CPalmDatabase& db) const override;
     bool Remove(const std::string& name) const override;
+    // Three requests: the database opened, its sizes with the application block, closed.
+    std::optional<CDatabaseSummary> Summarize(const std::string& name) const override;
 
     // Changes whenever this object saved or removed a database.
     std::uint64_t Generation() const { return m_qwGeneration; }

@@ -98,12 +98,13 @@ SDlpAppAnswer CSyncSession::CallApplication(const SyncRemoteCallBlock& block,
         }
     }
     IApplicationStandIn& app = *standIn->second;
-    SDlpAppAnswer answer = app.Call(m_link.Dlp(), block.actionCode, params);
+    m_pRunOf = &app;
     m_link.SetBeforeNextCall([this, &app] { EndStandInRequests(app); });
-    return answer;
+    return app.Call(m_link.Dlp(), block.actionCode, params);
 }
 
 void CSyncSession::EndStandInRequests(IApplicationStandIn& standIn) {
+    m_pRunOf = nullptr;
     std::optional<std::string> failure;
     Noted(m_link.Run("finishing the remote calls",
                      [&] { failure = standIn.EndOfRequests(m_link.Dlp()); }));
@@ -124,6 +125,10 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
         m_observer(m_activity);
     }
     const auto* params = static_cast<const std::uint8_t*>(block.params);
+    if (const auto standIn = m_standIns.find(block.creator);
+        standIn != m_standIns.end() && standIn->second.get() == m_pRunOf) {
+        m_link.SetBeforeNextCall({}); // the stand-in's run of requests goes on
+    }
     SDlpAppAnswer answer;
     const SyncResult result =
         Noted(m_link.Run("Remote call " + std::to_string(block.actionCode), [&] {

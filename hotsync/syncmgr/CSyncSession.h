@@ -89,4 +89,5 @@ private:
     SyncActivityObserver m_observer;
     std::map<std::uint32_t, ApplicationStandInMaker> m_standInMakers;
     std::map<std::uint32_t, std::unique_ptr<IApplicationStandIn>> m_standIns; // made so far
+    IApplicationStandIn* m_pRunOf = nullptr; // the stand-in whose run of requests is going on
 };

@@ -19,6 +19,7 @@
 #include "hotsync/stock/CDlpCardFiles.h"
 #include "hotsync/stock/CDlpHandheldStores.h"
 #include "palm/CPalmFileError.h"
+#include "palm/FourCharCode.h"
 #include "palm/PalmDate.h"
 #include "tests/support/TempDir.h"
 
@@ -234,6 +235,42 @@ TEST_F(DlpStoresTest, AMoveToTheCardThatCannotBeWrittenKeepsTheDatabase) {
     EXPECT_TRUE(app.WriteBack().Ok());
     EXPECT_FALSE(m_handheld->Device().Ram().Find("Field Notes"));
     EXPECT_TRUE(fs::exists(CardFolder() + "/PALM/Launcher/Field Notes.pdb"));
+}
+
+// The requests of one HotSync's rescan by the stand-in: a session of its own, as a HotSync has.
+std::size_t RescanRequests(CSimulatedHandheld& handheld, ITransport& transport) {
+    const std::size_t before = handheld.DesktopTransport().RequestCount();
+    CDlpSession session(transport);
+    const CDlpHandheldStores stores(session);
+    CHandheldApp app(stores);
+    EXPECT_TRUE(app.FolderInit().Ok());
+    EXPECT_TRUE(app.FileScan().Ok());
+    EXPECT_TRUE(app.WriteBack().Ok());
+    return handheld.DesktopTransport().RequestCount() - before;
+}
+
+TEST_F(DlpStoresTest, ARescanWithoutChangesCostsNoRequestsPerDatabase) {
+    const auto addDatabases = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            CPalmDatabase db;
+            db.m_strName = "Db " + std::to_string(i);
+            db.m_dwType = PalmCode("DATA");
+            db.m_dwCreator = PalmCode("test");
+            db.AddRecord({1, 2, 3}, 0);
+            m_handheld->Device().Ram().Save(db);
+        }
+    };
+    const auto unchanged = [&] {
+        RescanRequests(*m_handheld, *m_transport); // the first one writes the catalog
+        RescanRequests(*m_handheld, *m_transport);
+        return RescanRequests(*m_handheld, *m_transport);
+    };
+    addDatabases(0, 100);
+    const std::size_t few = unchanged();
+    addDatabases(100, 1100);
+    const std::size_t many = unchanged();
+    // The database list takes a request per batch of databases; nothing else may grow.
+    EXPECT_LT(many, few + 100) << few << " requests for 100 databases";
 }
 
 } // namespace
