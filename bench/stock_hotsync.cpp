@@ -4,7 +4,8 @@
 // HotSync. Each runs on the stock handheld (stock:1) and, to compare, on the same handheld with
 // the application (stock:0). The handheld is served in this process, as `hotsync device
 // connect` serves it, and counts the DLP requests it answers: the `requests` counter of each
-// benchmark, with `requests_per_db` for those that read every database.
+// benchmark, `db_list_requests` of them for the database list, with `requests_per_db` for those
+// that read every database.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "hotsync/dlp/DlpCalls.h"
 #include "tests/e2e/CountedHandheld.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
@@ -57,24 +59,24 @@ public:
         }
     }
 
-    // `hotsync ARGS --port P` against the handheld: the requests it answered, or 0 when either
+    // `hotsync ARGS --port P` against the handheld: the requests it answered, or none when either
     // side failed (the benchmark is then skipped with the error).
-    std::uint64_t Requests(std::vector<std::string> args, benchmark::State& state) const {
+    SRequestCounts Requests(std::vector<std::string> args, benchmark::State& state) const {
         const std::uint16_t port = FreeLoopbackPort();
         CCountedHandheld handheld(Device(), port);
         args.insert(args.end(), {"--port", std::to_string(port)});
         const CommandResult desktop = RunCommand(ORVANE_HOTSYNC_PATH, args);
         try {
-            const std::uint64_t requests = handheld.Requests();
+            const SRequestCounts requests = handheld.Requests();
             if (desktop.exitCode == 0) {
                 return requests;
             }
         } catch (const std::exception& error) {
             state.SkipWithError(error.what());
-            return 0;
+            return {};
         }
         state.SkipWithError((desktop.out + desktop.err).c_str());
-        return 0;
+        return {};
     }
 
 private:
@@ -112,23 +114,24 @@ void MeasureRequests(benchmark::State& state, const std::vector<std::string>& ar
                      bool perDatabase) {
     CStockBench& bench = Bench(state);
     bench.Reset();
-    if (start == EStart::SyncedOnce && bench.Requests(kHotSync, state) == 0) {
+    if (start == EStart::SyncedOnce && bench.Requests(kHotSync, state).Total() == 0) {
         return;
     }
-    std::uint64_t requests = 0;
+    SRequestCounts requests;
     for (auto _ : state) {
         if (start == EStart::Pristine) {
             state.PauseTiming();
             bench.Reset();
             state.ResumeTiming();
         }
-        if ((requests = bench.Requests(args, state)) == 0) {
+        if ((requests = bench.Requests(args, state)).Total() == 0) {
             return;
         }
     }
-    state.counters["requests"] = static_cast<double>(requests);
+    state.counters["requests"] = static_cast<double>(requests.Total());
+    state.counters["db_list_requests"] = static_cast<double>(requests.Of(DlpCommand::kReadDbList));
     if (perDatabase) {
-        state.counters["requests_per_db"] = static_cast<double>(requests) / kDatabases;
+        state.counters["requests_per_db"] = static_cast<double>(requests.Total()) / kDatabases;
     }
 }
 

@@ -3,7 +3,6 @@
 #include <thread>
 
 #include "handheld/dlpserver/CSimulatedHandheld.h"
-#include "handheld/link/CCountingTransport.h"
 #include "handheld/pdb/CPalmDatabase.h"
 #include "hotsync/dlp/CDlpProtocolError.h"
 #include "hotsync/dlp/CSocketStream.h"
@@ -28,7 +27,38 @@ int CallDesktop(std::uint16_t port) {
     }
 }
 
+// Passes everything on and counts each request by its command (a request's first byte).
+class CCommandCounter : public ITransport {
+public:
+    explicit CCommandCounter(ITransport& inner) : m_inner(inner) {}
+
+    void Open() override { m_inner.Open(); }
+    void Send(std::span<const std::uint8_t> message) override { m_inner.Send(message); }
+    std::vector<std::uint8_t> Receive() override {
+        std::vector<std::uint8_t> request = m_inner.Receive();
+        if (!request.empty()) {
+            ++m_counts.byCommand[request[0]];
+        }
+        return request;
+    }
+    void Close() override { m_inner.Close(); }
+
+    const SRequestCounts& Counts() const { return m_counts; }
+
+private:
+    ITransport& m_inner;
+    SRequestCounts m_counts;
+};
+
 } // namespace
+
+std::uint64_t SRequestCounts::Total() const {
+    std::uint64_t total = 0;
+    for (const std::uint64_t count : byCommand) {
+        total += count;
+    }
+    return total;
+}
 
 CCountedHandheld::CCountedHandheld(std::string deviceFolder, std::uint16_t desktopPort,
                                    EConnectionForm form)
@@ -38,13 +68,13 @@ CCountedHandheld::CCountedHandheld(std::string deviceFolder, std::uint16_t deskt
               CSocketStream stream(CallDesktop(desktopPort));
               const std::unique_ptr<ITransport> transport =
                   MakeHandheldSideTransport(form, stream, 30s);
-              CCountingTransport counted(*transport);
+              CCommandCounter counted(*transport);
               counted.Open();
               handheld.Server().Serve(counted);
-              return counted.MessagesReceived();
+              return counted.Counts();
           })) {}
 
-std::uint64_t CCountedHandheld::Requests() {
+SRequestCounts CCountedHandheld::Requests() {
     return m_served.get();
 }
 

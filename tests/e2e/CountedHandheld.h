@@ -1,10 +1,19 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <future>
 #include <string>
 
 #include "hotsync/dlp/CHandheldConnection.h"
+
+// The DLP requests a handheld answered in one session, by command.
+struct SRequestCounts {
+    std::array<std::uint64_t, 256> byCommand{};
+
+    std::uint64_t Total() const;
+    std::uint64_t Of(std::uint8_t command) const { return byCommand[command]; }
+};
 
 // A simulated handheld served in this process as `hotsync device connect` serves it: it calls
 // a desktop listening on a loopback port (called again until it listens) and answers it until
@@ -16,10 +25,10 @@ public:
 
     // Waits for the end of the session: the requests the handheld answered. Throws what
     // ended the session otherwise.
-    std::uint64_t Requests();
+    SRequestCounts Requests();
 
 private:
-    std::future<std::uint64_t> m_served;
+    std::future<SRequestCounts> m_served;
 };
 
 // A loopback port no one listens on now.

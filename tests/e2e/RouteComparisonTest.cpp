@@ -11,7 +11,8 @@
 // device saves a database whole, the HotSync Manager of a stock handheld writes it over DLP
 // record by record) and the seed of its next record id (records written over DLP come with the
 // ids the HotSync Manager chose, and creating a database over DLP cannot set the seed, as on a
-// real handheld). They are compared as 0.
+// real handheld). They are compared as 0. OrvaneDB's application block is left out: on a
+// stock handheld the HotSync Manager keeps its fingerprint of the handheld's files there.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include <sstream>
 
 #include "catalog/PcId.h"
+#include "handheld/pdb/CPalmDatabaseReader.h"
+#include "handheld/pdb/CPalmDatabaseWriter.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "palm/FourCharCode.h"
 #include "palm/PalmDate.h"
@@ -44,6 +47,14 @@ using CFileBytes = std::map<std::string, std::vector<std::uint8_t>>;
 // number and the seed of its next record id.
 constexpr std::size_t kModificationNumberAt = 48;
 constexpr std::size_t kUniqueIdSeedAt = 68;
+
+// OrvaneDB without its application block: a stock handheld's keeps there what its HotSync
+// Manager needs to tell, without reading every record, that nothing changed.
+std::vector<std::uint8_t> WithoutApplicationBlock(const std::vector<std::uint8_t>& bytes) {
+    CPalmDatabase db = CPalmDatabaseReader(bytes, "OrvaneDB.pdb").Read();
+    db.m_appInfo.clear();
+    return CPalmDatabaseWriter(db).Write();
+}
 
 // The database file with its header's counts of how it was written set to 0.
 std::vector<std::uint8_t> WithoutWriteCounts(std::vector<std::uint8_t> bytes) {
@@ -196,6 +207,9 @@ public:
                 }
                 std::vector<std::uint8_t> bytes = ReadBytes(file.path().string());
                 if (place == std::string("ram")) {
+                    if (file.path().filename() == "OrvaneDB.pdb") {
+                        bytes = WithoutApplicationBlock(bytes);
+                    }
                     bytes = WithoutWriteCounts(std::move(bytes));
                 }
                 files[std::string(place) + "/" + fs::relative(file.path(), root).string()] =

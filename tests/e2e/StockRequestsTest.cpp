@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hotsync/dlp/DlpCalls.h"
 #include "tests/e2e/CountedHandheld.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
@@ -30,7 +31,7 @@ public:
 
     // The requests the handheld answers while `hotsync ARGS --port P` runs; the command must
     // succeed.
-    std::uint64_t Requests(std::vector<std::string> args) const {
+    SRequestCounts Requests(std::vector<std::string> args) const {
         const std::uint16_t port = FreeLoopbackPort();
         CCountedHandheld handheld(Device(), port);
         args.insert(args.end(), {"--port", std::to_string(port)});
@@ -38,8 +39,7 @@ public:
         EXPECT_EQ(desktop.exitCode, 0) << desktop.out << desktop.err;
         return handheld.Requests();
     }
-    std::uint64_t HotSync() const { return Requests({"sync", "--user", kUser, "--net"}); }
-    std::uint64_t NetList() const { return Requests({"net", "list"}); }
+    SRequestCounts HotSync() const { return Requests({"sync", "--user", kUser, "--net"}); }
 
 private:
     CTempHome m_home;
@@ -47,21 +47,25 @@ private:
 
 TEST(StockRequestsTest, ANoChangeHotSyncAsksOnlyTheLongerDatabaseListOfMoreDatabases) {
     const int sizes[2] = {100, 1000};
-    std::uint64_t first[2] = {};
-    std::uint64_t unchanged[2] = {};
-    std::uint64_t list[2] = {};
+    SRequestCounts first[2];
+    SRequestCounts unchanged[2];
     for (int i = 0; i < 2; ++i) {
         const CStockHandheldHome home(sizes[i]);
         first[i] = home.HotSync();
         home.HotSync(); // the handheld's memory figures settle: PrefsDB takes the first's
         unchanged[i] = home.HotSync();
-        list[i] = home.NetList();
-        EXPECT_EQ(home.HotSync(), unchanged[i]) << sizes[i] << " databases";
+        EXPECT_EQ(home.HotSync().Total(), unchanged[i].Total()) << sizes[i] << " databases";
     }
-    EXPECT_LE(unchanged[1] - std::min(unchanged[1], unchanged[0]), list[1] - list[0])
-        << "no-change HotSyncs: " << unchanged[0] << " and " << unchanged[1]
-        << " requests; net list: " << list[0] << " and " << list[1]
-        << "; first HotSyncs: " << first[0] << " and " << first[1];
+    const auto list = [](const SRequestCounts& counts) {
+        return counts.Of(DlpCommand::kReadDbList);
+    };
+    ASSERT_GT(list(unchanged[1]), list(unchanged[0]));
+    EXPECT_LE(unchanged[1].Total() - std::min(unchanged[1].Total(), unchanged[0].Total()),
+              list(unchanged[1]) - list(unchanged[0]))
+        << "no-change HotSyncs: " << unchanged[0].Total() << " and " << unchanged[1].Total()
+        << " requests, of them " << list(unchanged[0]) << " and " << list(unchanged[1])
+        << " for the database list; first HotSyncs: " << first[0].Total() << " and "
+        << first[1].Total();
 }
 
 } // namespace
