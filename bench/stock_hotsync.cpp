@@ -1,11 +1,11 @@
 // HotSyncs of a stock handheld (one without the handheld application, whose work the HotSync
 // Manager does over DLP) of 1,000 databases over loopback NetSync, beside `hotsync net list`
-// and `hotsync net backup` of the same handheld: a HotSync with nothing to do, and a first
-// HotSync. Each runs on the stock handheld (stock:1) and, to compare, on the same handheld with
-// the application (stock:0). The handheld is served in this process, as `hotsync device
-// connect` serves it, and counts the DLP requests it answers: the `requests` counter of each
-// benchmark, `db_list_requests` of them for the database list, with `requests_per_db` for those
-// that read every database.
+// and `hotsync net backup` of the same handheld: a HotSync with nothing to do, one that carries
+// out a single queued deletion, and a first HotSync. Each runs on the stock handheld (stock:1)
+// and, to compare, on the same handheld with the application (stock:0). The handheld is served
+// in this process, as `hotsync device connect` serves it, and counts the DLP requests it
+// answers: the `requests` counter of each benchmark, `db_list_requests` of them for the
+// database list, with `requests_per_db` for those that read every database.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "catalog/CFileCatalog.h"
 #include "hotsync/dlp/DlpCalls.h"
 #include "tests/e2e/CountedHandheld.h"
 #include "tests/support/RunCommand.h"
@@ -105,8 +106,26 @@ CStockBench& Bench(const benchmark::State& state) {
 const std::vector<std::string> kHotSync = {"sync", "--user", kUser, "--net"};
 
 // What each iteration starts from: the handheld as the last iteration left it (after one
-// first HotSync when `synced`), or the pristine handheld and desktop again.
-enum class EStart { AsLeft, SyncedOnce, Pristine };
+// first HotSync for SyncedOnce), the pristine handheld and desktop again, or those after their
+// first HotSync with one deletion queued on the desktop.
+enum class EStart { AsLeft, SyncedOnce, Pristine, OneDeletionQueued };
+
+// Queues the deletion of one database in files.dat, as the desktop program does.
+void QueueOneDeletion(const CStockBench& bench) {
+    CFileCatalog catalog(bench.UserFolder() + "/Orvane/");
+    if (!catalog.Load()) {
+        throw std::runtime_error("files.dat does not load");
+    }
+    for (CFileEntry* entry = catalog.GetFirst(); entry != nullptr; entry = catalog.GetNext()) {
+        if (entry->m_strName == "Counted 5") {
+            catalog.MarkDeleted(entry);
+            break;
+        }
+    }
+    if (!catalog.Save()) {
+        throw std::runtime_error("files.dat cannot be saved");
+    }
+}
 
 // Times `hotsync ARGS` against the benchmark's handheld and reports the requests of the last
 // run (per database too when `perDatabase`).
@@ -119,9 +138,15 @@ void MeasureRequests(benchmark::State& state, const std::vector<std::string>& ar
     }
     SRequestCounts requests;
     for (auto _ : state) {
-        if (start == EStart::Pristine) {
+        if (start == EStart::Pristine || start == EStart::OneDeletionQueued) {
             state.PauseTiming();
             bench.Reset();
+            if (start == EStart::OneDeletionQueued) {
+                if (bench.Requests(kHotSync, state).Total() == 0) {
+                    return;
+                }
+                QueueOneDeletion(bench);
+            }
             state.ResumeTiming();
         }
         if ((requests = bench.Requests(args, state)).Total() == 0) {
@@ -137,6 +162,11 @@ void MeasureRequests(benchmark::State& state, const std::vector<std::string>& ar
 
 void NoChangeHotSync(benchmark::State& state) {
     MeasureRequests(state, kHotSync, EStart::SyncedOnce, false);
+}
+
+// What one change costs: the request carried out and its record brought back.
+void OneDeletionHotSync(benchmark::State& state) {
+    MeasureRequests(state, kHotSync, EStart::OneDeletionQueued, false);
 }
 
 void NetList(benchmark::State& state) {
@@ -156,6 +186,7 @@ void NetBackup(benchmark::State& state) {
 #define STOCK_BENCHMARK(name)                                                                      \
     BENCHMARK(name)->ArgName("stock")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()
 STOCK_BENCHMARK(NoChangeHotSync);
+STOCK_BENCHMARK(OneDeletionHotSync);
 STOCK_BENCHMARK(NetList);
 STOCK_BENCHMARK(FirstHotSync);
 STOCK_BENCHMARK(NetBackup);
