@@ -51,3 +51,9 @@ function(orvane_fuzz_target name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
 endfunction()
+
+# Puts a conduit module's registration (its .conduit file) beside the built module, where the
+# HotSync Manager looks for it.
+function(orvane_conduit_registration target file)
+    file(GENERATE OUTPUT $<TARGET_FILE_DIR:${target}>/${target}.conduit INPUT ${file})
+endfunction()

@@ -1,6 +1,8 @@
 #include "palm/DisplayText.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -69,6 +71,34 @@ bool IsValidUtf8(std::string_view bytes) {
         i += length;
     }
     return true;
+}
+
+std::string HandheldText(std::string_view utf8) {
+    if (!IsValidUtf8(utf8)) {
+        return std::string(utf8);
+    }
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t length = Utf8SequenceLength(utf8, i);
+        char32_t c = static_cast<unsigned char>(utf8[i]);
+        if (length > 1) {
+            c &= 0xFF >> (length + 1);
+            for (std::size_t k = 1; k < length; ++k) {
+                c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            }
+        }
+        i += length;
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        const char16_t* high = std::find(std::begin(kCp1252High), std::end(kCp1252High), c);
+        if (c > 0xFFFF || high == std::end(kCp1252High)) {
+            return std::string(utf8); // no place in Windows-1252
+        }
+        out += static_cast<char>(0x80 + (high - std::begin(kCp1252High)));
+    }
+    return DisplayText(out) == utf8 ? out : std::string(utf8);
 }
 
 std::string DisplayText(std::string_view bytes) {

@@ -202,10 +202,15 @@ SyncResult CSyncStage<TObject>::PassHandheldChanges() {
             }
         }
         result = SyncStageDetail::FinalNotFoundIsOk(result);
-        m_manager.ResetSyncFlags(handle);
+        // Records a failed read left untaken keep their marks for the next HotSync.
+        if (result == kSyncOk) {
+            m_manager.ResetSyncFlags(handle);
+        }
         scratch.reset();
     }
-    m_manager.PurgeDeletedRecords(handle);
+    if (result == kSyncOk) {
+        m_manager.PurgeDeletedRecords(handle);
+    }
     m_database.Close();
     return result;
 }

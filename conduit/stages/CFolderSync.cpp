@@ -64,14 +64,16 @@ SyncResult CFolderSync::HandheldOverwrites() {
     if (!fault) {
         return result;
     }
-    // A tree whose chain is broken could be saved but never loaded again: keep the desktop's.
+    // A tree whose chain is broken could be saved but never loaded again: keep the desktop's,
+    // and write it over the handheld's (a write cut short leaves such a tree), which would
+    // otherwise fail every HotSync from now on.
     SyncLogLine("FolderDB: the handheld's folder tree is broken (" + *fault +
-                "); the desktop's tree is kept");
+                "); the desktop's tree is kept and written to the handheld");
     m_tree->ClearAll();
     for (const CFolderNode& node : desktopTree) {
         m_tree->AddNodeCopy(node);
     }
-    return kSyncErrGeneric;
+    return WriteAllToHandheld();
 }
 
 SyncResult CFolderSync::AddFromHandheld(CFolderNode& scratch) {

@@ -98,7 +98,7 @@ bool CCommandTable::IsEnabled(int id, const SCommandContext& context) {
     case UndoAvailable:
         return context.bUndoAvailable;
     case ListPendingRows:
-        return ListHasRows(context) && context.bListPendingSelected;
+        return context.focusPane == EPane::List && context.bListPendingSelected;
     }
     return false;
 }

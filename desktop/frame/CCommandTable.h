@@ -12,6 +12,7 @@ struct SCommandContext {
     EPane focusPane = EPane::Tree;
     // Node kind of the tree's selected item (catalog/NodeKind.h), -1 when nothing is selected.
     int nTreeSelectedKind = -1;
+    // Selected rows of the list that the commands act on: deleted files' rows are left out.
     int nListSelectedRows = 0;
     bool bCard1Present = false;
     bool bCard2Present = false;

@@ -26,26 +26,27 @@ int CCardSlots::MenuVariant() const {
 }
 
 std::vector<CMenuItem> CContextMenuChoice::FilesMenu(const CCardSlots& cards,
-                                                     bool pendingSelected) {
+                                                     const SSelectedFiles& selected) {
     const int variant = cards.MenuVariant();
+    const bool onFiles = !selected.bOnlyDeleted;
     std::vector<CMenuItem> items;
     if (variant >= 1) {
-        items.push_back({ID_MOVE_TO_RAM, "Move To Ram"});
-        items.push_back({ID_MOVE_TO_CARD1, MoveToText(cards.m_strCard1Name)});
+        items.push_back({ID_MOVE_TO_RAM, "Move To Ram", onFiles});
+        items.push_back({ID_MOVE_TO_CARD1, MoveToText(cards.m_strCard1Name), onFiles});
     }
     if (variant == 2) {
-        items.push_back({ID_MOVE_TO_CARD2, MoveToText(cards.m_strCard2Name)});
+        items.push_back({ID_MOVE_TO_CARD2, MoveToText(cards.m_strCard2Name), onFiles});
     }
     if (variant >= 1) {
         items.push_back(kSeparator);
     }
-    items.push_back({ID_LAUNCH_PC_FILE, "Launch PC File..."});
-    items.push_back({ID_FILE_PROPERTIES, "Properties..."});
+    items.push_back({ID_LAUNCH_PC_FILE, "Launch PC File...", onFiles});
+    items.push_back({ID_FILE_PROPERTIES, "Properties...", onFiles});
     items.push_back(kSeparator);
-    if (pendingSelected) {
+    if (selected.bPending) {
         items.push_back({ID_CANCEL_PENDING_CHANGE, "Cancel Pending Change"});
     }
-    items.push_back({ID_FILE_DELETE, "Delete..."});
+    items.push_back({ID_FILE_DELETE, "Delete...", onFiles});
     return items;
 }
 

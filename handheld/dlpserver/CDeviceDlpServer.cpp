@@ -16,6 +16,10 @@ SDlpResponse CDeviceDlpServer::Answer(const SDlpRequest& request) {
         response.m_wError = DlpError::kNotSupported;
         return response;
     }
+    if (const std::optional<std::uint16_t> error = m_failing.Next(request.m_bCommand)) {
+        response.m_wError = *error;
+        return response;
+    }
     try {
         DlpCallArgs args;
         for (const SDlpArgument& arg : request.m_args) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "handheld/device/CHandheldDevice.h"
@@ -11,6 +12,7 @@
 #include "handheld/dlpserver/CDevicePreferenceCalls.h"
 #include "handheld/dlpserver/CDeviceRecordCalls.h"
 #include "handheld/dlpserver/CDeviceSystemCalls.h"
+#include "handheld/dlpserver/CFailingCalls.h"
 #include "handheld/dlpserver/CHandheldClock.h"
 #include "hotsync/dlp/DlpMessage.h"
 #include "hotsync/dlp/ITransport.h"
@@ -24,6 +26,8 @@ public:
     explicit CDeviceDlpServer(const CHandheldDevice& device);
 
     SDlpResponse Answer(const SDlpRequest& request);
+    // From now on the calls chosen fail as told (a testing aid).
+    void FailCalls(CFailingCalls failing) { m_failing = std::move(failing); }
     // Answers requests over transport until the desktop ends the sync. Throws
     // CDlpProtocolError (CDlpTimeout) when the desktop breaks off or stops talking.
     void Serve(ITransport& transport);
@@ -48,4 +52,5 @@ private:
     CDeviceApplicationCalls m_application;
     CDeviceCardCalls m_cards;
     CDeviceSystemCalls m_system;
+    CFailingCalls m_failing;
 };

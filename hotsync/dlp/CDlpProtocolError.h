@@ -25,6 +25,14 @@ public:
     using CDlpProtocolError::CDlpProtocolError;
 };
 
+// An answer whose arguments do not follow the call's layout (truncated, a length or count
+// beyond the data it came with): refused, naming the call, as an answer beyond the limits is;
+// the messages around it are in step, so the sync can end in order.
+class CDlpDamagedAnswerError : public CDlpLimitError {
+public:
+    using CDlpLimitError::CDlpLimitError;
+};
+
 // A peer's address names no host: unlike a refused call, waiting will not change it.
 class CDlpAddressError : public std::runtime_error {
 public:

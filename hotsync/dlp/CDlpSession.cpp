@@ -111,7 +111,17 @@ SDlpResult CDlpSession::TryCall(std::uint8_t command,
         request.m_args.push_back({id, EncodeDlpFields(spec->m_fields, fields)});
     }
     m_transport.Send(request.Encode());
-    const SDlpResponse response = SDlpResponse::Decode(m_transport.Receive());
+    const std::vector<std::uint8_t> answer = m_transport.Receive();
+    const auto damaged = [&](const CDlpProtocolError& error) {
+        return CDlpDamagedAnswerError(std::string(call->m_pszName) +
+                                      ": the handheld's answer is damaged: " + error.what());
+    };
+    SDlpResponse response;
+    try {
+        response = SDlpResponse::Decode(answer);
+    } catch (const CDlpProtocolError& error) {
+        throw damaged(error);
+    }
     if (response.m_bCommand != command) {
         throw CDlpProtocolError("the handheld answered " + DlpCallName(response.m_bCommand) +
                                 " to " + call->m_pszName);
@@ -124,7 +134,11 @@ SDlpResult CDlpSession::TryCall(std::uint8_t command,
             continue; // an argument of a newer handheld this desktop does not use
         }
         std::size_t consumed = 0;
-        result.m_args[arg.m_bId] = DecodeDlpFields(spec->m_fields, arg.m_data, consumed);
+        try {
+            result.m_args[arg.m_bId] = DecodeDlpFields(spec->m_fields, arg.m_data, consumed);
+        } catch (const CDlpProtocolError& error) {
+            throw damaged(error);
+        }
     }
     return result;
 }
@@ -263,6 +277,20 @@ SDlpResult CDlpSession::FindDbByHandle(std::uint8_t handle, std::uint8_t options
     return Call(C::kFindDb,
                 {{DlpArg::kSecond,
                   CDlpFields().SetNumber("options", options).SetNumber("handle", handle)}});
+}
+
+std::optional<SDlpResult> CDlpSession::FindDbByName(const std::string& name, std::uint8_t options) {
+    SDlpResult result = TryCall(C::kFindDb, {{DlpArg::kFirst, CDlpFields()
+                                                                  .SetNumber("options", options)
+                                                                  .SetNumber("cardNo", 0)
+                                                                  .SetText("name", name)}});
+    if (result.m_wError == DlpError::kNotFound) {
+        return std::nullopt;
+    }
+    if (result.m_wError != DlpError::kNone) {
+        throw CDlpCallError("FindDB", result.m_wError);
+    }
+    return result;
 }
 
 std::uint16_t CDlpSession::ReadOpenDbInfo(std::uint8_t handle) {
@@ -457,6 +485,13 @@ SDlpAppAnswer CDlpSession::CallApplication(std::uint32_t creator, std::uint32_t 
     args.emplace(arg, std::move(call)); // the parameters are not copied again
     const SDlpResult result = Call(C::kCallApplication, args);
     const CDlpFields& answer = result.Arg(arg);
+    // The result is text for the HotSync log: no application answers with more than a record.
+    if (answer.Bytes("result").size() > SDlpLimits::kEntryBytes) {
+        throw CDlpLimitError("CallApplication answered " +
+                             std::to_string(answer.Bytes("result").size()) +
+                             " bytes of result; an application's answer holds at most " +
+                             std::to_string(SDlpLimits::kEntryBytes));
+    }
     return {answer.Number("resultCode"), answer.Bytes("result")};
 }
 

@@ -150,6 +150,8 @@ public:
     // False when no such database exists; other errors throw.
     bool DeleteDb(const std::string& name);
     SDlpResult FindDbByHandle(std::uint8_t handle, std::uint8_t options);
+    // None when the handheld has no database of that name; other errors throw.
+    std::optional<SDlpResult> FindDbByName(const std::string& name, std::uint8_t options);
     std::uint16_t ReadOpenDbInfo(std::uint8_t handle);
     // Empty when the database has no such block.
     std::vector<std::uint8_t> ReadAppBlock(std::uint8_t handle);

@@ -1,13 +1,15 @@
 #include "hotsync/manager/CHotSyncRun.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
-#include "handheld-interface/OrvaneApp.h"
 #include "handheld/dlpserver/CSimulatedHandheld.h"
+#include "hotsync/dlp/CDlpProtocolError.h"
+#include "hotsync/manager/CConduitRegistration.h"
 #include "hotsync/manager/CDeviceHold.h"
 #include "hotsync/manager/CHotSyncFailure.h"
 #include "hotsync/manager/CQueueInstaller.h"
@@ -19,6 +21,7 @@
 #include "hotsync/syncmgr/SyncSession.h"
 #include "hotsync/stock/COrvaneStandIn.h"
 #include "palm/CPalmFileError.h"
+#include "palm/DisplayText.h"
 #include "palm/EscapedText.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/hotsync/CHotSyncLock.h"
@@ -30,10 +33,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What the HotSync Manager tells each conduit about itself: OVSync's creator and data type.
-constexpr std::uint32_t kConduitCreator = OrvaneApp::kCreator;
-constexpr std::uint32_t kConduitDbType = OrvaneApp::kDatabaseType;
+// Only card 0 holds databases.
 constexpr std::uint16_t kConduitCard = 0;
+
+// Which fields of the handheld's user information WriteUserInfo changes.
+constexpr std::uint32_t kUserIdField = 0x80;
+constexpr std::uint32_t kUserNameField = 0x10;
 
 void ShowProgress(const char* text) {
     if (text != nullptr) {
@@ -94,11 +99,24 @@ std::string Sentence(std::string phrase) {
     return phrase;
 }
 
+// The handheld as its user information names it: "the handheld of "Ann" (id 7, Palm OS 5.0.3)".
+std::string HandheldText(const SHandheldIdentity& identity) {
+    const std::string rom = "Palm OS " + RomVersionText(identity.m_sysInfo.Number("romVersion"));
+    const std::string name = DisplayText(identity.m_userInfo.Text("userName"));
+    if (name.empty()) {
+        return "a handheld without a user yet (" + rom + ")";
+    }
+    return "the handheld of \"" + name + "\" (id " +
+           std::to_string(identity.m_userInfo.Number("userId")) + ", " + rom + ")";
+}
+
+std::string UserText(const SUserPlace& user) {
+    return "\"" + user.name + "\" (id " + std::to_string(user.id) + ")";
+}
+
 } // namespace
 
-CHotSyncRun::CHotSyncRun(SSyncRequest request)
-    : m_request(std::move(request)), m_user(FindUserOrFail(m_request.user)),
-      m_settings(CUserSyncSettings::Load(m_user.folderPath)) {}
+CHotSyncRun::CHotSyncRun(SSyncRequest request) : m_request(std::move(request)) {}
 
 std::string CHotSyncRun::ChooseDevice() const {
     const std::string chosen = m_request.device.empty() ? m_settings.m_strDevice : m_request.device;
@@ -133,16 +151,17 @@ std::string CHotSyncRun::RunConduit(const std::string& path, std::int32_t action
                                     CProgressLine& progress) const {
     try {
         const CConduitModule conduit(path);
+        const SConduitRegistration registration = SConduitRegistration::ForModule(path);
         const std::string name = conduit.Name();
         const std::uint32_t version = conduit.Version();
         ReportToUserAndLog("Conduit " + name + " " + std::to_string(version >> 8) + "." +
                            std::to_string(version & 0xFF) + " (" + path + "), action " +
                            SyncActionWords::Word(action));
-        const std::string dataFolder = UserDataFolderIn(m_user.folderPath);
+        const std::string dataFolder = registration.DataFolderIn(m_user.folderPath);
         std::error_code ec;
         fs::create_directories(dataFolder, ec);
         CSyncPropertiesRecord properties(
-            {action, dataFolder, kConduitCreator, kConduitCard, kConduitDbType});
+            {action, dataFolder, registration.m_dwCreator, kConduitCard, registration.m_dwType});
         progress.SetStage(name);
         const std::size_t errorsBefore = SyncSessionErrors().size();
         const std::int32_t result = conduit.Open(ShowProgress, properties);
@@ -159,29 +178,31 @@ std::string CHotSyncRun::RunConduit(const std::string& path, std::int32_t action
     }
 }
 
-bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::string>& conduits,
+void CHotSyncRun::InstallQueue(const SHandheld& handheld) {
+    std::string queue;
+    if (GetInstallQueueFolder(m_user.id, queue) < 0) {
+        return;
+    }
+    const std::vector<std::string> kept = CQueueInstaller(queue, handheld.settle).Run();
+    if (!kept.empty()) {
+        std::string names;
+        for (const std::string& name : kept) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        m_failures.push_back("not installed from the install queue: " + names +
+                             " (named in the HotSync log)");
+    }
+}
+
+bool CHotSyncRun::RunSession(const SHandheld& handheld, const std::vector<std::string>& conduits,
                              std::int32_t action) {
     CProgressLine progress(!m_request.quiet && CProgressLine::StandardOutputIsTerminal());
     const CActivityObserverGuard observer(
         [&](const CSyncActivity& activity) { progress.Show(activity); });
-    // The simulated handheld answers the Sync Manager's DLP calls in this process, held for the
-    // whole HotSync so that its folder is read once.
-    CSimulatedHandheld handheld(OpenDeviceOrFail(device));
-    CSessionGuard session(handheld.DesktopTransport(), m_user.folderPath + kHotSyncLogFileName);
-    LogAddEntry(("HotSync started for " + m_user.name + " with " + device).c_str(),
+    CSessionGuard session(handheld.transport, m_user.folderPath + kHotSyncLogFileName);
+    LogAddEntry(("HotSync started for " + m_user.name + " with " + handheld.description).c_str(),
                 kLogActivityText, 1);
-    std::string queue;
-    if (GetInstallQueueFolder(m_user.id, queue) >= 0) {
-        const std::vector<std::string> kept = CQueueInstaller(queue, handheld.Device()).Run();
-        if (!kept.empty()) {
-            std::string names;
-            for (const std::string& name : kept) {
-                names += (names.empty() ? "" : ", ") + name;
-            }
-            m_failures.push_back("not installed from the install queue: " + names +
-                                 " (named in the HotSync log)");
-        }
-    }
+    InstallQueue(handheld);
     for (const std::string& path : conduits) {
         if (std::string problem = RunConduit(path, action, progress); !problem.empty()) {
             m_failures.push_back(std::move(problem));
@@ -190,25 +211,37 @@ bool CHotSyncRun::RunSession(const std::string& device, const std::vector<std::s
     // Before the last log entry, so that it tells the outcome.
     std::vector<std::string> problems = FinishSyncSession();
     // What the handheld could not tell over DLP (the files it could not write, say).
-    for (std::string& problem : handheld.Problems()) {
-        LogAddEntry(Sentence(problem).c_str(), kLogActivityText, 0);
-        problems.push_back(std::move(problem));
+    if (handheld.problems) {
+        for (std::string& problem : handheld.problems()) {
+            LogAddEntry(Sentence(problem).c_str(), kLogActivityText, 0);
+            problems.push_back(std::move(problem));
+        }
     }
     for (const std::string& problem : problems) {
         CProgressLine::ClearShown();
-        std::printf("%s\n", Sentence(problem).c_str());
-        m_failures.push_back(problem);
+        // The handheld's answers name its files and folders: shown by the one escaping rule.
+        const std::string shown = TerminalName(problem);
+        std::printf("%s\n", Sentence(shown).c_str());
+        m_failures.push_back(shown);
     }
     LogAddEntry(m_failures.empty() ? "HotSync completed" : "HotSync completed with errors",
                 kLogActivityText, 1);
     return m_failures.empty();
 }
 
-void CHotSyncRun::RemoveStaleUserDataSaves() const {
+void CHotSyncRun::RemoveStaleUserDataSaves(const std::vector<std::string>& conduits) const {
     // Under the HotSync lock no other HotSync writes there; the desktop program does too, so
     // only while none runs.
-    if (!CNamedMutex::IsHeld(kDesktopMutexName)) {
-        RemoveStaleTemporaryFiles(UserDataFolderIn(m_user.folderPath));
+    if (CNamedMutex::IsHeld(kDesktopMutexName)) {
+        return;
+    }
+    for (const std::string& path : conduits) {
+        try {
+            RemoveStaleTemporaryFiles(
+                SConduitRegistration::ForModule(path).DataFolderIn(m_user.folderPath));
+        } catch (const CHotSyncFailure&) {
+            // An unregistered conduit is not run; RunConduit says so.
+        }
     }
 }
 
@@ -220,7 +253,22 @@ std::string CHotSyncRun::FailureText() const {
     return text;
 }
 
+int CHotSyncRun::Conclude(bool allDone) {
+    if (!m_request.action) {
+        m_settings.m_temporaryAction.reset(); // this HotSync used it
+    }
+    m_settings.Save(m_user.folderPath);
+    std::printf("HotSync %s\n", allDone ? "completed" : "completed with errors");
+    return allDone ? 0 : 1;
+}
+
 int CHotSyncRun::Run() {
+    return m_request.connection ? WaitAndRunConnected() : RunOnDevice();
+}
+
+int CHotSyncRun::RunOnDevice() {
+    m_user = FindUserOrFail(m_request.user);
+    m_settings = CUserSyncSettings::Load(m_user.folderPath);
     const std::string device = ChooseDevice();
     const std::vector<std::string> conduits = ConduitModulePaths(m_request.conduits);
     const CHotSyncLock lock;
@@ -228,16 +276,120 @@ int CHotSyncRun::Run() {
         throw CHotSyncFailure(lock.HolderText() + "; try again when it has ended");
     }
     const CDeviceHold held(device); // also clears what a killed HotSync left in the device
-    RemoveStaleUserDataSaves();
+    RemoveStaleUserDataSaves(conduits);
     ClaimDevice(device);
     const std::int32_t action = m_request.action.value_or(m_settings.NextAction());
-    const bool allDone = RunSession(device, conduits, action);
-
+    // The simulated handheld answers the Sync Manager's DLP calls in this process, held for the
+    // whole HotSync so that its folder is read once.
+    CSimulatedHandheld handheld(OpenDeviceOrFail(device));
+    handheld.Server().FailCalls(m_request.failing);
+    const bool allDone =
+        RunSession({handheld.DesktopTransport(), device, [&] { handheld.Device().FlushWrites(); },
+                    [&] { return handheld.Problems(); }},
+                   conduits, action);
     m_settings.m_strDevice = device;
-    if (!m_request.action) {
-        m_settings.m_temporaryAction.reset(); // this HotSync used it
+    return Conclude(allDone);
+}
+
+int CHotSyncRun::WaitAndRunConnected() {
+    int code = 1;
+    CNetHotSync(*m_request.connection)
+        .Connect([&](ITransport& transport, const std::string& connection) {
+            code = RunConnected(transport, connection);
+        });
+    return code;
+}
+
+int CHotSyncRun::RunConnected(ITransport& transport, const std::string& connection) {
+    const std::vector<std::string> conduits = ConduitModulePaths(m_request.conduits);
+    try {
+        return SyncConnected(transport, connection, conduits);
+    } catch (const CDlpProtocolError& error) {
+        throw CHotSyncFailure(std::string("the HotSync broke off: ") + error.what());
     }
-    m_settings.Save(m_user.folderPath);
-    std::printf("HotSync %s\n", allDone ? "completed" : "completed with errors");
-    return allDone ? 0 : 1;
+}
+
+bool CHotSyncRun::TakeHandheldUser(const SHandheldIdentity& identity) {
+    RequireReadableUserList();
+    const std::string name = DisplayText(identity.m_userInfo.Text("userName"));
+    const auto id = static_cast<std::uint32_t>(identity.m_userInfo.Number("userId"));
+    const std::string wanted = m_request.user.empty() ? name : m_request.user;
+    if (wanted.empty()) {
+        throw CHotSyncFailure("the handheld has no user yet: its first HotSync needs hotsync "
+                              "sync --user NAME; nothing was written");
+    }
+    std::optional<SUserPlace> user = FindUser(wanted);
+    if (m_request.user.empty() && id != 0) {
+        if (std::optional<SUserPlace> byId = FindUserById(id)) {
+            user = byId; // the handheld's user, renamed on one side since
+        }
+    }
+    if (!name.empty()) {
+        const bool same = user ? (id != 0 && id == user->id) || name == user->name : name == wanted;
+        if (!same) {
+            throw CHotSyncFailure("the handheld belongs to \"" + name + "\" (id " +
+                                  std::to_string(id) + "), not to the HotSync user " +
+                                  (user ? UserText(*user) : "\"" + wanted + "\"") +
+                                  "; nothing was written");
+        }
+    }
+    const std::string& who = user ? user->name : wanted;
+    const auto& allowed = m_request.allowed;
+    if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), who) == allowed.end()) {
+        throw CHotSyncFailure("\"" + who +
+                              "\" may not HotSync here (see --allow); nothing was written");
+    }
+    if (!user) {
+        if (!m_request.newUser) {
+            throw CHotSyncFailure("\"" + wanted +
+                                  "\" is not a HotSync user of this computer (see hotsync user "
+                                  "list); --new-user makes it one; nothing was written");
+        }
+        // The handheld's own id, when no other user has it, so that it is known by it again.
+        const bool ownId = name == wanted && id != 0 && !FindUserById(id);
+        user = AddUserOrFail(wanted, ownId ? std::optional(id) : std::nullopt);
+        std::printf("Added HotSync user %s\n", TerminalName(UserText(*user)).c_str());
+    }
+    m_user = *user;
+    return name.empty();
+}
+
+int CHotSyncRun::SyncConnected(ITransport& transport, const std::string& connection,
+                               const std::vector<std::string>& conduits) {
+    std::optional<CHotSyncLock> lock;
+    std::string description;
+    {
+        CDlpSession dlp(transport);
+        try {
+            const SHandheldIdentity identity = CNetHotSync::ReadIdentity(dlp);
+            // Before a new user is made: another HotSync may be making it.
+            lock.emplace();
+            if (!lock->IsHeld()) {
+                throw CHotSyncFailure(lock->HolderText() + "; try again when it has ended");
+            }
+            const bool fresh = TakeHandheldUser(identity);
+            description = HandheldText(identity) + " over " + connection;
+            if (fresh) {
+                // A handheld's first HotSync gives it its user.
+                dlp.WriteUserInfo(CDlpFields()
+                                      .SetNumber("userId", m_user.id)
+                                      .SetNumber("viewerId", 0)
+                                      .SetNumber("lastSyncPc", 0)
+                                      .SetBytes("lastSyncDate", PalmToDlpDate(0))
+                                      .SetNumber("modifiedFields", kUserIdField | kUserNameField)
+                                      .SetText("userName", HandheldText(m_user.name)));
+                description += ", now " + UserText(m_user) + "'s";
+            }
+        } catch (const CHotSyncFailure& refusal) {
+            CNetHotSync::EndSync(dlp, refusal.what(), {});
+            throw;
+        } catch (const CDlpCallError& error) {
+            CNetHotSync::EndSync(dlp, error.what(), {});
+            throw CHotSyncFailure(error.what());
+        }
+    }
+    m_settings = CUserSyncSettings::Load(m_user.folderPath);
+    RemoveStaleUserDataSaves(conduits);
+    const std::int32_t action = m_request.action.value_or(m_settings.NextAction());
+    return Conclude(RunSession({transport, description, {}, {}}, conduits, action));
 }

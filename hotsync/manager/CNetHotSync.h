@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hotsync/dlp/CDlpSession.h"
+#include "hotsync/manager/HandheldSources.h"
 
 // Where and how the desktop waits for a handheld's network HotSync.
 struct SNetSyncOptions {
@@ -29,6 +30,9 @@ struct SHandheldIdentity {
     CDlpFields m_userInfo;
 };
 
+// The handheld's ROM version as people write it ("4.1.0").
+std::string RomVersionText(std::uint32_t version);
+
 // One HotSync from the desktop's side, over the network, a serial line or USB: waits for one
 // handheld, reads its system and user information as every desktop does, runs the job, and ends the
 // sync with the job's line in the handheld's HotSync log. The port is closed as soon as the
@@ -41,18 +45,27 @@ public:
     // the log, and is thrown on.
     using Job = std::function<std::string(CDlpSession&, const SHandheldIdentity&)>;
 
+    using Use = CHandheldSource::Use;
+
     explicit CNetHotSync(SNetSyncOptions options) : m_options(std::move(options)) {}
 
     // Throws CHotSyncFailure saying what went wrong: the port cannot be had, no handheld came,
     // the handheld broke off or stopped answering, or the job failed.
     void Run(const Job& job);
+    // Waits for one handheld and hands its connection to use, which carries out the whole sync
+    // (ending it too). Throws CHotSyncFailure as Run does for the connection.
+    void Connect(const Use& use);
+
+    // The first calls of every sync: the handheld's system and user information.
+    static SHandheldIdentity ReadIdentity(CDlpSession& session);
+    // Ends the sync with the line in the handheld's log, or with the failure (failure status);
+    // a handheld that refuses the log entry still hears the end of the sync.
+    static void EndSync(CDlpSession& session, const std::string& failure,
+                        const std::string& logLine);
 
 private:
-    void RunOverTcp(const Job& job);
-    void RunOverUsb(const Job& job);
-    void RunOverSerialLine(const Job& job);
-    void RunSession(ITransport& transport, const Job& job);
-    void Serve(CDlpSession& session, const Job& job);
+    static void RunSession(ITransport& transport, const Job& job);
+    static void Serve(CDlpSession& session, const Job& job);
 
     SNetSyncOptions m_options;
 };

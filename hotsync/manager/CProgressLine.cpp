@@ -76,8 +76,9 @@ std::string CProgressLine::Text(const std::string& stage, const CSyncActivity& a
     if (activity.m_nRemoteCalls > 0) {
         add(Counted(activity.m_nRemoteCalls, "request"));
     }
-    if (activity.m_qwCardBytesSent > 0) {
-        add(std::to_string(activity.m_qwCardBytesSent / 1024) + " KB sent to the card");
+    // Whole kilobytes only: a few requests of a conduit say nothing worth a figure.
+    if (activity.m_qwBytesSent >= 1024) {
+        add(std::to_string(activity.m_qwBytesSent / 1024) + " KB sent");
     }
     return text;
 }

@@ -14,7 +14,7 @@
 // for quiet.
 //
 // For a HotSync it shows the conduit, the database being synchronized with its records done of
-// the total, the requests sent to the handheld application and the bytes of card installs.
+// the total, the requests sent to handheld applications and the kilobytes of their parameters.
 class CProgressLine {
 public:
     // On standard output, as a HotSync shows it.

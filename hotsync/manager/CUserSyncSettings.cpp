@@ -1,20 +1,11 @@
 #include "hotsync/manager/CUserSyncSettings.h"
 
 #include <charconv>
-#include <sstream>
 
-#include "hotsync/manager/CHotSyncFailure.h"
+#include "hotsync/manager/SettingsLines.h"
 #include "platform/files/AtomicFile.h"
 
 namespace {
-
-std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 bool ParseAction(const std::string& text, std::int32_t& action) {
     const char* end = text.data() + text.size();
@@ -50,20 +41,9 @@ CUserSyncSettings CUserSyncSettings::Load(const std::string& userFolder) {
     if (!ReadWholeFile(path, bytes)) {
         return settings;
     }
-    std::istringstream in(bytes);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        line = Trim(line);
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (equals == std::string::npos ||
-            !Apply(settings, Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)))) {
-            throw CHotSyncFailure(path + ":" + std::to_string(number) + ": cannot read \"" + line +
-                                  "\"");
-        }
-    }
+    ReadSettingsLines(bytes, path, [&](const std::string& key, const std::string& value) {
+        return Apply(settings, key, value);
+    });
     return settings;
 }
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "handheld-interface/OrvaneApp.h"
 #include "hotsync/manager/CConduitConfigRecord.h"
 #include "hotsync/manager/CConduitModule.h"
+#include "hotsync/manager/CConduitRegistration.h"
 #include "hotsync/manager/CHotSyncFailure.h"
 #include "hotsync/manager/CUserSyncSettings.h"
 #include "hotsync/manager/ConduitLocations.h"
@@ -42,8 +42,9 @@ std::int32_t AskConduits(const SConfigureOptions& options, const SUserPlace& use
     std::int32_t kind = kPreferenceNone;
     for (const std::string& path : ConduitModulePaths(options.conduits)) {
         const CConduitModule conduit(path);
-        CConduitConfigRecord record(OrvaneApp::kCreator, user.id, user.name, user.folderPath,
-                                    settings.m_nPermanentAction, settings.NextAction());
+        CConduitConfigRecord record(SConduitRegistration::ForModule(path).m_dwCreator, user.id,
+                                    user.name, user.folderPath, settings.m_nPermanentAction,
+                                    settings.NextAction());
         const std::int32_t result = conduit.Configure(record);
         if (result != 0) {
             throw CHotSyncFailure(conduit.Name() + " answered " + std::to_string(result));

@@ -21,6 +21,7 @@
 #include "hotsync/manager/CDeviceHold.h"
 #include "hotsync/manager/CHotSyncFailure.h"
 #include "hotsync/manager/DeviceAccess.h"
+#include "hotsync/manager/FailCallsOption.h"
 #include "hotsync/manager/HotSyncCommands.h"
 #include "hotsync/manager/NetAddress.h"
 #include "palm/EscapedText.h"
@@ -35,6 +36,7 @@ struct SConnectOptions {
     bool serialOverTcp = false;
     std::string serialDevice; // a serial line in place of HOST[:PORT]
     std::string link;         // RATE[:DELAY_MS], or empty for the bare connection
+    CFailingCalls failing;
 };
 
 constexpr std::chrono::milliseconds kRetryInterval{10};
@@ -201,6 +203,7 @@ void Connect(const SConnectOptions& options) {
     // Also clears what a killed connection's writes left in the device.
     const CDeviceHold held(options.folder);
     CSimulatedHandheld handheld(OpenDeviceOrFail(options.folder));
+    handheld.Server().FailCalls(options.failing);
     if (address) {
         ServeOverTcp(handheld, options, *address, form, rate);
     } else {
@@ -218,6 +221,15 @@ void AddDeviceConnectCommand(CLI::App& device) {
     connect->add_option("DIR", options->folder, "The device folder")->required();
     CLI::Option* host = connect->add_option("HOST[:PORT]", options->address,
                                             "Where the desktop listens (port 14238 unless given)");
+    connect
+        ->add_option_function<std::uint16_t>(
+            "--port",
+            [options](std::uint16_t port) {
+                options->address = "127.0.0.1:" + std::to_string(port);
+            },
+            "Call the desktop on this machine at this port, in place of HOST[:PORT]")
+        ->check(CLI::Range(1, 65535))
+        ->excludes(host);
     connect
         ->add_option("--wait", options->waitSeconds,
                      "Seconds to keep calling until the desktop answers")
@@ -246,5 +258,6 @@ void AddDeviceConnectCommand(CLI::App& device) {
         ->excludes(host)
         ->excludes(serialOverTcp)
         ->excludes(link);
+    AddFailCallsOption(*connect, options->failing);
     connect->callback([=] { Connect(*options); });
 }

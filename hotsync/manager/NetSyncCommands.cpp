@@ -24,11 +24,7 @@
 #include "palm/EscapedText.h"
 #include "palm/PalmDate.h"
 
-namespace {
-
-using Json = nlohmann::json;
-
-void AddConnectionOptions(CLI::App& command, SNetSyncOptions& options) {
+std::vector<CLI::Option*> AddNetConnectionOptions(CLI::App& command, SNetSyncOptions& options) {
     CLI::Option* port = command.add_option("--port", options.m_wPort, "TCP port to listen on")
                             ->capture_default_str()
                             ->check(CLI::Range(1, 65535));
@@ -49,24 +45,31 @@ void AddConnectionOptions(CLI::App& command, SNetSyncOptions& options) {
             ->excludes(port)
             ->excludes(listen)
             ->excludes(serialOverTcp);
-    command
-        .add_option("--serial", options.m_strSerialDevice,
-                    "Wait for a handheld on this serial line (a cradle on /dev/ttyS0, a "
-                    "USB-serial adapter's /dev/ttyUSB0) instead of the network")
-        ->type_name("DEVICE")
-        ->excludes(port)
-        ->excludes(listen)
-        ->excludes(serialOverTcp)
-        ->excludes(usb);
-    command.add_option("--wait", options.m_waitSeconds, "Seconds to wait for the handheld")
-        ->capture_default_str()
-        ->check(CLI::PositiveNumber);
-    command
-        .add_option("--timeout", options.m_timeoutSeconds,
-                    "Seconds to wait for each answer of the handheld")
-        ->capture_default_str()
-        ->check(CLI::PositiveNumber);
+    CLI::Option* serial =
+        command
+            .add_option("--serial", options.m_strSerialDevice,
+                        "Wait for a handheld on this serial line (a cradle on /dev/ttyS0, a "
+                        "USB-serial adapter's /dev/ttyUSB0) instead of the network")
+            ->type_name("DEVICE")
+            ->excludes(port)
+            ->excludes(listen)
+            ->excludes(serialOverTcp)
+            ->excludes(usb);
+    CLI::Option* wait =
+        command.add_option("--wait", options.m_waitSeconds, "Seconds to wait for the handheld")
+            ->capture_default_str()
+            ->check(CLI::PositiveNumber);
+    CLI::Option* timeout = command
+                               .add_option("--timeout", options.m_timeoutSeconds,
+                                           "Seconds to wait for each answer of the handheld")
+                               ->capture_default_str()
+                               ->check(CLI::PositiveNumber);
+    return {port, listen, serialOverTcp, usb, serial, wait, timeout};
 }
+
+namespace {
+
+using Json = nlohmann::json;
 
 // Text from the handheld goes in as DisplayText makes it, UTF-8; the replacement of invalid
 // bytes only guards against a text that did not.
@@ -77,13 +80,6 @@ void PrintJson(const Json& json) {
 // "1 file", "2 files".
 std::string Count(std::size_t n, const std::string& noun) {
     return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
-}
-
-std::string RomVersionText(std::uint32_t version) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%u.%u.%u", (version >> 24) & 0xff, (version >> 20) & 0xf,
-                  (version >> 16) & 0xf);
-    return text;
 }
 
 // --- info
@@ -156,7 +152,7 @@ void AddInfo(CLI::App& net) {
     auto json = std::make_shared<bool>(false);
     CLI::App* info = net.add_subcommand(
         "info", "Wait for a handheld and show its user, system, memory and card information");
-    AddConnectionOptions(*info, *options);
+    AddNetConnectionOptions(*info, *options);
     info->add_flag("--json", *json, "Print JSON");
     info->callback([=] {
         Json result;
@@ -181,7 +177,7 @@ void AddList(CLI::App& net) {
     auto cards = std::make_shared<bool>(false);
     CLI::App* list = net.add_subcommand(
         "list", "Wait for a handheld and list its databases (and card files with --cards)");
-    AddConnectionOptions(*list, *options);
+    AddNetConnectionOptions(*list, *options);
     list->add_flag("--rom", *rom, "List the databases in ROM as well");
     list->add_flag("--cards", *cards, "List the files on the cards as well");
     list->add_flag("--json", *json, "Print JSON");
@@ -291,7 +287,7 @@ void AddFetch(CLI::App& net) {
     auto to = std::make_shared<std::string>();
     CLI::App* fetch = net.add_subcommand(
         "fetch", "Wait for a handheld and save the named databases as .pdb/.prc files");
-    AddConnectionOptions(*fetch, *options);
+    AddNetConnectionOptions(*fetch, *options);
     fetch->add_option("NAME", *names, "Database names as the handheld lists them")->required();
     fetch->add_option("--to", *to, "The folder to save them in")->required();
     fetch->callback([=] {
@@ -330,7 +326,7 @@ void AddBackup(CLI::App& net) {
     CLI::App* backup = net.add_subcommand(
         "backup", "Wait for a handheld and save every RAM database (and card file with --cards); "
                   "a database unchanged since its file in the folder is not read again");
-    AddConnectionOptions(*backup, *options);
+    AddNetConnectionOptions(*backup, *options);
     backup->add_option("--to", *to, "The folder to save them in")->required();
     backup->add_flag("--cards", *cards, "Save the card files as well, under cardN/");
     backup->add_flag("--full", *full,
@@ -428,7 +424,7 @@ void AddInstall(CLI::App& net) {
     CLI::App* command = net.add_subcommand(
         "install", "Wait for a handheld and install .pdb/.prc files into its RAM, or other "
                    "files onto a card with --card");
-    AddConnectionOptions(*command, *options);
+    AddNetConnectionOptions(*command, *options);
     command->add_option("FILE", install->files, "The files to install")->required();
     command->add_option("--card", install->card, "Put the files on this card (1: the first)")
         ->check(CLI::Range(1, 255));

@@ -12,26 +12,9 @@
 
 namespace {
 
-// A new user's id: the next above the largest in use, as the HotSync Manager hands them out.
-std::uint32_t NextUserId() {
-    std::uint32_t largest = 0;
-    for (int i = 0; i < GetHotSyncUserCount(); ++i) {
-        std::uint32_t id = 0;
-        if (GetHotSyncUserId(i, id) >= 0 && id > largest) {
-            largest = id;
-        }
-    }
-    return largest + 1;
-}
-
 void AddUser(const std::string& name, std::optional<std::uint32_t> id) {
-    RequireReadableUserList(); // before a new id is drawn from it
-    std::string error;
-    const std::uint32_t userId = id.value_or(NextUserId());
-    if (AddHotSyncUser(name, userId, &error) < 0) {
-        throw CHotSyncFailure("cannot add user \"" + name + "\": " + error);
-    }
-    std::printf("Added HotSync user \"%s\" (id %u)\n", name.c_str(), userId);
+    const SUserPlace user = AddUserOrFail(name, id);
+    std::printf("Added HotSync user \"%s\" (id %u)\n", TerminalName(user.name).c_str(), user.id);
 }
 
 void ListUsers(bool json) {

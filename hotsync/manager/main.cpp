@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     AddDeviceCommand(app);
     AddInstallCommand(app);
     AddSyncCommand(app);
+    AddServeCommand(app);
     AddConfigureCommand(app);
     AddLogCommand(app);
     AddNetCommand(app);

@@ -227,17 +227,22 @@ SyncResult CHandheldDatabases::DeleteRecord(const SyncRecordBlock& block) {
     });
 }
 
-std::size_t CHandheldDatabases::RecordCount(std::uint8_t handle) {
+SyncResult CHandheldDatabases::RecordCount(std::uint8_t handle, std::size_t& count) {
+    count = 0;
     SOpen* open = Find(handle);
     if (open == nullptr) {
-        return 0;
+        return kSyncErrBadArgument;
+    }
+    SyncResult result = kSyncOk;
+    if (!open->m_recordCount) {
+        result = m_link.Run(open->m_strName,
+                            [&] { open->m_recordCount = m_link.Dlp().ReadOpenDbInfo(handle); });
     }
     if (!open->m_recordCount) {
-        std::size_t count = 0;
-        m_link.Run(open->m_strName, [&] { count = m_link.Dlp().ReadOpenDbInfo(handle); });
-        open->m_recordCount = count;
+        open->m_recordCount = 0; // asked once, as when it answers
     }
-    return *open->m_recordCount;
+    count = *open->m_recordCount;
+    return result;
 }
 
 void CHandheldDatabases::ForgetWhatIsKept() {

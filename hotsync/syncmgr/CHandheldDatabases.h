@@ -40,8 +40,9 @@ public:
 
     bool IsOpen(std::uint8_t handle) const { return m_open.contains(handle); }
     const std::string& Name(std::uint8_t handle) const { return m_open.at(handle).m_strName; }
-    // The records the database holds, asked of the handheld when not known.
-    std::size_t RecordCount(std::uint8_t handle);
+    // The records the database holds in count, asked of the handheld when not known; the
+    // result of asking.
+    SyncResult RecordCount(std::uint8_t handle, std::size_t& count);
     // An application on the handheld ran: what is kept of the open databases may be old.
     void ForgetWhatIsKept();
 

@@ -13,7 +13,7 @@ struct CSyncActivity {
     std::size_t m_nRecordCount = 0; // records it holds
     std::size_t m_nRemoteCalls = 0; // calls to the handheld application so far
     std::uint16_t m_wLastAction = 0;
-    std::uint64_t m_qwCardBytesSent = 0; // bytes of card install chunks sent
+    std::uint64_t m_qwBytesSent = 0; // bytes of the calls' parameter blocks sent
 };
 
 // Told of each change of the activity; it must not call back into the Sync Manager.

@@ -6,7 +6,6 @@
 #include <span>
 #include <utility>
 
-#include "handheld-interface/OrvaneApp.h"
 #include "hotsync/dlp/CDlpProtocolError.h"
 #include "hotsync/dlp/DlpCalls.h"
 
@@ -43,7 +42,9 @@ SyncResult CSyncSession::Unregister(std::uint32_t handle) {
 SyncResult CSyncSession::Noted(SyncResult result) {
     // A connection that broke off is told once, not for every call after it.
     const bool firstBreak = result == kSyncErrNotConnected && !std::exchange(m_bToldBreak, true);
-    if (result == kSyncErrDevice || firstBreak) {
+    // kSyncErrGeneric: an answer refused (damaged, beyond the limits) or an error of no meaning
+    // the Sync Manager knows.
+    if (result == kSyncErrDevice || result == kSyncErrGeneric || firstBreak) {
         m_log.Add(m_link.LastFailure(), kLogActivityText, false);
     }
     if (result == kSyncErrDevice) {
@@ -118,9 +119,7 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     }
     ++m_activity.m_nRemoteCalls;
     m_activity.m_wLastAction = block.actionCode;
-    if (block.actionCode == AppAction::kInstallCardFilesVfs) {
-        m_activity.m_qwCardBytesSent += block.paramSize;
-    }
+    m_activity.m_qwBytesSent += block.paramSize;
     if (m_observer) {
         m_observer(m_activity);
     }
@@ -140,6 +139,18 @@ SyncResult CSyncSession::CallRemote(const SyncRemoteCallBlock& block) {
     }
     LogAnswer(block.actionCode, answer);
     return answer.m_dwResultCode;
+}
+
+SyncResult CSyncSession::RunOwnCalls(const std::string& what,
+                                     const std::function<void(CDlpSession&)>& calls,
+                                     std::string* failure) {
+    const SyncResult result = Noted(m_link.Run(what, [&] { calls(m_link.Dlp()); }));
+    // The calls may have changed any database.
+    m_databases.ForgetWhatIsKept();
+    if (failure != nullptr) {
+        *failure = result == kSyncOk ? std::string() : m_link.LastFailure();
+    }
+    return result;
 }
 
 SyncResult CSyncSession::Find(std::uint8_t optionFlags, std::uint8_t searchFlags,
@@ -177,6 +188,7 @@ std::vector<std::string> CSyncSession::Finish() {
     m_link.RunBeforeNextCall();
     if (!std::exchange(m_bFinished, true)) {
         m_bAllClosed = Noted(m_databases.CloseAll()) == kSyncOk;
+        EndOnHandheld();
     }
     std::vector<std::string> problems;
     if (!m_strDeviceFailure.empty()) {
@@ -191,17 +203,25 @@ std::vector<std::string> CSyncSession::Finish() {
     }
     if (!m_link.BrokenOff().empty()) {
         problems.push_back("the connection to the handheld broke off: " + m_link.BrokenOff());
+    } else {
+        problems.insert(problems.end(), m_endFailures.begin(), m_endFailures.end());
     }
     return problems;
 }
 
-void CSyncSession::End() {
-    Finish();
+void CSyncSession::EndOnHandheld() {
+    const auto note = [&](SyncResult result) {
+        if (result != kSyncOk && result != kSyncErrNotConnected) {
+            m_log.Add(m_link.LastFailure(), kLogActivityText, false);
+            m_endFailures.push_back(m_link.LastFailure());
+        }
+    };
     if (!m_strHandheldLog.empty()) {
         // A handheld whose log is full still ends the sync.
-        m_link.Run("the handheld's log", [&] { m_link.Dlp().AddSyncLogEntry(m_strHandheldLog); });
+        note(m_link.Run("the handheld's log",
+                        [&] { m_link.Dlp().AddSyncLogEntry(m_strHandheldLog); }));
     }
-    m_link.Run("ending the sync", [&] { m_link.Dlp().EndOfSync(); });
+    note(m_link.Run("ending the sync", [&] { m_link.Dlp().EndOfSync(); }));
 }
 
 void CSyncSession::NoteRecordDone(std::uint8_t handle) {
@@ -212,7 +232,9 @@ void CSyncSession::NoteRecordDone(std::uint8_t handle) {
     }
     ++m_activity.m_nRecordsDone;
     if (m_observer) {
-        m_activity.m_nRecordCount = m_databases.RecordCount(handle);
+        std::size_t count = 0;
+        Noted(m_databases.RecordCount(handle, count));
+        m_activity.m_nRecordCount = count;
         m_observer(m_activity);
     }
 }

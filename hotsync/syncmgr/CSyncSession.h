@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,17 +34,19 @@ public:
     SyncResult CallRemote(const SyncRemoteCallBlock& block);
     SyncResult Find(std::uint8_t optionFlags, std::uint8_t searchFlags, std::uint32_t type,
                     std::uint32_t creator, SyncFoundDb& found);
+    // DLP calls of the HotSync Manager's own, run as a Sync Manager call's (RunSyncSessionCalls).
+    SyncResult RunOwnCalls(const std::string& what, const std::function<void(CDlpSession&)>& calls,
+                           std::string* failure);
     // An entry of the HotSync log; those of a conduit's outcome go to the handheld's own log
     // too, at the end of the session.
     void AddLogEntry(const std::string& text, int activity, bool timeStamp);
     const CHotSyncLog& Log() const { return m_log; }
 
-    // Closes what is still open (once) and answers what went wrong with the handheld in the
-    // session, one phrase each: the first failure of the handheld's memory, a connection that
-    // broke off. Empty when nothing did.
+    // Closes what is still open, gives the handheld its log and ends the sync (DLP's
+    // EndOfSync), once; answers what went wrong with the handheld in the session, one phrase
+    // each: the first failure of the handheld's memory, a connection that broke off, a failed
+    // end of the sync. Empty when nothing did. The HotSync log stays open.
     std::vector<std::string> Finish();
-    // Finishes, gives the handheld its log and ends the sync (DLP's EndOfSync).
-    void End();
 
     // A failed call worth telling the user of goes into the HotSync log.
     SyncResult Noted(SyncResult result);
@@ -59,6 +62,7 @@ public:
 
 private:
     void NoteDeviceFailure(const std::string& why);
+    void EndOnHandheld();
     // The lines of an application's answer, each an entry of the HotSync log; the first names
     // the action when it failed.
     void LogAnswer(std::uint16_t action, const SDlpAppAnswer& answer);
@@ -76,8 +80,9 @@ private:
     bool m_bSearching = false;    // a database search is under way
     std::string m_strDeviceFailure;
     bool m_bFinished = false;
-    bool m_bAllClosed = true;  // by Finish
-    bool m_bToldBreak = false; // the HotSync log has the connection breaking off
+    bool m_bAllClosed = true;               // by Finish
+    bool m_bToldBreak = false;              // the HotSync log has the connection breaking off
+    std::vector<std::string> m_endFailures; // the handheld's log or the end of the sync failing
     std::set<std::uint32_t> m_conduits;
     std::uint32_t m_dwNextConduit = 1;
     CSyncActivity m_activity;

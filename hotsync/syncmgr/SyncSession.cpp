@@ -60,7 +60,6 @@ bool EndSyncSession() {
         return true;
     }
     const bool finished = FinishSyncSession().empty();
-    Session()->End();
     Session().reset();
     return finished;
 }
@@ -71,4 +70,16 @@ bool IsSyncSessionOpen() {
 
 std::vector<std::string> SyncSessionErrors() {
     return Session() ? Session()->Log().Errors() : std::vector<std::string>();
+}
+
+SyncResult RunSyncSessionCalls(const std::string& what,
+                               const std::function<void(CDlpSession&)>& calls,
+                               std::string* failure) {
+    if (!Session()) {
+        if (failure != nullptr) {
+            *failure = what + ": no HotSync session";
+        }
+        return kSyncErrNotConnected;
+    }
+    return Session()->RunOwnCalls(what, calls, failure);
 }

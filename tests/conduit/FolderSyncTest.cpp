@@ -161,13 +161,19 @@ TEST_F(FolderSyncTest, NamesChangeLineEndsBetweenTheSides) {
     EXPECT_TRUE(LogHas("FolderDB: record 00000301: text cut to 8191 bytes"));
 }
 
-TEST_F(FolderSyncTest, BrokenHandheldTreeLeavesTheDesktopTreeReadable) {
+// The desktop's tree is kept and repairs the handheld's, so that the next HotSync finds a sound
+// one.
+TEST_F(FolderSyncTest, BrokenHandheldTreeIsReplacedByTheDesktopTree) {
     MakeDesktopTree(false);
     // Two nodes that both claim to be first: no sound chain.
     m_handheld.AddRecord("FolderDB", 0x301, kSyncRecordModified, FolderDbRecord(7, "A"));
     m_handheld.AddRecord("FolderDB", 0x302, kSyncRecordModified, FolderDbRecord(8, "B"));
-    EXPECT_EQ(RunStage(kSyncActionSynchronize), static_cast<SyncResult>(0x4001));
+    EXPECT_EQ(RunStage(kSyncActionSynchronize), kSyncOk);
     EXPECT_EQ(DesktopNames(), std::vector<std::string>{"PC Folder"});
+    const auto& records = m_handheld.databases["FolderDB"].records;
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(std::vector<std::uint8_t>(records[0].data.begin() + 20, records[0].data.end()),
+              (std::vector<std::uint8_t>{'P', 'C', ' ', 'F', 'o', 'l', 'd', 'e', 'r', 0}));
     const auto lines = LogLines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.starts_with("FolderDB: the handheld's folder tree is broken");

@@ -17,6 +17,7 @@
 #include "desktop/frame/FrameResourceIds.h"
 #include "desktop/frame/gui/CFrameStatusBar.h"
 #include "desktop/session/CDesktopSession.h"
+#include "desktop/storage/DeleteChoice.h"
 #include "desktop/users/CDesktopUsers.h"
 #include "desktop/users/CPlatformUserLibrary.h"
 #include "desktop/users/DesktopMessages.h"
@@ -26,6 +27,15 @@
 #include "tests/support/DesktopFixture.h"
 
 namespace {
+
+class CFixedDeleteAnswer : public IDeleteConfirmer {
+public:
+    explicit CFixedDeleteAnswer(EDeleteChoice answer) : m_answer(answer) {}
+    std::optional<EDeleteChoice> ConfirmDelete() override { return m_answer; }
+
+private:
+    EDeleteChoice m_answer;
+};
 
 class CMainFrameTest : public testing::Test {
 protected:
@@ -527,5 +537,48 @@ TEST_F(CMainFrameTest, UndoAndCancelPendingChangeTakeBackQueuedChanges) {
     EXPECT_EQ(ReadBytes(data + "files.dat"), filesDat);
     EXPECT_EQ(COVDeskConfig(data).m_dwRamFree, ramFree);
     EXPECT_FALSE(frame->IsCommandEnabled(ID_EDIT_UNDO));
+    EXPECT_TRUE(m_fixture.Boxes().Texts().empty());
+}
+
+// A file deleted for the next HotSync stays listed, greyed; its row offers Cancel Pending
+// Change (in its menu and the Edit menu) and nothing that acts on a file there.
+TEST_F(CMainFrameTest, ADeletedFilesRowOffersOnlyCancelPendingChange) {
+    SetUpAlice(kCardKindSd, kCardKindNone);
+    m_fixture.WriteCatalog("Alice", 3);
+    const std::string data = m_fixture.DataFolder("Alice");
+    const std::vector<std::uint8_t> filesDat = ReadBytes(data + "files.dat");
+    auto frame = Create();
+    ASSERT_NE(frame, nullptr);
+    ShowActive(*frame);
+    CFilesView& files = *frame->FilesPane();
+    frame->FoldersPane()->SelectNodeOfKind(kNodeApplications);
+    files.SetDeleteConfirmer(std::make_unique<CFixedDeleteAnswer>(EDeleteChoice::DeleteFile));
+    QAbstractItemView* list = files.CurrentItemView();
+    list->setFocus();
+    const auto select = [&](int row) {
+        list->selectionModel()->select(list->model()->index(row, 0),
+                                       QItemSelectionModel::ClearAndSelect |
+                                           QItemSelectionModel::Rows);
+    };
+    select(0);
+    const QString deleted = list->model()->index(0, 0).data().toString();
+    frame->RunCommand(ID_FILE_DELETE);
+    ASSERT_EQ(files.RowCount(), 3);
+    ASSERT_EQ(list->model()->index(2, 0).data().toString(), deleted) << "listed after the files";
+
+    select(2);
+    std::vector<std::string> enabled;
+    for (const CMenuItem& item : files.ContextMenuItems()) {
+        if (!item.IsSeparator() && item.m_bEnabled) {
+            enabled.push_back(item.m_strText);
+        }
+    }
+    EXPECT_EQ(enabled, std::vector<std::string>{"Cancel Pending Change"});
+    for (const int id : {ID_MOVE_TO_RAM, ID_MOVE_TO_CARD, ID_FILE_DELETE}) {
+        EXPECT_FALSE(frame->IsCommandEnabled(id)) << id;
+    }
+    ASSERT_TRUE(frame->IsCommandEnabled(ID_CANCEL_PENDING_CHANGE));
+    frame->RunCommand(ID_CANCEL_PENDING_CHANGE);
+    EXPECT_EQ(ReadBytes(data + "files.dat"), filesDat);
     EXPECT_TRUE(m_fixture.Boxes().Texts().empty());
 }

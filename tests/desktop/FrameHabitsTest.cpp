@@ -278,6 +278,20 @@ TEST_F(FrameHabitsTest, TheWindowComesBackAsItWasLeft) {
     EXPECT_EQ(again->FilesPane()->ColumnWidths().back(), 150);
 }
 
+// A later start brings a minimised window back as it was before, maximised here.
+TEST_F(FrameHabitsTest, AHandOverBringsAMinimisedWindowBackAsItWas) {
+    auto frame = CreateShown();
+    ASSERT_NE(frame, nullptr);
+    frame->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isMaximized(); }));
+    frame->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isMinimized(); }));
+    frame->OpenHandedFiles({});
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_TRUE(frame->isVisible());
+}
+
 // A later start's request reaches the running window through the window list: the window
 // takes the files into the selected folder's list.
 TEST_F(FrameHabitsTest, ALaterStartHandsItsFilesToTheRunningWindow) {

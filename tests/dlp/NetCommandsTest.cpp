@@ -241,6 +241,47 @@ TEST_P(NetCommandsTest, TheNextRunRemovesWhatAKilledOneLeft) {
     }
 }
 
+// A handheld that fails one call (--fail): the command ends naming the call, and what it saved
+// is whole: each file in its folder is the device's, no temporary file is left.
+TEST_P(NetCommandsTest, AFailedCallEndsTheCommandNamingIt) {
+    const std::string to = m_home.Path() + "/saved";
+    const struct {
+        std::vector<std::string> command;
+        const char* fail;
+        const char* call;
+    } cases[] = {
+        {{"list", "--cards"}, "ReadDBList:1", "ReadDBList"},
+        {{"list", "--cards"}, "VFSDirEntryEnumerate:1", "VFSDirEntryEnumerate"},
+        {{"info"}, "ReadUserInfo:1", "ReadUserInfo"},
+        {{"backup", "--to", to, "--cards"}, "ReadRecord:3", "ReadRecord"},
+        {{"backup", "--to", to, "--cards"}, "VFSFileRead:1", "VFSFileRead"},
+        {{"fetch", "MemoDB", "--to", to}, "OpenDB:1:not-enough-space", "not enough space"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(to);
+        CommandResult device;
+        const CommandResult failed = Net(c.command, &device, {"--fail", c.fail});
+        EXPECT_NE(failed.exitCode, 0) << c.fail;
+        EXPECT_NE((failed.out + failed.err).find(c.call), std::string::npos)
+            << c.fail << ": " << failed.out << failed.err;
+        EXPECT_EQ(device.exitCode, 0) << c.fail << ": " << device.err;
+        if (!fs::exists(to)) {
+            continue;
+        }
+        const CHandheldDevice handheld = CHandheldDevice::Open(Device());
+        for (const auto& file : fs::recursive_directory_iterator(to)) {
+            if (!file.is_regular_file()) {
+                continue;
+            }
+            const std::string inside = file.path().string().substr(to.size());
+            const std::string original =
+                inside.starts_with("/card1/") ? Device() + inside : Device() + "/ram" + inside;
+            EXPECT_EQ(ReadBytes(file.path().string()), ReadBytes(original))
+                << c.fail << ": " << inside;
+        }
+    }
+}
+
 // The number before word in what a command printed, or -1.
 long NumberBefore(const std::string& out, const std::string& word) {
     std::smatch match;

@@ -2,14 +2,17 @@
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
+#include <set>
 
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/device/CStockContent.h"
+#include "handheld/pdb/PalmDatabaseFile.h"
 #include "hotsync/dlp/CDlpProtocolError.h"
 #include "hotsync/dlp/CDlpSession.h"
 #include "hotsync/dlp/CHandheldConnection.h"
 #include "hotsync/dlp/CSocketStream.h"
 #include "hotsync/dlp/DlpCalls.h"
+#include "palm/FourCharCode.h"
 #include "palm/PalmDate.h"
 #include "tests/dlp/ScriptedHandheld.h"
 #include "tests/support/RunCommand.h"
@@ -175,6 +178,137 @@ TEST_F(NetPeerTest, DatabasesBeyondTheirBoundsAreRefusedAndClosed) {
         session.EndOfSync();
     }
     EXPECT_EQ(handheld.Finish(), "");
+}
+
+// What a tweak does to the answers of one call.
+CScriptedHandheld::Tweak OnAnswer(std::uint8_t command, std::function<void(SDlpResponse&)> change) {
+    return [command, change](const SDlpRequest& request, SDlpResponse& answer) {
+        if (request.m_bCommand == command && answer.m_wError == DlpError::kNone) {
+            change(answer);
+        }
+    };
+}
+
+// The card folder listings name entry `from` as `to`.
+CScriptedHandheld::Tweak CardEntryNamed(const std::string& from, const std::string& to) {
+    return OnAnswer(C::kVfsDirEntryEnumerate, [from, to](SDlpResponse& answer) {
+        ChangeResponse(answer, DlpArg::kFirst, [&](CDlpFields& fields) {
+            std::vector<CDlpFields> entries = fields.Entries("entries");
+            for (CDlpFields& entry : entries) {
+                if (entry.Text("name") == from) {
+                    entry.SetText("name", to);
+                }
+            }
+            fields.SetEntries("entries", std::move(entries));
+        });
+    });
+}
+
+// Every file below folder, as paths relative to it.
+std::set<std::string> FilesBelow(const std::string& folder) {
+    std::set<std::string> files;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(folder)) {
+        files.insert(std::filesystem::relative(file.path(), folder).string());
+    }
+    return files;
+}
+
+// Damaged, oversized or hostile database lists, card listings and answers: each is refused with
+// a message or shown escaped, the sync ends in order, and nothing is written outside the folder
+// the command was given (the tests' folder holds only the device and that folder after).
+TEST_F(NetPeerTest, HostileAnswersAreRefusedOrEscapedAndWriteNothingOutside) {
+    // Database names the handheld may hold: a path, a climb out of the folder, terminal controls.
+    for (const char* name : {"../../Escape", "Sub/Dir", "\x1b]0;owned\x07\x1b[2J"}) {
+        CPalmDatabase db;
+        db.m_strName = name;
+        db.m_dwType = PalmCode("DATA");
+        db.m_dwCreator = PalmCode("EvIl");
+        db.m_records.push_back({0, 1, {1, 2, 3}});
+        SavePalmDatabaseFile(
+            m_device.Folder() + "/ram/evil" + std::to_string(db.m_strName.size()) + ".pdb", db);
+    }
+    WriteBytes(m_device.Folder() + "/card1/PALM/Launcher/\x1b[31mRed.pdb", {1});
+    const std::string to = m_dir.File("out");
+    const std::vector<std::string> backup = {"backup", "--cards", "--to", to};
+    const std::vector<std::string> list = {"list", "--cards"};
+    const std::vector<std::string> fetch = {"fetch", "../../Escape", "Sub/Dir", "--to", to};
+    const struct {
+        const char* what;
+        std::vector<std::string> command;
+        CScriptedHandheld::Tweak tweak;
+        const char* message; // in what the command printed; nullptr: it succeeds
+    } cases[] = {
+        {"hostile database names", backup, [](const SDlpRequest&, SDlpResponse&) {}, nullptr},
+        {"hostile database names listed", list, [](const SDlpRequest&, SDlpResponse&) {}, nullptr},
+        {"hostile database names fetched", fetch, [](const SDlpRequest&, SDlpResponse&) {},
+         nullptr},
+        {"a card entry that climbs out", backup, CardEntryNamed("Atlas.pdb", "../../../Out.pdb"),
+         "not a plain name"},
+        {"a card entry of two parts", backup, CardEntryNamed("Atlas.pdb", "A/B.pdb"),
+         "not a plain name"},
+        {"a card entry of the parent", backup, CardEntryNamed("Launcher", ".."),
+         "not a plain name"},
+        {"a card file named with controls", list, [](const SDlpRequest&, SDlpResponse&) {},
+         nullptr},
+        {"a database list cut short", list,
+         OnAnswer(C::kReadDbList, [](SDlpResponse& answer) { answer.m_args[0].m_data.resize(20); }),
+         "ReadDBList"},
+        {"a database entry longer than the list", list,
+         OnAnswer(C::kReadDbList, [](SDlpResponse& answer) { answer.m_args[0].m_data[4] = 0xff; }),
+         "ReadDBList"},
+        {"a card listing cut short", list,
+         OnAnswer(C::kVfsDirEntryEnumerate,
+                  [](SDlpResponse& answer) { answer.m_args[0].m_data.resize(10); }),
+         "VFSDirEntryEnumerate"},
+        {"a card listing counting more than it holds", list,
+         OnAnswer(C::kVfsDirEntryEnumerate,
+                  [](SDlpResponse& answer) { answer.m_args[0].m_data[5] = 0x7f; }),
+         "VFSDirEntryEnumerate"},
+        {"a card folder of more entries than a folder holds", list,
+         OnAnswer(C::kVfsDirEntryEnumerate,
+                  [](SDlpResponse& answer) {
+                      ChangeResponse(answer, DlpArg::kFirst, [](CDlpFields& fields) {
+                          fields.SetEntries(
+                              "entries",
+                              std::vector<CDlpFields>(
+                                  70000,
+                                  CDlpFields().SetNumber("attributes", 0).SetText("name", "f")));
+                          fields.SetNumber("count", 70000);
+                      });
+                  }),
+         "a folder of more than 65536 entries"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(to);
+        const CommandResult run = Net(c.command, c.tweak);
+        const std::string printed = run.out + run.err;
+        if (c.message == nullptr) {
+            EXPECT_EQ(run.exitCode, 0) << c.what << ": " << printed;
+        } else {
+            EXPECT_NE(run.exitCode, 0) << c.what << ": " << printed;
+            EXPECT_NE(printed.find(c.message), std::string::npos) << c.what << ": " << printed;
+        }
+        EXPECT_EQ(printed.find('\x1b'), std::string::npos) << c.what << ": " << printed;
+        if (c.command == list && c.message == nullptr) {
+            EXPECT_NE(run.out.find("\\x1b[31mRed.pdb"), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("\\x1b]0;owned\\x07\\x1b[2J"), std::string::npos) << run.out;
+        }
+        EXPECT_EQ(m_handheldFailure, "") << c.what;
+        EXPECT_TRUE(Sent(C::kEndOfSync)) << c.what;
+        std::set<std::string> here = FilesBelow(m_dir.Path());
+        std::erase_if(here, [](const std::string& path) {
+            return path == "palm" || path.starts_with("palm/") || path == "out" ||
+                   path.starts_with("out/");
+        });
+        EXPECT_EQ(here, std::set<std::string>()) << c.what;
+        if (c.command != list && c.message == nullptr) {
+            EXPECT_TRUE(std::filesystem::exists(to + "/%2E.%2F..%2FEscape.pdb")) << c.what;
+            EXPECT_TRUE(std::filesystem::exists(to + "/Sub%2FDir.pdb")) << c.what;
+        }
+        if (c.command == backup && c.message == nullptr) {
+            EXPECT_TRUE(std::filesystem::exists(to + "/%1B]0;owned%07%1B[2J.pdb"));
+        }
+    }
 }
 
 // The desktop's log entries may hold several lines, as real desktops write them.

@@ -125,11 +125,17 @@ protected:
 
     CommandResult Net(std::vector<std::string> args, CommandResult* device = nullptr,
                       const std::string& timeout = "20") {
+        args.insert(args.begin(), "net");
+        return WithHandheld(std::move(args), device, timeout);
+    }
+
+    // The hotsync command while the handheld calls on the line's other end.
+    CommandResult WithHandheld(std::vector<std::string> args, CommandResult* device = nullptr,
+                               const std::string& timeout = "20") {
         const std::vector<std::string> connect = {
             "device",    "connect", Device(), "--serial", m_modem->Path(EEnd::Handheld),
             "--timeout", timeout};
         auto handheld = std::async(std::launch::async, [connect] { return HotSync(connect); });
-        args.insert(args.begin(), "net");
         args.insert(args.end(), {"--serial", m_modem->Path(EEnd::Desktop), "--wait", "20",
                                  "--timeout", timeout});
         const CommandResult result = HotSync(args);
@@ -166,6 +172,19 @@ TEST_F(SerialLineCommandsTest, ListSwitchesBothEndsToTheAgreedRate) {
         EXPECT_EQ(m_modem->LastRate(end), 115200u);
         EXPECT_EQ(m_modem->Rate(end), 115200u);
     }
+}
+
+// A HotSync over the line runs the conduit, and its log names the line and its rate.
+TEST_F(SerialLineCommandsTest, AHotSyncOverTheLineRunsTheConduit) {
+    CommandResult device;
+    const CommandResult sync = WithHandheld({"sync", "--user", "Jane"}, &device);
+    ASSERT_EQ(sync.exitCode, 0) << sync.out << sync.err;
+    EXPECT_NE(sync.out.find("Orvane: OK"), std::string::npos) << sync.out;
+    EXPECT_NE(device.out.find("log: Orvane finished"), std::string::npos) << device.out;
+    EXPECT_NE(
+        HotSync({"log", "--user", "Jane"})
+            .out.find(" over the serial line " + m_modem->Path(EEnd::Desktop) + " at 115200 baud"),
+        std::string::npos);
 }
 
 TEST_F(SerialLineCommandsTest, FetchAndInstallCarryWholeDatabases) {

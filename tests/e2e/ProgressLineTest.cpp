@@ -1,8 +1,10 @@
 // The progress line of `hotsync sync` (standard output) and of `hotsync net` transfers
 // (standard error): on a terminal only, and not with --quiet.
 
+#include <algorithm>
 #include <future>
 #include <gtest/gtest.h>
+#include <regex>
 
 #include "hotsync/dlp/CSocketStream.h"
 #include "tests/e2e/HotSyncFixture.h"
@@ -33,6 +35,26 @@ TEST_F(ProgressLineTest, ShownOnATerminalWithTheRecordsDone) {
         EXPECT_EQ(sync.out.find(plural), std::string::npos) << sync.out;
     }
     EXPECT_NE(sync.out.find("HotSync completed"), std::string::npos) << sync.out;
+}
+
+// The line counts the kilobytes the requests carry (whatever they ask): a card install's chunks
+// with the rest.
+TEST_F(ProgressLineTest, CountsTheKilobytesTheRequestsCarry) {
+    SyncOk();
+    const std::string file = m_home.Path() + "/notes.txt";
+    WriteBytes(file, std::vector<std::uint8_t>(200 * 1024, 'x'));
+    const CommandResult queued = RunCommand(
+        ORVANE_ORVANE_PATH, {"install", "--user", kUser, "--yes", "--to", "card1", file});
+    ASSERT_EQ(queued.exitCode, 0) << queued.err << queued.out;
+    const CommandResult sync = SyncOnTerminal({});
+    ASSERT_EQ(sync.exitCode, 0) << sync.out;
+    const std::regex sent(R"(, (\d+) KB sent)");
+    unsigned long most = 0;
+    for (auto it = std::sregex_iterator(sync.out.begin(), sync.out.end(), sent);
+         it != std::sregex_iterator(); ++it) {
+        most = std::max(most, std::stoul((*it)[1]));
+    }
+    EXPECT_GE(most, 200u) << sync.out;
 }
 
 TEST_F(ProgressLineTest, NotShownWhenQuietOrWhenOutputIsNotATerminal) {

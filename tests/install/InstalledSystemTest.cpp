@@ -130,6 +130,20 @@ TEST_F(InstalledSystemTest, TheUdevRuleForUsbHandheldsIsInstalled) {
     EXPECT_EQ(ReadBytes(rule), ReadBytes(ORVANE_UDEV_RULE));
 }
 
+// The systemd user unit starts the HotSync service from the prefix the install put it in, and
+// the conduit's registration lies beside it.
+TEST_F(InstalledSystemTest, TheHotSyncServiceUnitAndTheConduitRegistrationAreInstalled) {
+    const std::string unit = Installed("lib/systemd/user/hotsync-serve.service");
+    ASSERT_TRUE(fs::is_regular_file(unit));
+    const std::vector<std::uint8_t> bytes = ReadBytes(unit);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("\nExecStart=" + Installed("bin/hotsync") + " serve\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nWantedBy=default.target\n"), std::string::npos) << text;
+    EXPECT_TRUE(
+        fs::is_regular_file(fs::path(FindInstalled("OVSync.so")).replace_extension(".conduit")));
+}
+
 #ifdef ORVANE_OVDESKTOP_PROGRAM_PATH
 TEST_F(InstalledSystemTest, DesktopEntryAndMetainfoAreValid) {
     const std::string entry = Installed("share/applications/org.orvane.ovdesktop.desktop");

@@ -20,4 +20,22 @@ TEST(DisplayTextTest, Utf8StaysAndOtherBytesReadAsWindows1252) {
     }
 }
 
+TEST(DisplayTextTest, PcNamesGoToTheHandheldAsWindows1252WhereTheyCan) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Ann Example", "Ann Example"},
+        {"Jos\xc3\xa9", "Jos\xe9"},                 // Latin-1 range
+        {"\xe2\x82\xac 5", "\x80 5"},               // the euro sign's own place
+        {"\xe2\x98\x83 Snow", "\xe2\x98\x83 Snow"}, // no place: UTF-8 kept
+        {"\xc3\x83\xc2\xa9", "\xc3\x83\xc2\xa9"},   // its Windows-1252 bytes would read as UTF-8
+        {"bad \xff", "bad \xff"},                   // not UTF-8: left alone
+    };
+    for (const auto& [name, stored] : cases) {
+        EXPECT_EQ(HandheldText(name), stored) << name;
+    }
+    EXPECT_EQ(DisplayText(HandheldText("Jos\xc3\xa9 \xe2\x80\x9cPe\xc3\xb1"
+                                       "a\xe2\x80\x9d")),
+              "Jos\xc3\xa9 \xe2\x80\x9cPe\xc3\xb1"
+              "a\xe2\x80\x9d");
+}
+
 } // namespace

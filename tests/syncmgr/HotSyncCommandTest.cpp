@@ -627,3 +627,38 @@ TEST_F(HotSyncCommandTest, TheBuiltConduitBringsTheHandheldToTheDesktop) {
 }
 
 } // namespace
+
+// The conduit's creator, type and folder come from its registration beside the module; a module
+// without one, or with a damaged one, is not run.
+TEST_F(HotSyncCommandTest, AConduitRunsAsItsRegistrationSays) {
+    const std::string module = m_home.Path() + "/conduits/Other.so";
+    std::filesystem::create_directories(m_home.Path() + "/conduits");
+    std::filesystem::copy_file(ORVANE_OVTESTCONDUIT_PATH, module);
+    const std::string registration = m_home.Path() + "/conduits/Other.conduit";
+    const auto syncWith = [&](const std::string& text) {
+        if (!text.empty()) {
+            std::ofstream(registration, std::ios::binary) << text;
+        }
+        return HotSync({"sync", "--user", kUser, "--device", Device(), "--conduit", module});
+    };
+
+    const CommandResult unregistered = syncWith("");
+    EXPECT_NE(unregistered.out.find("the conduit " + module +
+                                    " is not registered: " + registration + " cannot be read"),
+              std::string::npos)
+        << unregistered.out;
+    EXPECT_EQ(unregistered.exitCode, 1);
+
+    const CommandResult damaged = syncWith("creator = OVRQ\ntype = DATA\nfolder = ../up\n");
+    EXPECT_NE(damaged.out.find(registration + ":3: cannot read \"folder = ../up\""),
+              std::string::npos)
+        << damaged.out;
+    EXPECT_FALSE(std::filesystem::exists(UserFolder() + "/up"));
+
+    const CommandResult synced = syncWith("# another conduit\ncreator = Xmpl\ntype = Data\n"
+                                          "folder = Example\n");
+    ASSERT_EQ(synced.exitCode, 0) << synced.out << synced.err;
+    const std::string report = Report();
+    EXPECT_EQ(report.substr(0, report.find('\n')),
+              "open action=0 folder=" + UserFolder() + "/Example/ creator=Xmpl card=0 type=Data");
+}

@@ -82,7 +82,9 @@ void CMainFrame::ShowAsLeft() {
 
 void CMainFrame::OpenHandedFiles(const std::vector<std::string>& files) {
     if (isMinimized()) {
-        showNormal();
+        // Back as it was before: showNormal() would also take a maximised window down.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
     }
     raise();
     activateWindow();
@@ -158,8 +160,10 @@ void CMainFrame::PlaceWindow() {
         return;
     }
     const QRect desktop = screen->geometry();
-    setGeometry(desktop.left(), desktop.top(), static_cast<int>(desktop.width() * 0.9),
-                static_cast<int>(desktop.height() * 0.9));
+    // move() places the frame, so that a window manager's title bar stays on the screen;
+    // setGeometry() would put the client area there and the title bar above the screen.
+    move(desktop.topLeft());
+    resize(static_cast<int>(desktop.width() * 0.9), static_cast<int>(desktop.height() * 0.9));
 }
 
 bool CMainFrame::CreateClient() {
@@ -510,7 +514,7 @@ SCommandContext CMainFrame::CommandContext() const {
         }
     }
     if (m_files != nullptr) {
-        context.nListSelectedRows = static_cast<int>(m_files->SelectedRows().size());
+        context.nListSelectedRows = static_cast<int>(m_files->ActionableSelectedRows().size());
     }
     if (m_state.HasRecord()) {
         context.bCard1Present = m_state.HasCard1();

@@ -367,6 +367,15 @@ void CFilesView::SetInstallDialogs(std::unique_ptr<IInstallDialogs> dialogs) {
 }
 
 std::vector<CFileEntry*> CFilesView::SelectedEntries() const {
+    return EntriesOfSelectedRows(&CFileRows::EntryAt);
+}
+
+std::vector<CFileEntry*> CFilesView::SelectedShownEntries() const {
+    return EntriesOfSelectedRows(&CFileRows::ShownEntryAt);
+}
+
+std::vector<CFileEntry*> CFilesView::EntriesOfSelectedRows(CFileEntry* (CFileRows::*entryAt)(int)
+                                                               const) const {
     const std::vector<int> rows = SelectedRows();
     std::vector<CFileEntry*> entries;
     if (rows.empty()) {
@@ -376,7 +385,7 @@ std::vector<CFileEntry*> CFilesView::SelectedEntries() const {
     // walks a folder group once rather than counting from its start for each selected row.
     std::size_t next = 0;
     for (int row = std::max(rows.front(), m_rows->FolderRowCount()); row <= rows.back(); ++row) {
-        CFileEntry* entry = m_rows->EntryAt(row);
+        CFileEntry* entry = (m_rows.get()->*entryAt)(row);
         while (next < rows.size() && rows[next] < row) {
             ++next;
         }
@@ -392,7 +401,7 @@ std::optional<bool> CFilesView::CommandState(int id) const {
     case ID_MOVE_TO_RAM:
     case ID_MOVE_TO_CARD:
     case ID_FILE_DELETE:
-        return !SelectedRows().empty();
+        return HasActionableSelected();
     case ID_MOVE_TO_CARD1:
     case ID_MOVE_TO_CARD2:
     case ID_FILE_PROPERTIES:
@@ -406,15 +415,21 @@ std::optional<bool> CFilesView::CommandState(int id) const {
 }
 
 bool CFilesView::HasPendingSelected() const {
-    const std::vector<CFileEntry*> entries = SelectedEntries();
+    const std::vector<CFileEntry*> entries = SelectedShownEntries();
     return std::any_of(entries.begin(), entries.end(), [this](const CFileEntry* entry) {
         return m_host.Session().HasPendingChange(entry);
     });
 }
 
+std::vector<int> CFilesView::ActionableSelectedRows() const {
+    std::vector<int> rows = SelectedRows();
+    std::erase_if(rows, [this](int row) { return m_rows->DeletedEntryAt(row) != nullptr; });
+    return rows;
+}
+
 void CFilesView::CancelPendingChanges() {
     STakeBackResult result;
-    KeepingTopRow([&] { result = m_host.Session().Cancel(SelectedEntries()); });
+    KeepingTopRow([&] { result = m_host.Session().Cancel(SelectedShownEntries()); });
     for (const std::string& refusal : result.refusals) {
         ShowMessageBox(refusal);
     }
@@ -457,7 +472,8 @@ std::vector<CMenuItem> CFilesView::ContextMenuItems() const {
     if (SelectedRows().empty()) {
         return {};
     }
-    return CContextMenuChoice::FilesMenu(CCardSlots::Of(m_host.Session()), HasPendingSelected());
+    return CContextMenuChoice::FilesMenu(CCardSlots::Of(m_host.Session()),
+                                         {HasPendingSelected(), !HasActionableSelected()});
 }
 
 int CFilesView::RowCount() const {
@@ -541,7 +557,7 @@ void CFilesView::OnMenuKey() {
 }
 
 void CFilesView::OnDeleteKey() {
-    if (!SelectedRows().empty()) {
+    if (HasActionableSelected()) {
         DeleteSelected();
     }
 }

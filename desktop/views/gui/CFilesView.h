@@ -88,8 +88,11 @@ public:
     // Takes back the pending changes of the selected files (CDesktopSession::Cancel), telling
     // why a change stays; the list is rebuilt keeping its top row.
     void CancelPendingChanges();
-    // Whether a selected file has a change that can be taken back.
+    // Whether a selected file, deleted ones too, has a change that can be taken back.
     bool HasPendingSelected() const;
+    // The selected rows the commands act on: all but deleted files' rows.
+    std::vector<int> ActionableSelectedRows() const;
+    bool HasActionableSelected() const { return !ActionableSelectedRows().empty(); }
     // Who answers "Confirm File Delete"; CConfirmDeleteDlg unless a test sets another.
     void SetDeleteConfirmer(std::unique_ptr<IDeleteConfirmer> confirmer);
     // Who answers the installer's questions for dropped files; the program's dialogs unless a
@@ -97,6 +100,8 @@ public:
     void SetInstallDialogs(std::unique_ptr<IInstallDialogs> dialogs);
     // The entries of the selected file rows in ascending row order, folder rows left out.
     std::vector<CFileEntry*> SelectedEntries() const;
+    // The same with the entries of selected deleted files' rows.
+    std::vector<CFileEntry*> SelectedShownEntries() const;
 
     // Commands: none when the view does not handle the id (a routed command is then disabled),
     // otherwise whether it is enabled. RunCommand returns false for an id it does not handle.
@@ -167,6 +172,9 @@ private:
     void StartDragOut();
     void OnDeleteKey();
     void ApplyNameFilter(const QString& text);
+    // The entries that `entryAt` gives for the selected rows, in ascending row order.
+    std::vector<CFileEntry*> EntriesOfSelectedRows(CFileEntry* (CFileRows::*entryAt)(int)
+                                                       const) const;
     // Runs the change when a catalog is shown, then rebuilds the list at the top row it had.
     void KeepingTopRow(const std::function<void()>& change);
 
