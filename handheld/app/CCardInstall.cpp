@@ -2,8 +2,8 @@
 
 #include "handheld/app/CAppResult.h"
 #include "handheld/pdb/CDeviceWriteError.h"
-#include "palm/CPalmFileError.h"
 #include "handheld/pdb/FileIo.h"
+#include "palm/CPalmFileError.h"
 
 void CCardInstall::Drop(const CCardChunkBlock& chunk) {
     Discard();

@@ -109,16 +109,10 @@ std::optional<CPalmDatabase> CDlpRamDatabases::Load(const std::string& name) con
 void CDlpRamDatabases::Save(const CPalmDatabase& db) const {
     Listed();
     DlpStoreErrors::Writing(db.m_strName, [&] { m_session.WriteDatabase(db); });
-    SDlpDatabaseInfo written;
+    CRamDatabaseInfo written;
     written.m_strName = db.m_strName;
-    written.m_wAttributes = db.m_wAttributes;
-    written.m_wVersion = db.m_wVersion;
-    written.m_dwCreationDate = db.m_dwCreationDate;
-    written.m_dwModificationDate = db.m_dwModificationDate;
-    written.m_dwBackupDate = db.m_dwBackupDate;
-    written.m_dwType = db.m_dwType;
-    written.m_dwCreator = db.m_dwCreator;
-    m_listed->insert_or_assign(db.m_strName, InfoOf(written));
+    written.m_bSized = false;
+    m_listed->insert_or_assign(db.m_strName, written);
     ++m_qwGeneration;
     Find(db.m_strName); // as the handheld lists it now: it dates and numbers the change itself
 }

@@ -4,6 +4,7 @@
 
 #include "handheld/pdb/CDeviceWriteError.h"
 #include "hotsync/dlp/CDlpProtocolError.h"
+#include "hotsync/dlp/DlpCalls.h"
 #include "palm/CPalmFileError.h"
 
 namespace DlpStoreErrors {
@@ -12,6 +13,9 @@ void Reading(const std::string& what, const std::function<void()>& calls) {
     try {
         calls();
     } catch (const CDlpCallError& error) {
+        if (error.Code() != DlpError::kNotFound) {
+            throw; // the handheld failing a call fails the HotSync
+        }
         throw CPalmFileError(what, error.what());
     } catch (const CDlpLimitError& error) {
         throw CPalmFileError(what, error.what());

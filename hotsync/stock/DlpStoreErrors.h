@@ -3,10 +3,11 @@
 #include <functional>
 #include <string>
 
-// The handheld's DLP answers as the application's store errors: a call the handheld refused
-// or answered in a way that cannot be used becomes a CPalmFileError naming what was read, or a
-// CDeviceWriteError naming what was written. Anything else (the connection breaking off) goes
-// on to the HotSync.
+// The handheld's DLP answers as the application's store errors: a read the handheld answers
+// "not found" or in a way beyond the limits becomes a CPalmFileError naming what was read, a
+// write it refuses a CDeviceWriteError naming what was written (which fails the HotSync).
+// Anything else (another error of a read, the connection breaking off) goes on to the HotSync,
+// which fails naming the call.
 namespace DlpStoreErrors {
 void Reading(const std::string& what, const std::function<void()>& calls);
 void Writing(const std::string& what, const std::function<void()>& calls);

@@ -6,7 +6,6 @@
 #include <span>
 #include <utility>
 
-#include "handheld-interface/OrvaneApp.h"
 #include "hotsync/dlp/CDlpProtocolError.h"
 #include "hotsync/dlp/DlpCalls.h"
 
