@@ -28,6 +28,8 @@ public:
     // Every write went to the handheld as it was made.
     void FlushWrites() const override {}
     bool ReadsRecordByRecord() const override { return true; }
+    // At the end of a run of requests: the Sync Manager may change the databases next.
+    void ForgetContents() const { m_ram.ForgetContents(); }
 
 private:
     struct CSlot {

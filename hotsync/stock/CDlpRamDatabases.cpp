@@ -3,6 +3,7 @@
 #include "hotsync/dlp/CDlpProtocolError.h"
 #include "hotsync/dlp/DlpCalls.h"
 #include "hotsync/stock/DlpStoreErrors.h"
+#include "hotsync/stock/RecordChanges.h"
 #include "palm/CPalmFileError.h"
 #include "palm/EscapedText.h"
 
@@ -103,12 +104,43 @@ std::optional<CPalmDatabase> CDlpRamDatabases::Load(const std::string& name) con
         throw CPalmFileError(name, "the handheld answered with database " +
                                        EscapedText(db->m_strName, true));
     }
+    m_contents.insert_or_assign(name, *db);
     return db;
+}
+
+void CDlpRamDatabases::WriteChanges(const CPalmDatabase& db, const SRecordChanges& changes) const {
+    const std::uint8_t handle =
+        m_session.OpenDb(db.m_strName, DlpOpenMode::kRead | DlpOpenMode::kWrite);
+    for (const CPalmRecord* record : changes.written) {
+        m_session.WriteRecord(handle, *record);
+    }
+    for (const std::uint32_t id : changes.deleted) {
+        m_session.DeleteRecord(handle, id);
+    }
+    if (changes.bSortBlock) {
+        m_session.WriteSortBlock(handle, db.m_sortInfo);
+    }
+    // Last: a stock handheld's OrvaneDB keeps there what tells that its records are up to date.
+    if (changes.bAppBlock) {
+        m_session.WriteAppBlock(handle, db.m_appInfo);
+    }
+    m_session.CloseDb(handle);
 }
 
 void CDlpRamDatabases::Save(const CPalmDatabase& db) const {
     Listed();
-    DlpStoreErrors::Writing(db.m_strName, [&] { m_session.WriteDatabase(db); });
+    const auto read = m_contents.find(db.m_strName);
+    const std::optional<SRecordChanges> changes =
+        read == m_contents.end() ? std::nullopt : RecordChangesBetween(read->second, db);
+    // Record by record where it can be, so that a HotSync cut short leaves no database emptied.
+    DlpStoreErrors::Writing(db.m_strName, [&] {
+        if (changes) {
+            WriteChanges(db, *changes);
+        } else {
+            m_session.WriteDatabase(db);
+        }
+    });
+    m_contents.insert_or_assign(db.m_strName, db);
     CRamDatabaseInfo written;
     written.m_strName = db.m_strName;
     written.m_bSized = false;
@@ -141,6 +173,7 @@ bool CDlpRamDatabases::Remove(const std::string& name) const {
     bool removed = false;
     DlpStoreErrors::Writing(name, [&] { removed = m_session.DeleteDb(name); });
     m_listed->erase(name);
+    m_contents.erase(name);
     ++m_qwGeneration;
     return removed;
 }

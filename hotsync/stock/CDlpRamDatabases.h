@@ -8,6 +8,7 @@
 
 #include "handheld/stores/HandheldStores.h"
 #include "hotsync/dlp/CDlpSession.h"
+#include "hotsync/stock/RecordChanges.h"
 
 // The handheld's RAM and ROM databases reached over DLP, for the length of one HotSync: the
 // database list is read once and then kept up to date by this object's own Save and Remove,
@@ -28,12 +29,19 @@ public:
 
     // Changes whenever this object saved or removed a database.
     std::uint64_t Generation() const { return m_qwGeneration; }
+    // Forgets the contents read and written, which Save compares with: the Sync Manager may
+    // change the databases next.
+    void ForgetContents() const { m_contents.clear(); }
 
 private:
     const std::map<std::string, CRamDatabaseInfo>& Listed() const;
+    // Brings the database the handheld holds, as last read or written, to db.
+    void WriteChanges(const CPalmDatabase& db, const SRecordChanges& changes) const;
 
     CDlpSession& m_session;
     mutable std::optional<std::map<std::string, CRamDatabaseInfo>> m_listed;
     mutable std::vector<std::string> m_problems;
+    // Each record database as this object last read or wrote it (see ForgetContents).
+    mutable std::map<std::string, CPalmDatabase> m_contents;
     mutable std::uint64_t m_qwGeneration = 0;
 };

@@ -14,7 +14,10 @@ SDlpAppAnswer COrvaneStandIn::Call(CDlpSession& session, std::uint16_t action,
 }
 
 std::optional<std::string> COrvaneStandIn::EndOfRequests(CDlpSession& session) {
-    return On(session).m_app.WriteBack();
+    CWorking& working = On(session);
+    std::optional<std::string> failure = working.m_app.WriteBack();
+    working.m_stores.ForgetContents();
+    return failure;
 }
 
 std::vector<std::string> COrvaneStandIn::Problems() const {
