@@ -11,6 +11,12 @@ int PrintFigures(const std::string& harness, const SHarnessFigures& figures,
     std::printf("  healing HotSyncs that failed: %d\n", figures.healingFailed);
     std::printf("  queued changes lost: %d\n", figures.lostChanges);
     std::printf("  failures not reported: %d\n", figures.unreportedFailures);
+    if (figures.networkTrials > 0) {
+        std::printf("  handheld files not whole after the healing HotSync: %d\n",
+                    figures.notWholeFiles);
+        std::printf("  sides of a cut HotSync that did not end by themselves: %d\n",
+                    figures.stuckSides);
+    }
     if (figures.referenceRuns > 0) {
         std::printf("  healed catalogs unlike the uninterrupted run's handheld (files left behind "
                     "or lost): %d of %d\n",

@@ -10,6 +10,11 @@ struct SHarnessFigures {
     int healingFailed = 0; // healing HotSyncs that did not end with exit code 0
     int lostChanges = 0;   // queued desktop changes the handheld never showed
     int unreportedFailures = 0;
+    // Network trials: files of the handheld not whole after the healing HotSync, and sides of
+    // a cut HotSync that did not end by themselves.
+    int networkTrials = 0;
+    int notWholeFiles = 0;
+    int stuckSides = 0;
     // Trials compared with an uninterrupted run of the same changes (the reference), those
     // whose healed catalog lists other files than the reference's handheld holds (files a
     // killed run left behind, or lost), and those whose reference run failed.
@@ -19,7 +24,8 @@ struct SHarnessFigures {
 
     bool Clean() const {
         return unreadableFiles == 0 && outOfStep == 0 && healingFailed == 0 && lostChanges == 0 &&
-               unreportedFailures == 0 && unlikeReference == 0 && referenceFailed == 0;
+               unreportedFailures == 0 && unlikeReference == 0 && referenceFailed == 0 &&
+               notWholeFiles == 0 && stuckSides == 0;
     }
 };
 

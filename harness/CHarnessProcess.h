@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,29 @@ struct SProcessSpec {
     std::vector<std::string> args;
     std::vector<std::string> environment; // NAME=value
     std::optional<std::uint64_t> fileSizeLimit;
+};
+
+// A program started at once and left running: polled, waited for or killed later. Its output
+// goes to a temporary file, read once it has ended: a pipe could fill up while the harness
+// sleeps before its kill.
+class CBackgroundProcess {
+public:
+    explicit CBackgroundProcess(const SProcessSpec& spec);
+    ~CBackgroundProcess();
+    CBackgroundProcess(const CBackgroundProcess&) = delete;
+    CBackgroundProcess& operator=(const CBackgroundProcess&) = delete;
+
+    // True when the process has ended by itself.
+    bool Poll();
+    // Waits for the end, after a SIGKILL when `kill` is set.
+    SProcessOutcome Finish(bool kill);
+    // Waits at most `limit` for the end, then kills it (the outcome says killed).
+    SProcessOutcome FinishWithin(std::chrono::milliseconds limit);
+
+private:
+    pid_t m_pid = -1;
+    int m_outFd = -1;
+    std::optional<int> m_status;
 };
 
 // Runs the program to its end.

@@ -6,11 +6,13 @@
 
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/pdb/CPalmDatabase.h"
+#include "harness/CConnectionCutter.h"
 #include "palm/FourCharCode.h"
 
 namespace fs = std::filesystem;
 
-CHarnessWorld::CHarnessWorld(std::string root) : m_strRoot(std::move(root)) {}
+CHarnessWorld::CHarnessWorld(std::string root, EHarnessHandheld handheld)
+    : m_strRoot(std::move(root)), m_handheld(handheld) {}
 
 SProcessSpec CHarnessWorld::HotSync(std::vector<std::string> args) const {
     args.insert(args.begin(), ORVANE_HOTSYNC_PATH);
@@ -26,6 +28,32 @@ SProcessSpec CHarnessWorld::Sync(const std::string& action) const {
     return HotSync({"sync", "--user", kUser, "--device", Device(), "--action", action});
 }
 
+// Either side gives up after a while, so that a HotSync that never connects ends.
+SProcessSpec CHarnessWorld::NetSync(std::uint16_t port, const std::string& action) const {
+    return HotSync({"sync", "--user", kUser, "--net", "--port", std::to_string(port), "--wait",
+                    "20", "--action", action});
+}
+
+SProcessSpec CHarnessWorld::Connect(std::uint16_t port) const {
+    return HotSync({"device", "connect", Device(), "127.0.0.1:" + std::to_string(port), "--wait",
+                    "20", "--timeout", "20"});
+}
+
+SProcessOutcome CHarnessWorld::RunSync(const std::string& action) const {
+    if (!IsStock()) {
+        return RunProcess(Sync(action));
+    }
+    const std::uint16_t port = FreeLoopbackPort();
+    CBackgroundProcess handheld(Connect(port));
+    SProcessOutcome sync = RunProcess(NetSync(port, action));
+    const SProcessOutcome served = handheld.FinishWithin(std::chrono::seconds(30));
+    if (sync.exitCode == 0 && served.exitCode != 0) {
+        sync.exitCode = 1;
+    }
+    sync.output += "\nthe handheld's side:\n" + served.output;
+    return sync;
+}
+
 SProcessSpec CHarnessWorld::Desktop() const {
     SProcessSpec spec = HotSync({"--screenshot", m_strRoot + "/screenshot.png"});
     spec.args[0] = ORVANE_OVDESKTOP_PROGRAM_PATH;
@@ -36,11 +64,14 @@ bool CHarnessWorld::HasDesktop() {
     return std::string_view(ORVANE_OVDESKTOP_PROGRAM_PATH) != "";
 }
 
-void RunOrThrow(const SProcessSpec& spec, const std::string& what) {
-    const SProcessOutcome outcome = RunProcess(spec);
+void ThrowUnlessDone(const SProcessOutcome& outcome, const std::string& what) {
     if (outcome.exitCode != 0) {
         throw std::runtime_error(what + " failed: " + outcome.output);
     }
+}
+
+void RunOrThrow(const SProcessSpec& spec, const std::string& what) {
+    ThrowUnlessDone(RunProcess(spec), what);
 }
 
 void CopyFolder(const std::string& from, const std::string& to) {
@@ -55,9 +86,11 @@ void CHarnessWorld::AddUser() const {
 
 void CHarnessWorld::Create(int ramFiles, int cardFiles) const {
     AddUser();
-    RunOrThrow(HotSync({"device", "create", Device(), "--user", kUser, "--ram-kb", "65536",
-                        "--card1", "sd:65536", "--sample-folders"}),
-               "device create");
+    // A stock handheld has no folders of its own: the handheld application makes them.
+    const std::vector<std::string> create = {
+        "device",   "create", Device(),  "--user",   kUser,
+        "--ram-kb", "65536",  "--card1", "sd:65536", IsStock() ? "--stock" : "--sample-folders"};
+    RunOrThrow(HotSync(create), "device create");
     const CHandheldDevice device = CHandheldDevice::Open(Device());
     for (int i = 0; i < ramFiles; ++i) {
         CPalmDatabase db;
@@ -71,5 +104,5 @@ void CHarnessWorld::Create(int ramFiles, int cardFiles) const {
         const std::vector<std::uint8_t> bytes(200 + i, static_cast<std::uint8_t>(i));
         device.Card(1)->Write("/Generated/file" + std::to_string(i) + ".txt", bytes);
     }
-    RunOrThrow(Sync(), "the first HotSync");
+    ThrowUnlessDone(RunSync(), "the first HotSync");
 }

@@ -31,13 +31,31 @@ const T& Pick(std::mt19937& random, const std::vector<T>& items) {
     return items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(random)];
 }
 
+// A database a person adds on the handheld, with a card file of the same name.
+CPalmDatabase AddedDatabase(std::mt19937& random) {
+    CPalmDatabase db;
+    db.m_strName = "Added " + std::to_string(random() % 100000);
+    db.m_dwType = PalmCode("DATA");
+    db.m_dwCreator = PalmCode("AdDe");
+    db.AddRecord({1, 2, 3}, 0);
+    return db;
+}
+
+std::string AddedCardFile(const CPalmDatabase& db) {
+    return "/Added/" + db.m_strName + ".txt";
+}
+
 } // namespace
 
 CTrialChanges::CTrialChanges(std::mt19937& random, const CHarnessWorld& world)
     : m_random(random), m_world(world) {}
 
 void CTrialChanges::Make() {
-    ChangeHandheld();
+    if (m_world.IsStock()) {
+        ChangeStockHandheld();
+    } else {
+        ChangeHandheld();
+    }
     ChangeDesktop();
 }
 
@@ -64,17 +82,33 @@ void CTrialChanges::ChangeHandheld() {
         }
     }
     for (int i = Count(2); i > 0; --i) {
-        CPalmDatabase db;
-        db.m_strName = "Added " + std::to_string(m_random() % 100000);
-        db.m_dwType = PalmCode("DATA");
-        db.m_dwCreator = PalmCode("AdDe");
-        db.AddRecord({1, 2, 3}, 0);
+        const CPalmDatabase db = AddedDatabase(m_random);
         app.AddRamDatabase(db);
-        const std::vector<std::uint8_t> bytes(300, 7);
-        app.AddCardFile(1, "/Added/" + db.m_strName + ".txt", bytes);
+        app.AddCardFile(1, AddedCardFile(db), std::vector<std::uint8_t>(300, 7));
     }
     if (Count(3) == 0) {
         app.CreateFolder("Made " + std::to_string(m_random() % 100000), 0);
+    }
+}
+
+void CTrialChanges::ChangeStockHandheld() {
+    const CHandheldDevice device = CHandheldDevice::Open(m_world.Device());
+    std::vector<std::pair<std::uint32_t, std::string>> files;
+    for (const auto& [id, record] : COrvaneCatalog(device.Ram()).Live()) {
+        if (record.m_wStorage == 0 && record.m_dwCreator == PalmCode("GeNe")) {
+            files.emplace_back(id, record.m_strName);
+        }
+    }
+    for (int i = Count(3); i > 0; --i) {
+        const auto& [id, name] = Pick(m_random, files);
+        m_touched.insert(id);
+        m_touchedNames.insert(name);
+        device.Ram().Remove(name);
+    }
+    for (int i = Count(2); i > 0; --i) {
+        const CPalmDatabase db = AddedDatabase(m_random);
+        device.Ram().Save(db);
+        device.Card(1)->Write(AddedCardFile(db), std::vector<std::uint8_t>(300, 7));
     }
 }
 
@@ -160,6 +194,17 @@ std::vector<std::string> CTrialChanges::LostChanges(bool refilesAndInstallsOnly)
         }
     }
     return lost;
+}
+
+std::vector<std::pair<std::string, std::string>> CTrialChanges::CardInstalls() const {
+    std::vector<std::pair<std::string, std::string>> installs;
+    for (const SExpected& change : m_expected) {
+        if (change.kind == SExpected::EKind::InstalledOnCard) {
+            installs.emplace_back("/PALM/Launcher/" + change.name,
+                                  m_world.Root() + "/pc/" + change.name);
+        }
+    }
+    return installs;
 }
 
 std::set<std::string> CTrialChanges::UndecidedFiles(bool refilesAndInstallsOnly) const {

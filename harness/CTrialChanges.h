@@ -28,6 +28,8 @@ public:
     // and moves and those the handheld changed, whose changes a completed "desktop overwrites
     // handheld" loses while a killed one's healing HotSync may still carry them out.
     std::set<std::string> UndecidedFiles(bool refilesAndInstallsOnly) const;
+    // The queued card installs: the card path each must end at, and its PC file.
+    std::vector<std::pair<std::string, std::string>> CardInstalls() const;
 
 private:
     struct SExpected {
@@ -37,6 +39,8 @@ private:
     };
 
     void ChangeHandheld();
+    // A person's changes on a stock handheld, which has no folders: files deleted and added.
+    void ChangeStockHandheld();
     void ChangeDesktop();
     int Count(int most) { return std::uniform_int_distribution<int>(0, most)(m_random); }
 

@@ -8,15 +8,15 @@
 
 namespace fs = std::filesystem;
 
-CTrialRunner::CTrialRunner(const std::string& root, unsigned seed)
-    : m_strRoot(root), m_pristine(root + "/pristine"), m_work(root + "/work"),
-      m_reference(root + "/reference"), m_random(seed) {}
+CTrialRunner::CTrialRunner(const std::string& root, unsigned seed, EHarnessHandheld handheld)
+    : m_strRoot(root), m_pristine(root + "/pristine", handheld), m_work(root + "/work", handheld),
+      m_reference(root + "/reference", handheld), m_random(seed) {}
 
 void CTrialRunner::Setup(const std::string& harness) {
     constexpr int kRamFiles = 250;
     constexpr int kCardFiles = 250;
-    std::printf("%s: making a device of several hundred files in %s\n", harness.c_str(),
-                m_strRoot.c_str());
+    std::printf("%s: making a %sdevice of several hundred files in %s\n", harness.c_str(),
+                m_pristine.IsStock() ? "stock " : "", m_strRoot.c_str());
     std::fflush(stdout);
     fs::remove_all(m_strRoot);
     fs::create_directories(m_strRoot);
@@ -53,7 +53,7 @@ bool CTrialRunner::CheckStores(int trial) {
 
 bool CTrialRunner::HealAndCompare(int trial, const CTrialChanges& changes,
                                   bool refilesAndInstallsOnly) {
-    const SProcessOutcome healing = RunProcess(m_work.Sync());
+    const SProcessOutcome healing = m_work.RunSync();
     if (healing.exitCode != 0) {
         ++m_figures.healingFailed;
         Note(trial, "the healing HotSync failed: " + healing.output);
@@ -71,16 +71,26 @@ bool CTrialRunner::HealAndCompare(int trial, const CTrialChanges& changes,
     return true;
 }
 
+void CTrialRunner::CheckWholeFiles(int trial, const CTrialChanges& changes) {
+    for (const std::string& file : NotWholeFiles(m_work, changes.CardInstalls())) {
+        ++m_figures.notWholeFiles;
+        Note(trial, "not whole: " + file);
+    }
+}
+
 void CTrialRunner::KeepReference() {
     fs::remove_all(m_reference.Root());
     CopyFolder(m_work.Root(), m_reference.Root());
 }
 
-void CTrialRunner::CompareWithReference(int trial, const SProcessSpec& target,
-                                        const std::set<std::string>& ignored) {
+void CTrialRunner::CompareWithReference(
+    int trial, const std::function<SProcessOutcome(const CHarnessWorld&)>& target,
+    const std::set<std::string>& ignored) {
     ++m_figures.referenceRuns;
-    for (const SProcessSpec& run : {target, m_reference.Sync()}) {
-        const SProcessOutcome outcome = RunProcess(run);
+    for (const auto& run :
+         {target, std::function<SProcessOutcome(const CHarnessWorld&)>(
+                      [](const CHarnessWorld& world) { return world.RunSync(); })}) {
+        const SProcessOutcome outcome = run(m_reference);
         if (outcome.exitCode != 0) {
             ++m_figures.referenceFailed;
             Note(trial, "the uninterrupted reference run failed: " + outcome.output);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -14,7 +15,8 @@
 // brings the catalog into exact agreement with the handheld, no queued change is lost.
 class CTrialRunner {
 public:
-    CTrialRunner(const std::string& root, unsigned seed);
+    CTrialRunner(const std::string& root, unsigned seed,
+                 EHarnessHandheld handheld = EHarnessHandheld::WithApplication);
 
     // Makes the pristine world: 250 generated databases in RAM and 250 files on the card
     // besides the stock content, after their first HotSync.
@@ -25,6 +27,9 @@ public:
     bool CheckStores(int trial);
     // The healing HotSync and the checks after it; false when the healing HotSync failed.
     bool HealAndCompare(int trial, const CTrialChanges& changes, bool refilesAndInstallsOnly);
+    // Counts the files of the work world's handheld that are not whole: a database in RAM or
+    // on the card that does not load, a card install unlike its PC file, a temporary file.
+    void CheckWholeFiles(int trial, const CTrialChanges& changes);
 
     // Keeps a copy of the work world as the trial's changes left it, before the damaging run.
     void KeepReference();
@@ -33,7 +38,8 @@ public:
     // healed work world lists the files the copy's handheld then holds (files named in
     // `ignored` left out): a killed run must leave nothing behind that an uninterrupted one
     // does not.
-    void CompareWithReference(int trial, const SProcessSpec& target,
+    void CompareWithReference(int trial,
+                              const std::function<SProcessOutcome(const CHarnessWorld&)>& target,
                               const std::set<std::string>& ignored);
 
     const CHarnessWorld& World() const { return m_work; }

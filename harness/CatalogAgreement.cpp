@@ -116,10 +116,10 @@ std::vector<CFileFields> HandheldFiles(const std::string& device,
 
 std::string CompareWithFreshSlowSync(const CHarnessWorld& world, const std::string& scratchRoot) {
     fs::remove_all(scratchRoot);
-    const CHarnessWorld fresh(scratchRoot);
+    const CHarnessWorld fresh(scratchRoot, world.Handheld());
     fresh.AddUser();
     CopyFolder(world.Device(), fresh.Device());
-    RunOrThrow(fresh.Sync("slow"), "the slow HotSync of the device's copy");
+    ThrowUnlessDone(fresh.RunSync("slow"), "the slow HotSync of the device's copy");
     const auto ours = Entries(world.DataFolder());
     const auto handheld = Entries(fresh.DataFolder());
     if (ours != handheld) {

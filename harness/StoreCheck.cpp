@@ -11,6 +11,7 @@
 #include "conduit/settings/CHotSyncConfig.h"
 #include "handheld/app/COrvaneCatalog.h"
 #include "handheld/device/CHandheldDevice.h"
+#include "handheld/pdb/FileIo.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "platform/hotsync/CHotSyncUserList.h"
 #include "platform/registry/CRegistryFile.h"
@@ -72,4 +73,50 @@ std::vector<std::string> UnreadableFiles(const CHarnessWorld& world) {
     checker.Check(users.FilePath(), [&] { users.Load(); });
     CheckDevice(checker, world.Device());
     return checker.Take();
+}
+
+namespace {
+
+bool IsPalmDatabaseFile(const fs::path& path) {
+    const std::string extension = path.extension().string();
+    return extension == ".pdb" || extension == ".prc" || extension == ".pqa";
+}
+
+// The name of a write in progress: a save's temporary file or a card install's part.
+bool IsUnfinishedWrite(const std::string& name) {
+    return name.find(".ovtmp.") != std::string::npos || name.ends_with(".part");
+}
+
+} // namespace
+
+std::vector<std::string>
+NotWholeFiles(const CHarnessWorld& world,
+              const std::vector<std::pair<std::string, std::string>>& cardInstalls) {
+    std::vector<std::string> broken;
+    std::error_code ec;
+    for (const char* place : {"/ram", "/card1"}) {
+        for (const auto& file : fs::recursive_directory_iterator(world.Device() + place, ec)) {
+            const fs::path& path = file.path();
+            if (!file.is_regular_file()) {
+                continue;
+            }
+            if (IsUnfinishedWrite(path.filename().string())) {
+                broken.push_back(path.string() + ": left by a write that did not finish");
+            } else if (IsPalmDatabaseFile(path)) {
+                try {
+                    LoadPalmDatabaseFile(path.string());
+                } catch (const std::exception& error) {
+                    broken.push_back(path.string() + ": " + error.what());
+                }
+            }
+        }
+    }
+    const CHandheldDevice device = CHandheldDevice::Open(world.Device());
+    for (const auto& [cardPath, pcFile] : cardInstalls) {
+        const std::optional<std::string> host = device.Card(1)->HostPath(cardPath);
+        if (host && fs::exists(*host, ec) && ReadFileBytes(*host) != ReadFileBytes(pcFile)) {
+            broken.push_back(*host + ": unlike the installed " + pcFile);
+        }
+    }
+    return broken;
 }

@@ -233,8 +233,12 @@ void CFileSync::PalmCall_FolderInit() {
     m_app.Call(AppAction::kFolderInit);
 }
 
+bool CFileSync::NotTaken(SyncResult result) {
+    return result == kSyncErrDevice || result == kSyncErrNotConnected;
+}
+
 void CFileSync::MarkSent(CFileEntry& entry, SyncResult result) {
-    if (result != kSyncErrDevice) {
+    if (!NotTaken(result)) {
         entry.m_dwFlags = OV_ENTRY_SENT;
     }
 }
@@ -253,10 +257,10 @@ void CFileSync::PalmCall_DeleteFiles() {
     for (std::size_t i = 0; i < m_catalog->DeleteListCount(); ++i) {
         CFileRequestBlock request;
         request.m_dwDeviceId = m_catalog->DeleteListAt(i)->m_dwDeviceId;
-        written = SendFileRequest(AppAction::kDeleteFiles, request) != kSyncErrDevice && written;
+        written = !NotTaken(SendFileRequest(AppAction::kDeleteFiles, request)) && written;
     }
-    // A deletion the handheld could not write stays queued; the others come again then, and
-    // the handheld refuses them as done.
+    // A deletion the handheld did not take stays queued; the others come again then, and the
+    // handheld refuses them as done.
     if (written) {
         m_catalog->FreeDeleteList();
     }
@@ -280,7 +284,7 @@ void CFileSync::PalmCall_InstallCardFiles() {
         }
         if (outcome.problem.empty()) {
             MarkSent(*entry, outcome.result);
-        } else if (outcome.result != kSyncErrDevice) { // that one stays queued as it is
+        } else if (!NotTaken(outcome.result)) { // that one stays queued as it is
             notInstalled.emplace_back(entry, std::move(outcome.problem));
         }
     }

@@ -99,8 +99,12 @@ private:
     // Sends one 280-byte file request, logging a name that had to be cut; answers the call's
     // result.
     SyncResult SendFileRequest(std::uint16_t actionCode, const CFileRequestBlock& request);
+    // Whether a request's result says the handheld did not take it: it could not be written
+    // (kSyncErrDevice) or the connection broke off (kSyncErrNotConnected), so the request may
+    // never have reached it.
+    static bool NotTaken(SyncResult result);
     // The request for the entry went out: it is dropped at the end of PreSyncProcess, unless
-    // the handheld could not be written (kSyncErrDevice), when it stays queued.
+    // the handheld did not take it, when it stays queued.
     static void MarkSent(CFileEntry& entry, SyncResult result);
 
     CFileCatalog* m_catalog = nullptr;

@@ -319,6 +319,56 @@ TEST_F(FileSyncTest, HandheldThatCannotBeWrittenKeepsTheQueuedChanges) {
     EXPECT_EQ(flagsOf("Memo"), OV_ENTRY_CHANGED);
 }
 
+// A handheld whose connection broke off before the stage began: every call answers
+// kSyncErrNotConnected, as the Sync Manager answers each call after the break.
+class CBrokenOffSyncManager : public CFakeSyncManager {
+public:
+    SyncResult OpenDatabase(const char*, int, std::uint8_t*, std::uint8_t) override {
+        return kSyncErrNotConnected;
+    }
+    SyncResult CreateDatabase(SyncCreateDbBlock*) override { return kSyncErrNotConnected; }
+    SyncResult CloseDatabase(std::uint8_t) override { return kSyncErrNotConnected; }
+    SyncResult ReadNextModifiedRecord(SyncRecordBlock*) override { return kSyncErrNotConnected; }
+    SyncResult ReadRecordByIndex(SyncRecordBlock*) override { return kSyncErrNotConnected; }
+    SyncResult WriteRecord(SyncRecordBlock*) override { return kSyncErrNotConnected; }
+    SyncResult CallRemoteModule(SyncRemoteCallBlock* block) override {
+        CFakeSyncManager::CallRemoteModule(block);
+        return kSyncErrNotConnected;
+    }
+};
+
+// A connection that breaks off leaves every queued change queued: the requests may never have
+// reached the handheld, and the next HotSync sends them again (the handheld refuses those it
+// carried out already).
+TEST_F(FileSyncTest, ConnectionThatBreaksOffKeepsTheQueuedChanges) {
+    CFileEntry moved = HandheldEntry(5, "Puzzle");
+    moved.m_dwFlags = 0x0082;
+    const std::string pcFile = WritePcFile("Guide.pdf", 1000);
+    WriteCatalog({moved, HandheldEntry(7, "Doomed"), Queued("Guide.pdf", 0x0011, 1, pcFile),
+                  Queued("Notes", 0x0021)});
+    {
+        CFileCatalog catalog(m_folder);
+        ASSERT_TRUE(catalog.Load());
+        catalog.MarkDeleted(catalog.FindByDeviceId(7));
+        ASSERT_TRUE(catalog.Save());
+    }
+    CBrokenOffSyncManager handheld;
+    SyncLogStart(m_folder);
+    CFileSync(handheld, Properties(kSyncActionSynchronize)).Run();
+    EXPECT_EQ(handheld.RemoteActions(),
+              (std::vector<std::uint16_t>{60001, 60000, 60005, 60006, 60004, 60003}));
+
+    CFileCatalog reread(m_folder);
+    ASSERT_TRUE(reread.Load());
+    EXPECT_EQ(reread.DeleteListCount(), 1u);
+    std::map<std::string, std::uint32_t> flags;
+    for (const CFileEntry& entry : ReadCatalog()) {
+        flags[entry.m_strName] = entry.m_dwFlags;
+    }
+    EXPECT_EQ(flags, (std::map<std::string, std::uint32_t>{
+                         {"Guide.pdf", 0x0011}, {"Notes", 0x0021}, {"Puzzle", 0x0082}}));
+}
+
 TEST_F(FileSyncTest, CatalogThatCannotBeSavedFailsTheStage) {
     WriteCatalog({HandheldEntry(7, "Memo")});
     // Once the stage has loaded files.dat, a folder takes its name: the save cannot replace it.

@@ -7,12 +7,12 @@
 
 namespace {
 
-class BothSidesChangedTest : public HotSyncFixture {
+class BothSidesChangedTest : public RoutedHotSyncTest<EHotSyncRoute> {
 protected:
     void SetUp() override { SyncOk(); }
 };
 
-TEST_F(BothSidesChangedTest, FileRefiledOnBothSidesFollowsFilePalmWins) {
+TEST_P(BothSidesChangedTest, FileRefiledOnBothSidesFollowsFilePalmWins) {
     struct Case {
         std::uint32_t filePalmWins;
         const char* winner; // the folder the file ends in on both sides
@@ -47,7 +47,7 @@ TEST_F(BothSidesChangedTest, FileRefiledOnBothSidesFollowsFilePalmWins) {
     }
 }
 
-TEST_F(BothSidesChangedTest, FoldersChangedOnBothSidesFollowFolderPalmWins) {
+TEST_P(BothSidesChangedTest, FoldersChangedOnBothSidesFollowFolderPalmWins) {
     struct Case {
         std::uint32_t folderPalmWins;
         std::vector<std::string> tree; // on both sides afterwards
@@ -86,7 +86,7 @@ TEST_F(BothSidesChangedTest, FoldersChangedOnBothSidesFollowFolderPalmWins) {
     }
 }
 
-TEST_F(BothSidesChangedTest, AFileWhoseFolderLostIsUnfiledOnBothSides) {
+TEST_P(BothSidesChangedTest, AFileWhoseFolderLostIsUnfiledOnBothSides) {
     struct Case {
         std::uint32_t folderPalmWins;
         const char* file;
@@ -126,7 +126,7 @@ TEST_F(BothSidesChangedTest, AFileWhoseFolderLostIsUnfiledOnBothSides) {
     }
 }
 
-TEST_F(BothSidesChangedTest, FolderDeletedOnTheHandheldGoesFromTheDesktop) {
+TEST_P(BothSidesChangedTest, FolderDeletedOnTheHandheldGoesFromTheDesktop) {
     ASSERT_EQ(HotSync({"device", "folder", "delete", Device(),
                        std::to_string(HandheldFolderId("Reading"))})
                   .exitCode,
@@ -134,5 +134,8 @@ TEST_F(BothSidesChangedTest, FolderDeletedOnTheHandheldGoesFromTheDesktop) {
     SyncOk();
     EXPECT_EQ(DesktopFolderNames(), (std::vector<std::string>{"Games", "Work"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Routes, BothSidesChangedTest, ::testing::ValuesIn(RoutesButSerial()),
+                         RouteTestName);
 
 } // namespace

@@ -36,7 +36,7 @@ std::set<std::uint32_t> IconListCreators(const std::string& folder) {
     return creators;
 }
 
-class FirstHotSyncTest : public HotSyncFixture {
+class FirstHotSyncTest : public RoutedHotSyncTest<EHotSyncRoute> {
 protected:
     // The creators of the handheld's RAM and ROM applications that carry icons.
     std::set<std::uint32_t> ApplicationsWithIcons() const {
@@ -51,7 +51,7 @@ protected:
     }
 };
 
-TEST_F(FirstHotSyncTest, FillsEveryDataFileAndFetchesTheIcons) {
+TEST_P(FirstHotSyncTest, FillsEveryDataFileAndFetchesTheIcons) {
     SyncOk();
 
     const nlohmann::json listing = Listing();
@@ -99,7 +99,7 @@ TEST_F(FirstHotSyncTest, FillsEveryDataFileAndFetchesTheIcons) {
     EXPECT_NE(log.find("Orvane: OK"), std::string::npos) << log;
 }
 
-TEST_F(FirstHotSyncTest, SecondHotSyncWithNothingChangedWritesNoRecord) {
+TEST_P(FirstHotSyncTest, SecondHotSyncWithNothingChangedWritesNoRecord) {
     SyncOk();
     const auto handheldBefore = Records(RamRecords());
     std::map<std::string, std::vector<std::uint8_t>> desktopBefore;
@@ -140,7 +140,7 @@ FileStamps(const std::vector<std::string>& paths) {
     return stamps;
 }
 
-TEST_F(FirstHotSyncTest, HotSyncWithNothingChangedReplacesNoFile) {
+TEST_P(FirstHotSyncTest, HotSyncWithNothingChangedReplacesNoFile) {
     SyncOk();
     SyncOk(); // PrefsDB takes the memory figures the first HotSync left
     std::vector<std::string> paths;
@@ -159,5 +159,8 @@ TEST_F(FirstHotSyncTest, HotSyncWithNothingChangedReplacesNoFile) {
         EXPECT_TRUE(after.contains(path) && after.at(path) == stamp) << path << " was written";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Routes, FirstHotSyncTest, ::testing::ValuesIn(EveryRoute()),
+                         RouteTestName);
 
 } // namespace

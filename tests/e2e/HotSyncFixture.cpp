@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 
 #include "handheld/device/CDeviceSettings.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
+#include "hotsync/dlp/CSocketStream.h"
 #include "tests/e2e/HandheldForm.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/CrLfLines.h"
@@ -24,30 +26,67 @@ std::vector<std::uint8_t> OvhscDat(std::initializer_list<std::uint32_t> fields) 
 
 } // namespace
 
-HotSyncFixture::HotSyncFixture() {
+HotSyncFixture::HotSyncFixture(EHotSyncRoute route) : m_route(route) {
     ::setenv("ORVANE_NONINTERACTIVE", "1", 1);
     EXPECT_EQ(HotSync({"user", "add", kUser, "--id", "4242"}).exitCode, 0);
-    const CommandResult made = HotSync(
-        {"device", "create", Device(), "--user", kUser, "--card1", "sd:8192", "--sample-folders"});
+    const CommandResult made = MakeDevice({"--card1", "sd:8192", "--sample-folders"});
     EXPECT_EQ(made.exitCode, 0) << made.err;
-    if (TheHandheldForm() == EHandheldForm::kStock) {
-        // The same handheld, its content and folders included, but answering as one without
-        // the application does.
-        const std::string conf = Device() + "/" + CDeviceSettings::kFileName;
-        CDeviceSettings settings = CDeviceSettings::Load(conf);
-        settings.m_bStock = true;
-        settings.Save(conf);
-    }
 }
 
 CommandResult HotSyncFixture::HotSync(const std::vector<std::string>& args) const {
     return RunCommand(ORVANE_HOTSYNC_PATH, args);
 }
 
+CommandResult HotSyncFixture::MakeDevice(const std::vector<std::string>& options) const {
+    std::vector<std::string> args = {"device", "create", Device(), "--user", kUser};
+    args.insert(args.end(), options.begin(), options.end());
+    const CommandResult made = HotSync(args);
+    if (made.exitCode == 0 && (IsStock(m_route) || TheHandheldForm() == EHandheldForm::kStock)) {
+        // The same handheld, its content and folders included, but answering as one without
+        // the application does: every route's files can be compared.
+        const std::string conf = Device() + "/" + CDeviceSettings::kFileName;
+        CDeviceSettings settings = CDeviceSettings::Load(conf);
+        settings.m_bStock = true;
+        settings.Save(conf);
+    }
+    return made;
+}
+
 CommandResult HotSyncFixture::Sync(const std::vector<std::string>& extra) const {
+    if (IsNetwork(m_route)) {
+        return NetworkSync(extra);
+    }
     std::vector<std::string> args = {"sync", "--user", kUser, "--device", Device()};
     args.insert(args.end(), extra.begin(), extra.end());
     return HotSync(args);
+}
+
+// The handheld calls from the background, as a person pressing its HotSync button before or
+// after the desktop listens; both sides are given up on after a while so that a test of a
+// HotSync that never connects fails rather than hangs.
+CommandResult HotSyncFixture::NetworkSync(const std::vector<std::string>& extra) const {
+    using namespace std::chrono_literals;
+    // A port no one listens on now (the tests run in parallel, so never the NetSync port).
+    const std::string port = std::to_string(CListeningSocket("127.0.0.1", 0).Port());
+    std::vector<std::string> form;
+    if (m_route == EHotSyncRoute::SerialOverTcpStock) {
+        form.emplace_back("--serial-over-tcp");
+    }
+    std::vector<std::string> connect = {"device", "connect", Device(), "127.0.0.1:" + port,
+                                        "--wait", "20"};
+    connect.insert(connect.end(), form.begin(), form.end());
+    auto handheld = std::async(std::launch::async,
+                               [&] { return RunCommand(ORVANE_HOTSYNC_PATH, connect, 120s); });
+    std::vector<std::string> args = {"sync",   "--user", kUser,    "--net",
+                                     "--port", port,     "--wait", "20"};
+    args.insert(args.end(), form.begin(), form.end());
+    args.insert(args.end(), extra.begin(), extra.end());
+    const CommandResult sync = RunCommand(ORVANE_HOTSYNC_PATH, args, 120s);
+    const CommandResult served = handheld.get();
+    if (sync.exitCode == 0) {
+        EXPECT_EQ(served.exitCode, 0) << "the handheld's side: " << served.out << served.err;
+    }
+    return sync;
 }
 
 void HotSyncFixture::SyncOk(const std::vector<std::string>& extra) const {

@@ -12,21 +12,31 @@
 #include "catalog/CFileCatalog.h"
 #include "catalog/CFolderTree.h"
 #include "handheld/pdb/CPalmDatabase.h"
+#include "tests/e2e/HotSyncRoute.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
 // A temporary HOME with one HotSync user and a new simulated handheld (stock content, sample
-// folders, an SD card in slot 1; in the form of the test program, HandheldForm.h) that the built
-// `hotsync` command synchronises through the built conduit. The desktop's side is changed as the
-// desktop program would: through the catalog store's own classes, writing files.dat and folder.dat.
+// folders, an SD card in slot 1) that the built `hotsync` command synchronises through the built
+// conduit, by the route given: directly, or over loopback to the handheld as `hotsync device
+// connect` serves it. On the stock routes, and on every route of the stock test program
+// (HandheldForm.h), the handheld answers as one without the handheld application does. The
+// desktop's side is changed as the desktop program would: through the catalog store's own
+// classes, writing files.dat and folder.dat.
 class HotSyncFixture : public ::testing::Test {
 protected:
     static constexpr const char* kUser = "Ann Example";
 
-    HotSyncFixture();
+    explicit HotSyncFixture(EHotSyncRoute route = EHotSyncRoute::Direct);
 
+    EHotSyncRoute Route() const { return m_route; }
     CommandResult HotSync(const std::vector<std::string>& args) const;
-    // `hotsync sync` of the user and the device, with the extra arguments (an --action).
+    // `hotsync device create` of the fixture's device for the user, of the route's kind, with
+    // the options (cards, content).
+    CommandResult MakeDevice(const std::vector<std::string>& options) const;
+    // `hotsync sync` of the user and the device by the fixture's route, with the extra
+    // arguments (an --action). Over a network route the handheld's side must end well whenever
+    // the HotSync does.
     CommandResult Sync(const std::vector<std::string>& extra = {}) const;
     // Syncs and expects the HotSync to succeed.
     void SyncOk(const std::vector<std::string>& extra = {}) const;
@@ -65,6 +75,20 @@ protected:
     std::map<std::string, std::vector<CPalmRecord>> RamRecords() const;
 
     CTempHome m_home;
+
+private:
+    CommandResult NetworkSync(const std::vector<std::string>& extra) const;
+
+    EHotSyncRoute m_route;
+};
+
+// A HotSync fixture in the route of the test's parameter: a route, or a tuple of a route and
+// the suite's own case (CaseOf gives it).
+template <class TParam>
+class RoutedHotSyncTest : public HotSyncFixture, public ::testing::WithParamInterface<TParam> {
+protected:
+    RoutedHotSyncTest() : HotSyncFixture(RouteOf(this->GetParam())) {}
+    const auto& CaseOf() const { return std::get<1>(this->GetParam()); }
 };
 
 // The catalog entry of that name and storage in the entries, or null.

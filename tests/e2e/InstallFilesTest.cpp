@@ -23,7 +23,7 @@ namespace {
 
 enum class EFrontEnd { Installer, Command };
 
-class InstallFilesTest : public HotSyncFixture, public ::testing::WithParamInterface<EFrontEnd> {
+class InstallFilesTest : public RoutedHotSyncTest<std::tuple<EHotSyncRoute, EFrontEnd>> {
 protected:
     void SetUp() override { SyncOk(); }
 
@@ -73,7 +73,7 @@ protected:
         return path;
     }
     void Install(const std::string& path, std::uint32_t folderId, const std::string& to) const {
-        if (GetParam() == EFrontEnd::Command) {
+        if (CaseOf() == EFrontEnd::Command) {
             const CommandResult result =
                 RunCommand(ORVANE_ORVANE_PATH, {"install", "--user", kUser, "--yes", "--folder",
                                                 std::to_string(folderId), "--to", to, path});
@@ -97,7 +97,7 @@ protected:
     }
     // Moves the pending install of that name to storage 0, 1 or 2.
     void MovePending(const std::string& name, std::uint16_t to) const {
-        if (GetParam() == EFrontEnd::Command) {
+        if (CaseOf() == EFrontEnd::Command) {
             const CommandResult moved = RunCommand(
                 ORVANE_ORVANE_PATH, {"move", "--user", kUser, "--to",
                                      to == 0 ? "ram" : "card" + std::to_string(to), name});
@@ -194,7 +194,7 @@ TEST_P(InstallFilesTest, PendingCardInstallMovedToRamLandsInItsFolder) {
     Install(GamePrc(), games, "card1");
     MovePending("Game.prc", 0);
     EXPECT_EQ(CatalogEntry("Game").m_dwFlags, 0x0021u);
-    if (GetParam() == EFrontEnd::Command) { // the front end carries the link along
+    if (CaseOf() == EFrontEnd::Command) { // the front end carries the link along
         std::string linked;
         EXPECT_TRUE(CPcLinkMap(DataFolder()).Lookup("Game", linked));
     }
@@ -207,19 +207,27 @@ TEST_P(InstallFilesTest, PendingCardInstallMovedToRamLandsInItsFolder) {
     EXPECT_EQ(ListedFile("Game.prc", "card1"), nullptr);
 }
 
+// Both front ends on the direct route; the other routes with one, since the front end's work is
+// done before the HotSync.
+std::string FrontEndName(EFrontEnd frontEnd) {
+    return frontEnd == EFrontEnd::Installer ? "DesktopRules" : "Orvane";
+}
 INSTANTIATE_TEST_SUITE_P(FrontEnds, InstallFilesTest,
-                         ::testing::Values(EFrontEnd::Installer, EFrontEnd::Command),
-                         [](const auto& info) {
-                             return info.param == EFrontEnd::Installer ? "DesktopRules" : "Orvane";
-                         });
+                         ::testing::Combine(::testing::Values(EHotSyncRoute::Direct),
+                                            ::testing::Values(EFrontEnd::Installer,
+                                                              EFrontEnd::Command)),
+                         RouteAndCaseTestName<EFrontEnd>(FrontEndName));
+INSTANTIATE_TEST_SUITE_P(Routes, InstallFilesTest,
+                         ::testing::Combine(::testing::ValuesIn(NetworkRoutes()),
+                                            ::testing::Values(EFrontEnd::Command)),
+                         RouteAndCaseTestName<EFrontEnd>(FrontEndName));
 
 class HsFlashInstallTest : public InstallFilesTest {
 protected:
     // The fixture's handheld, with an HS Flash module in slot 1 instead of the SD card.
     void SetUp() override {
         std::filesystem::remove_all(Device());
-        const CommandResult made =
-            HotSync({"device", "create", Device(), "--user", kUser, "--card1", "hsflash:8192"});
+        const CommandResult made = MakeDevice({"--card1", "hsflash:8192"});
         ASSERT_EQ(made.exitCode, 0) << made.err;
         SyncOk();
     }
@@ -251,10 +259,14 @@ TEST_P(HsFlashInstallTest, DatabaseNamedOtherThanItsFileReachesTheCard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrontEnds, HsFlashInstallTest,
-                         ::testing::Values(EFrontEnd::Installer, EFrontEnd::Command),
-                         [](const auto& info) {
-                             return info.param == EFrontEnd::Installer ? "DesktopRules" : "Orvane";
-                         });
+                         ::testing::Combine(::testing::Values(EHotSyncRoute::Direct),
+                                            ::testing::Values(EFrontEnd::Installer,
+                                                              EFrontEnd::Command)),
+                         RouteAndCaseTestName<EFrontEnd>(FrontEndName));
+INSTANTIATE_TEST_SUITE_P(Routes, HsFlashInstallTest,
+                         ::testing::Combine(::testing::ValuesIn(NetworkRoutes()),
+                                            ::testing::Values(EFrontEnd::Command)),
+                         RouteAndCaseTestName<EFrontEnd>(FrontEndName));
 
 // `orvane install` says why it did not install a file: the summary's "see the messages above"
 // has a message above.

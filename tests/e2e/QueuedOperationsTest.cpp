@@ -14,50 +14,60 @@
 
 namespace {
 
-class QueuedOperationsTest : public HotSyncFixture {
+CFileEntry* Find(CFileCatalog& catalog, const std::string& name, std::uint16_t storage = 0) {
+    for (CFileEntry* entry = catalog.GetFirst(); entry != nullptr; entry = catalog.GetNext()) {
+        if (entry->m_strName == name && entry->m_wStorage == storage) {
+            return entry;
+        }
+    }
+    ADD_FAILURE() << name << " is not in the catalog";
+    return nullptr;
+}
+
+// A PC file in the home's pc/ folder of that many bytes in a pattern that shows a misplaced
+// chunk.
+std::string PcFile(const CTempHome& home, const std::string& name, std::size_t size) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<std::uint8_t>((i * 7 + i / 32000) & 0xFF);
+    }
+    const std::string path = home.Path() + "/pc/" + name;
+    std::filesystem::create_directories(home.Path() + "/pc");
+    WriteBytes(path, bytes);
+    return path;
+}
+
+std::string PcApplication(const CTempHome& home, const std::string& fileName,
+                          const std::string& dbName) {
+    CPalmDatabase app;
+    app.m_strName = dbName;
+    app.m_wAttributes = PalmDbAttr::kResource;
+    app.m_dwType = PalmCode("appl");
+    app.m_dwCreator = PalmCode("GaMe");
+    app.m_resources.push_back({PalmCode("code"), 1, {0x4E, 0x75}});
+    const std::string path = home.Path() + "/pc/" + fileName;
+    std::filesystem::create_directories(home.Path() + "/pc");
+    SavePalmDatabaseFile(path, app);
+    return path;
+}
+
+class QueuedOperationsTest : public RoutedHotSyncTest<EHotSyncRoute> {
 protected:
     void SetUp() override { SyncOk(); }
-
-    CFileEntry* Find(CFileCatalog& catalog, const std::string& name, std::uint16_t storage = 0) {
-        for (CFileEntry* entry = catalog.GetFirst(); entry != nullptr; entry = catalog.GetNext()) {
-            if (entry->m_strName == name && entry->m_wStorage == storage) {
-                return entry;
-            }
-        }
-        ADD_FAILURE() << name << " is not in the catalog";
-        return nullptr;
-    }
-    // A PC file of that many bytes in a pattern that shows a misplaced chunk.
-    std::string PcFile(const std::string& name, std::size_t size) const {
-        std::vector<std::uint8_t> bytes(size);
-        for (std::size_t i = 0; i < size; ++i) {
-            bytes[i] = static_cast<std::uint8_t>((i * 7 + i / 32000) & 0xFF);
-        }
-        const std::string path = m_home.Path() + "/pc/" + name;
-        std::filesystem::create_directories(m_home.Path() + "/pc");
-        WriteBytes(path, bytes);
-        return path;
-    }
-    std::string PcApplication(const std::string& fileName, const std::string& dbName) const {
-        CPalmDatabase app;
-        app.m_strName = dbName;
-        app.m_wAttributes = PalmDbAttr::kResource;
-        app.m_dwType = PalmCode("appl");
-        app.m_dwCreator = PalmCode("GaMe");
-        app.m_resources.push_back({PalmCode("code"), 1, {0x4E, 0x75}});
-        const std::string path = m_home.Path() + "/pc/" + fileName;
-        std::filesystem::create_directories(m_home.Path() + "/pc");
-        SavePalmDatabaseFile(path, app);
-        return path;
-    }
 };
 
-TEST_F(QueuedOperationsTest, DeletionMovesAndInstallsAreCarriedOutAndComeBack) {
+// The handheld's own report of a write that failed, which only the direct route can read.
+class CardWriteFailureTest : public HotSyncFixture {
+protected:
+    void SetUp() override { SyncOk(); }
+};
+
+TEST_P(QueuedOperationsTest, DeletionMovesAndInstallsAreCarriedOutAndComeBack) {
     const std::uint32_t work = HandheldFolderId("Work");
     const std::uint32_t games = HandheldFolderId("Games");
     ASSERT_NE(work, 0u);
-    const std::string cardFile = PcFile("notes.bin", 64000);
-    const std::string ramFile = PcApplication("Game.prc", "Game");
+    const std::string cardFile = PcFile(m_home, "notes.bin", 64000);
+    const std::string ramFile = PcApplication(m_home, "Game.prc", "Game");
     const CommandResult queued = HotSync({"install", "--user", kUser, ramFile});
     ASSERT_EQ(queued.exitCode, 0) << queued.err;
     ChangeCatalog([&](CFileCatalog& catalog) {
@@ -107,15 +117,18 @@ TEST_F(QueuedOperationsTest, DeletionMovesAndInstallsAreCarriedOutAndComeBack) {
     EXPECT_FALSE(InCatalog("Puzzle Scores.pdb", 1));
 }
 
-TEST_F(QueuedOperationsTest, CardInstallThatCannotBeWrittenFailsTheHotSync) {
+INSTANTIATE_TEST_SUITE_P(Routes, QueuedOperationsTest, ::testing::ValuesIn(EveryRoute()),
+                         RouteTestName);
+
+TEST_F(CardWriteFailureTest, CardInstallThatCannotBeWrittenFailsTheHotSync) {
     const std::vector<std::uint8_t> old = {1, 2, 3};
-    WriteBytes(PcFile("old.bin", 0), old);
+    WriteBytes(PcFile(m_home, "old.bin", 0), old);
     ASSERT_EQ(HotSync({"device", "add", Device(), m_home.Path() + "/pc/old.bin", "--card", "1",
                        "--path", "/PALM/Launcher/Big.bin"})
                   .exitCode,
               0);
     SyncOk();
-    const std::string big = PcFile("Big.bin", 150000);
+    const std::string big = PcFile(m_home, "Big.bin", 150000);
     ChangeCatalog([&](CFileCatalog& catalog) {
         ASSERT_NE(catalog.AddInstalledEntry(1, 0, 0, 0, 0, 0, 0, 0, 0, "Big.bin", big), nullptr);
     });

@@ -19,8 +19,7 @@ void PrintTo(const RefusedCase& refused, std::ostream* out) {
     *out << refused.label;
 }
 
-class RefusedRequestsTest : public HotSyncFixture,
-                            public ::testing::WithParamInterface<RefusedCase> {
+class RefusedRequestsTest : public RoutedHotSyncTest<std::tuple<EHotSyncRoute, RefusedCase>> {
 protected:
     void FileOnHandheld(const std::string& name, std::uint32_t folderId) const {
         const CommandResult filed =
@@ -39,7 +38,7 @@ protected:
 };
 
 TEST_P(RefusedRequestsTest, TheFileIsBackInItsFolderAfterTheHotSync) {
-    const RefusedCase& refused = GetParam();
+    const RefusedCase& refused = CaseOf();
     const std::uint32_t games = HandheldFolderId("Games");
     ASSERT_NE(games, 0u);
     FileOnHandheld(refused.file, games);
@@ -70,15 +69,18 @@ TEST_P(RefusedRequestsTest, TheFileIsBackInItsFolderAfterTheHotSync) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, RefusedRequestsTest,
-    ::testing::Values(
-        RefusedCase{"MoveToAFullCard", "Puzzle Scores", true,
-                    [](CFileCatalog&, CFileEntry* entry) { entry->SetStorageCard(1); }},
-        RefusedCase{"MoveToAMissingCard2", "Puzzle Scores", false,
-                    [](CFileCatalog&, CFileEntry* entry) { entry->SetStorageCard(2); }},
-        RefusedCase{"MoveOfARomApplication", "Memo Pad", false,
-                    [](CFileCatalog&, CFileEntry* entry) { entry->SetStorageCard(1); }},
-        RefusedCase{"DeleteOfARomApplication", "Memo Pad", false,
-                    [](CFileCatalog& catalog, CFileEntry* entry) { catalog.MarkDeleted(entry); }}),
-    [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.label; });
+    ::testing::Combine(
+        ::testing::ValuesIn(RoutesButSerial()),
+        ::testing::Values(
+            RefusedCase{"MoveToAFullCard", "Puzzle Scores", true,
+                        [](CFileCatalog&, CFileEntry* entry) { entry->SetStorageCard(1); }},
+            RefusedCase{"MoveToAMissingCard2", "Puzzle Scores", false,
+                        [](CFileCatalog&, CFileEntry* entry) { entry->SetStorageCard(2); }},
+            RefusedCase{"MoveOfARomApplication", "Memo Pad", false,
+                        [](CFileCatalog&, CFileEntry* entry) { entry->SetStorageCard(1); }},
+            RefusedCase{
+                "DeleteOfARomApplication", "Memo Pad", false,
+                [](CFileCatalog& catalog, CFileEntry* entry) { catalog.MarkDeleted(entry); }})),
+    RouteAndCaseTestName<RefusedCase>([](const RefusedCase& refused) { return refused.label; }));
 
 } // namespace

@@ -15,7 +15,7 @@ namespace {
 
 enum class EFrontEnd { Rules, Command };
 
-class StorageMovesTest : public HotSyncFixture, public ::testing::WithParamInterface<EFrontEnd> {
+class StorageMovesTest : public RoutedHotSyncTest<std::tuple<EHotSyncRoute, EFrontEnd>> {
 protected:
     void SetUp() override { SyncOk(); }
 
@@ -46,7 +46,7 @@ protected:
     }
     // RAM to card, card to RAM, Delete File and Delete Shortcut, in one front end.
     void QueueChanges(const std::string& filed) {
-        if (GetParam() == EFrontEnd::Command) {
+        if (CaseOf() == EFrontEnd::Command) {
             Orvane({"move", "--user", kUser, "--to", "card1", "Sheet Pro"});
             Orvane({"move", "--user", kUser, "--to", "ram", "/PALM/Launcher/Atlas.pdb"});
             Orvane({"delete", "--user", kUser, "--yes", "Travel Guide"});
@@ -94,11 +94,20 @@ TEST_P(StorageMovesTest, MovesAndDeletionsAreCarriedOutOnTheHandheld) {
     EXPECT_EQ(CatalogEntry(filed).m_dwFlags, 0u);
 }
 
+// Both front ends on the direct route; the other routes with one, since the front end's work is
+// done before the HotSync.
+std::string FrontEndName(EFrontEnd frontEnd) {
+    return frontEnd == EFrontEnd::Rules ? "DesktopRules" : "Orvane";
+}
 INSTANTIATE_TEST_SUITE_P(FrontEnds, StorageMovesTest,
-                         ::testing::Values(EFrontEnd::Rules, EFrontEnd::Command),
-                         [](const auto& info) {
-                             return info.param == EFrontEnd::Rules ? "DesktopRules" : "Orvane";
-                         });
+                         ::testing::Combine(::testing::Values(EHotSyncRoute::Direct),
+                                            ::testing::Values(EFrontEnd::Rules,
+                                                              EFrontEnd::Command)),
+                         RouteAndCaseTestName<EFrontEnd>(FrontEndName));
+INSTANTIATE_TEST_SUITE_P(Routes, StorageMovesTest,
+                         ::testing::Combine(::testing::ValuesIn(NetworkRoutes()),
+                                            ::testing::Values(EFrontEnd::Command)),
+                         RouteAndCaseTestName<EFrontEnd>(FrontEndName));
 
 } // namespace
 
@@ -151,8 +160,7 @@ void PrintTo(const RoundTrip& trip, std::ostream* out) {
     *out << trip.label;
 }
 
-class StorageRoundTripTest : public HotSyncFixture,
-                             public ::testing::WithParamInterface<RoundTrip> {
+class StorageRoundTripTest : public RoutedHotSyncTest<std::tuple<EHotSyncRoute, RoundTrip>> {
 protected:
     void SetUp() override {
         CHandheldDevice device = CHandheldDevice::Open(Device());
@@ -165,7 +173,7 @@ protected:
 };
 
 TEST_P(StorageRoundTripTest, TheFileStaysListedInItsFolder) {
-    const RoundTrip& trip = GetParam();
+    const RoundTrip& trip = CaseOf();
     const CFileEntry before = CatalogEntry(trip.name, trip.storage);
     ASSERT_NE(before.m_dwFolderId, 0u);
     for (const std::string& to : trip.moves) {
@@ -190,11 +198,17 @@ TEST_P(StorageRoundTripTest, TheFileStaysListedInItsFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, StorageRoundTripTest,
-    ::testing::Values(
-        RoundTrip{"RamToCard1AndBack", "Budget", "Budget", 0, {"card1", "ram"}},
-        RoundTrip{
-            "Card1ToCard2AndBack", "/PALM/Launcher/Atlas.pdb", "Atlas.pdb", 1, {"card2", "card1"}},
-        RoundTrip{"RamToCard1ToCard2AndBack", "Budget", "Budget", 0, {"card1", "card2", "ram"}}),
-    [](const ::testing::TestParamInfo<RoundTrip>& info) { return info.param.label; });
+    ::testing::Combine(
+        ::testing::ValuesIn(RoutesButSerial()),
+        ::testing::Values(
+            RoundTrip{"RamToCard1AndBack", "Budget", "Budget", 0, {"card1", "ram"}},
+            RoundTrip{"Card1ToCard2AndBack",
+                      "/PALM/Launcher/Atlas.pdb",
+                      "Atlas.pdb",
+                      1,
+                      {"card2", "card1"}},
+            RoundTrip{
+                "RamToCard1ToCard2AndBack", "Budget", "Budget", 0, {"card1", "card2", "ram"}})),
+    RouteAndCaseTestName<RoundTrip>([](const RoundTrip& trip) { return trip.label; }));
 
 } // namespace

@@ -39,22 +39,24 @@ bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-class SyncActionsTest : public HotSyncFixture {
-protected:
-    // Deletes a file from files.dat as the desktop program would.
-    void QueueDeletion(const std::string& name) const {
-        ChangeCatalog([&](CFileCatalog& catalog) {
-            for (CFileEntry* e = catalog.GetFirst(); e != nullptr; e = catalog.GetNext()) {
-                if (e->m_strName == name) {
-                    catalog.MarkDeleted(e);
-                    return;
-                }
-            }
-        });
+// Deletes a file from files.dat as the desktop program would.
+void QueueDeletion(CFileCatalog& catalog, const std::string& name) {
+    for (CFileEntry* e = catalog.GetFirst(); e != nullptr; e = catalog.GetNext()) {
+        if (e->m_strName == name) {
+            catalog.MarkDeleted(e);
+            return;
+        }
     }
-};
+}
 
-TEST_F(SyncActionsTest, FirstHotSyncAskedAsSynchronizeOrSlowRunsAsHandheldOverwrites) {
+// The actions, on every route.
+class SyncActionsTest : public RoutedHotSyncTest<EHotSyncRoute> {};
+
+// The support dialogs, a failed stage and the desktop program's window: the conduit's own
+// work, whatever the route.
+class ConduitStagesTest : public HotSyncFixture {};
+
+TEST_P(SyncActionsTest, FirstHotSyncAskedAsSynchronizeOrSlowRunsAsHandheldOverwrites) {
     for (const char* action : {"synchronize", "slow"}) {
         SCOPED_TRACE(action);
         std::filesystem::remove_all(DataFolder());
@@ -65,9 +67,9 @@ TEST_F(SyncActionsTest, FirstHotSyncAskedAsSynchronizeOrSlowRunsAsHandheldOverwr
     }
 }
 
-TEST_F(SyncActionsTest, HandheldOverwritesRebuildsTheDesktopFromTheHandheld) {
+TEST_P(SyncActionsTest, HandheldOverwritesRebuildsTheDesktopFromTheHandheld) {
     SyncOk();
-    QueueDeletion("Budget");
+    ChangeCatalog([](CFileCatalog& catalog) { QueueDeletion(catalog, "Budget"); });
     const CommandResult sync = Sync({"--action", "handheld"});
     EXPECT_EQ(FirstLines(SyncLogLines(), kHandheldOverwritesCalls.size()),
               kHandheldOverwritesCalls);
@@ -82,7 +84,7 @@ TEST_F(SyncActionsTest, HandheldOverwritesRebuildsTheDesktopFromTheHandheld) {
     EXPECT_TRUE(Has(HotSyncLog(), "Orvane finished"));
 }
 
-TEST_F(SyncActionsTest, DesktopOverwritesMakesNoRemoteCallAndRewritesTheHandheldCatalog) {
+TEST_P(SyncActionsTest, DesktopOverwritesMakesNoRemoteCallAndRewritesTheHandheldCatalog) {
     SyncOk();
     const std::uint32_t games = HandheldFolderId("Games");
     ChangeCatalog([&](CFileCatalog& catalog) {
@@ -102,9 +104,9 @@ TEST_F(SyncActionsTest, DesktopOverwritesMakesNoRemoteCallAndRewritesTheHandheld
     EXPECT_EQ(RamDatabase("OrvaneDB.pdb").m_records.size(), Catalog().size());
 }
 
-TEST_F(SyncActionsTest, DoNothingTouchesNeitherSideNorTheSyncLog) {
+TEST_P(SyncActionsTest, DoNothingTouchesNeitherSideNorTheSyncLog) {
     SyncOk();
-    QueueDeletion("Budget");
+    ChangeCatalog([](CFileCatalog& catalog) { QueueDeletion(catalog, "Budget"); });
     const std::vector<std::uint8_t> log = ReadBytes(DataFile("OVSyncLog.txt"));
     const std::vector<std::uint8_t> files = ReadBytes(DataFile("files.dat"));
 
@@ -115,7 +117,10 @@ TEST_F(SyncActionsTest, DoNothingTouchesNeitherSideNorTheSyncLog) {
     EXPECT_TRUE(Has(HotSyncLog(), "Orvane finished"));
 }
 
-TEST_F(SyncActionsTest, SupportDialogsAnsweredNoSkipEveryStage) {
+INSTANTIATE_TEST_SUITE_P(Routes, SyncActionsTest, ::testing::ValuesIn(RoutesButSerial()),
+                         RouteTestName);
+
+TEST_F(ConduitStagesTest, SupportDialogsAnsweredNoSkipEveryStage) {
     SetOptions(0, 0, 1);
     const CommandResult sync = Sync(); // ORVANE_NONINTERACTIVE answers every question No
     ASSERT_EQ(sync.exitCode, 0) << sync.out << sync.err;
@@ -129,7 +134,7 @@ TEST_F(SyncActionsTest, SupportDialogsAnsweredNoSkipEveryStage) {
     EXPECT_TRUE(Has(sync.out, "Orvane: OK"));
 }
 
-TEST_F(SyncActionsTest, SupportDialogsAnsweredOnTheTerminalSkipTheStagesAnsweredNo) {
+TEST_F(ConduitStagesTest, SupportDialogsAnsweredOnTheTerminalSkipTheStagesAnsweredNo) {
     SetOptions(0, 0, 1);
     const CommandResult sync = RunOnTerminal(
         ORVANE_HOTSYNC_PATH, {"sync", "--user", kUser, "--device", Device()}, "n\ny\ny\nn\n");
@@ -141,7 +146,7 @@ TEST_F(SyncActionsTest, SupportDialogsAnsweredOnTheTerminalSkipTheStagesAnswered
     EXPECT_FALSE(std::filesystem::exists(DataFile("iconList.dat"))); // stage 4 skipped
 }
 
-TEST_F(SyncActionsTest, FailedStageStopsTheLaterOnes) {
+TEST_F(ConduitStagesTest, FailedStageStopsTheLaterOnes) {
     SyncOk();
     CPalmDatabase fresh = CStockContent(0).Application("Fresh", PalmCode("FrSh"), 0, false);
     SavePalmDatabaseFile(m_home.Path() + "/Fresh.prc", fresh);
@@ -166,12 +171,12 @@ TEST_F(SyncActionsTest, FailedStageStopsTheLaterOnes) {
     EXPECT_TRUE(std::filesystem::exists(DataFile("FrSh_L.bmp")));
 }
 
-TEST_F(SyncActionsTest, DesktopProgramIsClosedBeforeTheDataFilesAreRead) {
+TEST_F(ConduitStagesTest, DesktopProgramIsClosedBeforeTheDataFilesAreRead) {
     SyncOk();
     // The desktop program saves its queued deletion when its window is closed.
     std::atomic<bool> closed = false;
     CWindowRegistration window("OrvaneDesktop", "Orvane Pro - Desktop 1.04", [&] {
-        QueueDeletion("Budget");
+        ChangeCatalog([](CFileCatalog& catalog) { QueueDeletion(catalog, "Budget"); });
         closed = true;
     });
 
