@@ -103,12 +103,31 @@ std::optional<CPalmDatabase> CDlpRamDatabases::Load(const std::string& name) con
         throw CPalmFileError(name, "the handheld answered with database " +
                                        EscapedText(db->m_strName, true));
     }
+    if (!db->IsResourceDatabase()) {
+        m_held.insert_or_assign(name, *db);
+    }
     return db;
 }
 
 void CDlpRamDatabases::Save(const CPalmDatabase& db) const {
     Listed();
-    DlpStoreErrors::Writing(db.m_strName, [&] { m_session.WriteDatabase(db); });
+    const auto held = m_held.find(db.m_strName);
+    const bool inPlace =
+        held != m_held.end() && !db.IsResourceDatabase() &&
+        db.m_wAttributes == held->second.m_wAttributes && db.m_dwType == held->second.m_dwType &&
+        db.m_dwCreator == held->second.m_dwCreator && db.m_wVersion == held->second.m_wVersion;
+    DlpStoreErrors::Writing(db.m_strName, [&] {
+        if (inPlace) {
+            WriteChanges(db, held->second);
+        } else {
+            m_session.WriteDatabase(db);
+        }
+    });
+    if (db.IsResourceDatabase()) {
+        m_held.erase(db.m_strName);
+    } else {
+        m_held.insert_or_assign(db.m_strName, db);
+    }
     CRamDatabaseInfo written;
     written.m_strName = db.m_strName;
     written.m_bSized = false;
@@ -136,8 +155,38 @@ std::optional<CDatabaseSummary> CDlpRamDatabases::Summarize(const std::string& n
     return summary;
 }
 
+void CDlpRamDatabases::WriteChanges(const CPalmDatabase& db, const CPalmDatabase& before) const {
+    std::map<std::uint32_t, const CPalmRecord*> old;
+    for (const CPalmRecord& record : before.m_records) {
+        old.emplace(record.m_dwUniqueId, &record);
+    }
+    const std::uint8_t handle = m_session.OpenDb(
+        db.m_strName, DlpOpenMode::kRead | DlpOpenMode::kWrite | DlpOpenMode::kSecret);
+    if (db.m_appInfo != before.m_appInfo) {
+        m_session.WriteAppBlock(handle, db.m_appInfo);
+    }
+    if (db.m_sortInfo != before.m_sortInfo) {
+        m_session.WriteSortBlock(handle, db.m_sortInfo);
+    }
+    for (const CPalmRecord& record : db.m_records) {
+        const auto was = old.find(record.m_dwUniqueId);
+        if (was == old.end() || was->second->m_data != record.m_data ||
+            was->second->m_bAttributes != record.m_bAttributes) {
+            m_session.WriteRecord(handle, record);
+        }
+        if (was != old.end()) {
+            old.erase(was);
+        }
+    }
+    for (const auto& [id, gone] : old) {
+        m_session.DeleteRecord(handle, id);
+    }
+    m_session.CloseDb(handle);
+}
+
 bool CDlpRamDatabases::Remove(const std::string& name) const {
     Listed();
+    m_held.erase(name);
     bool removed = false;
     DlpStoreErrors::Writing(name, [&] { removed = m_session.DeleteDb(name); });
     m_listed->erase(name);

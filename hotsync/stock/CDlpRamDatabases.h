@@ -12,8 +12,10 @@
 // The handheld's RAM and ROM databases reached over DLP, for the length of one HotSync: the
 // database list is read once and then kept up to date by this object's own Save and Remove,
 // as nothing else changes the handheld meanwhile. The list gives no sizes; Find asks for
-// them, one database at a time. A listed name that is empty, too long or holds control bytes
-// is left out and described among the problems, escaped.
+// them, one database at a time. A record database read in the session is saved by writing the
+// records, blocks and deletions that changed, so that a change costs what changed rather than
+// the whole database; any other is written whole. A listed name that is empty, too long or holds
+// control bytes is left out and described among the problems, escaped.
 class CDlpRamDatabases : public IRamDatabases {
 public:
     explicit CDlpRamDatabases(CDlpSession& session) : m_session(session) {}
@@ -31,9 +33,13 @@ public:
 
 private:
     const std::map<std::string, CRamDatabaseInfo>& Listed() const;
+    // Writes to the handheld what db changed of its copy as it stands there.
+    void WriteChanges(const CPalmDatabase& db, const CPalmDatabase& before) const;
 
     CDlpSession& m_session;
     mutable std::optional<std::map<std::string, CRamDatabaseInfo>> m_listed;
     mutable std::vector<std::string> m_problems;
+    // Record databases as the handheld holds them, by name: as read or saved in the session.
+    mutable std::map<std::string, CPalmDatabase> m_held;
     mutable std::uint64_t m_qwGeneration = 0;
 };
