@@ -15,6 +15,7 @@
 #include "palm/FourCharCode.h"
 #include "platform/hotsync/CHotSyncLock.h"
 #include "tests/e2e/HotSyncFixture.h"
+#include "tests/e2e/RunDates.h"
 
 namespace fs = std::filesystem;
 
@@ -48,23 +49,26 @@ protected:
 
     std::string Form() const { return GetParam() ? "serial over TCP" : "NetSync"; }
 
-    using SDesktopFiles = std::map<std::string, std::vector<std::uint8_t>>;
-    SDesktopFiles DesktopFiles() const {
-        SDesktopFiles files;
+    // The desktop's files after a run, with the dates the run may have stamped into them.
+    struct SDesktopFiles {
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        SRunTime time;
+    };
+    SDesktopFiles DesktopFiles(const SRunTime& time) const {
+        SDesktopFiles files{{}, time};
         for (const char* name : kDesktopFiles) {
-            files[name] = ReadBytes(DataFile(name));
+            files.files[name] = ReadBytes(DataFile(name));
         }
         return files;
     }
-    // Names the file that differs, and where.
-    void ExpectDesktopFiles(const SDesktopFiles& expected) const {
-        for (const auto& [name, bytes] : DesktopFiles()) {
-            const std::vector<std::uint8_t>& other = expected.at(name);
-            const auto [at, _] =
-                std::mismatch(bytes.begin(), bytes.end(), other.begin(), other.end());
-            EXPECT_TRUE(bytes == other)
-                << name << " differs from byte " << (at - bytes.begin()) << " (" << bytes.size()
-                << " bytes, expected " << other.size() << ")";
+    // Names the file that differs other than by the dates of the runs, and where.
+    void ExpectDesktopFiles(const SDesktopFiles& expected, const SRunTime& time) const {
+        for (const auto& [name, bytes] : DesktopFiles(time).files) {
+            const std::vector<std::uint8_t>& other = expected.files.at(name);
+            const std::optional<std::size_t> at =
+                FirstDifference(bytes, time, other, expected.time);
+            EXPECT_FALSE(at.has_value()) << name << " differs at byte " << *at << ":\n  "
+                                         << Hex(bytes, *at) << "\n  expected " << Hex(other, *at);
         }
     }
 
@@ -84,18 +88,23 @@ TEST_P(NetHotSyncTest, SyncsAsTheDirectRouteDoes) {
     const std::string twin = m_home.Path() + "/twin";
     // With the card files' times: the catalog holds them.
     ASSERT_EQ(RunCommand("/bin/cp", {"-a", Device(), twin}).exitCode, 0);
+    SRunTime direct = StartRunTime();
     SyncOk();
-    const auto directFirst = DesktopFiles();
+    CloseRunTime(direct);
+    const SDesktopFiles directFirst = DesktopFiles(direct);
     SyncOk();
-    const auto directSecond = DesktopFiles();
+    CloseRunTime(direct);
+    const SDesktopFiles directSecond = DesktopFiles(direct);
     fs::remove_all(DataFolder());
 
+    SRunTime net = StartRunTime();
     CommandResult handheld;
     const CommandResult first = NetSync({"--user", kUser}, twin, &handheld);
+    CloseRunTime(net);
     ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
     EXPECT_NE(first.out.find("Orvane: OK"), std::string::npos) << first.out;
     EXPECT_NE(handheld.out.find("log: Orvane finished"), std::string::npos) << handheld.out;
-    ExpectDesktopFiles(directFirst);
+    ExpectDesktopFiles(directFirst, net);
     const std::string log = HotSyncLog();
     EXPECT_NE(log.find("HotSync started for Ann Example with the handheld of \"Ann Example\" (id "
                        "4242, Palm OS 5.0.0) over " +
@@ -107,7 +116,8 @@ TEST_P(NetHotSyncTest, SyncsAsTheDirectRouteDoes) {
     // Without --user the handheld's user is the HotSync user.
     const CommandResult second = NetSync({}, twin);
     ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
-    ExpectDesktopFiles(directSecond);
+    CloseRunTime(net);
+    ExpectDesktopFiles(directSecond, net);
 }
 
 // A refused handheld: nothing is written on either side, and both hear why.
