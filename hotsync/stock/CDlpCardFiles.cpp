@@ -177,7 +177,14 @@ void CDlpCardFiles::Write(const std::string& cardPath, std::span<const std::uint
     }
     const std::optional<CCardFile> replaced = Find(cardPath);
     FreeBytes(); // measured before the write, so the figure kept counts it once
+    WriteRaw(kPartialName, bytes);
+    WriteRaw(kPlacingName,
+             {reinterpret_cast<const std::uint8_t*>(cardPath.data()), cardPath.size()});
     WriteRaw(cardPath, bytes);
+    DlpStoreErrors::Writing(Describe(kPlacingName, m_wSlot), [&] {
+        m_session.DeleteFile(m_wVolRefNum, kPlacingName);
+        m_session.DeleteFile(m_wVolRefNum, kPartialName);
+    });
     CCardFile written;
     DlpStoreErrors::Reading(Describe(cardPath, m_wSlot), [&] { written = Stat(cardPath); });
     m_listed->insert_or_assign(cardPath, written);
@@ -195,22 +202,6 @@ bool CDlpCardFiles::Remove(const std::string& cardPath) const {
     m_listed->erase(cardPath);
     *m_qwUsed -= std::min(*m_qwUsed, file->m_qwSize);
     return true;
-}
-
-void CDlpCardFiles::PlaceByCopy(const std::string& cardPath,
-                                std::span<const std::uint8_t> bytes) const {
-    if (!IsUsableCardPath(cardPath) || IsHidden(cardPath)) {
-        throw CDeviceWriteError(cardPath, "is not a path on card " + std::to_string(m_wSlot));
-    }
-    Listed();
-    WriteRaw(kPartialName, bytes);
-    const std::string note = cardPath;
-    WriteRaw(kPlacingName, {reinterpret_cast<const std::uint8_t*>(note.data()), note.size()});
-    Write(cardPath, bytes);
-    DlpStoreErrors::Writing(Describe(kPlacingName, m_wSlot), [&] {
-        m_session.DeleteFile(m_wVolRefNum, kPlacingName);
-        m_session.DeleteFile(m_wVolRefNum, kPartialName);
-    });
 }
 
 void CDlpCardFiles::Heal() const {
@@ -243,7 +234,7 @@ public:
     }
     bool Finish() override { return true; }
     bool Place(const std::string& cardPath) override {
-        m_card.PlaceByCopy(cardPath, m_bytes);
+        m_card.Write(cardPath, m_bytes);
         return true;
     }
     std::string Where() const override {

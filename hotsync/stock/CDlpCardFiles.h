@@ -15,10 +15,11 @@
 // An entry whose name is not a plain file name (a "/", "..", a control byte) is neither listed
 // nor followed, so no name from the handheld leads anywhere but where it is.
 //
-// A card has no rename: a partial file is put in place by writing it under a hidden name
-// first, then a note naming its card path, then the file at its card path, and only then
-// removing the note and the hidden copy. A HotSync cut off in between leaves the note, and
-// the next one finishes the copy from the hidden file before it lists the card.
+// A card has no rename: a file is written under a hidden name first, then a note naming its
+// card path, then the file at its card path, and only then the note and the hidden copy are
+// removed. A HotSync cut off in between leaves the note, and the next one finishes the copy
+// from the hidden file before it lists the card: no file is left half-written under its name.
+// A card install's partial file collects its chunks on the PC and is written so when complete.
 class CDlpCardFiles : public ICardFiles {
 public:
     static constexpr const char* kPartialName = "/.ovrq-copy.part";
@@ -40,8 +41,6 @@ public:
     bool Remove(const std::string& cardPath) const override;
     std::unique_ptr<ICardPartialFile> StartPartialFile() const override;
 
-    // Puts a complete file in place as the class comment tells. Throws CDeviceWriteError.
-    void PlaceByCopy(const std::string& cardPath, std::span<const std::uint8_t> bytes) const;
     // What the listing left out, one line each, escaped.
     const std::vector<std::string>& Skipped() const { return m_skipped; }
 

@@ -13,8 +13,11 @@
 // The handheld's RAM and ROM databases reached over DLP, for the length of one HotSync: the
 // database list is read once and then kept up to date by this object's own Save and Remove,
 // as nothing else changes the handheld meanwhile. The list gives no sizes; Find asks for
-// them, one database at a time. A listed name that is empty, too long or holds control bytes
-// is left out and described among the problems, escaped.
+// them, one database at a time. A record database read in a run of requests is saved by
+// writing the records, deletions and blocks that changed, so that a change costs what changed
+// and a HotSync cut short leaves no database emptied; any other is written whole. A listed name
+// that is empty, too long or holds control bytes is left out and described among the problems,
+// escaped.
 class CDlpRamDatabases : public IRamDatabases {
 public:
     explicit CDlpRamDatabases(CDlpSession& session) : m_session(session) {}

@@ -68,4 +68,22 @@ TEST(StockRequestsTest, ANoChangeHotSyncAsksOnlyTheLongerDatabaseListOfMoreDatab
         << first[1].Total();
 }
 
+// The catalog's records that a request changes are written back, not the whole catalog: one
+// queued deletion writes as many records on a handheld of many databases as on one of few.
+TEST(StockRequestsTest, AQueuedDeletionWritesOnlyTheRecordsItChanges) {
+    const int sizes[2] = {100, 1000};
+    std::uint64_t writes[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const CStockHandheldHome home(sizes[i]);
+        home.HotSync();
+        home.HotSync();
+        const CommandResult queued =
+            RunCommand(ORVANE_ORVANE_PATH, {"delete", "--user", kUser, "--yes", "Travel Guide"});
+        ASSERT_EQ(queued.exitCode, 0) << queued.out << queued.err;
+        const SRequestCounts changed = home.HotSync();
+        writes[i] = changed.Of(DlpCommand::kWriteRecord) + changed.Of(DlpCommand::kDeleteRecord);
+    }
+    EXPECT_EQ(writes[0], writes[1]) << writes[0] << " and " << writes[1] << " records written";
+}
+
 } // namespace
