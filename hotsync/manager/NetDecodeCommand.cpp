@@ -222,8 +222,8 @@ void AddNetDecodeCommand(CLI::App& net) {
 
 void AddNetCommand(CLI::App& app) {
     CLI::App* net = app.add_subcommand(
-        "net", "HotSync with a real handheld over the network (NetSync, or the serial protocols "
-               "carried over TCP)");
+        "net", "Reach a handheld that connects (network, serial line, USB) without its "
+               "conduits: its information, databases and card files, backups and installs");
     net->require_subcommand(1);
     AddNetSyncCommands(*net);
     AddNetDecodeCommand(*net);

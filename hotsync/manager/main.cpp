@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     // the top of the heap back to the kernel after nearly every request and fault it in again
     // on the next, which took a 50 MB card install 2.5 times as long.
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    CLI::App app{"hotsync: the HotSync Manager for simulated Palm OS handhelds"};
+    CLI::App app{"hotsync: the HotSync Manager for Palm OS handhelds, real ones (network, serial, "
+                 "USB) and simulated ones"};
     app.require_subcommand(1);
     AddUserCommand(app);
     AddDeviceCommand(app);
