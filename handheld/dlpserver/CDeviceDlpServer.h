@@ -33,6 +33,7 @@ public:
     void Serve(ITransport& transport);
 
     bool SyncEnded() const { return m_system.SyncEnded(); }
+    bool SyncEndedNormally() const { return m_system.SyncEndedNormally(); }
     // The desktop's entries for the handheld's HotSync log, in order.
     const std::vector<std::string>& SyncLog() const { return m_system.SyncLog(); }
 

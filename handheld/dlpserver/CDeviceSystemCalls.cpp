@@ -229,6 +229,7 @@ SDlpResult CDeviceSystemCalls::EndOfSync(const DlpCallArgs& args) {
     m_bEnded = true;
     const auto status = args.find(DlpArg::kFirst);
     const bool normal = status == args.end() || status->second.Number("status") == 0;
+    m_bEndedNormally = normal;
     if (normal && m_settings.m_dwLastSyncDate != m_settings.m_dwSuccessfulSyncDate) {
         m_settings.m_dwSuccessfulSyncDate = m_settings.m_dwLastSyncDate;
         SaveSettings();

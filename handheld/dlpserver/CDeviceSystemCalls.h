@@ -24,6 +24,8 @@ public:
     std::optional<SDlpResult> Answer(std::uint8_t command, const DlpCallArgs& args);
 
     bool SyncEnded() const { return m_bEnded; }
+    // Whether the desktop ended the sync as done (EndOfSync with status 0, or none given).
+    bool SyncEndedNormally() const { return m_bEndedNormally; }
     const std::vector<std::string>& SyncLog() const { return m_syncLog; }
 
 private:
@@ -45,4 +47,5 @@ private:
     CDeviceSettings m_settings; // the device's, as this session changed them
     std::vector<std::string> m_syncLog;
     bool m_bEnded = false;
+    bool m_bEndedNormally = false;
 };

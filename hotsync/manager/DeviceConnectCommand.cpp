@@ -148,7 +148,8 @@ void Serve(CSimulatedHandheld& handheld, ITransport& transport,
     for (const std::string& problem : handheld.Problems()) {
         std::printf("problem: %s\n", TerminalName(problem).c_str());
     }
-    std::printf("HotSync complete\n");
+    // As the handheld's screen says it.
+    std::printf(server.SyncEndedNormally() ? "HotSync complete\n" : "HotSync failed\n");
 }
 
 // As a handheld in a cradle on a serial line: its HotSync starts at once, and the desktop

@@ -147,6 +147,7 @@ TEST_P(NetHotSyncTest, RefusesAHandheldOfAnotherUserOrOfNoUserYet) {
         EXPECT_EQ(refused.exitCode, 1) << refusal.why;
         EXPECT_NE(refused.err.find(refusal.why), std::string::npos) << refused.err;
         EXPECT_NE(handheld.out.find("log: HotSync failed: "), std::string::npos) << handheld.out;
+        EXPECT_TRUE(handheld.out.ends_with("\nHotSync failed\n")) << handheld.out;
         EXPECT_EQ(ReadBytes(refusal.folder + "/device.conf"), settings) << refusal.why;
     }
     {
