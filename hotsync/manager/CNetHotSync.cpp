@@ -5,13 +5,10 @@
 
 #include "hotsync/dlp/CDlpProtocolError.h"
 #include "hotsync/manager/CHotSyncFailure.h"
+#include "hotsync/manager/CommandSeconds.h"
 #include "hotsync/manager/HandheldSources.h"
 
 namespace {
-
-std::chrono::milliseconds Milliseconds(double seconds) {
-    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
-}
 
 // DLP end-of-sync status of a sync that did not do all it set out to.
 constexpr std::uint16_t kSyncFailed = 1;

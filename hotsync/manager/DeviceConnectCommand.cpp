@@ -20,6 +20,7 @@
 #include "hotsync/dlp/HandheldSideTransport.h"
 #include "hotsync/manager/CDeviceHold.h"
 #include "hotsync/manager/CHotSyncFailure.h"
+#include "hotsync/manager/CommandSeconds.h"
 #include "hotsync/manager/DeviceAccess.h"
 #include "hotsync/manager/FailCallsOption.h"
 #include "hotsync/manager/HotSyncCommands.h"
@@ -40,10 +41,6 @@ struct SConnectOptions {
 };
 
 constexpr std::chrono::milliseconds kRetryInterval{10};
-
-std::chrono::milliseconds Milliseconds(double seconds) {
-    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
-}
 
 // Calls the desktop until it answers or the wait is over: a handheld is often started before
 // the desktop listens, and tries again as its HotSync button would. A refused call costs little,

@@ -11,6 +11,7 @@
 #include "hotsync/dlp/CDlpProtocolError.h"
 #include "hotsync/manager/CHotSyncFailure.h"
 #include "hotsync/manager/CHotSyncRun.h"
+#include "hotsync/manager/CommandSeconds.h"
 #include "hotsync/manager/HandheldSources.h"
 #include "hotsync/manager/HotSyncCommands.h"
 #include "palm/EscapedText.h"
@@ -76,10 +77,6 @@ public:
 private:
     int m_saved = -1;
 };
-
-std::chrono::milliseconds Milliseconds(double seconds) {
-    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
-}
 
 std::vector<std::unique_ptr<CHandheldSource>> OpenSources(const SServeOptions& options) {
     const auto timeout = Milliseconds(options.timeoutSeconds);
