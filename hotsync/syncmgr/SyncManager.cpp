@@ -25,10 +25,10 @@ SyncResult OnSession(const std::function<SyncResult(CSyncSession&)>& call) {
 // Runs a record call on an open database of the session.
 SyncResult OnRecord(SyncRecordBlock* block,
                     const std::function<SyncResult(CHandheldDatabases&, SyncRecordBlock&)>& call) {
-    if (block == nullptr) {
-        return CurrentSyncSession() == nullptr ? kSyncErrNotConnected : kSyncErrBadArgument;
-    }
     return OnSession([&](CSyncSession& session) {
+        if (block == nullptr) {
+            return kSyncErrBadArgument;
+        }
         const SyncResult result = session.Noted(call(session.Databases(), *block));
         if (result == kSyncOk) {
             session.NoteRecordDone(block->dbHandle);
@@ -58,18 +58,16 @@ SyncResult SmUnregisterConduit(std::uint32_t handle) {
 }
 
 SyncResult SmOpenDatabase(const char* name, int card, std::uint8_t* dbHandle, std::uint8_t mode) {
-    if (dbHandle == nullptr) {
-        return CurrentSyncSession() == nullptr ? kSyncErrNotConnected : kSyncErrBadArgument;
-    }
-    return OnDatabases(
-        [&](CHandheldDatabases& databases) { return databases.Open(name, card, mode, *dbHandle); });
+    return OnDatabases([&](CHandheldDatabases& databases) {
+        return dbHandle == nullptr ? kSyncErrBadArgument
+                                   : databases.Open(name, card, mode, *dbHandle);
+    });
 }
 
 SyncResult SmCreateDatabase(SyncCreateDbBlock* block) {
-    if (block == nullptr) {
-        return CurrentSyncSession() == nullptr ? kSyncErrNotConnected : kSyncErrBadArgument;
-    }
-    return OnDatabases([&](CHandheldDatabases& databases) { return databases.Create(*block); });
+    return OnDatabases([&](CHandheldDatabases& databases) {
+        return block == nullptr ? kSyncErrBadArgument : databases.Create(*block);
+    });
 }
 
 SyncResult SmCloseDatabase(std::uint8_t dbHandle) {
