@@ -151,6 +151,19 @@ SDlpResult CDlpSession::Call(std::uint8_t command, const std::map<std::uint8_t, 
     return result;
 }
 
+std::optional<SDlpResult>
+CDlpSession::CallUnlessNotFound(std::uint8_t command,
+                                const std::map<std::uint8_t, CDlpFields>& args) {
+    SDlpResult result = TryCall(command, args);
+    if (result.m_wError == DlpError::kNotFound) {
+        return std::nullopt;
+    }
+    if (result.m_wError != DlpError::kNone) {
+        throw CDlpCallError(DlpCallName(command), result.m_wError);
+    }
+    return result;
+}
+
 CDlpFields CDlpSession::CallFirst(std::uint8_t command, const CDlpFields& request) {
     const SDlpResult result = Call(command, {{DlpArg::kFirst, request}});
     return result.Arg(DlpArg::kFirst);
@@ -201,18 +214,15 @@ void CDlpSession::WriteNetSyncInfo(const CDlpFields& info) {
 
 std::vector<SDlpDatabaseInfo> CDlpSession::ReadDbList(std::uint8_t flags, std::uint16_t startIndex,
                                                       bool& more) {
-    const SDlpResult result =
-        TryCall(C::kReadDbList,
-                {{DlpArg::kFirst,
-                  CDlpFields().SetNumber("flags", flags).SetNumber("startIndex", startIndex)}});
+    const std::optional<SDlpResult> result = CallUnlessNotFound(
+        C::kReadDbList,
+        {{DlpArg::kFirst,
+          CDlpFields().SetNumber("flags", flags).SetNumber("startIndex", startIndex)}});
     more = false;
-    if (result.m_wError == DlpError::kNotFound) {
+    if (!result) {
         return {}; // past the last database
     }
-    if (result.m_wError != DlpError::kNone) {
-        throw CDlpCallError("ReadDBList", result.m_wError);
-    }
-    const CDlpFields& list = result.Arg(DlpArg::kFirst);
+    const CDlpFields& list = result->Arg(DlpArg::kFirst);
     std::vector<SDlpDatabaseInfo> databases;
     for (const CDlpFields& entry : list.Entries("databases")) {
         databases.push_back(DatabaseInfoFromFields(entry));
@@ -280,17 +290,10 @@ SDlpResult CDlpSession::FindDbByHandle(std::uint8_t handle, std::uint8_t options
 }
 
 std::optional<SDlpResult> CDlpSession::FindDbByName(const std::string& name, std::uint8_t options) {
-    SDlpResult result = TryCall(C::kFindDb, {{DlpArg::kFirst, CDlpFields()
-                                                                  .SetNumber("options", options)
-                                                                  .SetNumber("cardNo", 0)
-                                                                  .SetText("name", name)}});
-    if (result.m_wError == DlpError::kNotFound) {
-        return std::nullopt;
-    }
-    if (result.m_wError != DlpError::kNone) {
-        throw CDlpCallError("FindDB", result.m_wError);
-    }
-    return result;
+    return CallUnlessNotFound(C::kFindDb, {{DlpArg::kFirst, CDlpFields()
+                                                                .SetNumber("options", options)
+                                                                .SetNumber("cardNo", 0)
+                                                                .SetText("name", name)}});
 }
 
 std::uint16_t CDlpSession::ReadOpenDbInfo(std::uint8_t handle) {
@@ -300,16 +303,13 @@ std::uint16_t CDlpSession::ReadOpenDbInfo(std::uint8_t handle) {
 }
 
 std::vector<std::uint8_t> CDlpSession::ReadBlock(std::uint8_t command, std::uint8_t handle) {
-    const SDlpResult result = TryCall(
+    const std::optional<SDlpResult> result = CallUnlessNotFound(
         command, {{DlpArg::kFirst,
                    CDlpFields().SetNumber("handle", handle).SetNumber("length", kWholeEntry)}});
-    if (result.m_wError == DlpError::kNotFound) {
+    if (!result) {
         return {};
     }
-    if (result.m_wError != DlpError::kNone) {
-        throw CDlpCallError(DlpCallName(command), result.m_wError);
-    }
-    return EntryData(command, result.Arg(DlpArg::kFirst));
+    return EntryData(command, result->Arg(DlpArg::kFirst));
 }
 
 std::vector<std::uint8_t> CDlpSession::ReadAppBlock(std::uint8_t handle) {
@@ -426,15 +426,12 @@ void CDlpSession::DeleteAllRecords(std::uint8_t handle) {
 }
 
 std::optional<SDlpIndexedRecord> CDlpSession::ReadNextModifiedRecord(std::uint8_t handle) {
-    const SDlpResult result = TryCall(C::kReadNextModifiedRec,
-                                      {{DlpArg::kFirst, CDlpFields().SetNumber("handle", handle)}});
-    if (result.m_wError == DlpError::kNotFound) {
+    const std::optional<SDlpResult> result = CallUnlessNotFound(
+        C::kReadNextModifiedRec, {{DlpArg::kFirst, CDlpFields().SetNumber("handle", handle)}});
+    if (!result) {
         return std::nullopt;
     }
-    if (result.m_wError != DlpError::kNone) {
-        throw CDlpCallError("ReadNextModifiedRec", result.m_wError);
-    }
-    const CDlpFields& fields = result.Arg(DlpArg::kFirst);
+    const CDlpFields& fields = result->Arg(DlpArg::kFirst);
     return SDlpIndexedRecord{RecordFromFields(fields),
                              static_cast<std::uint16_t>(fields.Number("index"))};
 }
@@ -449,20 +446,17 @@ void CDlpSession::ResetSyncFlags(std::uint8_t handle) {
 
 std::optional<SDlpDatabaseInfo> CDlpSession::FindDbByTypeCreator(bool newSearch, std::uint32_t type,
                                                                  std::uint32_t creator) {
-    const SDlpResult result = TryCall(
+    const std::optional<SDlpResult> result = CallUnlessNotFound(
         C::kFindDb,
         {{DlpArg::kThird, CDlpFields()
                               .SetNumber("options", DlpFindOptions::kInfo)
                               .SetNumber("searchFlags", newSearch ? DlpFindSearch::kNewSearch : 0)
                               .SetNumber("type", type)
                               .SetNumber("creator", creator)}});
-    if (result.m_wError == DlpError::kNotFound) {
+    if (!result) {
         return std::nullopt;
     }
-    if (result.m_wError != DlpError::kNone) {
-        throw CDlpCallError("FindDB", result.m_wError);
-    }
-    return DatabaseInfoFromFields(result.Arg(DlpArg::kFirst).Entries("info").at(0));
+    return DatabaseInfoFromFields(result->Arg(DlpArg::kFirst).Entries("info").at(0));
 }
 
 SDlpAppAnswer CDlpSession::CallApplication(std::uint32_t creator, std::uint32_t type,

@@ -217,6 +217,9 @@ public:
 
 private:
     CDlpFields CallFirst(std::uint8_t command, const CDlpFields& request);
+    // Call, but a "not found" answer (the end of a listing, an absent entry) is nullopt.
+    std::optional<SDlpResult> CallUnlessNotFound(std::uint8_t command,
+                                                 const std::map<std::uint8_t, CDlpFields>& args);
     std::vector<std::uint8_t> ReadBlock(std::uint8_t command, std::uint8_t handle);
     // The blocks and entries FindDB's sizes name.
     void ReadEntries(std::uint8_t handle, CPalmDatabase& db, const CDlpFields& sizes,
