@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <utility>
 
 #include "handheld/device/CDeviceSettings.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "hotsync/dlp/CSocketStream.h"
+#include "palm/FourCharCode.h"
 #include "tests/e2e/HandheldForm.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/CrLfLines.h"
@@ -147,6 +149,16 @@ std::vector<CFileEntry> HotSyncFixture::Catalog() const {
         entries.push_back(*entry);
     }
     return entries;
+}
+
+CPalmDatabase GameApplication(std::vector<std::uint8_t> code) {
+    CPalmDatabase game;
+    game.m_strName = "Game";
+    game.m_wAttributes = PalmDbAttr::kResource;
+    game.m_dwType = PalmCode("appl");
+    game.m_dwCreator = PalmCode("GaMe");
+    game.m_resources.push_back({PalmCode("code"), 1, std::move(code)});
+    return game;
 }
 
 const CFileEntry* FindEntry(const std::vector<CFileEntry>& entries, const std::string& name,

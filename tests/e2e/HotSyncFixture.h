@@ -91,6 +91,9 @@ protected:
     const auto& CaseOf() const { return std::get<1>(this->GetParam()); }
 };
 
+// An application "Game" of creator 'GaMe': a resource database of one code resource.
+CPalmDatabase GameApplication(std::vector<std::uint8_t> code);
+
 // The catalog entry of that name and storage in the entries, or null.
 const CFileEntry* FindEntry(const std::vector<CFileEntry>& entries, const std::string& name,
                             std::uint16_t storage = 0);

@@ -29,15 +29,9 @@ protected:
 
     // A resource database "Game", creator 'GaMe', as a PC file.
     std::string GamePrc() const {
-        CPalmDatabase db;
-        db.m_strName = "Game";
-        db.m_wAttributes = PalmDbAttr::kResource;
-        db.m_dwType = PalmCode("appl");
-        db.m_dwCreator = PalmCode("GaMe");
-        db.m_resources.push_back({PalmCode("code"), 1, std::vector<std::uint8_t>(300, 0x4E)});
         const std::string path = m_home.Path() + "/pc/Game.prc";
         std::filesystem::create_directories(m_home.Path() + "/pc");
-        SavePalmDatabaseFile(path, db);
+        SavePalmDatabaseFile(path, GameApplication(std::vector<std::uint8_t>(300, 0x4E)));
         return path;
     }
     // A record database "MyDataU" in a file named as a download would name it.

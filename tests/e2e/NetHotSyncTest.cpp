@@ -12,7 +12,6 @@
 #include "handheld/device/CHandheldDevice.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
 #include "hotsync/dlp/CSocketStream.h"
-#include "palm/FourCharCode.h"
 #include "platform/hotsync/CHotSyncLock.h"
 #include "tests/e2e/HotSyncFixture.h"
 #include "tests/e2e/RunDates.h"
@@ -201,12 +200,7 @@ TEST_P(NetHotSyncTest, InstallsTheQueueOverTheConnection) {
         }
     }
     ASSERT_FALSE(rom.empty());
-    CPalmDatabase game;
-    game.m_strName = "Game";
-    game.m_wAttributes = PalmDbAttr::kResource;
-    game.m_dwType = PalmCode("appl");
-    game.m_dwCreator = PalmCode("GaMe");
-    game.m_resources.push_back({PalmCode("code"), 1, std::vector<std::uint8_t>(3000, 0x4E)});
+    const CPalmDatabase game = GameApplication(std::vector<std::uint8_t>(3000, 0x4E));
     CPalmDatabase fake = game;
     fake.m_strName = rom;
     SavePalmDatabaseFile(m_home.Path() + "/Game.prc", game);

@@ -7,7 +7,6 @@
 
 #include "catalog/EntryFlags.h"
 #include "handheld/pdb/PalmDatabaseFile.h"
-#include "palm/FourCharCode.h"
 #include "tests/e2e/HandheldForm.h"
 #include "tests/e2e/HotSyncFixture.h"
 #include "tests/support/FileSizeLimit.h"
@@ -39,12 +38,8 @@ std::string PcFile(const CTempHome& home, const std::string& name, std::size_t s
 
 std::string PcApplication(const CTempHome& home, const std::string& fileName,
                           const std::string& dbName) {
-    CPalmDatabase app;
+    CPalmDatabase app = GameApplication({0x4E, 0x75});
     app.m_strName = dbName;
-    app.m_wAttributes = PalmDbAttr::kResource;
-    app.m_dwType = PalmCode("appl");
-    app.m_dwCreator = PalmCode("GaMe");
-    app.m_resources.push_back({PalmCode("code"), 1, {0x4E, 0x75}});
     const std::string path = home.Path() + "/pc/" + fileName;
     std::filesystem::create_directories(home.Path() + "/pc");
     SavePalmDatabaseFile(path, app);

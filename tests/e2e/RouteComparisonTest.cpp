@@ -83,13 +83,7 @@ public:
         fs::create_directories(pc);
         const std::string notes = pc + "notes.bin";
         WriteBytes(notes, std::vector<std::uint8_t>(70000, 0x5A));
-        CPalmDatabase game;
-        game.m_strName = "Game";
-        game.m_wAttributes = PalmDbAttr::kResource;
-        game.m_dwType = PalmCode("appl");
-        game.m_dwCreator = PalmCode("GaMe");
-        game.m_resources.push_back({PalmCode("code"), 1, {0x4E, 0x75}});
-        SavePalmDatabaseFile(pc + "Game.prc", game);
+        SavePalmDatabaseFile(pc + "Game.prc", GameApplication({0x4E, 0x75}));
         ASSERT_EQ(HotSync({"install", "--user", kUser, pc + "Game.prc"}).exitCode, 0);
         ChangeCatalog([&](CFileCatalog& catalog) {
             for (CFileEntry* e = catalog.GetFirst(); e != nullptr; e = catalog.GetNext()) {
