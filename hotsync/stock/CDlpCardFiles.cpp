@@ -95,7 +95,7 @@ void CDlpCardFiles::Walk(const std::string& folder, int depth,
         const std::string path = (folder == "/" ? folder : folder + "/") + name;
         if (!ICardFiles::IsSafeFileName(name) ||
             !DlpStoreErrors::IsPlainName(name, kMaxNameBytes)) {
-            m_skipped.push_back(EscapedText(path, true) + " on card " + std::to_string(m_wSlot) +
+            m_skipped.push_back(Describe(EscapedText(path, true), m_wSlot) +
                                 ": not a plain file name, left out");
         } else if ((attributes & kVfsDirectoryAttribute) == 0) {
             if (!IsHidden(path)) {
@@ -105,7 +105,7 @@ void CDlpCardFiles::Walk(const std::string& folder, int depth,
             m_folders.insert(path);
             Walk(path, depth + 1, files);
         } else {
-            m_skipped.push_back(EscapedText(path, true) + " on card " + std::to_string(m_wSlot) +
+            m_skipped.push_back(Describe(EscapedText(path, true), m_wSlot) +
                                 ": folders nested too deep, left out");
         }
     }
@@ -238,8 +238,7 @@ public:
         return true;
     }
     std::string Where() const override {
-        return std::string(CDlpCardFiles::kPartialName) + " on card " +
-               std::to_string(m_card.Slot());
+        return Describe(CDlpCardFiles::kPartialName, m_card.Slot());
     }
 
 private:
