@@ -24,6 +24,14 @@ CRamDatabaseInfo InfoOf(const SDlpDatabaseInfo& listed) {
     return info;
 }
 
+// A handheld that answers a question about one database with another is refused.
+void RequireAnswerFor(const std::string& name, const std::string& answered) {
+    if (answered != name) {
+        throw CPalmFileError(name,
+                             "the handheld answered with database " + EscapedText(answered, true));
+    }
+}
+
 } // namespace
 
 const std::map<std::string, CRamDatabaseInfo>& CDlpRamDatabases::Listed() const {
@@ -84,10 +92,7 @@ std::optional<CRamDatabaseInfo> CDlpRamDatabases::Find(const std::string& name) 
         info.m_dwEntryCount = sizes.Number("recordCount");
         info.m_qwSize = sizes.Number("totalBytes");
     });
-    if (info.m_strName != name) {
-        throw CPalmFileError(name, "the handheld answered with database " +
-                                       EscapedText(info.m_strName, true));
-    }
+    RequireAnswerFor(name, info.m_strName);
     info.m_bSized = true;
     return m_listed->insert_or_assign(name, info).first->second;
 }
@@ -100,10 +105,7 @@ std::optional<CPalmDatabase> CDlpRamDatabases::Load(const std::string& name) con
     info.m_strName = name;
     std::optional<CPalmDatabase> db;
     DlpStoreErrors::Reading(name, [&] { db = m_session.ReadDatabase(info); });
-    if (db->m_strName != name) {
-        throw CPalmFileError(name, "the handheld answered with database " +
-                                       EscapedText(db->m_strName, true));
-    }
+    RequireAnswerFor(name, db->m_strName);
     m_contents.insert_or_assign(name, *db);
     return db;
 }
